@@ -1,0 +1,17 @@
+# Compiler settings shared by every target of the tree.
+
+set(PW_WARNINGS -Wall -Wextra)
+
+if(PW_SANITIZE)
+  set(PW_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_compile_options(${PW_SANITIZER_FLAGS})
+  add_link_options(${PW_SANITIZER_FLAGS})
+endif()
+
+# __FILE__ names sources relative to the repository root, as the error log shows them.
+add_compile_options(-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
+
+function(pw_target_defaults target)
+  target_compile_options(${target} PRIVATE ${PW_WARNINGS})
+  target_compile_definitions(${target} PRIVATE QT_USE_QSTRINGBUILDER)
+endfunction()
