@@ -15,3 +15,15 @@ function(pw_target_defaults target)
   target_compile_options(${target} PRIVATE ${PW_WARNINGS})
   target_compile_definitions(${target} PRIVATE QT_USE_QSTRINGBUILDER)
 endfunction()
+
+# Adds every direct subfolder of the current source folder that has a CMakeLists.txt, in name order.
+function(pw_add_subdirectories)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt
+       AND NOT child STREQUAL "fuzz")
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
