@@ -41,9 +41,9 @@ std::optional<long long> leadingInteger(const QString& text)
 
 void BRUpdateWSClient::CallDeleter::operator()(br_SoapCall* call) const
 {
-    // The call may be the sender of the signal being handled.
+    // The call may be the sender of the signal being handled; once disconnected it delivers nothing,
+    // and its destruction aborts the request.
     call->disconnect();
-    call->abort();
     call->deleteLater();
 }
 
