@@ -167,9 +167,12 @@ bool BRUpdater::isValidWSUpdateInfo(const std::optional<QVariantMap>& result)
         if (!result->contains(key(required)))
             return false;
     }
-    // The identifier names the package file.
-    return BRUpdateLocations::isPlainFileName(
-        result->value(key(kBRGetUpdateInfoResultGetUpdateInfoResultKey)).toString());
+    // The identifier names the package file; the address is either downloaded or shown in a browser.
+    const QUrl fileUrl(result->value(key(kBRGetUpdateInfoResultFileURLKey)).toString(), QUrl::StrictMode);
+    const bool webAddress =
+        (fileUrl.scheme() == u"https" || fileUrl.scheme() == u"http") && !fileUrl.host().isEmpty();
+    return webAddress && BRUpdateLocations::isPlainFileName(
+                             result->value(key(kBRGetUpdateInfoResultGetUpdateInfoResultKey)).toString());
 }
 
 std::optional<QVariantMap> BRUpdater::requestParamFromProductInfo(int productIdOffset) const

@@ -19,7 +19,7 @@ class BRUpdaterDelegate;
 // update for the product (asynchronously or synchronously), downloads a free update's package and
 // finally hands the update to the installer program, which installs it once the application quit.
 // Optional alerts show the progress of the check and the download. Main thread only.
-class BR_FRESHET_EXPORT BRUpdater : public QObject, private BRUpdateWSClientDelegate
+class BR_FRESHET_EXPORT BRUpdater : public QObject, public BRUpdateWSClientDelegate
 {
     Q_OBJECT
 
