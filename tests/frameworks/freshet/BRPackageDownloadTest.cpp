@@ -168,7 +168,7 @@ TEST_F(BRPackageDownloadTest, CancelledDownloadIsSilentAndLeavesNothing)
 {
     service.setFallback([](const LoopbackRequest&) {
         LoopbackReply reply = packageReply(kPackage);
-        reply.delay = 300ms;
+        reply.delay = 3s;
         return reply;
     });
 
