@@ -94,6 +94,11 @@ void BRAlert::setProgressValue(int percent)
         mProgressBar->setValue(std::clamp(percent, 0, 100));
 }
 
+void BRAlert::setProgress(qint64 receivedBytes, qint64 expectedBytes)
+{
+    setProgressValue(expectedBytes > 0 ? int(receivedBytes * 100 / expectedBytes) : 0);
+}
+
 void BRAlert::reject()
 {
     pressButton(0);

@@ -46,6 +46,8 @@ public:
     // The bar's value (0 to 100); -1 without a determinate bar.
     int progressValue() const;
     void setProgressValue(int percent);
+    // The received share of the expected bytes; 0 while the size is unknown.
+    void setProgress(qint64 receivedBytes, qint64 expectedBytes);
 
     // Ends the alert as if the button at index had been pressed.
     void pressButton(int index) { done(kFirstButtonReturn + index); }

@@ -256,7 +256,10 @@ std::optional<QVariantMap> BRUpdateWSClient::invokeMethodSyn(Operation operation
         const std::optional<br_SoapRequest> request =
             createSoapRequest(operation, params, mSynchronousTimeout);
         BR_FAIL_IF(!request);
+        BR_FAIL_IF(!mUnreachableUntil.hasExpired());
         const br_SoapResponse response = mSoapClient->call(*request);
+        if (response.outcome == br_SoapResponse::Outcome::TimedOut)
+            mUnreachableUntil.setRemainingTime(kUnreachableHoldOff);
         BR_FAIL_IF(!response.answered() || checkInvocationResult(response) != 200);
         QVariantMap result = response.body.values;
         addClientResults(operation, result);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -67,7 +68,10 @@ class BR_FRESHET_EXPORT BRUpdateWSClient : public QObject
     Q_OBJECT
 
 public:
-    static constexpr std::chrono::milliseconds kSynchronousTimeout{8000};
+    static constexpr std::chrono::milliseconds kSynchronousTimeout{6000};
+    // After a synchronous call timed out, further synchronous calls fail at once for this long, so
+    // a check made of several calls waits for an unreachable service only once.
+    static constexpr std::chrono::milliseconds kUnreachableHoldOff{60000};
     static constexpr std::chrono::milliseconds kAsynchronousTimeout{30000};
 
     // The process's client, made on first use and never freed.
@@ -160,6 +164,7 @@ private:
     std::chrono::milliseconds mSynchronousTimeout = kSynchronousTimeout;
     std::chrono::milliseconds mAsynchronousTimeout = kAsynchronousTimeout;
     std::unique_ptr<br_SoapClient> mSoapClient;
+    QDeadlineTimer mUnreachableUntil;
     std::unique_ptr<QNetworkAccessManager> mNetwork;
     std::array<std::unique_ptr<br_SoapCall, CallDeleter>, kOperationCount> mCalls;
     std::unique_ptr<BRPackageDownload> mDownloader;

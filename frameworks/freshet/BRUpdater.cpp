@@ -323,24 +323,26 @@ void BRUpdater::installUpdate()
 
 void BRUpdater::beginCheckDialog()
 {
-    mCheckDialog.reset(new BRAlert(BRUpdaterStrings::text(BRUpdaterStrings::kCheckUpdateDialogMessageText),
-                                   BRUpdaterStrings::text(BRUpdaterStrings::kCheckUpdateDialogInfoText),
-                                   {BRUpdaterStrings::text(BRUpdaterStrings::kButtonTitleCancel)},
-                                   BRAlert::Progress::Indeterminate));
-    connect(mCheckDialog.get(), &QDialog::finished, this,
-            [this](int returnCode) { alertDidEnd(returnCode, AlertContext::CheckUpdate); });
-    mCheckDialog->begin();
+    beginAlert(mCheckDialog, BRUpdaterStrings::text(BRUpdaterStrings::kCheckUpdateDialogMessageText),
+               BRUpdaterStrings::kCheckUpdateDialogInfoText, BRAlert::Progress::Indeterminate,
+               AlertContext::CheckUpdate);
 }
 
 void BRUpdater::beginDownloadDialog()
 {
-    mDownloadDialog.reset(new BRAlert(mUpdateInfo->value(key(kBRUpdaterUpdateInfoDescKey)).toString(),
-                                      BRUpdaterStrings::text(BRUpdaterStrings::kDownloadDialogInfoText),
-                                      {BRUpdaterStrings::text(BRUpdaterStrings::kButtonTitleCancel)},
-                                      BRAlert::Progress::Determinate));
-    connect(mDownloadDialog.get(), &QDialog::finished, this,
-            [this](int returnCode) { alertDidEnd(returnCode, AlertContext::DownloadUpdate); });
-    mDownloadDialog->begin();
+    beginAlert(mDownloadDialog, mUpdateInfo->value(key(kBRUpdaterUpdateInfoDescKey)).toString(),
+               BRUpdaterStrings::kDownloadDialogInfoText, BRAlert::Progress::Determinate,
+               AlertContext::DownloadUpdate);
+}
+
+void BRUpdater::beginAlert(BRAlertHolder& alert, const QString& messageText, const char* informativeKey,
+                           BRAlert::Progress progress, AlertContext context)
+{
+    alert.reset(new BRAlert(messageText, BRUpdaterStrings::text(informativeKey),
+                            {BRUpdaterStrings::text(BRUpdaterStrings::kButtonTitleCancel)}, progress));
+    connect(alert.get(), &QDialog::finished, this,
+            [this, context](int returnCode) { alertDidEnd(returnCode, context); });
+    alert->begin();
 }
 
 void BRUpdater::alertDidEnd(int returnCode, AlertContext context)
@@ -394,7 +396,7 @@ void BRUpdater::updateWSClientDidRetrieveUpdateUrls(BRUpdateWSClient&, const std
 void BRUpdater::updateWSClientDidReceiveBytes(BRUpdateWSClient&, qint64 receivedBytes, qint64 expectedBytes)
 {
     if (mDownloadDialog)
-        mDownloadDialog->setProgressValue(expectedBytes > 0 ? int(receivedBytes * 100 / expectedBytes) : 0);
+        mDownloadDialog->setProgress(receivedBytes, expectedBytes);
 }
 
 void BRUpdater::updateWSClientDidFinishDownload(BRUpdateWSClient&, const QString& path)

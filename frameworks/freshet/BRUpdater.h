@@ -90,6 +90,8 @@ private:
     void didFetchWSUpdateInfo(const std::optional<QVariantMap>& result);
     void beginCheckDialog();
     void beginDownloadDialog();
+    void beginAlert(BRAlertHolder& alert, const QString& messageText, const char* informativeKey,
+                    BRAlert::Progress progress, AlertContext context);
     void alertDidEnd(int returnCode, AlertContext context);
     static void endAlert(BRAlertHolder& alert);
 

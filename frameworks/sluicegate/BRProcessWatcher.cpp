@@ -27,7 +27,8 @@ BRProcessWatcher::BRProcessWatcher(pid_t pid, QObject* parent) : QObject(parent)
 
 BRProcessWatcher::~BRProcessWatcher()
 {
-    delete mNotifier;
+    // The notifier goes before the descriptor it watches.
+    mNotifier.reset();
     if (mPidFd >= 0)
         ::close(mPidFd);
 }
@@ -42,31 +43,32 @@ void BRProcessWatcher::start()
     mPidFd = openPidFd(mPid);
     if (mPidFd >= 0) {
         // A pidfd turns readable once the process has exited (zombies included).
-        mNotifier = new QSocketNotifier(mPidFd, QSocketNotifier::Read);
-        connect(mNotifier, &QSocketNotifier::activated, this, &BRProcessWatcher::finish);
+        mNotifier = std::make_unique<QSocketNotifier>(mPidFd, QSocketNotifier::Read);
+        connect(mNotifier.get(), &QSocketNotifier::activated, this, &BRProcessWatcher::finish);
         return;
     }
     if (errno == ESRCH) {
         QTimer::singleShot(0, this, &BRProcessWatcher::finish);
         return;
     }
-    mPollTimer = new QTimer(this);
-    connect(mPollTimer, &QTimer::timeout, this, [this] {
-        if (!isAlive(mPid))
-            finish();
-    });
-    mPollTimer->start(kPollIntervalMs);
-    QTimer::singleShot(0, this, [this] {
-        if (!isAlive(mPid))
-            finish();
-    });
+    connect(&mPollTimer, &QTimer::timeout, this, &BRProcessWatcher::poll);
+    mPollTimer.start(kPollIntervalMs);
+    QTimer::singleShot(0, this, &BRProcessWatcher::poll);
+}
+
+void BRProcessWatcher::poll()
+{
+    if (!isAlive(mPid))
+        finish();
 }
 
 void BRProcessWatcher::finish()
 {
+    if (mEnded)
+        return;
+    mEnded = true;
     if (mNotifier)
         mNotifier->setEnabled(false);
-    if (mPollTimer)
-        mPollTimer->stop();
+    mPollTimer.stop();
     emit ended();
 }

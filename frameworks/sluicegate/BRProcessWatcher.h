@@ -2,10 +2,12 @@
 
 #include <sys/types.h>
 
+#include <memory>
+
 #include <QObject>
+#include <QTimer>
 
 class QSocketNotifier;
-class QTimer;
 
 // Tells when a process of this machine has ended. It follows the process itself (a pidfd), so a
 // later process that reuses the number is not mistaken for it; kernels without pidfds are polled.
@@ -28,10 +30,12 @@ signals:
     void ended();
 
 private:
+    void poll();
     void finish();
 
     pid_t mPid;
     int mPidFd = -1;
-    QSocketNotifier* mNotifier = nullptr;
-    QTimer* mPollTimer = nullptr;
+    std::unique_ptr<QSocketNotifier> mNotifier;
+    QTimer mPollTimer;
+    bool mEnded = false;
 };

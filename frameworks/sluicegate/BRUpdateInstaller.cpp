@@ -92,7 +92,7 @@ void BRUpdateInstaller::downloadUpdateFromUrl(const QString& remoteUrl, const QS
         connect(mDownload.get(), &BRPackageDownload::progress, this,
                 [this](qint64 received, qint64 expected) {
                     if (mDownloadDialog)
-                        mDownloadDialog->setProgressValue(expected > 0 ? int(received * 100 / expected) : 0);
+                        mDownloadDialog->setProgress(received, expected);
                 });
     }
     mDownloadDialog.reset(new BRAlert(BRUpdaterStrings::text(BRUpdaterStrings::kCheckUpdateDialogMessageText),

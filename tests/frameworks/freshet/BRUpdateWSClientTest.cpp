@@ -12,12 +12,8 @@ using brtest::LoopbackSoapService;
 
 namespace {
 
-const QString kNs = QStringLiteral("urn:test:productupdate/");
-
-QString key(const char* name)
-{
-    return QLatin1String(name);
-}
+const QString& kNs = updatetest::kServiceNamespace;
+using updatetest::key;
 
 const QVariantMap kIdsParams{{key(kBRGetUpdateIdsParamProductIDKey), 42},
                              {key(kBRGetUpdateIdsParamVersionMajorKey), 2},
@@ -214,6 +210,15 @@ TEST_F(BRUpdateWSClientTest, FailedOrSlowAnswersGiveNothing)
         EXPECT_FALSE(client.getUpdateIdsWithParam(kIdsParams)) << c.name;
         EXPECT_LT(std::chrono::steady_clock::now() - started, 2500ms) << c.name;
     }
+
+    // After a time-out the next synchronous call does not wait for the service again.
+    service.setOperation(QStringLiteral("GetUpdateIds"),
+                         [](const LoopbackRequest&) { return idsReply("1:5"); });
+    const qsizetype sent = service.requests().size();
+    EXPECT_FALSE(client.getUpdateIdsWithParam(kIdsParams));
+    EXPECT_EQ(service.requests().size(), sent);
+    client.requestUpdateIdsWithParam(kIdsParams, QStringLiteral("checkUpdate"));
+    EXPECT_TRUE(updatetest::waitUntil([&] { return delegate.answers.size() == 1; }));
 }
 
 TEST_F(BRUpdateWSClientTest, IncompleteParametersSendNothing)

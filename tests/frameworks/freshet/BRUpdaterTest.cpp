@@ -22,13 +22,9 @@ using brtest::LoopbackSoapService;
 
 namespace {
 
-const QString kNs = QStringLiteral("urn:test:productupdate/");
+const QString& kNs = updatetest::kServiceNamespace;
+using updatetest::key;
 const QByteArray kPackage(4096, 'u');
-
-QString key(const char* name)
-{
-    return QLatin1String(name);
-}
 
 const QVariantMap kProductInfo{{key(kBRUpdaterProductInfoAppNameKey), QStringLiteral("Plumewick")},
                                {key(kBRUpdaterProductInfoIDKey), 42},

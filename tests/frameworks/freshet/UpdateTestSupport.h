@@ -9,6 +9,14 @@
 
 namespace updatetest {
 
+// The method namespace the tests' update service answers in.
+inline const QString kServiceNamespace = QStringLiteral("urn:test:productupdate/");
+
+inline QString key(const char* name)
+{
+    return QLatin1String(name);
+}
+
 // Runs the event loop until the condition holds; false when the time-out passed first.
 bool waitUntil(const std::function<bool()>& condition,
                std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
