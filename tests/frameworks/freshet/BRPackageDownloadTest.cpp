@@ -98,8 +98,6 @@ TEST_F(BRPackageDownloadTest, UnannouncedLengthIsReportedAsUnknown)
 
 TEST_F(BRPackageDownloadTest, DownloadThatStopsHalfwayLeavesNoPackage)
 {
-    // An older package at the same place must not survive as if it were the new one either.
-    QDir().mkpath(folder);
     service.setFallback([](const LoopbackRequest&) {
         LoopbackReply reply =
             packageReply(kPackage.left(kPackage.size() / 2), LoopbackReply::Mode::AnswerUnframed);
