@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "ReportCollector.h"
+#include "ErrorLogCapture.h"
 #include "foundation/GlobalMemory.h"
 #include "foundation/HORef.h"
 #include "foundation/SAGlobal.h"
@@ -87,19 +87,19 @@ TEST(GlobalMemory, ReAllocKeepsBytesAndNeverShrinksBehindTheCaller)
 
 TEST(SNewHGlobal, OwnsItsHandleAndReportsAFailedAllocation)
 {
-    ReportCollector reports;
+    ErrorLogCapture reports;
     {
         SNewHGlobal empty(0, 0);
         ASSERT_NE(empty.mHandle, nullptr);
         EXPECT_EQ(GlobalSize(empty.mHandle), 0u);
         EXPECT_NE(GlobalLock(empty.mHandle), nullptr);
     }
-    EXPECT_TRUE(reports.lines.empty());
+    EXPECT_EQ(reports.count(), 0u);
 
     SNewHGlobal failed(0, 0x80000000u);
     EXPECT_EQ(failed.mHandle, nullptr);
-    ASSERT_EQ(reports.lines.size(), 1u);
-    EXPECT_TRUE(reports.lines[0].ends_with(":Error number = 0\r\n")) << reports.lines[0];
+    ASSERT_EQ(reports.count(), 1u);
+    EXPECT_TRUE(reports.lines()[0].ends_with(":Error number = 0\r\n")) << reports.lines()[0];
 
     // Handing the handle on: read it and clear the member, so the owner frees nothing.
     HGLOBAL taken = nullptr;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "ReportCollector.h"
+#include "ErrorLogCapture.h"
 #include "foundation/SAGlobal.h"
 #include "foundation/StClearHandleBlock.h"
 #include "foundation/StClearPointerBlock.h"
@@ -86,11 +86,11 @@ TEST(StHandleBlock, FailuresRaiseTheErrorCode)
     EXPECT_FALSE(quiet.IsOwner());
 
     // No handler takes the code as such: the caller's catch-all reports its own line with 0.
-    ReportCollector reports;
+    ErrorLogCapture reports;
     const HGLOBAL result = CF_GUARDED(HGLOBAL{}, [] { return StHandleBlock(kTooLarge).Release(); });
     EXPECT_EQ(result, nullptr);
-    ASSERT_EQ(reports.lines.size(), 1u);
-    EXPECT_TRUE(reports.lines[0].ends_with(":Error number = 0\r\n"));
+    ASSERT_EQ(reports.count(), 1u);
+    EXPECT_TRUE(reports.lines()[0].ends_with(":Error number = 0\r\n"));
 }
 
 TEST(StPointerBlock, OwnsAndCopiesPointerBlocks)

@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "ReportCollector.h"
+#include "ErrorLogCapture.h"
 #include "foundation/cf_ItemCache.h"
 
 namespace {
@@ -109,12 +109,12 @@ TEST(cf_ItemCache, RatesAndClear)
 
 TEST(cf_ItemCache, MissingKeyOrValueIsReported)
 {
-    ReportCollector reports;
+    ErrorLogCapture reports;
     cf_ItemCache cache(100);
     cache.AddItem(QString(), 1, 1);
     cache.AddItem(key("k"), QVariant(), 1);
     EXPECT_EQ(cache.Count(), 0u);
-    EXPECT_EQ(reports.lines.size(), 2u);
+    EXPECT_EQ(reports.count(), 2u);
 }
 
 TEST(cf_ItemCache, SharedBetweenThreadsStaysWithinBudget)
