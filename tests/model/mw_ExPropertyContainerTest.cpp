@@ -5,7 +5,7 @@
 #include <QTimeZone>
 
 #include "model/mw_ExPropertyContainer.h"
-#include "model/ReportedFailures.h"
+#include "foundation/ErrorLogCapture.h"
 
 namespace {
 
@@ -18,10 +18,9 @@ QStringList selectedKeys(const mw_ExPropertyContainer& container, std::uint32_t 
 
 } // namespace
 
-using ExPropertyContainer = ReportedFailures;
-
-TEST_F(ExPropertyContainer, SelectionVisitsOnlyKeysWithOptionsAndMatchesEveryMaskBit)
+TEST(ExPropertyContainer, SelectionVisitsOnlyKeysWithOptionsAndMatchesEveryMaskBit)
 {
+    ErrorLogCapture log;
     mw_ExPropertyContainer container;
     container.SetExProperty("plain", "no options");
     container.SetExPropertyWithOptions("saved", 42, 1);
@@ -51,10 +50,10 @@ TEST_F(ExPropertyContainer, SelectionVisitsOnlyKeysWithOptionsAndMatchesEveryMas
 
     container.SetExPropertyOptions("plain", 1);
     EXPECT_EQ(selectedKeys(container, 1), QStringList({"both", "plain", "saved"}));
-    EXPECT_TRUE(mReported.empty());
+    EXPECT_EQ(log.count(), 0u);
 }
 
-TEST_F(ExPropertyContainer, ValuesAndOptionWordsAreRemovedIndependently)
+TEST(ExPropertyContainer, ValuesAndOptionWordsAreRemovedIndependently)
 {
     mw_ExPropertyContainer container;
     container.SetExPropertyWithOptions("searchText", "tulips", 1);
@@ -78,7 +77,7 @@ TEST_F(ExPropertyContainer, ValuesAndOptionWordsAreRemovedIndependently)
     EXPECT_EQ(container.GetExProperty("empty")->toString(), QString(""));
 }
 
-TEST_F(ExPropertyContainer, CopiesKeepOptionsAndStayIndependent)
+TEST(ExPropertyContainer, CopiesKeepOptionsAndStayIndependent)
 {
     mw_ExPropertyContainer source;
     source.SetExPropertyWithOptions("calendarStyleSuite", QVariantMap{{"font", "Serif"}}, 1);
@@ -108,8 +107,9 @@ TEST_F(ExPropertyContainer, CopiesKeepOptionsAndStayIndependent)
     EXPECT_TRUE(source.GetExProperty("isPlaceholder")->toBool());
 }
 
-TEST_F(ExPropertyContainer, NullKeyIsReportedAndChangesNothing)
+TEST(ExPropertyContainer, NullKeyIsReportedAndChangesNothing)
 {
+    ErrorLogCapture log;
     mw_ExPropertyContainer container;
     container.SetExPropertyWithOptions("kept", "value", 1);
     const QString nullKey;
@@ -120,8 +120,8 @@ TEST_F(ExPropertyContainer, NullKeyIsReportedAndChangesNothing)
     EXPECT_TRUE(container.GetExProperty(nullKey).isEmpty());
     EXPECT_EQ(container.GetExPropertyOptions(nullKey), 0u);
 
-    EXPECT_EQ(mReported.size(), 6u);
-    for (const std::string& line : mReported)
+    EXPECT_EQ(log.count(), 6u);
+    for (const std::string& line : log.lines())
         EXPECT_NE(line.find("src/model/mw_ExPropertyContainer.cpp("), std::string::npos) << line;
     EXPECT_EQ(selectedKeys(container, 0), QStringList({"kept"}));
 }
