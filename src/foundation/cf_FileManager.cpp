@@ -36,7 +36,7 @@ QString withoutTrailingSeparator(const QString& path)
     return path.size() > 1 && path.endsWith(QLatin1Char('/')) ? path.chopped(1) : path;
 }
 
-// Like `realpath -m`: resolves the links of the longest existing leading part and keeps the rest.
+// Like `realpath -m`: resolves the links of the longest existing leading folders and keeps the rest.
 QString resolveSymlinks(const QString& path)
 {
     if (!QDir::isAbsolutePath(path))
