@@ -182,19 +182,19 @@ QUrl cf_FileManager::GetSystemDirectory(Directory directory, DomainMask, bool) c
 
 bool cf_FileManager::IsUrlOfUserPictureFolder(const QUrl& url) const
 {
-    return CF_GUARDED(false, [&] {
-        CF_FAIL_IF(url.path().isEmpty());
-        const QString pictures = pf::SpecialFolders::pictures();
-        return !pictures.isEmpty() && isStrictlyInside(url.toLocalFile(), pictures);
-    });
+    return IsUrlInsideFolder(url, pf::SpecialFolders::pictures());
 }
 
 bool cf_FileManager::IsUrlOfCollectionGraphicType(const QUrl& url) const
 {
+    return IsUrlInsideFolder(url, cf_GraphicCollectionsInfo::GraphicsPath(mBundle));
+}
+
+bool cf_FileManager::IsUrlInsideFolder(const QUrl& url, const QString& folder) const
+{
     return CF_GUARDED(false, [&] {
         CF_FAIL_IF(url.path().isEmpty());
-        const QString graphics = cf_GraphicCollectionsInfo::GraphicsPath(mBundle);
-        return !graphics.isNull() && isStrictlyInside(url.toLocalFile(), graphics);
+        return !folder.isEmpty() && isStrictlyInside(url.toLocalFile(), folder);
     });
 }
 
