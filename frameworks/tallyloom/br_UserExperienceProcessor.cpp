@@ -21,7 +21,7 @@ namespace {
 const QString kXml = QStringLiteral("Xml");
 const QString kBinary = QStringLiteral("Binary");
 
-// A new file's name is free or it is replaced; look this many seconds ahead for a free one.
+// A new file never replaces an existing one; its name looks this many seconds ahead for a free stamp.
 constexpr int kNameAttempts = 60;
 
 qint64 stampOf(const QString& path)
@@ -147,8 +147,9 @@ QString br_UserExperienceProcessor::createLogFile()
             if (!QFile::exists(path))
                 break;
         }
+        BR_FAIL_IF(QFile::exists(path));
         QFile file(path);
-        BR_FAIL_IF(!file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        BR_FAIL_IF(!file.open(QIODevice::WriteOnly));
         return path;
     });
 }
