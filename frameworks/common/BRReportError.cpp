@@ -8,8 +8,8 @@
 
 #include "platform/SpecialFolders.h"
 
-bool BRReportError::s_bErrorReportingEnabled = false;
-int BRReportError::s_nErrorReportingDisableCount = 1;
+std::atomic<bool> BRReportError::s_bErrorReportingEnabled = false;
+std::atomic<int> BRReportError::s_nErrorReportingDisableCount = 1;
 bool BRReportError::s_bErrorFilepathInitialized = false;
 std::string BRReportError::s_strErrorFilepath;
 
@@ -50,8 +50,9 @@ void BRReportError::TerminateErrorReporting()
 
 void BRReportError::EnableErrorReporting()
 {
-    if (s_nErrorReportingDisableCount > 0)
-        --s_nErrorReportingDisableCount;
+    int count = s_nErrorReportingDisableCount;
+    while (count > 0 && !s_nErrorReportingDisableCount.compare_exchange_weak(count, count - 1)) {
+    }
 }
 
 void BRReportError::DisableErrorReporting()

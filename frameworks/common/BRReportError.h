@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include <QString>
@@ -43,8 +44,9 @@ public:
 private:
     static constexpr std::size_t kMaxFilepathLength = 2048;
 
-    static bool s_bErrorReportingEnabled;
-    static int s_nErrorReportingDisableCount;
+    // Read by reports from worker threads.
+    static std::atomic<bool> s_bErrorReportingEnabled;
+    static std::atomic<int> s_nErrorReportingDisableCount;
     static bool s_bErrorFilepathInitialized;
     static std::string s_strErrorFilepath;
 };

@@ -1,15 +1,10 @@
 #include "common/br_SoapCall.h"
 
+#include "common/br_SoapEnvelope.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-
-QString br_SoapResponse::value(const QString& name) const
-{
-    if (!answered())
-        return {};
-    return body.values.value(name).toString();
-}
 
 br_SoapCall::br_SoapCall(QNetworkAccessManager& network, const br_SoapRequest& request, QObject* parent)
     : QObject(parent), mNetwork(network), mRequest(request)

@@ -1,33 +1,11 @@
 #pragma once
 
 #include <QByteArray>
-#include <QList>
 #include <QString>
 #include <QVariant>
-#include <QVariantMap>
 
-// One named value of a SOAP body element. The value's type picks the XML Schema type:
-// QByteArray base64Binary, bool boolean, int int, uint unsignedInt, qlonglong long,
-// qulonglong unsignedLong, double double, anything else string.
-struct br_SoapParameter
-{
-    QString name;
-    QVariant value;
-};
-using br_SoapParameters = QList<br_SoapParameter>;
-
-// What a SOAP 1.1 envelope carries: the first element of its Body and that element's children,
-// read by local name (any namespace, qualified or not), as untrimmed text.
-struct br_SoapBody
-{
-    bool valid = false;
-    QString element;
-    QString elementNamespace;
-    QVariantMap values;
-    bool fault = false;
-    QString faultCode;
-    QString faultString;
-};
+#include "common/br_SoapBody.h"
+#include "common/br_SoapParameter.h"
 
 // SOAP 1.1 envelopes with XML Schema 2001 types, written and read with the stream classes (no
 // external entities, no DTD processing).
