@@ -77,7 +77,7 @@ QString pathRelativeToMainBundle(const QString& string)
 
 QString stringUUID()
 {
-    return cf_UUID::CreateUUIDString().get();
+    return QString::fromStdString(cf_UUID::CreateUUIDCString());
 }
 
 HGLOBAL createHGLOBALFromString(const QString& string, cf_String::Encoding encoding)
