@@ -36,7 +36,7 @@ QString withoutTrailingSeparator(const QString& path)
     return path.size() > 1 && path.endsWith(QLatin1Char('/')) ? path.chopped(1) : path;
 }
 
-// Like `realpath -m`: resolves the links of the longest existing leading part and keeps the rest.
+// Like `realpath -m`: resolves the links of the longest existing leading folders and keeps the rest.
 QString resolveSymlinks(const QString& path)
 {
     if (!QDir::isAbsolutePath(path))
@@ -182,19 +182,19 @@ QUrl cf_FileManager::GetSystemDirectory(Directory directory, DomainMask, bool) c
 
 bool cf_FileManager::IsUrlOfUserPictureFolder(const QUrl& url) const
 {
-    return CF_GUARDED(false, [&] {
-        CF_FAIL_IF(url.path().isEmpty());
-        const QString pictures = pf::SpecialFolders::pictures();
-        return !pictures.isEmpty() && isStrictlyInside(url.toLocalFile(), pictures);
-    });
+    return IsUrlInsideFolder(url, pf::SpecialFolders::pictures());
 }
 
 bool cf_FileManager::IsUrlOfCollectionGraphicType(const QUrl& url) const
 {
+    return IsUrlInsideFolder(url, cf_GraphicCollectionsInfo::GraphicsPath(mBundle));
+}
+
+bool cf_FileManager::IsUrlInsideFolder(const QUrl& url, const QString& folder) const
+{
     return CF_GUARDED(false, [&] {
         CF_FAIL_IF(url.path().isEmpty());
-        const QString graphics = cf_GraphicCollectionsInfo::GraphicsPath(mBundle);
-        return !graphics.isNull() && isStrictlyInside(url.toLocalFile(), graphics);
+        return !folder.isEmpty() && isStrictlyInside(url.toLocalFile(), folder);
     });
 }
 

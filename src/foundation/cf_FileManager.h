@@ -95,6 +95,7 @@ private:
     // Raises a failure (for the caller's guard) when the name is no plain file name or there is no
     // temporary folder.
     QString TemporaryItemPath(const QString& fileName) const;
+    bool IsUrlInsideFolder(const QUrl& url, const QString& folder) const;
     QString ExistingFolderAbove(const QUrl& url, const QString& folder) const;
 
     const pf::Bundle& mBundle;

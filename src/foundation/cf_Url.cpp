@@ -8,7 +8,7 @@ namespace {
 
 constexpr QLatin1StringView kEmbeddingQuery("?ResID");
 
-// The URL's path as the file system sees it: decoded, "?ResID=" kept as part of the path.
+// The URL's path as the file system sees it: decoded, with "?ResID=" kept inside the path.
 QString posixPath(const QUrl& url)
 {
     return url.isLocalFile() ? url.toLocalFile() : url.path(QUrl::FullyDecoded);

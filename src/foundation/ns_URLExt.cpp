@@ -87,10 +87,10 @@ QVariantMap queryKeyValues(const QUrl& receiver)
     QVariantMap keyValues;
     if (!receiver.hasQuery())
         return keyValues;
-    const QStringList pieces = receiver.query(QUrl::FullyEncoded).split(separators);
-    for (qsizetype i = 0; i + 1 < pieces.size(); i += 2)
-        keyValues.insert(QUrl::fromPercentEncoding(pieces[i].toLatin1()),
-                         QUrl::fromPercentEncoding(pieces[i + 1].toLatin1()));
+    const QStringList tokens = receiver.query(QUrl::FullyEncoded).split(separators);
+    for (qsizetype i = 0; i + 1 < tokens.size(); i += 2)
+        keyValues.insert(QUrl::fromPercentEncoding(tokens[i].toLatin1()),
+                         QUrl::fromPercentEncoding(tokens[i + 1].toLatin1()));
     return keyValues;
 }
 

@@ -16,7 +16,7 @@ QUrl urlReplacingPathExtension(const QUrl& receiver, const QString& extension);
 QString urlPathExtension(const QUrl& receiver);
 QUrl urlByStandardizingPath(const QUrl& receiver);
 
-// Pieces split at every "=" and ";" and paired in order; an odd last piece is ignored and a repeated
+// Tokens split at every "=" and ";" and paired in order; an odd last token is ignored and a repeated
 // key keeps its last value.
 QVariantMap queryKeyValues(const QUrl& receiver);
 // Strings and numbers are added trimmed; other or blank values are reported and skipped. The "?" is

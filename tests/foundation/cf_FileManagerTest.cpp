@@ -371,3 +371,18 @@ TEST_F(FileManagerTest, SystemDirectory)
     EXPECT_EQ(QDir::cleanPath(documents.toLocalFile()), QDir::cleanPath(pf::SpecialFolders::documents()));
     EXPECT_TRUE(documents.toLocalFile().endsWith('/'));
 }
+
+TEST(cf_FileManager, TemporaryFolderDefaultsToTheSystemTemporaryFolder)
+{
+    QTemporaryDir dir;
+    pf::PropertyList::writeFile(QVariantMap{{"CFBundleIdentifier", "test.plumewick.default-temp"}},
+                                dir.filePath("Info.plist"));
+    const pf::Bundle bundle(dir.path());
+    cf_FileManager manager(bundle);
+    const QUrl folder = manager.GetTemporaryDirectoryURL();
+    ASSERT_FALSE(folder.isEmpty());
+    const QString userFolder = QFileInfo(QDir::cleanPath(folder.toLocalFile())).path();
+    EXPECT_EQ(userFolder, QDir(QFileInfo(pf::SpecialFolders::temporary()).canonicalFilePath())
+                              .filePath(QStringLiteral("test.plumewick.default-temp-%1").arg(::geteuid())));
+    EXPECT_TRUE(manager.Delete(QUrl::fromLocalFile(userFolder)));
+}
