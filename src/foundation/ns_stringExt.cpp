@@ -80,6 +80,20 @@ QString stringUUID()
     return QString::fromStdString(cf_UUID::CreateUUIDCString());
 }
 
+QString stringForSQL(const QString& string)
+{
+    if (string.isNull())
+        return {};
+    return QString(string).replace(QLatin1Char('\''), QLatin1String("''"));
+}
+
+QString stringFromSQL(const QString& string)
+{
+    if (string.isNull())
+        return {};
+    return QString(string).replace(QLatin1String("''"), QLatin1String("'"));
+}
+
 HGLOBAL createHGLOBALFromString(const QString& string, cf_String::Encoding encoding)
 {
     if (string.isNull())

@@ -26,6 +26,11 @@ QString pathRelativeToMainBundle(const QString& string);
 
 QString stringUUID();
 
+// Quotes doubled for a single-quoted SQL literal, and back. The program's own queries bind every value
+// as a parameter instead.
+QString stringForSQL(const QString& string);
+QString stringFromSQL(const QString& string);
+
 // A new handle (the caller frees it) holding the text in the encoding and a zero byte. Text the
 // encoding cannot hold is reported and converted with "?" for what is missing. Null for a null
 // string or when no memory can be had (reported).

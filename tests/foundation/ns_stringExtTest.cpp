@@ -96,3 +96,17 @@ TEST(ns_stringExt, StringsThroughMemoryHandles)
     ASSERT_EQ(log.count(), 1u);
     EXPECT_TRUE(log.lines()[0].ends_with(":Error number = 0\r\n"));
 }
+
+TEST(ns_stringExt, SqlQuoting)
+{
+    const struct
+    {
+        const char* plain;
+        const char* quoted;
+    } cases[] = {{"O'Brien", "O''Brien"}, {"''", "''''"}, {"none", "none"}, {"", ""}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ns_stringExt::stringForSQL(QString::fromUtf8(c.plain)), QString::fromUtf8(c.quoted));
+        EXPECT_EQ(ns_stringExt::stringFromSQL(QString::fromUtf8(c.quoted)), QString::fromUtf8(c.plain));
+    }
+    EXPECT_TRUE(ns_stringExt::stringForSQL(QString()).isNull());
+}
