@@ -269,7 +269,8 @@ uint8_t rgb_to_icmyk(RGBColor rgb, uint8_t out[4])
 
 RGBColor DirectColorRGB(uint32_t word)
 {
-    return {uint16_t(((word >> 16) & 0xFF) << 8), uint16_t(((word >> 8) & 0xFF) << 8), uint16_t((word & 0xFF) << 8)};
+    return {uint16_t(((word >> 16) & 0xFF) << 8), uint16_t(((word >> 8) & 0xFF) << 8),
+            uint16_t((word & 0xFF) << 8)};
 }
 
 void StdDrawColoring(uint32_t word)
