@@ -1,12 +1,13 @@
 #include "freshet/BRUpdateWSClient.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QNetworkAccessManager>
 
 #include "common/br_Failure.h"
 #include "common/br_SoapCall.h"
 #include "common/br_SoapClient.h"
+#include "common/br_SoapRequest.h"
+#include "common/br_SoapResponse.h"
 #include "freshet/BRPackageDownload.h"
 #include "freshet/BRUpdateLocations.h"
 #include "freshet/BRUpdateWSClientDelegate.h"
