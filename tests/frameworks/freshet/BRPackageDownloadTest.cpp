@@ -5,6 +5,7 @@
 
 #include "RecordingClientDelegate.h"
 #include "UpdateTestSupport.h"
+#include "support/TestSupport.h"
 #include "freshet/BRPackageDownload.h"
 #include "freshet/BRUpdateWSClient.h"
 #include "support/LoopbackSoapService.h"
@@ -29,7 +30,7 @@ LoopbackReply packageReply(const QByteArray& body, LoopbackReply::Mode mode = Lo
 class BRPackageDownloadTest : public ::testing::Test
 {
 protected:
-    BRPackageDownloadTest() : folder(QDir::temp().filePath(QStringLiteral("freshet-downloads")))
+    BRPackageDownloadTest() : folder(QDir(pwtest::homeFolder()).filePath(QStringLiteral("downloads")))
     {
         QDir(folder).removeRecursively();
         BRPackageDownload::setLoopbackHttpAllowedForTesting(true);

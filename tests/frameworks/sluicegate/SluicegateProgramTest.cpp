@@ -3,6 +3,7 @@
 #include <QProcess>
 
 #include "UpdateTestSupport.h"
+#include "support/TestSupport.h"
 
 using namespace std::chrono_literals;
 
@@ -117,7 +118,7 @@ TEST_F(SluicegateProgramTest, RefusedPackagesAreNeverHandedToTheInstaller)
         const char* name;
         QString localPath;
     };
-    const QString outside = QDir::temp().filePath(QStringLiteral("sluicegate-outside.pkg"));
+    const QString outside = QDir(pwtest::homeFolder()).filePath(QStringLiteral("outside.pkg"));
     QFile(outside).open(QIODevice::WriteOnly);
     const Case cases[] = {
         {"type the installer does not know", placePackage(QStringLiteral("101.exe"))},
