@@ -144,6 +144,8 @@ TEST(SoapClient, EveryFailureEndsTheCallWithItsOutcome)
         {"not found", LoopbackReply::plain(404, "missing"), Outcome::TransportError, 404},
         {"status 200 without an envelope", LoopbackReply::plain(200, "<html/>"), Outcome::Malformed, 200},
         {"dropped connection", LoopbackReply::dropped(), Outcome::TransportError, 0},
+        {"answer cut short", LoopbackReply::soapResult(kNs, QStringLiteral("Echo"), {}).cutShort(),
+         Outcome::TransportError, 200},
         {"never answers", LoopbackReply::silent(), Outcome::TimedOut, 0},
         {"answers too slowly", slow, Outcome::TimedOut, 0},
         {"answer too large", huge, Outcome::TooLarge, 0},
