@@ -250,15 +250,15 @@ void xml_DOMImpl::DumpXmlTree(const xml_Node& tree)
     xml_Tree::Walk(
         tree.node(),
         [&](pugi::xml_node node) {
-            const xml_Node handle(tree.tree(), node);
-            if (tree.tree()->isHidden(node))
+            if (tree.tree()->isHolder(node))
                 return false;
+            const xml_Node handle(tree.tree(), node);
             qDebug().noquote() << QString(depth * 2, u' ') << handle.getNodeType() << handle.getData();
             ++depth;
             return true;
         },
         [&](pugi::xml_node node, bool) {
-            if (!tree.tree()->isHidden(node))
+            if (!tree.tree()->isHolder(node))
                 --depth;
         });
 }

@@ -174,7 +174,7 @@ QString xml_Node::getText() const
         [&](pugi::xml_node child) {
             if (child.type() == pugi::node_pcdata)
                 markup.append(child.value());
-            return !tree()->isHidden(child);
+            return !tree()->isHolder(child);
         },
         [](pugi::xml_node, bool) {});
     return xml_Text::Decode(markup);
@@ -222,10 +222,19 @@ std::vector<xml_Node> xml_Node::selectNodes(const QString& xpath) const
             CF_FAIL(); // not an XPath expression
         }
         found.sort();
+        // In document order the detached nodes come first: the holder is the document's first child.
+        // A query from a detached node keeps them.
         std::vector<xml_Node> nodes;
-        for (const pugi::xpath_node& item : found)
-            if (item.node() && !tree()->isHidden(item.node()))
-                nodes.emplace_back(tree(), item.node());
+        bool pastHolder = tree()->isHidden(node());
+        for (const pugi::xpath_node& item : found) {
+            const pugi::xml_node selected = item.node();
+            if (!selected)
+                continue;
+            if (!pastHolder && selected.type() != pugi::node_document && tree()->isHidden(selected))
+                continue;
+            pastHolder = pastHolder || selected.type() != pugi::node_document;
+            nodes.emplace_back(tree(), selected);
+        }
         return nodes;
     });
 }

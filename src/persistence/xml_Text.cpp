@@ -98,6 +98,25 @@ char predefinedEntity(QByteArrayView name)
     return 0;
 }
 
+// The entity that stands for one of the five special characters, or null.
+const char* specialEntity(char32_t c)
+{
+    switch (c) {
+    case '"':
+        return "&quot;";
+    case '&':
+        return "&amp;";
+    case '\'':
+        return "&apos;";
+    case '<':
+        return "&lt;";
+    case '>':
+        return "&gt;";
+    default:
+        return nullptr;
+    }
+}
+
 bool isMarkupSpecial(char c)
 {
     return c == '&' || c == '<' || c == '>' || c == '"' || c == '\t' || c == '\n' || c == '\r';
@@ -156,29 +175,13 @@ QByteArray xml_Text::SubEntities(QByteArrayView bytes)
     out.reserve(bytes.size());
     for (const char ch : bytes) {
         const auto byte = static_cast<unsigned char>(ch);
-        switch (byte) {
-        case '"':
-            out.append("&quot;");
-            break;
-        case '&':
-            out.append("&amp;");
-            break;
-        case '\'':
-            out.append("&apos;");
-            break;
-        case '<':
-            out.append("&lt;");
-            break;
-        case '>':
-            out.append("&gt;");
-            break;
-        default:
-            if (byte >= 32 && byte <= 126)
-                out.append(ch);
-            else if (byte >= 32 || byte == '\t' || byte == '\n' || byte == '\r')
-                out.append("&#").append(QByteArray::number(byte)).append(';');
-            break; // other control bytes cannot be written as XML 1.0
-        }
+        if (const char* entity = specialEntity(byte))
+            out.append(entity);
+        else if (byte >= 32 && byte <= 126)
+            out.append(ch);
+        else if (byte >= 32 || byte == '\t' || byte == '\n' || byte == '\r')
+            out.append("&#").append(QByteArray::number(byte)).append(';');
+        // other control bytes cannot be written as XML 1.0
     }
     return out;
 }
@@ -188,38 +191,13 @@ QString xml_Text::Escape(const QString& text, bool attribute)
     QString out;
     out.reserve(text.size());
     for (const char32_t c : QStringView(text).toUcs4()) {
-        switch (c) {
-        case '&':
-            out.append(u"&amp;");
-            break;
-        case '<':
-            out.append(u"&lt;");
-            break;
-        case '>':
-            out.append(u"&gt;");
-            break;
-        case '"':
-            out.append(u"&quot;");
-            break;
-        case '\'':
-            out.append(u"&apos;");
-            break;
-        case '\r':
-            out.append(u"&#13;");
-            break;
-        case '\t':
-        case '\n':
-            // Attribute-value normalisation would turn them into blanks.
-            if (attribute)
-                out.append(c == '\t' ? QStringLiteral("&#9;") : QStringLiteral("&#10;"));
-            else
-                out.append(QChar(c));
-            break;
-        default:
-            if (IsXmlChar(c))
-                out.append(QString::fromUcs4(&c, 1));
-            break;
-        }
+        if (const char* entity = specialEntity(c))
+            out.append(QLatin1String(entity));
+        else if (c == '\r' || (attribute && (c == '\t' || c == '\n')))
+            // Line ends would be normalised, and in attribute values tabs and line feeds too.
+            out.append(QStringLiteral("&#%1;").arg(unsigned(c)));
+        else if (IsXmlChar(c))
+            out.append(QString::fromUcs4(&c, 1));
     }
     return out;
 }

@@ -40,7 +40,9 @@ public:
     pugi::xml_node parentOf(pugi::xml_node node) const;
     pugi::xml_node firstChildOf(pugi::xml_node node) const;
     pugi::xml_node nextSiblingOf(pugi::xml_node node) const;
+    // Whether the node is attached nowhere: the holder of detached nodes or a node inside it.
     bool isHidden(pugi::xml_node node) const;
+    bool isHolder(pugi::xml_node node) const { return node == mHolder; }
 
     // Detaches a node; it stays in this tree until appended somewhere.
     void detach(pugi::xml_node node);

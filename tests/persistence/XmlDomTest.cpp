@@ -312,8 +312,24 @@ TEST(XmlXPath, QueriesSelectNodesInDocumentOrder)
     document->createElement(QStringLiteral("image"));
     image.removeFromParent();
     EXPECT_EQ(document->selectNodes(QStringLiteral("//image")).size(), 1u);
+    EXPECT_EQ(image.selectNode(QStringLiteral("./size")).getText(), QStringLiteral("512"));
 
     ReportedFailures failures;
     EXPECT_TRUE(document->selectNodes(QStringLiteral("//[")).empty());
     EXPECT_EQ(failures.count(), 1u);
+}
+
+TEST(XmlParsing, DeeplyNestedDocumentsDoNotExhaustTheStack)
+{
+    constexpr int kDepth = 100000;
+    QByteArray xml;
+    for (int i = 0; i < kDepth; ++i)
+        xml.append("<a>");
+    xml.append("x");
+    for (int i = 0; i < kDepth; ++i)
+        xml.append("</a>");
+    auto document = xml_DOMImpl::CreateXMLDocument(xml);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->getDocumentElement().getText(), QStringLiteral("x"));
+    EXPECT_EQ(document->getDataRef(), xml);
 }

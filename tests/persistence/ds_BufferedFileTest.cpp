@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "ReportedFailures.h"
+#include "ScratchFolder.h"
 #include "persistence/ds_BufferedFile.h"
 #include "persistence/ds_FileRegistry.h"
 
@@ -24,19 +25,7 @@ QByteArray pattern(quint64 from, quint64 count)
     return bytes;
 }
 
-class BufferedFile : public ::testing::Test
-{
-protected:
-    QString makeFile(const QString& name, const QByteArray& content)
-    {
-        const QString path = mFolder.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        return path;
-    }
-    QTemporaryDir mFolder;
-};
+using BufferedFile = ScratchFolder;
 
 } // namespace
 

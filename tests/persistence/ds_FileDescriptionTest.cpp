@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "ReportedFailures.h"
+#include "ScratchFolder.h"
 #include "persistence/ds_DocumentTypes.h"
 #include "persistence/ds_FileDescription.h"
 
@@ -34,23 +35,13 @@ public:
     }
 };
 
-class FileDescription : public ::testing::Test
+class FileDescription : public ScratchFolder
 {
 protected:
     void SetUp() override { ds_DocumentTypes::Install(&mTypes); }
     void TearDown() override { ds_DocumentTypes::Install(nullptr); }
 
-    QString makeFile(const QString& name, const QByteArray& content)
-    {
-        const QString path = mFolder.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        return path;
-    }
-
     FakeDocumentTypes mTypes;
-    QTemporaryDir mFolder;
 };
 
 const QByteArray kNative =
