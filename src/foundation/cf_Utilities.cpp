@@ -1,8 +1,10 @@
 #include "foundation/cf_Utilities.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "foundation/PropertyListKey.h"
+#include "foundation/StHandleState.h"
 #include "foundation/cf_Failure.h"
 #include "foundation/ns_ColorExt.h"
 
@@ -49,6 +51,28 @@ cf_AutoRef<QVariant> cf_Utilities::CreateNumber(double value)
 cf_AutoRef<QVariant> cf_Utilities::CreateNumberIndex(long value)
 {
     return QVariant::fromValue(static_cast<qlonglong>(value));
+}
+
+HGLOBAL cf_Utilities::DataToHandle(const QByteArray& data)
+{
+    return CF_GUARDED(HGLOBAL(nullptr), [&] {
+        CF_FAIL_IF(data.isEmpty());
+        const HGLOBAL handle = GlobalAlloc(0, std::size_t(data.size()));
+        CF_FAIL_IF(!handle);
+        std::memcpy(GlobalLock(handle), data.constData(), std::size_t(data.size()));
+        GlobalUnlock(handle);
+        return handle;
+    });
+}
+
+cf_AutoRef<QByteArray> cf_Utilities::HandleToData(HGLOBAL handle)
+{
+    return CF_GUARDED(cf_AutoRef<QByteArray>(), [&] {
+        CF_FAIL_IF(!handle);
+        const StHandleState state(handle);
+        const char* bytes = GlobalLock(handle);
+        return cf_AutoRef<QByteArray>(QByteArray(bytes, qsizetype(GlobalSize(handle))));
+    });
 }
 
 cf_AutoRef<QVariantMap> cf_Utilities::CreateDictionaryWithColor(const QColor& color)

@@ -1,32 +1,12 @@
 #include "foundation/ns_ColorExt.h"
 
-#include <optional>
-
 #include "foundation/PropertyListKey.h"
 #include "foundation/cf_Failure.h"
+#include "platform/NumberValue.h"
 
 namespace ns_ColorExt {
 
 namespace {
-
-std::optional<float> numberAsFloat(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return value.toFloat();
-    default:
-        return std::nullopt;
-    }
-}
 
 QColor validColor(const QColor& color)
 {
@@ -53,10 +33,9 @@ QColor readColor(const QVariant& propertyList, bool rgbRequired)
                 return {};
             continue;
         }
-        const auto component = numberAsFloat(*found);
-        if (!component)
+        if (!pf::NumberValue::isNumber(*found))
             return {};
-        components[i] = *component;
+        components[i] = found->toFloat();
     }
     // Out-of-range alpha has no QColor form and comes back invalid.
     return QColor::fromRgbF(components[0], components[1], components[2], components[3]);

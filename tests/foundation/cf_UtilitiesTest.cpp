@@ -67,3 +67,27 @@ TEST(ColorPropertyList, RefusalsAreReported)
     EXPECT_FALSE(ns_ColorExt::CGColor(QColor()).isValid());
     EXPECT_EQ(log.take(), 5u);
 }
+
+TEST(cf_Utilities, BytesToAndFromHandles)
+{
+    ErrorLogCapture log;
+    const QByteArray bytes("\x00\x01payload\xFF", 10);
+    const HGLOBAL handle = cf_Utilities::DataToHandle(bytes);
+    ASSERT_TRUE(handle);
+    EXPECT_EQ(GlobalSize(handle), 10u);
+    EXPECT_LT(GlobalFlags(handle), 0xFF80u) << "handed over unlocked";
+
+    EXPECT_EQ(*cf_Utilities::HandleToData(handle), bytes);
+    EXPECT_LT(GlobalFlags(handle), 0xFF80u);
+    // A handle the caller keeps locked stays locked.
+    GlobalLock(handle);
+    EXPECT_EQ(*cf_Utilities::HandleToData(handle), bytes);
+    EXPECT_GE(GlobalFlags(handle), 0xFF80u);
+    GlobalFree(handle);
+    EXPECT_EQ(log.take(), 0u);
+
+    EXPECT_EQ(cf_Utilities::DataToHandle(QByteArray()), nullptr);
+    EXPECT_EQ(cf_Utilities::DataToHandle(QByteArray("")), nullptr);
+    EXPECT_TRUE(cf_Utilities::HandleToData(nullptr).isEmpty());
+    EXPECT_EQ(log.take(), 3u);
+}
