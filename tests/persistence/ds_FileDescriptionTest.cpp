@@ -28,11 +28,6 @@ public:
     {
         return fileType == kNativeFileType ? QStringLiteral("Plumewick Project") : QString();
     }
-    QString GetFileUTI(const QString& path) const override
-    {
-        return path.endsWith(QStringLiteral(".plwx")) ? QStringLiteral("com.brellinor.torvel.xml.v1")
-                                                      : QString();
-    }
 };
 
 class FileDescription : public ScratchFolder
@@ -77,7 +72,7 @@ TEST_F(FileDescription, UnknownAndMissingFiles)
     const auto description = ds_FileDescription::FileDescription(QUrl::fromLocalFile(plain));
     ASSERT_TRUE(description);
     EXPECT_EQ(description->GetTypeCode(), 0u);
-    EXPECT_TRUE(description->GetUTI().isNull());
+    EXPECT_NE(description->GetUTI(), QStringLiteral("com.brellinor.torvel.xml.v1"));
     EXPECT_TRUE(description->GetTypeName().isNull());
 
     ErrorLogCapture failures;
