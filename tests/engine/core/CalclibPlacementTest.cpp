@@ -9,6 +9,7 @@
 #include "engine/core/PlacementMapper.h"
 #include "foundation/CReportError.h"
 #include "foundation/CReportErrorObserver.h"
+#include "PlacementFixtures.h"
 
 using namespace Calclib;
 
@@ -16,26 +17,13 @@ namespace {
 
 Placement Rectangle(uint16_t length, uint16_t breadth, APoint pivot = {}, Angle angle = 0, Angle skew = 0)
 {
-    Placement p;
-    p.length = length;
-    p.breadth = breadth;
-    p.pivot = pivot;
-    p.baselineAngle = angle;
-    p.skew = skew;
-    return p;
+    return pwtest::RectanglePlacement(length, breadth, pivot, angle, skew);
 }
 
 Placement Arc(uint8_t type, uint16_t radius, uint16_t breadth, Angle range, Angle angle = 0,
               APoint pivot = {})
 {
-    Placement p;
-    p.type = type;
-    p.breadth = breadth;
-    p.angleRange = range;
-    p.baselineAngle = angle;
-    p.pivot = pivot;
-    SetArcPlacementLength(&p, radius);
-    return p;
+    return pwtest::ArcPlacement(type, radius, breadth, range, angle, pivot);
 }
 
 double Radians(Angle a)
