@@ -316,3 +316,40 @@ TEST(CalclibPlacement, EnvelopeMapping)
     EXPECT_EQ(range.verticalOffset, 4096);
     EXPECT_EQ(range.verticalSpan, 18432);
 }
+
+// Arrays go through 16-bit lanes where every product fits; they must agree with the point map.
+TEST(CalclibPlacement, ArrayMapsAgreeWithPointMaps)
+{
+    Placement mirrored = Rectangle(3000, 700, {5, 5});
+    mirrored.xStretch = -4096;
+    const Placement placements[] = {
+        Rectangle(32767, 32767),
+        Rectangle(32767, 32767, {}, 0x2000),
+        Rectangle(32767, 32767, {}, 0x1234, 0x3000),
+        Rectangle(6000, 2500, {1200, -800}, 0x1555, 0x071C),
+        Rectangle(1, 0, {-30000, 30000}),
+        Rectangle(0xFFFF, 0xFFFF),
+        Rectangle(0xFFFF, 0xFFFF, {}, 0x4000),
+        mirrored,
+        Arc(Placement::kCounterclockwiseArc, 3000, 500, 0x7000, 0x9000, APoint{-100, 100}),
+    };
+    std::vector<int16_t> u;
+    std::vector<int16_t> v;
+    for (int i = 0; i <= 64; ++i)
+        for (int j = 0; j <= 64; ++j) {
+            u.push_back(int16_t(std::min(i * 1024, 0xFFFF) ^ (j & 1)));
+            v.push_back(int16_t(std::min(j * 1024, 0xFFFF) ^ (i & 1)));
+        }
+    for (const Placement& placement : placements) {
+        PlacementMapper map;
+        map.SetUp(placement);
+        std::vector<int16_t> x = u;
+        std::vector<int16_t> y = v;
+        map.Map(x.data(), y.data(), x.size());
+        for (std::size_t i = 0; i < u.size(); ++i) {
+            const APoint expected = map.MapPoint(uint16_t(u[i]), uint16_t(v[i]));
+            ASSERT_EQ((APoint{x[i], y[i]}), expected) << placement.length << " " << placement.baselineAngle
+                                                      << " at " << uint16_t(u[i]) << "," << uint16_t(v[i]);
+        }
+    }
+}
