@@ -75,11 +75,12 @@ void br_SoapCall::onFinished()
     QNetworkReply* reply = mReply;
     mReply = nullptr;
     reply->deleteLater();
-    if (reply->error() == QNetworkReply::OperationCanceledError) {
+    const QNetworkReply::NetworkError error = reply->error();
+    if (error == QNetworkReply::OperationCanceledError) {
         finish(mStopReason);
         return;
     }
-    if (reply->error() == QNetworkReply::TimeoutError) {
+    if (error == QNetworkReply::TimeoutError) {
         finish(br_SoapResponse::Outcome::TimedOut);
         return;
     }
@@ -87,6 +88,12 @@ void br_SoapCall::onFinished()
     mResponse.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (mAnswer.size() > kMaxAnswerBytes) {
         finish(br_SoapResponse::Outcome::TooLarge);
+        return;
+    }
+    // Errors below the content range are the connection's (refused, closed, cut short, TLS);
+    // the content range carries HTTP statuses, whose body may still hold a fault.
+    if (error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied) {
+        finish(br_SoapResponse::Outcome::TransportError);
         return;
     }
     mResponse.body = br_SoapEnvelope::read(mAnswer);

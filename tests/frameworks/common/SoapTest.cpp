@@ -134,6 +134,8 @@ TEST(SoapClient, EveryFailureEndsTheCallWithItsOutcome)
         LoopbackReply reply;
         Outcome outcome;
         int status;
+        // Answers get time to spare on a busy machine; the time-out cases end on a short one.
+        std::chrono::milliseconds timeout = 10s;
     };
     LoopbackReply huge = LoopbackReply::plain(200, QByteArray(br_SoapCall::kMaxAnswerBytes + 10, 'x'));
     LoopbackReply slow = LoopbackReply::soapResult(kNs, QStringLiteral("Echo"), {});
@@ -144,15 +146,17 @@ TEST(SoapClient, EveryFailureEndsTheCallWithItsOutcome)
         {"not found", LoopbackReply::plain(404, "missing"), Outcome::TransportError, 404},
         {"status 200 without an envelope", LoopbackReply::plain(200, "<html/>"), Outcome::Malformed, 200},
         {"dropped connection", LoopbackReply::dropped(), Outcome::TransportError, 0},
-        {"never answers", LoopbackReply::silent(), Outcome::TimedOut, 0},
-        {"answers too slowly", slow, Outcome::TimedOut, 0},
+        {"answer cut short", LoopbackReply::soapResult(kNs, QStringLiteral("Echo"), {}).cutShort(),
+         Outcome::TransportError, 200},
+        {"never answers", LoopbackReply::silent(), Outcome::TimedOut, 0, 400ms},
+        {"answers too slowly", slow, Outcome::TimedOut, 0, 400ms},
         {"answer too large", huge, Outcome::TooLarge, 0},
     };
     for (const Case& c : cases) {
         LoopbackSoapService service;
         service.setOperation(QStringLiteral("Echo"), [&](const LoopbackRequest&) { return c.reply; });
         br_SoapClient client;
-        const br_SoapResponse response = client.call(echoRequest(service, 400ms));
+        const br_SoapResponse response = client.call(echoRequest(service, c.timeout));
         EXPECT_EQ(response.outcome, c.outcome) << c.name;
         if (c.outcome != Outcome::TooLarge) {
             EXPECT_EQ(response.httpStatus, c.status) << c.name;

@@ -119,6 +119,13 @@ LoopbackReply LoopbackReply::silent()
     return reply;
 }
 
+LoopbackReply LoopbackReply::cutShort() const
+{
+    LoopbackReply reply = *this;
+    reply.mode = Mode::CutShort;
+    return reply;
+}
+
 class LoopbackSoapService::Server : public QObject
 {
 public:
@@ -209,7 +216,10 @@ private:
                 guarded->abort();
                 return;
             }
-            guarded->write(render(reply));
+            QByteArray bytes = render(reply);
+            if (reply.mode == LoopbackReply::Mode::CutShort)
+                bytes.chop(reply.body.size() - reply.body.size() / 2);
+            guarded->write(bytes);
             guarded->disconnectFromHost();
         });
     }

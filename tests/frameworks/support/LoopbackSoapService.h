@@ -37,6 +37,7 @@ struct LoopbackReply
         Drop,           // close the connection without a byte
         Silent,         // keep the connection open and never answer
         AnswerUnframed, // no Content-Length: the body ends when the connection closes
+        CutShort,       // announces the whole body, sends its first half, then closes
     };
 
     Mode mode = Mode::Answer;
@@ -54,6 +55,8 @@ struct LoopbackReply
     static LoopbackReply plain(int status, const QByteArray& body);
     static LoopbackReply dropped();
     static LoopbackReply silent();
+    // The reply with its body cut short.
+    LoopbackReply cutShort() const;
 };
 
 // A small HTTP/1.1 service on 127.0.0.1 (a free port) that plays a SOAP web service in tests.

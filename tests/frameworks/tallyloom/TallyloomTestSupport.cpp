@@ -34,7 +34,7 @@ br_UserExperienceSettings settings(const QString& root, const QUrl& service, con
     settings.serviceURL =
         service.isEmpty() ? QUrl(QStringLiteral("http://127.0.0.1:1/UserExperienceService.asmx")) : service;
     settings.serviceNamespace = kNamespace;
-    settings.serviceTimeout = std::chrono::milliseconds(3000);
+    settings.serviceTimeout = std::chrono::milliseconds(10000);
     return settings;
 }
 

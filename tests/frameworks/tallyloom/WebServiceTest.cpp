@@ -68,7 +68,7 @@ TEST_F(WebServiceTest, SendsTheWholeFileAsReceiveEventData)
         brtest::LoopbackSoapService service;
         service.setOperation(kMethod, [&](const LoopbackRequest&) { return result(c.file); });
         br_UserExperienceWebService client(service.url(QStringLiteral("UserExperienceService.asmx")),
-                                           tltest::kNamespace, 3s);
+                                           tltest::kNamespace, 10s);
         RecordingDelegate delegate;
         client.setDelegate(&delegate);
         EXPECT_TRUE(client.sendLogFile(makeFile(c.file, c.bytes))) << c.name;
@@ -103,6 +103,7 @@ TEST_F(WebServiceTest, OnlyAConfirmationOfTheSentFileDeletesIt)
     {
         const char* name;
         LoopbackReply reply;
+        std::chrono::milliseconds timeout = 10s;
     };
     const Case cases[] = {
         {"names another file", result(QStringLiteral("20260101000009.xml"))},
@@ -111,13 +112,13 @@ TEST_F(WebServiceTest, OnlyAConfirmationOfTheSentFileDeletesIt)
         {"fault", LoopbackReply::soapFault(QStringLiteral("soap:Server"), QStringLiteral("rejected"))},
         {"rejects with a status", LoopbackReply::plain(503, "busy")},
         {"drops the connection", LoopbackReply::dropped()},
-        {"never answers", LoopbackReply::silent()},
+        {"never answers", LoopbackReply::silent(), 500ms},
     };
     for (const Case& c : cases) {
         brtest::LoopbackSoapService service;
         service.setOperation(kMethod, [&](const LoopbackRequest&) { return c.reply; });
         br_UserExperienceWebService client(service.url(QStringLiteral("UserExperienceService.asmx")),
-                                           tltest::kNamespace, 500ms);
+                                           tltest::kNamespace, c.timeout);
         RecordingDelegate delegate;
         client.setDelegate(&delegate);
         const int reportsBefore = tltest::errorLogEntries();
