@@ -3,6 +3,7 @@
 
 #include "engine/device/DrawColorTables.h"
 
+// clang-format off
 namespace DrawColorTables {
 
 const std::array<RGBColor, 256> theDapPalette = {{
@@ -176,3 +177,4 @@ const std::array<uint8_t, 256> Invert_Colorset_Data = {{
 }};
 
 } // namespace DrawColorTables
+// clang-format on

@@ -88,9 +88,10 @@ QColor toQColor(RGBColor rgb, float alpha)
 
 void SetDapPaletteAsDefault()
 {
+    // The block is kept across rebuilds so pointers to it stay valid.
     std::unique_ptr<Palette>& palette = the256DefaultPalette();
-    palette.reset();
-    palette.reset(new (std::nothrow) Palette());
+    if (!palette)
+        palette.reset(new (std::nothrow) Palette());
     if (!palette)
         return;
     for (int code = 0; code < 256; ++code) {
@@ -269,7 +270,8 @@ uint8_t rgb_to_icmyk(RGBColor rgb, uint8_t out[4])
 
 RGBColor DirectColorRGB(uint32_t word)
 {
-    return {uint16_t(((word >> 16) & 0xFF) << 8), uint16_t(((word >> 8) & 0xFF) << 8), uint16_t((word & 0xFF) << 8)};
+    return {uint16_t(((word >> 16) & 0xFF) << 8), uint16_t(((word >> 8) & 0xFF) << 8),
+            uint16_t((word & 0xFF) << 8)};
 }
 
 void StdDrawColoring(uint32_t word)

@@ -29,7 +29,11 @@ uint32_t DapcolorPrinterRGB(uint32_t code);
 uint32_t DapcolorScreenRGB(uint32_t code);
 uint32_t DapcolorPrinterCMYK(uint32_t code);
 // Search flags: value 1 widens the grey candidates to 1..19, value 2 forces the grey search.
-enum : uint16_t { kDapcolorWideGreys = 1, kDapcolorGreySearch = 2 };
+enum : uint16_t
+{
+    kDapcolorWideGreys = 1,
+    kDapcolorGreySearch = 2
+};
 uint8_t CMYKDapcolor(uint8_t cyan, uint8_t magenta, uint8_t yellow, uint8_t black, uint16_t flags);
 // rgbOfCode gives a code's 8-bit RGB packed red in bits 0-7, green 8-15, blue 16-23.
 using RGBOfCodeFunction = uint32_t (*)(uint8_t code);

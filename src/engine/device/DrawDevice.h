@@ -25,8 +25,8 @@ struct DrawDevice
     using PointOp = uint16_t (*)(int16_t h, int16_t v);
     using CurveOp = uint16_t (*)(const int16_t horizontals[3], const int16_t verticals[3]);
     using PathStopOp = uint16_t (*)(const uint32_t* colours, uint32_t brush);
-    using ImageOp = uint16_t (*)(const QImage* image, const Rect* source, const Rect* destination, int16_t mode,
-                                 const Rect* clip);
+    using ImageOp = uint16_t (*)(const QImage* image, const Rect* source, const Rect* destination,
+                                 int16_t mode, const Rect* clip);
 
     ParameterOp Reset = nullptr;
     ParameterOp Init = nullptr;

@@ -65,6 +65,7 @@ uint16_t InitializeDrawLibrary()
     DrawDevices()[kQuartzDrawDevice] = d_Quartz::DeviceRecord();
     resetBlock(theMainDevice());
     SetDapPaletteAsDefault();
+    theMainDevice().palette = EnginePalette();
     return 0;
 }
 
@@ -165,8 +166,7 @@ uint16_t FillPolylist(const int16_t* horizontals, const int16_t* verticals, uint
     if (!counts)
         return 2;
     const DrawDevice& ops = theMainDevice().ops;
-    return canPaint(ops.FillPolylist) ? ops.FillPolylist(horizontals, verticals, counts)
-                                                                     : 0;
+    return canPaint(ops.FillPolylist) ? ops.FillPolylist(horizontals, verticals, counts) : 0;
 }
 
 uint16_t BrushPolylist(const int16_t* horizontals, const int16_t* verticals, uint16_t, const uint16_t*,
@@ -217,8 +217,7 @@ struct RectanglePolylist
 
     explicit RectanglePolylist(const Rect& r)
         : horizontals{r.left, r.right, r.right, r.left}, verticals{r.top, r.top, r.bottom, r.bottom}
-    {
-    }
+    {}
 };
 
 } // namespace
@@ -272,14 +271,15 @@ uint16_t FramePolylistWithOffset(int16_t dh, int16_t dv, const int16_t* horizont
     return 0;
 }
 
-uint16_t FramePolylist(const int16_t* horizontals, const int16_t* verticals, uint16_t total, const uint16_t* a,
-                       const uint16_t* counts)
+uint16_t FramePolylist(const int16_t* horizontals, const int16_t* verticals, uint16_t total,
+                       const uint16_t* a, const uint16_t* counts)
 {
     return FramePolylistWithOffset(0, 0, horizontals, verticals, total, a, counts);
 }
 
 uint16_t FillAndBrushPolylist(const int16_t* horizontals, const int16_t* verticals, uint16_t total,
-                              const uint16_t* a, const uint16_t* b, const uint16_t* counts, const uint32_t* colours)
+                              const uint16_t* a, const uint16_t* b, const uint16_t* counts,
+                              const uint32_t* colours)
 {
     if (colours)
         DrawWithDrawingColor(colours[0]);
@@ -465,7 +465,8 @@ uint16_t LineOutOfBounds(int16_t x1, int16_t y1, int16_t x2, int16_t y2)
 {
     const DrawDeviceBlock& device = theMainDevice();
     const auto outside = [&](int16_t x, int16_t y) {
-        return x < device.boundsLeft || x > device.boundsRight || y < device.boundsTop || y > device.boundsBottom;
+        return x < device.boundsLeft || x > device.boundsRight || y < device.boundsTop ||
+               y > device.boundsBottom;
     };
     return outside(x1, y1) || outside(x2, y2) ? 1 : 0;
 }

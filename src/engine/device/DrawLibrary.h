@@ -13,7 +13,8 @@ class GContext;
 // answer when it is absent. Not re-entrant; main thread only.
 
 // Device numbers the engine opens.
-enum : int16_t {
+enum : int16_t
+{
     kQuartzDrawDevice = 0,
     kOffscreenDrawDevice = 1,
     kPostScriptDrawDevice = 7,
@@ -61,8 +62,8 @@ uint16_t BrushWithOval(uint32_t brush);
 // Drawing. The extra arrays a and b travel with a polylist and are not read.
 uint16_t FillPolylist(const int16_t* horizontals, const int16_t* verticals, uint16_t total, const uint16_t* a,
                       const uint16_t* b, const uint16_t* counts);
-uint16_t BrushPolylist(const int16_t* horizontals, const int16_t* verticals, uint16_t total, const uint16_t* a,
-                       const uint16_t* counts);
+uint16_t BrushPolylist(const int16_t* horizontals, const int16_t* verticals, uint16_t total,
+                       const uint16_t* a, const uint16_t* counts);
 uint16_t BrushPolyline(const int16_t* horizontals, const int16_t* verticals, uint16_t count);
 uint16_t DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 uint16_t BrushLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
@@ -72,11 +73,12 @@ uint16_t DeviceFillRect(const Rect& rect);
 uint16_t DeviceFrameRect(const Rect& rect, uint16_t width);
 uint16_t FramePolylistWithOffset(int16_t dh, int16_t dv, const int16_t* horizontals, const int16_t* verticals,
                                  uint16_t total, const uint16_t* a, const uint16_t* counts);
-uint16_t FramePolylist(const int16_t* horizontals, const int16_t* verticals, uint16_t total, const uint16_t* a,
-                       const uint16_t* counts);
+uint16_t FramePolylist(const int16_t* horizontals, const int16_t* verticals, uint16_t total,
+                       const uint16_t* a, const uint16_t* counts);
 // colours: {fill, outline} or null.
 uint16_t FillAndBrushPolylist(const int16_t* horizontals, const int16_t* verticals, uint16_t total,
-                              const uint16_t* a, const uint16_t* b, const uint16_t* counts, const uint32_t* colours);
+                              const uint16_t* a, const uint16_t* b, const uint16_t* counts,
+                              const uint32_t* colours);
 uint16_t DrawPolylist(const int16_t* horizontals, const int16_t* verticals, uint16_t total, const uint16_t* a,
                       const uint16_t* b, const uint16_t* counts, const uint32_t* colours, uint32_t brush);
 uint16_t DrawPolyline(const int16_t* horizontals, const int16_t* verticals, uint16_t count, uint32_t colour,

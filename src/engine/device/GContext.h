@@ -13,15 +13,24 @@
 class GContext
 {
 public:
-    enum class DrawingMode { Fill, Stroke, FillStroke };
+    enum class DrawingMode
+    {
+        Fill,
+        Stroke,
+        FillStroke
+    };
 
     // A smooth colour ramp painted over the current clip.
     struct Shading
     {
-        enum class Kind { Axial, Radial };
+        enum class Kind
+        {
+            Axial,
+            Radial
+        };
         Kind kind = Kind::Axial;
         QPointF start;
-        QPointF end; // the axis end of an axial shading
+        QPointF end;      // the axis end of an axial shading
         qreal radius = 0; // the end circle of a radial shading, centred at start
         QColor startColor;
         QColor endColor;

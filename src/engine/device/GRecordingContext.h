@@ -10,7 +10,14 @@ class GRecordingContext : public GContext
 public:
     struct Operation
     {
-        enum class Kind { Save, Restore, Paint, Clip, Shading };
+        enum class Kind
+        {
+            Save,
+            Restore,
+            Paint,
+            Clip,
+            Shading
+        };
         Kind kind = Kind::Paint;
         DrawingMode mode = DrawingMode::Fill;
         QPainterPath path; // with its fill rule

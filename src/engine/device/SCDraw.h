@@ -6,7 +6,8 @@
 #include "engine/core/Rect.h"
 
 // How the Quartz device's PathStop paints a path.
-enum FillStyle : int32_t {
+enum FillStyle : int32_t
+{
     kFillStyleNormal = 0,
     kFillStyleLinearGradient = 1,
     kFillStyleRadialGradient = 2,

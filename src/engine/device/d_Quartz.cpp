@@ -336,7 +336,8 @@ uint16_t RadialGradient(RGBColor start, RGBColor end)
     int16_t centreV = 50;
     SCDraw_RadialCenter(&centreH, &centreV);
     // The centre sits at its percentages of the box; the ramp reaches the farthest corner.
-    const QPointF centre(box.left() + box.width() * centreH / 100.0, box.top() + box.height() * centreV / 100.0);
+    const QPointF centre(box.left() + box.width() * centreH / 100.0,
+                         box.top() + box.height() * centreV / 100.0);
     double radius = 0;
     for (const QPointF& corner : {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()})
         radius = std::max(radius, std::hypot(corner.x() - centre.x(), corner.y() - centre.y()));
@@ -385,7 +386,8 @@ uint16_t SafePaintRgn()
     }
 }
 
-uint16_t Polylist2Region(const int16_t* horizontals, const int16_t* verticals, const uint16_t* counts, bool fill)
+uint16_t Polylist2Region(const int16_t* horizontals, const int16_t* verticals, const uint16_t* counts,
+                         bool fill)
 {
     // Every call paints: a repeated outline may stand at a new place or over changed content.
     if (const uint16_t error = DrawError())
@@ -460,7 +462,8 @@ namespace {
 // all in the stroke colour.
 void paintPenSegment(const PenCircle& circle, QPoint b, QPoint c, int16_t width, int16_t height)
 {
-    const uint16_t index = FindPerpendicularLine(int16_t(b.x()), int16_t(b.y()), int16_t(c.x()), int16_t(c.y()));
+    const uint16_t index =
+        FindPerpendicularLine(int16_t(b.x()), int16_t(b.y()), int16_t(c.x()), int16_t(c.y()));
     const QPointF pen(circle.x[index % PenCircle::circlePoints], circle.y[index % PenCircle::circlePoints]);
     const SavedGState saved(*theContext);
     theContext->setFillColor(theContext->strokeColor());

@@ -43,7 +43,8 @@ uint16_t Q_DrawPathClose();
 uint16_t Q_DrawPathStop(const uint32_t* colours, uint32_t brush);
 uint16_t Q_FlexImage(const QImage* image, const Rect* source, const Rect* destination, int16_t mode,
                      const Rect* clip);
-uint16_t Q_FlexImageRotate(const QImage* image, const Rect* rect, int16_t mode, const Rect* clip, uint16_t angle);
+uint16_t Q_FlexImageRotate(const QImage* image, const Rect* rect, int16_t mode, const Rect* clip,
+                           uint16_t angle);
 
 // Painting by fill style.
 uint16_t FillPathNormal(const uint32_t* colours, uint32_t brush);
@@ -58,7 +59,8 @@ RGBColor Q_GetRGBColor(uint32_t word);
 uint16_t SafePaintRgn();
 
 // Polylists and the elliptical pen.
-uint16_t Polylist2Region(const int16_t* horizontals, const int16_t* verticals, const uint16_t* counts, bool fill);
+uint16_t Polylist2Region(const int16_t* horizontals, const int16_t* verticals, const uint16_t* counts,
+                         bool fill);
 // The 128 points of an ellipse with half-axes width/2 and height/2, starting along +x.
 struct PenCircle
 {

@@ -3,7 +3,8 @@
 #include <cstdint>
 
 // The results of every engine entry point and inner drawing function; 0 is success.
-enum TypeResult : uint16_t {
+enum TypeResult : uint16_t
+{
     TYPERESULT_OK = 0,
     TYPERESULT_ABORTED = 1,
     TYPERESULT_RETRY_ROW = 2, // the chart row does not fit and is retried (inside text layout)

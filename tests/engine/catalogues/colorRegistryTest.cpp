@@ -198,7 +198,8 @@ TEST(ShippedColorCatalogueTest, KeepsTheFixedValues)
     const int greyBlack[] = {0, 6, 13, 19, 25, 31, 38, 44, 50, 56, 63, 69, 75, 81, 88, 94, 100};
     for (int code = 1; code <= 17; ++code) {
         SCOPED_TRACE(code);
-        EXPECT_EQ(registry->icmykColorCode(uint8_t(code)), (s_IntCMYK{0, 0, 0, uint8_t(greyBlack[code - 1])}));
+        EXPECT_EQ(registry->icmykColorCode(uint8_t(code)),
+                  (s_IntCMYK{0, 0, 0, uint8_t(greyBlack[code - 1])}));
         EXPECT_EQ(registry->invertColorCode(uint8_t(code)), 18 - code);
         EXPECT_EQ(registry->colorCodeForSwatchIndex(code), code);
     }

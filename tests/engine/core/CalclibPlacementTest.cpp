@@ -7,8 +7,8 @@
 
 #include "engine/core/CalclibPlacement.h"
 #include "engine/core/PlacementMapper.h"
-#include "foundation/CReportError.h"
-#include "foundation/CReportErrorObserver.h"
+#include "foundation/ErrorLogCapture.h"
+#include "PlacementFixtures.h"
 
 using namespace Calclib;
 
@@ -16,41 +16,19 @@ namespace {
 
 Placement Rectangle(uint16_t length, uint16_t breadth, APoint pivot = {}, Angle angle = 0, Angle skew = 0)
 {
-    Placement p;
-    p.length = length;
-    p.breadth = breadth;
-    p.pivot = pivot;
-    p.baselineAngle = angle;
-    p.skew = skew;
-    return p;
+    return pwtest::RectanglePlacement(length, breadth, pivot, angle, skew);
 }
 
 Placement Arc(uint8_t type, uint16_t radius, uint16_t breadth, Angle range, Angle angle = 0,
               APoint pivot = {})
 {
-    Placement p;
-    p.type = type;
-    p.breadth = breadth;
-    p.angleRange = range;
-    p.baselineAngle = angle;
-    p.pivot = pivot;
-    SetArcPlacementLength(&p, radius);
-    return p;
+    return pwtest::ArcPlacement(type, radius, breadth, range, angle, pivot);
 }
 
 double Radians(Angle a)
 {
     return a * 2 * std::numbers::pi / 65536;
 }
-
-class CollectingObserver : public CReportErrorObserver
-{
-public:
-    CollectingObserver() { CReportError::RegisterErrorObserver(this); }
-    ~CollectingObserver() override { CReportError::RegisterErrorObserver(nullptr); }
-    void ReceiveErrorMessage(const char* line) override { lines.emplace_back(line); }
-    std::vector<std::string> lines;
-};
 
 } // namespace
 
@@ -154,16 +132,12 @@ TEST(CalclibPlacement, ArcAngles)
     EXPECT_EQ(min, 0x3100);
     EXPECT_EQ(max, 0x50FF);
 
-    CReportError::InitErrorReporting(QString());
-    {
-        CollectingObserver observer;
-        ArcPlacementMinAndMaxAngle(Rectangle(10, 10), &min, &max);
-        EXPECT_EQ(min, 0);
-        EXPECT_EQ(max, 0);
-        ASSERT_EQ(observer.lines.size(), 1u);
-        EXPECT_NE(observer.lines[0].find(kPlacementSource), std::string::npos);
-    }
-    CReportError::TerminateErrorReporting();
+    ErrorLogCapture log;
+    ArcPlacementMinAndMaxAngle(Rectangle(10, 10), &min, &max);
+    EXPECT_EQ(min, 0);
+    EXPECT_EQ(max, 0);
+    ASSERT_EQ(log.count(), 1u);
+    EXPECT_NE(log.lines()[0].find(kPlacementSource), std::string::npos);
 }
 
 TEST(CalclibPlacement, MapsOfTheThreeKinds)
@@ -327,4 +301,41 @@ TEST(CalclibPlacement, EnvelopeMapping)
     AdjustMappingRange(&range, sloped);
     EXPECT_EQ(range.verticalOffset, 4096);
     EXPECT_EQ(range.verticalSpan, 18432);
+}
+
+// Arrays go through 16-bit lanes where every product fits; they must agree with the point map.
+TEST(CalclibPlacement, ArrayMapsAgreeWithPointMaps)
+{
+    Placement mirrored = Rectangle(3000, 700, {5, 5});
+    mirrored.xStretch = -4096;
+    const Placement placements[] = {
+        Rectangle(32767, 32767),
+        Rectangle(32767, 32767, {}, 0x2000),
+        Rectangle(32767, 32767, {}, 0x1234, 0x3000),
+        Rectangle(6000, 2500, {1200, -800}, 0x1555, 0x071C),
+        Rectangle(1, 0, {-30000, 30000}),
+        Rectangle(0xFFFF, 0xFFFF),
+        Rectangle(0xFFFF, 0xFFFF, {}, 0x4000),
+        mirrored,
+        Arc(Placement::kCounterclockwiseArc, 3000, 500, 0x7000, 0x9000, APoint{-100, 100}),
+    };
+    std::vector<int16_t> u;
+    std::vector<int16_t> v;
+    for (int i = 0; i <= 64; ++i)
+        for (int j = 0; j <= 64; ++j) {
+            u.push_back(int16_t(std::min(i * 1024, 0xFFFF) ^ (j & 1)));
+            v.push_back(int16_t(std::min(j * 1024, 0xFFFF) ^ (i & 1)));
+        }
+    for (const Placement& placement : placements) {
+        PlacementMapper map;
+        map.SetUp(placement);
+        std::vector<int16_t> x = u;
+        std::vector<int16_t> y = v;
+        map.Map(x.data(), y.data(), x.size());
+        for (std::size_t i = 0; i < u.size(); ++i) {
+            const APoint expected = map.MapPoint(uint16_t(u[i]), uint16_t(v[i]));
+            ASSERT_EQ((APoint{x[i], y[i]}), expected) << placement.length << " " << placement.baselineAngle
+                                                      << " at " << uint16_t(u[i]) << "," << uint16_t(v[i]);
+        }
+    }
 }

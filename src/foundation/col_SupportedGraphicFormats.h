@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// The graphic file formats a user can place, with the drawing engine's graphic type id and mask code.
+class col_SupportedGraphicFormats
+{
+public:
+    struct FormatEntry
+    {
+        const char* uti;
+        int category;
+        int mask;
+    };
+
+    static constexpr int kFormatCount = 8;
+    static const FormatEntry sFormatTable[kFormatCount];
+
+    // A null type is reported and is unsupported.
+    static const FormatEntry* FindFormatEntry(const QString& uti);
+    static bool IsSupportedUTI(const QString& uti);
+    // -1 for an unsupported type.
+    static int GetGraphicCategoryUTI(const QString& uti);
+    static int GetGraphicMaskUTI(const QString& uti);
+    // The system's localized description; null for an unsupported type.
+    static QString GetDescriptionUTI(const QString& uti);
+};

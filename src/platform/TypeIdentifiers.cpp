@@ -1,0 +1,115 @@
+#include "platform/TypeIdentifiers.h"
+
+#include <QFileInfo>
+#include <QMimeDatabase>
+
+namespace pf::TypeIdentifiers {
+
+namespace {
+
+struct TypeRow
+{
+    const char* identifier;
+    const char* mimeType;
+    const char* extension; // preferred, without the dot; empty when none
+};
+
+// Most specific first where one MIME type inherits another.
+constexpr TypeRow kTypes[] = {
+    {kBMP, "image/bmp", "bmp"},
+    {kPNG, "image/png", "png"},
+    {kEPS, "image/x-eps", "eps"},
+    {kGIF, "image/gif", "gif"},
+    {kJPEG, "image/jpeg", "jpeg"},
+    {kPICT, "image/x-pict", "pict"},
+    {kTIFF, "image/tiff", "tiff"},
+    {kPDF, "application/pdf", "pdf"},
+    {kPostScript, "application/postscript", "ps"},
+    {kXML, "application/xml", "xml"},
+    {kPlainText, "text/plain", "txt"},
+    {kFolder, "inode/directory", ""},
+    {kData, "application/octet-stream", ""},
+};
+
+// The program's own formats have no MIME type of their own: the extension names them when the
+// content is of their base type.
+constexpr TypeRow kOwnTypes[] = {
+    {kNativeDocument, "application/xml", "plwx"},
+};
+
+const TypeRow* rowForIdentifier(QAnyStringView identifier)
+{
+    for (const TypeRow& row : kOwnTypes)
+        if (equal(identifier, QLatin1StringView(row.identifier)))
+            return &row;
+    for (const TypeRow& row : kTypes)
+        if (equal(identifier, QLatin1StringView(row.identifier)))
+            return &row;
+    return nullptr;
+}
+
+const TypeRow* rowForMimeName(const QString& name)
+{
+    for (const TypeRow& row : kTypes)
+        if (name == QLatin1StringView(row.mimeType))
+            return &row;
+    return nullptr;
+}
+
+// Content decides; the extension only refines it (a subtype of what the content shows) or stands in
+// when the content says nothing.
+QMimeType mimeTypeOf(const QMimeDatabase& db, const QString& path)
+{
+    const QMimeType byContent = db.mimeTypeForFile(path, QMimeDatabase::MatchContent);
+    const QMimeType byExtension = db.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+    if (byContent.isDefault() || (!byExtension.isDefault() && byExtension.inherits(byContent.name())))
+        return byExtension;
+    return byContent;
+}
+
+} // namespace
+
+QString forFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        return {};
+    if (info.isDir())
+        return QString::fromLatin1(kFolder);
+
+    const QMimeDatabase db;
+    const QMimeType mime = mimeTypeOf(db, path);
+    for (const TypeRow& row : kOwnTypes)
+        if (info.suffix().compare(QLatin1StringView(row.extension), Qt::CaseInsensitive) == 0 &&
+            mime.inherits(QLatin1StringView(row.mimeType)))
+            return QString::fromLatin1(row.identifier);
+
+    QStringList names{mime.name()};
+    names << mime.aliases() << mime.allAncestors();
+    for (const QString& name : names)
+        if (const TypeRow* row = rowForMimeName(name))
+            return QString::fromLatin1(row->identifier);
+    return QString::fromLatin1(kData);
+}
+
+QString preferredExtension(QAnyStringView identifier)
+{
+    const TypeRow* row = rowForIdentifier(identifier);
+    return row && *row->extension ? QString::fromLatin1(row->extension) : QString();
+}
+
+QString description(QAnyStringView identifier)
+{
+    const TypeRow* row = rowForIdentifier(identifier);
+    if (!row)
+        return {};
+    const QMimeType mime = QMimeDatabase().mimeTypeForName(QLatin1StringView(row->mimeType));
+    return mime.isValid() ? mime.comment() : QString();
+}
+
+bool equal(QAnyStringView a, QAnyStringView b)
+{
+    return QAnyStringView::compare(a, b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace pf::TypeIdentifiers
