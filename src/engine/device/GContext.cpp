@@ -1,0 +1,78 @@
+#include "engine/device/GContext.h"
+
+void GContext::saveGState()
+{
+    mSaved.push_back(mState);
+    onSaveGState();
+}
+
+void GContext::restoreGState()
+{
+    // An unbalanced restore is ignored, as a graphics context does.
+    if (mSaved.empty())
+        return;
+    mState = mSaved.back();
+    mSaved.pop_back();
+    onRestoreGState();
+}
+
+void GContext::beginPath()
+{
+    mPath.clear();
+}
+
+void GContext::moveTo(qreal x, qreal y)
+{
+    mPath.moveTo(x, y);
+}
+
+void GContext::lineTo(qreal x, qreal y)
+{
+    mPath.lineTo(x, y);
+}
+
+void GContext::curveTo(qreal c1x, qreal c1y, qreal c2x, qreal c2y, qreal x, qreal y)
+{
+    mPath.cubicTo(c1x, c1y, c2x, c2y, x, y);
+}
+
+void GContext::closePath()
+{
+    mPath.closeSubpath();
+}
+
+void GContext::addEllipseInRect(const QRectF& rect)
+{
+    mPath.addEllipse(rect);
+}
+
+void GContext::drawPath(DrawingMode mode, Qt::FillRule rule)
+{
+    QPainterPath path;
+    path.swap(mPath);
+    path.setFillRule(rule);
+    paintPath(path, mode, mState);
+}
+
+void GContext::clip(Qt::FillRule rule)
+{
+    QPainterPath path;
+    path.swap(mPath);
+    path.setFillRule(rule);
+    clipToPath(path);
+}
+
+void GContext::fillRect(const QRectF& rect)
+{
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    path.addRect(rect);
+    paintPath(path, DrawingMode::Fill, mState);
+}
+
+void GContext::strokeRect(const QRectF& rect)
+{
+    QPainterPath path;
+    path.addRect(rect);
+    paintPath(path, DrawingMode::Stroke, mState);
+}

@@ -1,0 +1,63 @@
+#include "engine/device/GPainterContext.h"
+
+#include <QLinearGradient>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QRadialGradient>
+
+namespace {
+
+// Qt measures the miter limit in pen widths from the join point, half the graphics-context measure
+// of 10.
+constexpr qreal kMiterLimit = 5.0;
+
+} // namespace
+
+GPainterContext::GPainterContext(QPainter& painter) : mPainter(painter)
+{
+    mPainter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+}
+
+void GPainterContext::onSaveGState()
+{
+    mPainter.save();
+}
+
+void GPainterContext::onRestoreGState()
+{
+    mPainter.restore();
+}
+
+void GPainterContext::paintPath(const QPainterPath& path, DrawingMode mode, const GState& state)
+{
+    if (mode != DrawingMode::Stroke)
+        mPainter.fillPath(path, state.fill);
+    if (mode != DrawingMode::Fill) {
+        QPen pen(state.stroke, state.lineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        pen.setMiterLimit(kMiterLimit);
+        mPainter.strokePath(path, pen);
+    }
+}
+
+void GPainterContext::clipToPath(const QPainterPath& path)
+{
+    mPainter.setClipPath(path, mPainter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+}
+
+void GPainterContext::paintShading(const Shading& shading)
+{
+    QGradient gradient;
+    if (shading.kind == Shading::Kind::Radial) {
+        gradient = QRadialGradient(shading.start, shading.radius);
+    } else {
+        gradient = QLinearGradient(shading.start, shading.end);
+    }
+    gradient.setSpread(shading.reflect ? QGradient::ReflectSpread : QGradient::PadSpread);
+    gradient.setColorAt(0, shading.startColor);
+    gradient.setColorAt(1, shading.endColor);
+    // The shading covers whatever the clip lets through.
+    const QRectF area = mPainter.hasClipping()
+                            ? mPainter.clipBoundingRect()
+                            : mPainter.worldTransform().inverted().mapRect(QRectF(mPainter.viewport()));
+    mPainter.fillRect(area, gradient);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/device/GContext.h"
+
+class QPainter;
+
+// A graphics context over a QPainter (on a QImage, a widget, a QPdfWriter or a QPrinter). Antialiased,
+// strokes with butt caps and miter joins. The painter is not owned and must outlive the context.
+class GPainterContext : public GContext
+{
+public:
+    explicit GPainterContext(QPainter& painter);
+
+protected:
+    void onSaveGState() override;
+    void onRestoreGState() override;
+    void paintPath(const QPainterPath& path, DrawingMode mode, const GState& state) override;
+    void clipToPath(const QPainterPath& path) override;
+    void paintShading(const Shading& shading) override;
+
+private:
+    QPainter& mPainter;
+};

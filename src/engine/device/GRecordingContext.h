@@ -1,0 +1,44 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/device/GContext.h"
+
+// A graphics context that paints nothing and records what it was asked to paint, for tests.
+class GRecordingContext : public GContext
+{
+public:
+    struct Operation
+    {
+        enum class Kind
+        {
+            Save,
+            Restore,
+            Paint,
+            Clip,
+            Shading
+        };
+        Kind kind = Kind::Paint;
+        DrawingMode mode = DrawingMode::Fill;
+        QPainterPath path; // with its fill rule
+        QColor fill;
+        QColor stroke;
+        qreal lineWidth = 0;
+        Shading shading;
+    };
+
+    const std::vector<Operation>& operations() const { return mOperations; }
+    // The painted paths only (no save, restore, clip or shading).
+    std::vector<Operation> paints() const;
+    void clear() { mOperations.clear(); }
+
+protected:
+    void onSaveGState() override;
+    void onRestoreGState() override;
+    void paintPath(const QPainterPath& path, DrawingMode mode, const GState& state) override;
+    void clipToPath(const QPainterPath& path) override;
+    void paintShading(const Shading& shading) override;
+
+private:
+    std::vector<Operation> mOperations;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+// The results of every engine entry point and inner drawing function; 0 is success.
+enum TypeResult : uint16_t
+{
+    TYPERESULT_OK = 0,
+    TYPERESULT_ABORTED = 1,
+    TYPERESULT_RETRY_ROW = 2, // the chart row does not fit and is retried (inside text layout)
+    TYPERESULT_INVALID_EFFECT = 3,
+    TYPERESULT_TOO_MANY_ROWS = 4,
+    TYPERESULT_CHARTING_ERROR = 5,
+    TYPERESULT_TOO_BIG = 6,
+    TYPERESULT_DATA_INVALID = 7,
+    TYPERESULT_MALFORMED_PATH = 8,
+    TYPERESULT_TOO_MANY_PATH_KINDS = 9,
+    TYPERESULT_TOO_MANY_SUBPATHS = 10,
+    TYPERESULT_TOO_MANY_VERTICES = 11,
+    TYPERESULT_OUT_OF_MEMORY = 13,
+    TYPERESULT_CHART_LOCK_FAILED = 14,
+    TYPERESULT_BUSY = 15,
+    TYPERESULT_UNSUPPORTED_FOUNDRY = 16,
+    TYPERESULT_NOTHING_TO_DRAW = 17,
+    TYPERESULT_COLORSET_RANGE = 18,
+};
