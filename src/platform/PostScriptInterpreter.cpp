@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <optional>
 #include <vector>
 
 #include <QByteArray>
@@ -65,7 +64,8 @@ uint16_t channel(double v)
 bool PSExecution::applySetup(const QByteArray& text)
 {
     std::vector<double> numbers;
-    std::optional<std::size_t> arrayStart;
+    constexpr std::size_t kNoArray = std::numeric_limits<std::size_t>::max();
+    std::size_t arrayStart = kNoArray;
     std::vector<double> array;
     QTransform transform = mTransform;
 
@@ -86,15 +86,15 @@ bool PSExecution::applySetup(const QByteArray& text)
         }
         if (c == '[' || c == ']') {
             if (c == '[') {
-                if (arrayStart)
+                if (arrayStart != kNoArray)
                     return false;
                 arrayStart = numbers.size();
             } else {
-                if (!arrayStart)
+                if (arrayStart == kNoArray)
                     return false;
-                array.assign(numbers.begin() + qsizetype(*arrayStart), numbers.end());
-                numbers.resize(*arrayStart);
-                arrayStart.reset();
+                array.assign(numbers.begin() + qsizetype(arrayStart), numbers.end());
+                numbers.resize(arrayStart);
+                arrayStart = kNoArray;
             }
             ++at;
             continue;
@@ -130,7 +130,7 @@ bool PSExecution::applySetup(const QByteArray& text)
         numbers.resize(numbers.size() - used);
         transform = step * transform;
     }
-    if (arrayStart || !numbers.empty() || !array.empty())
+    if (arrayStart != kNoArray || !numbers.empty() || !array.empty())
         return false;
     mTransform = transform;
     return true;

@@ -39,6 +39,12 @@ QString IdentifierForMimeType(const QByteArray& mimeName)
     return QString::fromLatin1(mimeName);
 }
 
+const QStringList& GenericDataType()
+{
+    static const QStringList types{QString::fromLatin1(pf::TypeIdentifiers::kData)};
+    return types;
+}
+
 } // namespace
 
 mw_CGImage::mw_CGImage(const QUrl& url, SProgressCallback* progress)
@@ -90,18 +96,14 @@ const QStringList* mw_CGImage::GetSupportedUniformTypes()
 
 bool mw_CGImage::IsValidFile(const QUrl& url)
 {
-    return CF_GUARDED(false, [&] {
-        const cf_AutoRef<QString> uti = cf_UniformTypeId::GetFileUTI(url);
-        CF_FAIL_IF(uti.isEmpty());
-        if (cf_UniformTypeId::IndexOfTypeInTypeArray(*uti, GetSupportedUniformTypes()) >= 0)
-            return true;
-        // Formats the type layer has no identifier for are recognised by the reader from the content.
-        if (!cf_UniformTypeId::TypeEqual(*uti, QString::fromLatin1(pf::TypeIdentifiers::kData)))
-            return false;
-        QImageReader reader(url.toLocalFile());
-        reader.setDecideFormatFromContent(true);
-        return reader.canRead();
-    });
+    if (FileTypeIsIn(url, GetSupportedUniformTypes()))
+        return true;
+    // Formats the type layer has no identifier for are recognised by the reader from the content.
+    if (!FileTypeIsIn(url, &GenericDataType()))
+        return false;
+    QImageReader reader(url.toLocalFile());
+    reader.setDecideFormatFromContent(true);
+    return reader.canRead();
 }
 
 int16_t mw_CGImage::UpdateGraphic(mw_Graphic*)

@@ -112,11 +112,7 @@ const QStringList* mw_EPS::GetSupportedUniformTypes()
 
 bool mw_EPS::IsValidFile(const QUrl& url)
 {
-    return CF_GUARDED(false, [&] {
-        const cf_AutoRef<QString> uti = cf_UniformTypeId::GetFileUTI(url);
-        CF_FAIL_IF(uti.isEmpty());
-        return cf_UniformTypeId::IndexOfTypeInTypeArray(*uti, GetSupportedUniformTypes()) >= 0;
-    });
+    return FileTypeIsIn(url, GetSupportedUniformTypes());
 }
 
 int16_t mw_EPS::UpdateGraphic(mw_Graphic*)

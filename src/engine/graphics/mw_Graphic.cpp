@@ -9,6 +9,7 @@
 #include "engine/graphics/mw_EPS.h"
 #include "engine/graphics/mw_PDF.h"
 #include "foundation/cf_Failure.h"
+#include "foundation/cf_UniformTypeId.h"
 
 QTransform mw_Graphic::FrameMapping::Transform() const
 {
@@ -91,6 +92,15 @@ mw_Graphic::FrameMapping mw_Graphic::MapBoxToFrame(const QRectF& box, const QRec
     mapping.scaleY = yDirection * std::abs(frame.height() / box.height());
     mapping.boxMiddle = box.center();
     return mapping;
+}
+
+bool mw_Graphic::FileTypeIsIn(const QUrl& url, const QStringList* types)
+{
+    return CF_GUARDED(false, [&] {
+        const cf_AutoRef<QString> uti = cf_UniformTypeId::GetFileUTI(url);
+        CF_FAIL_IF(uti.isEmpty());
+        return cf_UniformTypeId::IndexOfTypeInTypeArray(*uti, types) >= 0;
+    });
 }
 
 bool mw_Graphic::TakeCacheData(const QVariantMap& dictionary, bool (*supported)(const ImageData&))

@@ -83,6 +83,9 @@ public:
 protected:
     mw_Graphic() = default;
 
+    // Whether the file's type identifier is one of the types; a file without one is reported.
+    static bool FileTypeIsIn(const QUrl& url, const QStringList* types);
+
     // Takes path and data from a cache dictionary whose data the kind supports; false when it cannot.
     bool TakeCacheData(const QVariantMap& dictionary, bool (*supported)(const ImageData&));
     QVariantMap MakeCacheData() const;

@@ -75,11 +75,7 @@ const QStringList* mw_PDF::GetSupportedUniformTypes()
 
 bool mw_PDF::IsValidFile(const QUrl& url)
 {
-    return CF_GUARDED(false, [&] {
-        const cf_AutoRef<QString> uti = cf_UniformTypeId::GetFileUTI(url);
-        CF_FAIL_IF(uti.isEmpty());
-        return cf_UniformTypeId::IndexOfTypeInTypeArray(*uti, GetSupportedUniformTypes()) >= 0;
-    });
+    return FileTypeIsIn(url, GetSupportedUniformTypes());
 }
 
 std::unique_ptr<Poppler::Document> mw_PDF::CreatePDFDocument(const QByteArray& data)

@@ -21,11 +21,6 @@ namespace {
 // Resizing keeps the placement's centre.
 constexpr uint8_t kCentred = 0x11;
 
-QByteArray Fixture(const char* name)
-{
-    return pwtest::readFile(graphicstest::fixture(QString::fromLatin1(name)));
-}
-
 struct Drawing
 {
     QImage image;
@@ -112,7 +107,7 @@ TEST(EpsGraphicTest, ObservedBoundsWidenByHalfTheLineWidth)
 
 TEST(EpsGraphicTest, DosBinaryHeaderIsChecked)
 {
-    const QByteArray postScript = Fixture("shapes.eps");
+    const QByteArray postScript = graphicstest::FixtureBytes("shapes.eps");
     const quint32 size = quint32(postScript.size());
     struct Case
     {
@@ -139,7 +134,8 @@ TEST(EpsGraphicTest, DosBinaryHeaderIsChecked)
 
 TEST(EpsGraphicTest, DrawsIntoThePlacementKeepingItsProportions)
 {
-    const Drawing drawing = DrawEps(Fixture("shapes.eps"), CentredPlacement(100, 100), 100, 100);
+    const Drawing drawing =
+        DrawEps(graphicstest::FixtureBytes("shapes.eps"), CentredPlacement(100, 100), 100, 100);
     EXPECT_EQ(drawing.result, 0);
     // A 200 x 100 box in a 100 x 100 placement fills the middle band.
     const QRect painted = graphicstest::PaintedBounds(drawing.image);
@@ -150,7 +146,8 @@ TEST(EpsGraphicTest, DrawsIntoThePlacementKeepingItsProportions)
 
 TEST(EpsGraphicTest, TurnedPlacementTurnsTheDrawing)
 {
-    const Drawing drawing = DrawEps(Fixture("shapes.eps"), CentredPlacement(100, 50, 0x4000), 100, 100);
+    const Drawing drawing =
+        DrawEps(graphicstest::FixtureBytes("shapes.eps"), CentredPlacement(100, 50, 0x4000), 100, 100);
     EXPECT_EQ(drawing.result, 0);
     const QRect painted = graphicstest::PaintedBounds(drawing.image);
     EXPECT_GT(painted.height(), painted.width());
@@ -160,7 +157,8 @@ TEST(EpsGraphicTest, TurnedPlacementTurnsTheDrawing)
 TEST(EpsGraphicTest, WithoutBoundingBoxTheMeasuredBoundsAreUsed)
 {
     ErrorLogCapture log;
-    const Drawing drawing = DrawEps(Fixture("no-bounding-box.eps"), CentredPlacement(100, 100), 100, 100);
+    const Drawing drawing =
+        DrawEps(graphicstest::FixtureBytes("no-bounding-box.eps"), CentredPlacement(100, 100), 100, 100);
     EXPECT_EQ(drawing.result, 0);
     // The painted 100 x 50 rectangle fills the fitted frame.
     const QRect painted = graphicstest::PaintedBounds(drawing.image);
@@ -170,7 +168,7 @@ TEST(EpsGraphicTest, WithoutBoundingBoxTheMeasuredBoundsAreUsed)
 
 TEST(EpsGraphicTest, RedrawDoesNotStartTheInterpreterAgain)
 {
-    const QByteArray eps = Fixture("shapes.eps");
+    const QByteArray eps = graphicstest::FixtureBytes("shapes.eps");
     DrawEps(eps, CentredPlacement(100, 100), 100, 100);
     const int runs = pf::PostScript::runCount();
     const Drawing moved = DrawEps(eps, CentredPlacement(60, 80, 0x1000), 100, 100);
@@ -180,8 +178,8 @@ TEST(EpsGraphicTest, RedrawDoesNotStartTheInterpreterAgain)
 
 TEST(EpsGraphicTest, InterruptStopsTheDrawing)
 {
-    const Drawing drawing =
-        DrawEps(Fixture("shapes.eps"), CentredPlacement(100, 100), 100, 100, [] { return true; });
+    const Drawing drawing = DrawEps(graphicstest::FixtureBytes("shapes.eps"), CentredPlacement(100, 100), 100,
+                                    100, [] { return true; });
     EXPECT_EQ(drawing.result, 1);
     EXPECT_TRUE(graphicstest::PaintedBounds(drawing.image).isEmpty());
 }
@@ -189,7 +187,9 @@ TEST(EpsGraphicTest, InterruptStopsTheDrawing)
 TEST(EpsGraphicTest, FailingDocumentsReportFailure)
 {
     ErrorLogCapture log;
-    EXPECT_EQ(DrawEps(Fixture("reads-file.eps"), CentredPlacement(100, 100), 100, 100).result, 7);
+    EXPECT_EQ(
+        DrawEps(graphicstest::FixtureBytes("reads-file.eps"), CentredPlacement(100, 100), 100, 100).result,
+        7);
     EXPECT_EQ(DrawEps(QByteArray(), CentredPlacement(100, 100), 100, 100).result, 2);
     EXPECT_GE(log.count(), 1u);
 }

@@ -11,6 +11,11 @@ QString fixture(const QString& name)
     return pwtest::fixturePath(QStringLiteral("engine/graphics/") + name);
 }
 
+QByteArray FixtureBytes(const char* name)
+{
+    return pwtest::readFile(fixture(QString::fromLatin1(name)));
+}
+
 Placement CentredPlacement(uint16_t length, uint16_t breadth, uint16_t baselineAngle)
 {
     Placement placement;

@@ -11,6 +11,7 @@ namespace graphicstest {
 
 // tests/fixtures/engine/graphics/<name>
 QString fixture(const QString& name);
+QByteArray FixtureBytes(const char* name);
 // A rectangle placement of length x breadth centred on the origin.
 Placement CentredPlacement(uint16_t length, uint16_t breadth, uint16_t baselineAngle = 0);
 // A transparent image of the size with the painter's origin in its middle, as the engine draws.

@@ -12,18 +12,9 @@
 using pf::PostScript;
 using namespace std::chrono_literals;
 
-namespace {
-
-QByteArray Fixture(const char* name)
-{
-    return pwtest::readFile(graphicstest::fixture(QString::fromLatin1(name)));
-}
-
-} // namespace
-
 TEST(PostScriptTest, CapturesFillsAndStrokesWithColourAndWidth)
 {
-    const PostScript::Capture capture = PostScript::capture(Fixture("shapes.eps"));
+    const PostScript::Capture capture = PostScript::capture(graphicstest::FixtureBytes("shapes.eps"));
     ASSERT_TRUE(capture.ok());
     ASSERT_EQ(capture.paths.size(), 3);
 
@@ -50,7 +41,7 @@ TEST(PostScriptTest, CapturesFillsAndStrokesWithColourAndWidth)
 
 TEST(PostScriptTest, TextBecomesFilledOutlines)
 {
-    const PostScript::Capture capture = PostScript::capture(Fixture("text.eps"));
+    const PostScript::Capture capture = PostScript::capture(graphicstest::FixtureBytes("text.eps"));
     ASSERT_TRUE(capture.ok());
     ASSERT_EQ(capture.paths.size(), 1);
     const PostScript::Path& glyphs = capture.paths[0];
@@ -77,7 +68,7 @@ TEST(PostScriptTest, EndlessLoopIsKilledAfterTheTimeLimit)
     PostScript::setTimeLimit(1500ms);
     QElapsedTimer clock;
     clock.start();
-    const PostScript::Capture capture = PostScript::capture(Fixture("endless-loop.eps"));
+    const PostScript::Capture capture = PostScript::capture(graphicstest::FixtureBytes("endless-loop.eps"));
     const qint64 elapsed = clock.elapsed();
     PostScript::setTimeLimit(saved);
     EXPECT_EQ(capture.status, PostScript::Status::TimedOut);
@@ -90,14 +81,15 @@ TEST(PostScriptTest, FileAccessIsRefused)
     QFile::remove(QStringLiteral("/tmp/plumewick-refused-write.txt"));
     for (const char* name : {"reads-file.eps", "writes-file.eps"}) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(PostScript::capture(Fixture(name)).status, PostScript::Status::Failed);
+        EXPECT_EQ(PostScript::capture(graphicstest::FixtureBytes(name)).status, PostScript::Status::Failed);
     }
     EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/plumewick-refused-write.txt")));
 }
 
 TEST(PostScriptTest, MeasuresWhatIsPainted)
 {
-    const std::optional<QRectF> bounds = PostScript::measureBounds(Fixture("no-bounding-box.eps"));
+    const std::optional<QRectF> bounds =
+        PostScript::measureBounds(graphicstest::FixtureBytes("no-bounding-box.eps"));
     ASSERT_TRUE(bounds);
     EXPECT_NEAR(bounds->left(), 10, 1);
     EXPECT_NEAR(bounds->top(), 20, 1);
