@@ -5,13 +5,12 @@
 #include <QString>
 #include <QVariant>
 
-#include "foundation/cf_AutoRef.h"
-
-// One value held by cf_ItemCache, with its size and the stamp of its last use.
+// One value held by cf_ItemCache under its key, with its size and the stamp of its last use.
+// Key and value are shared copies, held for as long as the entry lives.
 struct cf_CacheEntry
 {
-    cf_AutoRef<QString> mKey;
-    cf_AutoRef<QVariant> mValue;
+    QString mKey;
+    QVariant mValue;
     std::uint32_t mSize = 0;
     std::uint32_t mStamp = 0;
 };

@@ -24,8 +24,7 @@ void cf_ItemCache::AddItem(const QString& key, const QVariant& value, std::uint3
             return;
         PerformEvictionPolicy(std::uint64_t{size} + mTotalSize);
         // The counter is not advanced: entries added between lookups share a stamp.
-        auto entry = std::make_unique<cf_CacheEntry>(
-            cf_CacheEntry{cf_AutoRef<QString>(key), cf_AutoRef<QVariant>(value), size, mUseCounter});
+        auto entry = std::make_unique<cf_CacheEntry>(cf_CacheEntry{key, value, size, mUseCounter});
         const PriorityEntry record{entry.get(), entry->mStamp};
         const auto added = mTable.emplace(key, std::move(entry)).first;
         try {
@@ -48,7 +47,7 @@ cf_AutoRef<QVariant> cf_ItemCache::ItemForKey(const QString& key) const
     }
     ++cacheHit;
     found->second->mStamp = ++mUseCounter;
-    return found->second->mValue;
+    return cf_AutoRef<QVariant>(found->second->mValue);
 }
 
 void cf_ItemCache::Clear()
@@ -111,6 +110,6 @@ void cf_ItemCache::PerformEvictionPolicy(std::uint64_t needed)
 void cf_ItemCache::RemoveEntry(cf_CacheEntry* entry)
 {
     mTotalSize -= entry->mSize;
-    const QString key = entry->mKey.get(); // the entry, and its key, go with the erase
+    const QString key = entry->mKey; // the entry, and its key, go with the erase
     mTable.erase(key);
 }

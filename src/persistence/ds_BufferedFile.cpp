@@ -25,10 +25,11 @@ ds_BufferedFile::ds_BufferedFile(const QString& path, quint32 pageSize)
 void ds_BufferedFile::Open(const QString& path, quint32 pageSize, int failureLine)
 {
     mFile.setFileName(path);
-    // ExistingOnly: opening for update must never create the file.
-    if (path.isEmpty() || !mFile.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
+    // The page is the only buffer; opening for update must never create the file.
+    if (path.isEmpty() ||
+        !mFile.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
         mReadOnly = true;
-        if (path.isEmpty() || !mFile.open(QIODevice::ReadOnly)) {
+        if (path.isEmpty() || !mFile.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
             CReportError::ReportError(__FILE__, failureLine);
             throw OpenFailure("cannot open " + path.toStdString());
         }

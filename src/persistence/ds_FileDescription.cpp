@@ -4,6 +4,8 @@
 #include <QFileInfo>
 
 #include "foundation/cf_Failure.h"
+#include "foundation/cf_FileManager.h"
+#include "foundation/cf_UniformTypeId.h"
 #include "persistence/ds_DocumentTypes.h"
 #include "persistence/xml_DOMImpl.h"
 #include "persistence/xml_Key.h"
@@ -23,10 +25,11 @@ std::unique_ptr<ds_FileDescription> ds_FileDescription::FileDescription(const QU
 {
     return CF_GUARDED(std::unique_ptr<ds_FileDescription>(), [&] {
         CF_FAIL_IF(url.isEmpty() || !url.isLocalFile());
+        const QUrl resolved = cf_FileManager::Instance().ResolveSymlinksInFileURL(url);
+        CF_FAIL_IF(resolved.isEmpty());
         // A missing file (or a link to one) has no description; the caller reports it.
-        const QString resolved = QFileInfo(url.toLocalFile()).canonicalFilePath();
-        const QFileInfo info(resolved);
-        if (resolved.isEmpty() || !info.exists())
+        const QFileInfo info(resolved.toLocalFile());
+        if (!info.exists())
             return std::unique_ptr<ds_FileDescription>();
         const QVariantMap attributes{
             {kFileHFSTypeCodeKey, 0u},
@@ -36,15 +39,12 @@ std::unique_ptr<ds_FileDescription> ds_FileDescription::FileDescription(const QU
         };
         QVariantMap dictionary{
             {kFileAttributesKey, attributes},
-            {kFileUrlKey, QUrl::fromLocalFile(resolved)},
+            {kFileUrlKey, resolved},
             {kDocumentTypeName, QStringLiteral("")},
             {kDocumentModelCode, 0u},
         };
-        if (const ds_DocumentTypes* types = ds_DocumentTypes::Installed()) {
-            const QString uti = types->GetFileUTI(resolved);
-            if (!uti.isEmpty())
-                dictionary.insert(kFileUTIKey, uti);
-        }
+        if (const cf_AutoRef<QString> uti = cf_UniformTypeId::GetFileUTI(resolved))
+            dictionary.insert(kFileUTIKey, *uti);
         return std::make_unique<ds_FileDescription>(dictionary);
     });
 }

@@ -9,6 +9,7 @@
 #include "foundation/cf_Failure.h"
 #include "persistence/xml_Text.h"
 #include "persistence/xml_Tree.h"
+#include "platform/MacRoman.h"
 #include "platform/PropertyList.h"
 
 namespace {
@@ -223,7 +224,7 @@ QString xml_DOMImpl::ConvertToCFString(const QByteArray& bytes)
 {
     const qsizetype end = bytes.indexOf('\0');
     const QString text =
-        xml_Text::FromMacRoman(end < 0 ? QByteArrayView(bytes) : QByteArrayView(bytes).first(end));
+        pf::MacRoman::decode(end < 0 ? QByteArrayView(bytes) : QByteArrayView(bytes).first(end));
     return text.isNull() ? QStringLiteral("") : text;
 }
 

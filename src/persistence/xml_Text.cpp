@@ -1,12 +1,13 @@
 #include "persistence/xml_Text.h"
 
+#include <optional>
+
 #include <QList>
-#include <QStringDecoder>
-#include <QStringEncoder>
+
+#include "platform/MacRoman.h"
 
 namespace {
 
-constexpr const char* kMacRomanName = "macintosh";
 // Longest reference looked at; anything longer is not a reference but a stray '&'.
 constexpr qsizetype kMaxReferenceLength = 40;
 
@@ -285,26 +286,15 @@ QByteArray xml_Text::DecodeToBytes(QByteArrayView markup)
 
 QByteArray xml_Text::ToMacRoman(const QString& text, bool* ok)
 {
-    QStringEncoder encoder(kMacRomanName);
-    QByteArray out = encoder.encode(text);
-    const bool complete = !encoder.hasError();
+    std::optional<QByteArray> whole = pf::MacRoman::encode(text);
     if (ok)
-        *ok = complete;
-    if (complete)
-        return out;
+        *ok = whole.has_value();
+    if (whole)
+        return *whole;
     // Convert character by character so that only the unrepresentable ones are lost.
-    out.clear();
-    for (const char32_t c : QStringView(text).toUcs4()) {
-        QStringEncoder single(kMacRomanName);
-        const QByteArray bytes = single.encode(QString::fromUcs4(&c, 1));
-        if (!single.hasError())
-            out.append(bytes);
-    }
+    QByteArray out;
+    for (const char32_t c : QStringView(text).toUcs4())
+        if (const std::optional<QByteArray> one = pf::MacRoman::encode(QString::fromUcs4(&c, 1)))
+            out.append(*one);
     return out;
-}
-
-QString xml_Text::FromMacRoman(QByteArrayView bytes)
-{
-    QStringDecoder decoder(kMacRomanName);
-    return decoder.decode(bytes);
 }

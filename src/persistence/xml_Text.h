@@ -32,9 +32,9 @@ public:
     // number, other entities as nothing.
     static QByteArray DecodeToBytes(QByteArrayView markup);
 
-    // Mac Roman conversions; `ok` (when given) tells whether every character was representable.
+    // Mac Roman bytes of the text, characters without a Mac Roman form left out; `ok` (when given)
+    // tells whether every character had one.
     static QByteArray ToMacRoman(const QString& text, bool* ok = nullptr);
-    static QString FromMacRoman(QByteArrayView bytes);
 
     // Whether a code point may appear in an XML 1.0 document.
     static bool IsXmlChar(char32_t c);

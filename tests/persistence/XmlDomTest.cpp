@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 
-#include "ReportedFailures.h"
+#include "LogLines.h"
 #include "persistence/xml_DOMImpl.h"
 
 namespace {
@@ -66,7 +66,7 @@ TEST(XmlDocument, NewDocumentIsDeclarationThenRootAndSurvivesARoundTrip)
 
 TEST(XmlDocument, NavigationEdges)
 {
-    ReportedFailures failures;
+    ErrorLogCapture failures;
     auto document = parse(
         "<?xml version=\"1.0\"?>\n<!-- note -->\n<Root>\n  <Panel a=\"1\">text</Panel>\n  <Site/>\n</Root>");
     ASSERT_TRUE(document);
@@ -88,11 +88,11 @@ TEST(XmlDocument, NavigationEdges)
 
     // A text node has no attributes, and says so in the log.
     EXPECT_TRUE(panel.getFirstChild().getAttributes().isEmpty());
-    EXPECT_EQ(failures.countFrom("xml_Node.cpp"), 1u);
+    EXPECT_EQ(countFrom(failures, "xml_Node.cpp"), 1u);
     EXPECT_EQ(document->getFirstChild().getNextSibling().getNodeType(), xml_Node::kOther); // the comment
     EXPECT_TRUE(panel.getFirstChild().getNodeName().isNull());
 
-    failures.clear();
+    failures.take();
     const xml_Node none;
     EXPECT_TRUE(none.getFirstChild().isEmpty());
     EXPECT_TRUE(none.getNextSibling().isEmpty());
@@ -132,7 +132,7 @@ TEST(XmlDocument, DetachedNodesMoveWithinAndBetweenTrees)
     EXPECT_TRUE(root.getChildAtIndex(1).isSameNode(site));
 
     // A node cannot go below itself.
-    ReportedFailures failures;
+    ErrorLogCapture failures;
     EXPECT_FALSE(type.appendChild(site));
     EXPECT_EQ(failures.count(), 1u);
 
@@ -145,7 +145,7 @@ TEST(XmlDocument, DetachedNodesMoveWithinAndBetweenTrees)
 
 TEST(XmlDocument, NamesOutsideXmlAreRefused)
 {
-    ReportedFailures failures;
+    ErrorLogCapture failures;
     auto document = xml_DOMImpl::CreateXMLDocument(QStringLiteral("Root"), {});
     EXPECT_TRUE(document->createElement(QStringLiteral("two words")).isEmpty());
     EXPECT_TRUE(document->createElement(QStringLiteral("<x>")).isEmpty());
@@ -170,11 +170,11 @@ TEST(XmlParsing, MalformedDocumentsAreRefused)
         "<Root><!-- unclosed </Root>",
     };
     for (const char* xml : cases) {
-        ReportedFailures failures;
+        ErrorLogCapture failures;
         EXPECT_FALSE(parse(xml)) << xml;
         EXPECT_EQ(failures.count(), 2u) << xml; // the parse, then the document
     }
-    ReportedFailures failures;
+    ErrorLogCapture failures;
     EXPECT_FALSE(xml_DOMImpl::CreateXMLDocument(QByteArray()));
     EXPECT_EQ(failures.count(), 1u);
 }
@@ -238,7 +238,7 @@ TEST(XmlFiles, DocumentsAreReadFromPathsAndUrls)
         {[&] { return xml_DOMImpl::CreateXMLDocument(QUrl()); }, 1u},
     };
     for (const auto& c : cases) {
-        ReportedFailures failures;
+        ErrorLogCapture failures;
         EXPECT_FALSE(c.open());
         EXPECT_EQ(failures.count(), c.failures);
     }
@@ -314,7 +314,7 @@ TEST(XmlXPath, QueriesSelectNodesInDocumentOrder)
     EXPECT_EQ(document->selectNodes(QStringLiteral("//image")).size(), 1u);
     EXPECT_EQ(image.selectNode(QStringLiteral("./size")).getText(), QStringLiteral("512"));
 
-    ReportedFailures failures;
+    ErrorLogCapture failures;
     EXPECT_TRUE(document->selectNodes(QStringLiteral("//[")).empty());
     EXPECT_EQ(failures.count(), 1u);
 }

@@ -2,7 +2,7 @@
 
 #include <QXmlStreamReader>
 
-#include "ReportedFailures.h"
+#include "LogLines.h"
 #include "persistence/xml_DOMImpl.h"
 
 namespace {
@@ -96,12 +96,12 @@ TEST(XmlByteDecoding, ReferencesAndLiteralsBecomeMacRomanBytes)
 
 TEST(XmlStringConversion, MacRomanBothWays)
 {
-    ReportedFailures failures;
+    ErrorLogCapture failures;
     EXPECT_EQ(xml_DOMImpl::ConvertToCString(QString::fromUtf8("caf\xc3\xa9")), QByteArray("caf\x8e"));
     EXPECT_EQ(failures.count(), 0u);
     EXPECT_TRUE(xml_DOMImpl::ConvertToCString(QString::fromUtf8("\xe4\xb8\xad")).isEmpty());
     EXPECT_TRUE(xml_DOMImpl::ConvertToCString(QString()).isEmpty());
-    EXPECT_EQ(failures.countFrom("xml_DOMImpl.cpp"), 2u);
+    EXPECT_EQ(countFrom(failures, "xml_DOMImpl.cpp"), 2u);
 
     EXPECT_EQ(xml_DOMImpl::ConvertToCFString(QByteArray("caf\x8e\0tail", 9)),
               QString::fromUtf8("caf\xc3\xa9"));

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "ReportedFailures.h"
+#include "LogLines.h"
 #include "ScratchFolder.h"
 #include "persistence/ds_BufferedFile.h"
 #include "persistence/ds_FileRegistry.h"
@@ -51,7 +51,7 @@ TEST_F(BufferedFile, ReadsAtAndBeyondTheEnd)
 {
     const QString path = makeFile(QStringLiteral("short"), pattern(0, 100));
     ds_BufferedFile file(path, 4096);
-    ReportedFailures failures;
+    ErrorLogCapture failures;
 
     char buffer[1024];
     quint64 countRead = 0;
@@ -67,7 +67,7 @@ TEST_F(BufferedFile, ReadsAtAndBeyondTheEnd)
     file.SetMark(101);
     EXPECT_FALSE(file.Read(buffer, 1));
     EXPECT_TRUE(file.Read(quint32(0x7FFFFFFF)).isNull());
-    EXPECT_EQ(failures.countFrom("ds_BufferedFile.cpp"), 2u);
+    EXPECT_EQ(countFrom(failures, "ds_BufferedFile.cpp"), 2u);
     file.SetMark(0);
     EXPECT_EQ(file.Read(quint32(0xFFFFFFFF)).size(), 100); // sized by the file, not the request
 }
@@ -95,7 +95,7 @@ TEST_F(BufferedFile, LittleEndianIntegers)
     // Beyond the end the variable is left alone.
     file.SetMark(20);
     u8 = 9;
-    ReportedFailures failures;
+    ErrorLogCapture failures;
     EXPECT_FALSE(file.ReadInt(u8));
     EXPECT_EQ(u8, 9);
 
@@ -188,12 +188,12 @@ TEST_F(BufferedFile, OffsetsBeyondFourGigabytes)
 
 TEST_F(BufferedFile, FileThatCannotBeOpenedRaisesAfterLogging)
 {
-    ReportedFailures failures;
+    ErrorLogCapture failures;
     EXPECT_THROW(ds_BufferedFile(mFolder.filePath(QStringLiteral("missing")), 4096),
                  ds_BufferedFile::OpenFailure);
     EXPECT_THROW(ds_BufferedFile(QUrl(QStringLiteral("http://example.org/x")), 4096),
                  ds_BufferedFile::OpenFailure);
-    EXPECT_EQ(failures.countFrom("ds_BufferedFile.cpp"), 2u);
+    EXPECT_EQ(countFrom(failures, "ds_BufferedFile.cpp"), 2u);
     EXPECT_FALSE(QFile::exists(mFolder.filePath(QStringLiteral("missing"))));
 }
 
@@ -234,8 +234,8 @@ TEST_F(BufferedFile, NativeDocumentsAreRecognisedByTheirFirstKilobyte)
         EXPECT_EQ(ds_FileRegistry::Instance().IsDocPureXML(QUrl::fromLocalFile(path)), c.native)
             << c.content.left(40).constData();
     }
-    ReportedFailures failures;
+    ErrorLogCapture failures;
     EXPECT_FALSE(ds_FileRegistry::Instance().IsDocPureXML(
         QUrl::fromLocalFile(mFolder.filePath(QStringLiteral("none")))));
-    EXPECT_EQ(failures.countFrom("ds_FileRegistry.cpp"), 1u);
+    EXPECT_EQ(countFrom(failures, "ds_FileRegistry.cpp"), 1u);
 }

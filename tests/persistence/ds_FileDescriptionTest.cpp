@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "ReportedFailures.h"
+#include "LogLines.h"
 #include "ScratchFolder.h"
 #include "persistence/ds_DocumentTypes.h"
 #include "persistence/ds_FileDescription.h"
@@ -27,11 +27,6 @@ public:
     QString GetDocumentTypeNameForFileType(quint32 fileType) const override
     {
         return fileType == kNativeFileType ? QStringLiteral("Plumewick Project") : QString();
-    }
-    QString GetFileUTI(const QString& path) const override
-    {
-        return path.endsWith(QStringLiteral(".plwx")) ? QStringLiteral("com.brellinor.torvel.xml.v1")
-                                                      : QString();
     }
 };
 
@@ -77,15 +72,15 @@ TEST_F(FileDescription, UnknownAndMissingFiles)
     const auto description = ds_FileDescription::FileDescription(QUrl::fromLocalFile(plain));
     ASSERT_TRUE(description);
     EXPECT_EQ(description->GetTypeCode(), 0u);
-    EXPECT_TRUE(description->GetUTI().isNull());
+    EXPECT_NE(description->GetUTI(), QStringLiteral("com.brellinor.torvel.xml.v1"));
     EXPECT_TRUE(description->GetTypeName().isNull());
 
-    ReportedFailures failures;
+    ErrorLogCapture failures;
     EXPECT_FALSE(ds_FileDescription::FileDescription(
         QUrl::fromLocalFile(mFolder.filePath(QStringLiteral("gone.plwx")))));
     EXPECT_EQ(failures.count(), 0u); // the caller reports it
     EXPECT_FALSE(ds_FileDescription::FileDescription(QUrl()));
-    EXPECT_EQ(failures.countFrom("ds_FileDescription.cpp"), 1u);
+    EXPECT_EQ(countFrom(failures, "ds_FileDescription.cpp"), 1u);
 
     ds_DocumentTypes::Install(nullptr);
     const QString native = makeFile(QStringLiteral("other.plwx"), kNative);
@@ -117,8 +112,8 @@ TEST_F(FileDescription, ModelTypeNameOnlyForXmlWithTheAttribute)
         const auto description = ds_FileDescription::FileDescription(
             QUrl::fromLocalFile(makeFile(QString::fromLatin1(c.name), c.content)));
         ASSERT_TRUE(description);
-        ReportedFailures failures;
+        ErrorLogCapture failures;
         EXPECT_TRUE(description->GetModelTypeName().isNull()) << c.name;
-        EXPECT_EQ(failures.countFrom("ds_FileDescription.cpp"), 1u) << c.name;
+        EXPECT_EQ(countFrom(failures, "ds_FileDescription.cpp"), 1u) << c.name;
     }
 }

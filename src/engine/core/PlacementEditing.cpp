@@ -97,6 +97,24 @@ void TurnAboutOrigin(Placement* placement, Angle angle)
     placement->baselineAngle = Angle(placement->baselineAngle + angle);
 }
 
+struct Edges
+{
+    int16_t start;
+    int16_t end;
+};
+
+// Along one axis: the pivot that lines up the start edges or the end edges of two bounds, else the
+// reference's pivot.
+int16_t AlignedPivot(int16_t pivot, int16_t referencePivot, bool alignStart, bool alignEnd, Edges bound,
+                     Edges reference)
+{
+    if (alignStart)
+        return SaturateSigned(int32_t(pivot) + reference.start - bound.start);
+    if (alignEnd)
+        return SaturateSigned(int32_t(pivot) + reference.end - bound.end);
+    return referencePivot;
+}
+
 uint16_t BoundWidth(const Rect& bound)
 {
     return SaturateUnsigned(bound.Width());
@@ -290,22 +308,12 @@ void AlignPlacement(Placement* placement, uint8_t alignment, const Placement& re
         ValidatePlacement(placement);
         BoundPlacement(&bound, p);
     }
-    if (flags & kAlignHorizontally) {
-        if (other & kAlignLeft)
-            p.pivot.x = SaturateSigned(int32_t(p.pivot.x) + referenceBound.left - bound.left);
-        else if (other & kAlignRight)
-            p.pivot.x = SaturateSigned(int32_t(p.pivot.x) + referenceBound.right - bound.right);
-        else
-            p.pivot.x = reference.pivot.x;
-    }
-    if (flags & kAlignVertically) {
-        if (other & kAlignTop)
-            p.pivot.y = SaturateSigned(int32_t(p.pivot.y) + referenceBound.top - bound.top);
-        else if (other & kAlignBottom)
-            p.pivot.y = SaturateSigned(int32_t(p.pivot.y) + referenceBound.bottom - bound.bottom);
-        else
-            p.pivot.y = reference.pivot.y;
-    }
+    if (flags & kAlignHorizontally)
+        p.pivot.x = AlignedPivot(p.pivot.x, reference.pivot.x, other & kAlignLeft, other & kAlignRight,
+                                 {bound.left, bound.right}, {referenceBound.left, referenceBound.right});
+    if (flags & kAlignVertically)
+        p.pivot.y = AlignedPivot(p.pivot.y, reference.pivot.y, other & kAlignTop, other & kAlignBottom,
+                                 {bound.top, bound.bottom}, {referenceBound.top, referenceBound.bottom});
     ValidatePlacement(placement);
 }
 

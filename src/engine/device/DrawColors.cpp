@@ -88,9 +88,10 @@ QColor toQColor(RGBColor rgb, float alpha)
 
 void SetDapPaletteAsDefault()
 {
+    // The block is kept across rebuilds so pointers to it stay valid.
     std::unique_ptr<Palette>& palette = the256DefaultPalette();
-    palette.reset();
-    palette.reset(new (std::nothrow) Palette());
+    if (!palette)
+        palette.reset(new (std::nothrow) Palette());
     if (!palette)
         return;
     for (int code = 0; code < 256; ++code) {

@@ -65,6 +65,7 @@ uint16_t InitializeDrawLibrary()
     DrawDevices()[kQuartzDrawDevice] = d_Quartz::DeviceRecord();
     resetBlock(theMainDevice());
     SetDapPaletteAsDefault();
+    theMainDevice().palette = EnginePalette();
     return 0;
 }
 

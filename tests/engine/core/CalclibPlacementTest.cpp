@@ -7,8 +7,7 @@
 
 #include "engine/core/CalclibPlacement.h"
 #include "engine/core/PlacementMapper.h"
-#include "foundation/CReportError.h"
-#include "foundation/CReportErrorObserver.h"
+#include "foundation/ErrorLogCapture.h"
 #include "PlacementFixtures.h"
 
 using namespace Calclib;
@@ -30,15 +29,6 @@ double Radians(Angle a)
 {
     return a * 2 * std::numbers::pi / 65536;
 }
-
-class CollectingObserver : public CReportErrorObserver
-{
-public:
-    CollectingObserver() { CReportError::RegisterErrorObserver(this); }
-    ~CollectingObserver() override { CReportError::RegisterErrorObserver(nullptr); }
-    void ReceiveErrorMessage(const char* line) override { lines.emplace_back(line); }
-    std::vector<std::string> lines;
-};
 
 } // namespace
 
@@ -142,16 +132,12 @@ TEST(CalclibPlacement, ArcAngles)
     EXPECT_EQ(min, 0x3100);
     EXPECT_EQ(max, 0x50FF);
 
-    CReportError::InitErrorReporting(QString());
-    {
-        CollectingObserver observer;
-        ArcPlacementMinAndMaxAngle(Rectangle(10, 10), &min, &max);
-        EXPECT_EQ(min, 0);
-        EXPECT_EQ(max, 0);
-        ASSERT_EQ(observer.lines.size(), 1u);
-        EXPECT_NE(observer.lines[0].find(kPlacementSource), std::string::npos);
-    }
-    CReportError::TerminateErrorReporting();
+    ErrorLogCapture log;
+    ArcPlacementMinAndMaxAngle(Rectangle(10, 10), &min, &max);
+    EXPECT_EQ(min, 0);
+    EXPECT_EQ(max, 0);
+    ASSERT_EQ(log.count(), 1u);
+    EXPECT_NE(log.lines()[0].find(kPlacementSource), std::string::npos);
 }
 
 TEST(CalclibPlacement, MapsOfTheThreeKinds)

@@ -43,6 +43,15 @@ void buildStar()
     DrawPathClose();
 }
 
+void buildRectangle(int16_t left, int16_t top, int16_t right, int16_t bottom)
+{
+    DrawPathMoveto(left, top);
+    DrawPathLineto(right, top);
+    DrawPathLineto(right, bottom);
+    DrawPathLineto(left, bottom);
+    DrawPathClose();
+}
+
 // A rounded blob from four curves inside 8..56.
 void buildBlob()
 {
@@ -100,11 +109,7 @@ TEST_F(RenderedPathsTest, RadialGradientStartsAtItsCentre)
         SCDraw_Set_RadialCenter(25, 25);
         SCDraw_SetGradientColors({65535, 65535, 0}, {0, 0, 0}, {});
         DrawPathStart(nullptr, 0, 0);
-        DrawPathMoveto(8, 8);
-        DrawPathLineto(56, 8);
-        DrawPathLineto(56, 56);
-        DrawPathLineto(8, 56);
-        DrawPathClose();
+        buildRectangle(8, 8, 56, 56);
         DrawPathStop();
     });
     const QColor centre = image.pixelColor(20, 20);
@@ -121,11 +126,7 @@ TEST_F(RenderedPathsTest, ReflectedGradientReturnsToItsStartColour)
         SCDraw_Set_FillStyle(kFillStyleReflectedGradient);
         SCDraw_SetGradientColors({0, 0, 0}, {65535, 65535, 65535}, {});
         DrawPathStart(nullptr, 0, 0);
-        DrawPathMoveto(0, 16);
-        DrawPathLineto(64, 16);
-        DrawPathLineto(64, 48);
-        DrawPathLineto(0, 48);
-        DrawPathClose();
+        buildRectangle(0, 16, 64, 48);
         DrawPathStop();
     });
     EXPECT_LT(image.pixelColor(1, 32).red(), 20);

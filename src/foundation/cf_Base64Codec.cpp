@@ -1,0 +1,193 @@
+#include "foundation/cf_Base64Codec.h"
+
+#include <array>
+#include <climits>
+#include <cstdint>
+
+#include "foundation/cf_Failure.h"
+
+namespace {
+
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr unsigned char kStop = 64;
+// Inputs longer than this would give a text length beyond an int.
+constexpr int kMaxEncodeBytes = (INT_MAX / 4 - 1) * 3;
+
+constexpr std::array<unsigned char, 256> makeDecodeTable()
+{
+    std::array<unsigned char, 256> table{};
+    table.fill(kStop);
+    for (unsigned char value = 0; value < 64; ++value)
+        table[static_cast<unsigned char>(kAlphabet[value])] = value;
+    return table;
+}
+constexpr std::array<unsigned char, 256> kDecodeTable = makeDecodeTable();
+
+unsigned char valueOf(char c)
+{
+    return kDecodeTable[static_cast<unsigned char>(c)];
+}
+
+// The number of leading alphabet characters.
+std::size_t alphabetLength(QByteArrayView text)
+{
+    std::size_t length = 0;
+    while (length < static_cast<std::size_t>(text.size()) && valueOf(text[length]) != kStop)
+        ++length;
+    return length;
+}
+
+std::int64_t encodedRoom(std::int64_t n)
+{
+    return (n + 2) / 3 * 4 + 1;
+}
+
+std::size_t roomFor(std::size_t alphabetChars)
+{
+    return (alphabetChars + 3) / 4 * 3 + 1;
+}
+
+int encode(char* out, const unsigned char* in, int n)
+{
+    char* o = out;
+    int i = 0;
+    for (; n - i >= 3; i += 3) {
+        *o++ = kAlphabet[in[i] >> 2];
+        *o++ = kAlphabet[((in[i] & 3) << 4) | (in[i + 1] >> 4)];
+        *o++ = kAlphabet[((in[i + 1] & 15) << 2) | (in[i + 2] >> 6)];
+        *o++ = kAlphabet[in[i + 2] & 63];
+    }
+    if (n - i == 1) {
+        *o++ = kAlphabet[in[i] >> 2];
+        *o++ = kAlphabet[(in[i] & 3) << 4];
+        *o++ = '=';
+        *o++ = '=';
+    } else if (n - i == 2) {
+        *o++ = kAlphabet[in[i] >> 2];
+        *o++ = kAlphabet[((in[i] & 3) << 4) | (in[i + 1] >> 4)];
+        *o++ = kAlphabet[(in[i + 1] & 15) << 2];
+        *o++ = '=';
+    }
+    *o = '\0';
+    return static_cast<int>(o - out) + 1;
+}
+
+// Decodes the first `length` characters (all in the alphabet); a lone last character gives nothing.
+std::size_t decode(unsigned char* out, const char* text, std::size_t length)
+{
+    unsigned char* o = out;
+    std::size_t i = 0;
+    for (; length - i > 4; i += 4) {
+        const unsigned char c0 = valueOf(text[i]), c1 = valueOf(text[i + 1]);
+        const unsigned char c2 = valueOf(text[i + 2]), c3 = valueOf(text[i + 3]);
+        *o++ = static_cast<unsigned char>((c0 << 2) | (c1 >> 4));
+        *o++ = static_cast<unsigned char>((c1 << 4) | (c2 >> 2));
+        *o++ = static_cast<unsigned char>((c2 << 6) | c3);
+    }
+    const std::size_t rest = length - i;
+    if (rest >= 2)
+        *o++ = static_cast<unsigned char>((valueOf(text[i]) << 2) | (valueOf(text[i + 1]) >> 4));
+    if (rest >= 3)
+        *o++ = static_cast<unsigned char>((valueOf(text[i + 1]) << 4) | (valueOf(text[i + 2]) >> 2));
+    if (rest == 4)
+        *o++ = static_cast<unsigned char>((valueOf(text[i + 2]) << 6) | valueOf(text[i + 3]));
+    *o = 0;
+    return static_cast<std::size_t>(o - out);
+}
+
+cf_AutoRef<QByteArray> decodeAscii(QByteArrayView text)
+{
+    return CF_GUARDED(cf_AutoRef<QByteArray>(), [&] {
+        for (const char c : text)
+            CF_FAIL_IF(static_cast<unsigned char>(c) >= 0x80);
+        const std::size_t length = alphabetLength(text);
+        QByteArray bytes(static_cast<qsizetype>(roomFor(length)), '\0');
+        bytes.truncate(static_cast<qsizetype>(
+            decode(reinterpret_cast<unsigned char*>(bytes.data()), text.data(), length)));
+        return cf_AutoRef<QByteArray>(bytes);
+    });
+}
+
+} // namespace
+
+int cf_Base64Codec::EncodeLength(int n)
+{
+    return static_cast<int>(encodedRoom(n));
+}
+
+int cf_Base64Codec::Encode(char* out, const unsigned char* in, int n)
+{
+    return CF_GUARDED(-1, [&] {
+        CF_FAIL_IF(!out || !in || n < 1 || n > kMaxEncodeBytes);
+        return encode(out, in, n);
+    });
+}
+
+int cf_Base64Codec::Encode(QByteArray& out, const QByteArray& in, int n)
+{
+    return CF_GUARDED(-1, [&] {
+        // Never read or write past either buffer.
+        CF_FAIL_IF(out.isNull() || in.isNull() || n > in.size() || encodedRoom(n) > out.size());
+        return Encode(out.data(), reinterpret_cast<const unsigned char*>(in.constData()), n);
+    });
+}
+
+cf_AutoRef<QByteArray> cf_Base64Codec::Encode(const QByteArray& in)
+{
+    return CF_GUARDED(cf_AutoRef<QByteArray>(), [&] {
+        CF_FAIL_IF(in.isEmpty() || in.size() > kMaxEncodeBytes);
+        const int n = static_cast<int>(in.size());
+        QByteArray text(EncodeLength(n), '\0');
+        text.truncate(encode(text.data(), reinterpret_cast<const unsigned char*>(in.constData()), n));
+        return cf_AutoRef<QByteArray>(text);
+    });
+}
+
+unsigned cf_Base64Codec::DecodeLength(const char* text)
+{
+    return CF_GUARDED(static_cast<unsigned>(-1), [&] {
+        CF_FAIL_IF(!text);
+        return static_cast<unsigned>(roomFor(alphabetLength(QByteArrayView(text))));
+    });
+}
+
+int cf_Base64Codec::DecodeLength(const QByteArray& text)
+{
+    return CF_GUARDED(-1, [&] {
+        CF_FAIL_IF(text.isNull());
+        return static_cast<int>(roomFor(alphabetLength(text)));
+    });
+}
+
+unsigned cf_Base64Codec::Decode(unsigned char* out, const char* text)
+{
+    return CF_GUARDED(static_cast<unsigned>(-1), [&] {
+        CF_FAIL_IF(!out || !text);
+        return static_cast<unsigned>(decode(out, text, alphabetLength(QByteArrayView(text))));
+    });
+}
+
+int cf_Base64Codec::Decode(QByteArray& out, const QByteArray& in)
+{
+    return CF_GUARDED(-1, [&] {
+        CF_FAIL_IF(out.isNull() || in.isNull());
+        const std::size_t length = alphabetLength(in);
+        CF_FAIL_IF(roomFor(length) > static_cast<std::size_t>(out.size()));
+        return static_cast<int>(decode(reinterpret_cast<unsigned char*>(out.data()), in.constData(), length));
+    });
+}
+
+cf_AutoRef<QByteArray> cf_Base64Codec::Decode(const QString& text)
+{
+    return CF_GUARDED(cf_AutoRef<QByteArray>(), [&] {
+        CF_FAIL_IF(text.isNull());
+        for (const QChar c : text)
+            CF_FAIL_IF(c.unicode() >= 0x80);
+        return decodeAscii(text.toLatin1());
+    });
+}
+
+cf_AutoRef<QByteArray> cf_Base64Codec::Decode(const std::string& text)
+{
+    return decodeAscii(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+}
