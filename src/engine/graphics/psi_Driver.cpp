@@ -5,7 +5,7 @@
 #include "engine/core/Calclib.h"
 #include "engine/device/DrawLibrary.h"
 #include "engine/entry/TypeResult.h"
-#include "engine/graphics/EPSOutline.h"
+#include "engine/outline/PathOutput.h"
 #include "foundation/cf_Failure.h"
 
 namespace {
@@ -52,21 +52,20 @@ int32_t Observe(psi_DriverGlobalVar& g, int32_t count, const int32_t* points, co
                 int32_t lineWidth, EPSOutline& outline)
 {
     const int32_t half = lineWidth / 2;
-    if (g.bReset && count > 0) {
+    if (g.bReset) {
         g.bReset = 0;
         const int16_t x = Calclib::SaturateSigned(int64_t(points[0]) - half);
         const int16_t y = Calclib::SaturateSigned(int64_t(points[1]) - half);
         g.gObservedBounds = Rect{y, x, y, x};
     }
     Rect& b = g.gObservedBounds;
-    outline.commands.assign(commands, commands + count);
-    outline.x.resize(std::size_t(count));
-    outline.y.resize(std::size_t(count));
+    outline.count = uint16_t(count);
     for (int32_t i = 0; i < count; ++i) {
         if (interrupted(g))
             return 1;
         const int32_t x = points[2 * i];
         const int32_t y = points[2 * i + 1];
+        outline.commands[std::size_t(i)] = commands[i];
         outline.x[std::size_t(i)] = Calclib::SaturateSigned(x);
         outline.y[std::size_t(i)] = Calclib::SaturateSigned(y);
         if (x < b.left)
@@ -81,9 +80,21 @@ int32_t Observe(psi_DriverGlobalVar& g, int32_t count, const int32_t* points, co
     return 0;
 }
 
+// A record the outline can hold; a longer one is reported and skipped, and the run goes on.
+bool Fits(int32_t count, const void* points, const void* commands)
+{
+    if (count <= 0 || !points || !commands)
+        return false;
+    if (count >= EPSOutline::kMaxPoints) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return false;
+    }
+    return true;
+}
+
 int32_t Stroke(psi_DriverGlobalVar& g, const pf::PSSTROKE* record)
 {
-    if (!record || record->count <= 0 || !record->points || !record->commands)
+    if (!record || !Fits(record->count, record->points, record->commands))
         return 0;
     EPSOutline outline;
     if (Observe(g, record->count, record->points, record->commands, record->lineWidth, outline))
@@ -100,7 +111,7 @@ int32_t Stroke(psi_DriverGlobalVar& g, const pf::PSSTROKE* record)
 
 int32_t Fill(psi_DriverGlobalVar& g, const pf::PSFILL* record)
 {
-    if (!record || record->count <= 0 || !record->points || !record->commands)
+    if (!record || !Fits(record->count, record->points, record->commands))
         return 0;
     EPSOutline outline;
     if (Observe(g, record->count, record->points, record->commands, 0, outline))

@@ -39,16 +39,20 @@ TEST(PostScriptTest, CapturesFillsAndStrokesWithColourAndWidth)
     EXPECT_EQ(line.commands, (QList<quint8>{PostScript::Path::kMoveTo, PostScript::Path::kLineTo}));
 }
 
-TEST(PostScriptTest, TextBecomesFilledOutlines)
+TEST(PostScriptTest, TextBecomesFilledOutlinesOneGlyphEach)
 {
     const PostScript::Capture capture = PostScript::capture(graphicstest::FixtureBytes("text.eps"));
     ASSERT_TRUE(capture.ok());
-    ASSERT_EQ(capture.paths.size(), 1);
-    const PostScript::Path& glyphs = capture.paths[0];
-    EXPECT_EQ(glyphs.paint, PostScript::Path::Paint::Fill);
-    EXPECT_TRUE(glyphs.commands.contains(PostScript::Path::kCurveTo));
-    // No stray move to the advance point is left at the end.
-    EXPECT_NE(glyphs.commands.last(), PostScript::Path::kMoveTo);
+    ASSERT_EQ(capture.paths.size(), 2);
+    for (const PostScript::Path& glyph : capture.paths) {
+        EXPECT_EQ(glyph.paint, PostScript::Path::Paint::Fill);
+        // No stray move to the advance point is left at the end.
+        EXPECT_NE(glyph.commands.last(), PostScript::Path::kMoveTo);
+    }
+    // "b" has a bowl.
+    EXPECT_TRUE(capture.paths[1].commands.contains(PostScript::Path::kCurveTo));
+    // The second glyph starts where the first one's advance ends.
+    EXPECT_GT(capture.paths[1].points.first().x(), capture.paths[0].points.first().x());
 }
 
 TEST(PostScriptTest, SameContentIsInterpretedOnce)
