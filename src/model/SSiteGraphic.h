@@ -13,6 +13,7 @@ public:
     ~SSiteGraphic() override;
 
     [[nodiscard]] HORef<SSite> Clone() const override;
+    using SSite::GraphicRecord;
     [[nodiscard]] GraphicStruct* GraphicRecord() override { return &mGraphic; }
     [[nodiscard]] bool SupportsGradient() const override;
 
