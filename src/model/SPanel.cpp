@@ -297,6 +297,24 @@ void SPanel::SetDolevelFromSite(SiteList::iterator position)
         (*it)->IntersectRect(bounds);
 }
 
+void SPanel::SetMonochrome()
+{
+    for (const HORef<SSite>& site : mSiteList)
+        site->SetMonochrome();
+}
+
+void SPanel::ClearMonochrome()
+{
+    for (const HORef<SSite>& site : mSiteList)
+        site->ClearMonochrome();
+}
+
+bool SPanel::IsMonochrome() const
+{
+    return std::all_of(mSiteList.begin(), mSiteList.end(),
+                       [](const HORef<SSite>& site) { return site->IsMonochrome(); });
+}
+
 QString SPanel::ExtractSearchText() const
 {
     QString text("");

@@ -110,6 +110,10 @@ public:
     void RecalcAllSiteBounds(const SMergeValues* values);
     void SetDoLevelFromRect(const Rect& rect);
     void SetDolevelFromSite(SiteList::iterator position);
+    void SetMonochrome();
+    void ClearMonochrome();
+    // True when every site is monochrome, so for an empty panel.
+    [[nodiscard]] bool IsMonochrome() const;
     [[nodiscard]] virtual QString ExtractSearchText() const;
 
     // Groups. A group's members follow it; a nested group counts with its own members.

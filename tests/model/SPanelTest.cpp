@@ -214,6 +214,16 @@ TEST(PanelSites, NewFillsMoveOffIdenticalFills)
     EXPECT_EQ(graphic->GetSiteStruct().placement.pivot, (APoint{0, 0}));
 }
 
+TEST(PanelSites, MonochromeOnlyWhenEverySiteIs)
+{
+    SPanel panel(1, 7000, 0);
+    EXPECT_TRUE(panel.IsMonochrome()) << "an empty panel";
+    HORef<SSite> fill(new SSiteGraphic(SSite::kFillKind));
+    fill->GetSiteStruct().colors.fill(200);
+    panel.GetSiteList() = {fill};
+    EXPECT_FALSE(panel.IsMonochrome());
+}
+
 TEST(PanelSites, CopiesCloneSitesButNotProperties)
 {
     const auto project = std::make_unique<dm_MWModelSign>(
