@@ -37,9 +37,13 @@ private:
     APoint MapRectangle(uint32_t u, uint32_t v) const;
     APoint MapQuad(uint32_t u, uint32_t v) const;
     APoint MapArc(Calclib::Uncoordinate u, Calclib::Uncoordinate v) const;
+    void MapRectangleWords(int16_t* x, int16_t* y, std::size_t n) const;
+    void MapQuadWords(int16_t* x, int16_t* y, std::size_t n) const;
 
     Function mFunction = Function::Rectangle;
     bool mCounterclockwise = false;
+    // Every product of the rectangle or quad map fits 32 bits, so arrays can take 16-bit lanes.
+    bool mWordSized = false;
     // Rectangle and quad maps: corner 0 and the edge vectors from corner 0 to 1 and from 2 to 3
     // (the rectangle map keeps only the width and the height).
     int32_t mX0 = 0, mY0 = 0;
