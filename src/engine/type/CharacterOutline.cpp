@@ -91,12 +91,31 @@ void ShiftIntoSource(int16_t* start, int16_t* extent, int16_t* box, int32_t inkS
     *box = int16_t(*box - cut);
 }
 
+// A box reaching past the source's far edge drops its blank end, so that the ink keeps its scale.
+void CropToSource(int16_t start, int16_t* box, int32_t inkEnd, int32_t source,
+                  std::array<uint16_t, Outline::kMaxVertices>& coordinates, uint16_t count)
+{
+    if (*box <= 0 || start + *box <= source)
+        return;
+    const int32_t inked = int32_t((int64_t(inkEnd) * *box + 65535) / 65536);
+    const int32_t keep = std::max(source - start, inked);
+    if (keep <= 0 || keep >= *box)
+        return;
+    for (uint16_t k = 0; k < count; ++k)
+        coordinates[k] = Clamp(int64_t(coordinates[k]) * *box / keep);
+    *box = int16_t(keep);
+}
+
 void PreparePathForMapping(MappingData* m)
 {
     Outline& path = ThePathWorkspace();
-    const InkBox ink = PathInkBox();
+    const VectorWorkspace& w = TheVectorWorkspace();
+    InkBox ink = PathInkBox();
     ShiftIntoSource(&m->x, &m->width, &m->boxWidth, ink.left, path.x, path.count);
     ShiftIntoSource(&m->y, &m->height, &m->boxHeight, ink.top, path.y, path.count);
+    ink = PathInkBox();
+    CropToSource(m->x, &m->boxWidth, ink.right, w.vectorSourceWidth, path.x, path.count);
+    CropToSource(m->y, &m->boxHeight, ink.bottom, w.vectorSourceHeight, path.y, path.count);
 }
 
 } // namespace
