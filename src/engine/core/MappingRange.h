@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-// The part of an envelope that a vector shape's content uses. Spans are in units where 0x8000 is 1.0.
+// The stretch of an envelope that a vector shape's content uses. Spans are in units where 0x8000 is 1.0.
 struct MappingRange
 {
     uint16_t horizontalStart = 0;

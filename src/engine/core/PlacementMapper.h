@@ -34,6 +34,9 @@ public:
     uint16_t ArcRadiusAt(Calclib::Uncoordinate v) const;
 
 private:
+    // R(x) of the maps: x / 65536 rounded.
+    static constexpr int32_t RoundHigh(int64_t x) { return int32_t((x + 0x8000) >> 16); }
+
     APoint MapRectangle(uint32_t u, uint32_t v) const;
     APoint MapQuad(uint32_t u, uint32_t v) const;
     APoint MapArc(Calclib::Uncoordinate u, Calclib::Uncoordinate v) const;

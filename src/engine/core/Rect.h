@@ -4,7 +4,7 @@
 #include <cstdint>
 
 // A half-open engine rectangle: the pixel (x, y) lies inside when left <= x < right and
-// top <= y < bottom. The field order is part of the records that embed it; it is not a QRect.
+// top <= y < bottom. The field order is fixed by the records that embed it; it is not a QRect.
 struct Rect
 {
     int16_t top = 0;

@@ -1,0 +1,59 @@
+#include "persistence/xml_Document.h"
+
+#include "foundation/cf_Failure.h"
+#include "persistence/xml_DOMImpl.h"
+#include "persistence/xml_Tree.h"
+
+xml_Document::xml_Document(const xml_Node& documentTree) : xml_Node(documentTree) {}
+
+xml_Document::~xml_Document() = default;
+
+xml_Node xml_Document::getDocumentElement() const
+{
+    return CF_GUARDED(xml_Node(), [&] {
+        CF_FAIL_IF(isEmpty());
+        for (pugi::xml_node child = tree()->firstChildOf(node()); child; child = child.next_sibling())
+            if (child.type() == pugi::node_element)
+                return xml_Node(tree(), child);
+        return xml_Node();
+    });
+}
+
+xml_Node xml_Document::createElement(const QString& name) const
+{
+    return createElement(name, QVariantMap());
+}
+
+xml_Node xml_Document::createElement(const char* name) const
+{
+    return createElement(xml_DOMImpl::ConvertToCFString(name));
+}
+
+xml_Node xml_Document::createElement(const QString& name, const QVariantMap& attributes) const
+{
+    return CF_GUARDED(xml_Node(), [&] {
+        CF_FAIL_IF(isEmpty());
+        const pugi::xml_node element = tree()->createElement(name);
+        CF_FAIL_IF(!element);
+        CF_FAIL_IF(!xml_Tree::SetAttributes(element, attributes));
+        return xml_Node(tree(), element);
+    });
+}
+
+xml_Node xml_Document::createTextNode(const QString& text) const
+{
+    return CF_GUARDED(xml_Node(), [&] {
+        CF_FAIL_IF(isEmpty() || text.isNull());
+        return xml_Node(tree(), tree()->createText(text));
+    });
+}
+
+xml_Node xml_Document::createTextNode(const char* text) const
+{
+    return text ? createTextNode(xml_DOMImpl::ConvertToCFString(text)) : createTextNode(QString());
+}
+
+QByteArray xml_Document::getDataRef() const
+{
+    return xml_DOMImpl::CreateDataRefFromTree(*this);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariantMap>
+
+#include "persistence/xml_Node.h"
+
+// The node that owns a whole document. Made on the heap by xml_DOMImpl and handed out as the sole owner.
+class xml_Document : public xml_Node
+{
+public:
+    // A document over the document node of a parsed or created tree.
+    explicit xml_Document(const xml_Node& documentTree);
+    ~xml_Document() override;
+
+    // The root element (the first element child of the document node), or an empty handle.
+    xml_Node getDocumentElement() const;
+
+    // New detached nodes of this document. Names and texts given as byte strings are Mac Roman.
+    // Texts are stored as given: they are markup, escaped by the caller.
+    xml_Node createElement(const QString& name) const;
+    xml_Node createElement(const char* name) const;
+    xml_Node createElement(const QString& name, const QVariantMap& attributes) const;
+    xml_Node createTextNode(const QString& text) const;
+    xml_Node createTextNode(const char* text) const;
+
+    // The whole document as UTF-8 XML: the declaration, then the root element.
+    QByteArray getDataRef() const;
+};

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include <QByteArray>
+#include <QString>
+#include <QVariantMap>
+
+class xml_Tree;
+
+// A handle on one node of an XML tree, possibly empty. Copies share the node; the tree lives as long as
+// any handle on one of its nodes. Text nodes and attribute values are stored as markup: `getData` of a
+// text node gives the text as it is written (references undecoded), `getText` the text it stands for.
+class xml_Node
+{
+public:
+    // Node types as `getNodeType` reports them; every other kind is kOther.
+    enum NodeType : int
+    {
+        kDocument = 1,
+        kElement = 2,
+        kProcessingInstruction = 4,
+        kText = 6,
+        kEntity = 9,
+        kEntityReference = 10,
+        kOther = 255
+    };
+
+    xml_Node();
+    xml_Node(std::shared_ptr<xml_Tree> tree, pugi::xml_node node);
+    // A new detached "dict" element holding the dictionary in the XML property-list form.
+    explicit xml_Node(const QVariantMap& dictionary);
+    xml_Node(const xml_Node&) = default;
+    xml_Node& operator=(const xml_Node&) = default;
+    virtual ~xml_Node();
+
+    bool isEmpty() const;
+    bool isSameNode(const xml_Node& other) const;
+
+    xml_Node getFirstChild() const;
+    xml_Node getNextSibling() const;
+    xml_Node getParent() const;
+    // Empty when the index is not below the child count.
+    xml_Node getChildAtIndex(int index) const;
+    // The first element child named exactly so (letter case counts).
+    xml_Node getChildWithTag(const QString& name) const;
+    int getChildCount() const;
+
+    // Appends the node as the last child; a node attached elsewhere moves here.
+    bool appendChild(const xml_Node& node) const;
+    void removeFromParent() const;
+
+    int getNodeType() const;
+    // The element's name; null for anything but an element.
+    QString getNodeName() const;
+    // True for an element whose name equals the given one without regard to letter case.
+    bool isNamed(const QString& name) const;
+    // Element name, text as stored, or instruction target.
+    QString getData() const;
+    // The text the node stands for: a text node's text with its references decoded; for an element or
+    // a document the decoded text of all text nodes below it, in order.
+    QString getText() const;
+    // Attribute name -> value (decoded); empty for anything but an element, never null.
+    QVariantMap getAttributes() const;
+
+    pugi::xml_node getCFNode() const;
+    // The subtree as XML bytes.
+    QByteArray getXMLData() const;
+    // The subtree read as a property list; empty unless it is a "dict" element.
+    QVariantMap getPlistDictionary() const;
+
+    // XPath 1.0 evaluated with this node as context: the element and text nodes selected, in document
+    // order. String comparisons inside the expression see text as it is stored (markup).
+    std::vector<xml_Node> selectNodes(const QString& xpath) const;
+    xml_Node selectNode(const QString& xpath) const;
+
+    QString Description() const;
+    void DumpToConsole() const;
+
+protected:
+    friend class xml_DOMImpl;
+
+    // The node brought up to date after a move to another tree.
+    pugi::xml_node node() const;
+    const std::shared_ptr<xml_Tree>& tree() const;
+
+private:
+    mutable std::shared_ptr<xml_Tree> mTree;
+    mutable pugi::xml_node mNode;
+};

@@ -1,0 +1,307 @@
+#include "persistence/xml_Tree.h"
+
+#include <vector>
+
+#include "persistence/xml_Text.h"
+
+namespace {
+
+// Entities and character references stay in the text (no parse_escapes): the readers decode them.
+constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_wconv_attribute | pugi::parse_eol |
+                                   pugi::parse_declaration | pugi::parse_pi | pugi::parse_comments;
+constexpr const char* kHolderName = "detached";
+
+QString utf8(const pugi::char_t* text)
+{
+    return QString::fromUtf8(text);
+}
+
+void appendAttributes(QByteArray& out, pugi::xml_node node, bool declaration)
+{
+    for (const pugi::xml_attribute attribute : node.attributes()) {
+        out.append(' ').append(attribute.name()).append("=\"");
+        // Output is always UTF-8, whatever the parsed declaration said.
+        if (declaration && QByteArrayView(attribute.name()) == "encoding")
+            out.append("UTF-8");
+        else
+            out.append(xml_Text::Sanitize(attribute.value(), true));
+        out.append('"');
+    }
+}
+
+QByteArray withoutSequence(QByteArray text, const char* sequence, const char* replacement)
+{
+    return text.replace(sequence, replacement);
+}
+
+} // namespace
+
+xml_Tree::xml_Tree()
+{
+    makeHolder();
+}
+
+void xml_Tree::makeHolder()
+{
+    mHolder = mDocument.prepend_child(pugi::node_element);
+    mHolder.set_name(kHolderName);
+}
+
+std::shared_ptr<xml_Tree> xml_Tree::Parse(QByteArrayView data, QString* error)
+{
+    auto tree = std::make_shared<xml_Tree>();
+    const pugi::xml_parse_result result =
+        tree->mDocument.load_buffer(data.data(), size_t(data.size()), kParseOptions, pugi::encoding_auto);
+    QString problem;
+    if (!result) {
+        problem =
+            QStringLiteral("%1 at offset %2").arg(QString::fromUtf8(result.description())).arg(result.offset);
+    } else {
+        int elements = 0;
+        for (const pugi::xml_node child : tree->mDocument.children()) {
+            if (child.type() == pugi::node_element)
+                ++elements;
+            else if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+                problem = QStringLiteral("text outside the root element");
+        }
+        if (elements != 1 && problem.isEmpty())
+            problem = QStringLiteral("%1 root elements").arg(elements);
+    }
+    if (!problem.isEmpty()) {
+        if (error)
+            *error = problem;
+        return nullptr;
+    }
+    tree->normalise();
+    tree->makeHolder();
+    return tree;
+}
+
+// CDATA sections become ordinary markup text, merged with the text around them.
+void xml_Tree::normalise()
+{
+    std::vector<pugi::xml_node> sections;
+    Walk(
+        mDocument,
+        [&](pugi::xml_node node) {
+            if (node.type() == pugi::node_cdata)
+                sections.push_back(node);
+            return true;
+        },
+        [](pugi::xml_node, bool) {});
+    if (sections.empty())
+        return;
+    std::vector<pugi::xml_node> texts;
+    for (const pugi::xml_node section : sections) {
+        pugi::xml_node parent = section.parent();
+        pugi::xml_node text = parent.insert_child_before(pugi::node_pcdata, section);
+        text.set_value(xml_Text::Escape(utf8(section.value()), false).toUtf8().constData());
+        parent.remove_child(section);
+    }
+    Walk(
+        mDocument,
+        [&](pugi::xml_node node) {
+            if (node.type() == pugi::node_pcdata && node.previous_sibling().type() == pugi::node_pcdata)
+                texts.push_back(node);
+            return true;
+        },
+        [](pugi::xml_node, bool) {});
+    for (const pugi::xml_node text : texts) {
+        pugi::xml_node previous = text.previous_sibling();
+        const std::string merged = std::string(previous.value()) + text.value();
+        previous.set_value(merged.c_str());
+        text.parent().remove_child(text);
+    }
+}
+
+bool xml_Tree::IsName(const QString& name)
+{
+    if (name.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name[i];
+        const bool start = c.isLetter() || c == u'_' || c == u':';
+        const bool rest = start || c.isDigit() || c.isMark() || c == u'-' || c == u'.';
+        if (!(i == 0 ? start : rest))
+            return false;
+    }
+    return true;
+}
+
+pugi::xml_node xml_Tree::createElement(const QString& name)
+{
+    if (!IsName(name))
+        return {};
+    pugi::xml_node node = mHolder.append_child(pugi::node_element);
+    node.set_name(name.toUtf8().constData());
+    return node;
+}
+
+pugi::xml_node xml_Tree::createText(const QString& markup)
+{
+    pugi::xml_node node = mHolder.append_child(pugi::node_pcdata);
+    node.set_value(markup.toUtf8().constData());
+    return node;
+}
+
+pugi::xml_node xml_Tree::createProcessingInstruction(const QString& target, const QString& data)
+{
+    if (!IsName(target) || data.contains(u"?>"))
+        return {};
+    pugi::xml_node node = mHolder.append_child(pugi::node_pi);
+    node.set_name(target.toUtf8().constData());
+    node.set_value(data.toUtf8().constData());
+    return node;
+}
+
+bool xml_Tree::SetAttribute(pugi::xml_node element, const QString& name, const QString& value)
+{
+    if (!IsName(name))
+        return false;
+    const QByteArray key = name.toUtf8();
+    pugi::xml_attribute attribute = element.attribute(key.constData());
+    if (!attribute)
+        attribute = element.append_attribute(key.constData());
+    return attribute.set_value(xml_Text::Escape(value, true).toUtf8().constData());
+}
+
+bool xml_Tree::SetAttributes(pugi::xml_node element, const QVariantMap& attributes)
+{
+    for (auto it = attributes.cbegin(); it != attributes.cend(); ++it)
+        if (!SetAttribute(element, it.key(), it.value().toString()))
+            return false;
+    return true;
+}
+
+pugi::xml_node xml_Tree::parentOf(pugi::xml_node node) const
+{
+    const pugi::xml_node parent = node.parent();
+    return parent == mHolder ? pugi::xml_node() : parent;
+}
+
+pugi::xml_node xml_Tree::firstChildOf(pugi::xml_node node) const
+{
+    const pugi::xml_node child = node.first_child();
+    return child == mHolder ? child.next_sibling() : child;
+}
+
+pugi::xml_node xml_Tree::nextSiblingOf(pugi::xml_node node) const
+{
+    if (node == mHolder || node.parent() == mHolder)
+        return {};
+    return node.next_sibling();
+}
+
+bool xml_Tree::isHidden(pugi::xml_node node) const
+{
+    for (; node; node = node.parent())
+        if (node == mHolder)
+            return true;
+    return false;
+}
+
+void xml_Tree::detach(pugi::xml_node node)
+{
+    if (node.parent() && node.parent() != mHolder)
+        mHolder.append_move(node);
+}
+
+bool xml_Tree::Append(const std::shared_ptr<xml_Tree>& self, pugi::xml_node parent,
+                      const std::shared_ptr<xml_Tree>& childTree, pugi::xml_node child)
+{
+    const pugi::xml_node_type type = child.type();
+    if (type == pugi::node_document || child == childTree->mHolder || parent == self->mHolder)
+        return false;
+    if (parent.type() != pugi::node_element && parent.type() != pugi::node_document)
+        return false;
+    if (self == childTree) {
+        for (pugi::xml_node ancestor = parent; ancestor; ancestor = ancestor.parent())
+            if (ancestor == child)
+                return false;
+        return bool(parent.append_move(child));
+    }
+    childTree->detach(child);
+    const pugi::xml_node copy = parent.append_copy(child);
+    if (!copy)
+        return false;
+    std::vector<pugi::xml_node> before;
+    std::vector<pugi::xml_node> after;
+    auto collect = [](std::vector<pugi::xml_node>& into) {
+        return [&into](pugi::xml_node node) {
+            into.push_back(node);
+            return true;
+        };
+    };
+    Walk(child, collect(before), [](pugi::xml_node, bool) {});
+    Walk(copy, collect(after), [](pugi::xml_node, bool) {});
+    for (size_t i = 0; i < before.size() && i < after.size(); ++i)
+        childTree->mMoved[before[i].internal_object()] = {self, after[i]};
+    return true;
+}
+
+void xml_Tree::Resolve(std::shared_ptr<xml_Tree>& tree, pugi::xml_node& node)
+{
+    while (tree && !tree->mMoved.empty()) {
+        const auto found = tree->mMoved.find(node.internal_object());
+        if (found == tree->mMoved.end())
+            return;
+        std::shared_ptr<xml_Tree> target = found->second.first.lock();
+        node = target ? found->second.second : pugi::xml_node();
+        tree = std::move(target);
+    }
+}
+
+QByteArray xml_Tree::serialize(pugi::xml_node root) const
+{
+    QByteArray out;
+    Walk(
+        root,
+        [&](pugi::xml_node node) {
+            switch (node.type()) {
+            case pugi::node_document:
+                return true;
+            case pugi::node_element:
+                if (node == mHolder)
+                    return false;
+                out.append('<').append(node.name());
+                appendAttributes(out, node, false);
+                if (node.first_child())
+                    out.append('>');
+                return true;
+            case pugi::node_pcdata:
+                out.append(xml_Text::Sanitize(node.value(), false));
+                break;
+            case pugi::node_cdata:
+                out.append(xml_Text::Escape(utf8(node.value()), false).toUtf8());
+                break;
+            case pugi::node_comment:
+                out.append("<!--")
+                    .append(withoutSequence(xml_Text::Sanitize(node.value(), false), "--", "- -"))
+                    .append(QByteArrayView(node.value()).endsWith('-') ? " -->" : "-->");
+                break;
+            case pugi::node_pi:
+                out.append("<?").append(node.name());
+                if (*node.value())
+                    out.append(' ').append(withoutSequence(node.value(), "?>", "? >"));
+                out.append("?>");
+                break;
+            case pugi::node_declaration:
+                out.append("<?xml");
+                appendAttributes(out, node, true);
+                out.append("?>");
+                break;
+            default:
+                break;
+            }
+            return false;
+        },
+        [&](pugi::xml_node node, bool hadChildren) {
+            if (node.type() != pugi::node_element || node == mHolder)
+                return;
+            if (hadChildren)
+                out.append("</").append(node.name()).append('>');
+            else
+                out.append("/>");
+        });
+    return out;
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+#include <utility>
+
+#include <pugixml.hpp>
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QVariantMap>
+
+// The owner of one XML tree: a pugixml document whose text nodes and attribute values hold markup
+// (references undecoded, see xml_Text), and a hidden holder element, first child of the document,
+// for the nodes that are attached nowhere. Node handles share the tree, so it lives as long as any of
+// them. Navigation through the operations here never sees the holder.
+class xml_Tree
+{
+public:
+    xml_Tree();
+    xml_Tree(const xml_Tree&) = delete;
+    xml_Tree& operator=(const xml_Tree&) = delete;
+
+    // Parses a whole document. Null, with the parser's message, when it is not well-formed.
+    static std::shared_ptr<xml_Tree> Parse(QByteArrayView data, QString* error);
+
+    pugi::xml_node documentNode() const { return mDocument; }
+
+    // New detached nodes; empty when the name is not an XML name or the data would end the instruction.
+    pugi::xml_node createElement(const QString& name);
+    pugi::xml_node createText(const QString& markup);
+    pugi::xml_node createProcessingInstruction(const QString& target, const QString& data);
+    // Sets an attribute from a platform string (stored escaped); false for a name XML cannot carry.
+    static bool SetAttribute(pugi::xml_node element, const QString& name, const QString& value);
+    // Sets every attribute of the dictionary, in key order; false when a name is refused.
+    static bool SetAttributes(pugi::xml_node element, const QVariantMap& attributes);
+
+    // Neighbours as callers see them: detached nodes have no parent and no siblings.
+    pugi::xml_node parentOf(pugi::xml_node node) const;
+    pugi::xml_node firstChildOf(pugi::xml_node node) const;
+    pugi::xml_node nextSiblingOf(pugi::xml_node node) const;
+    // Whether the node is attached nowhere: the holder of detached nodes or a node inside it.
+    bool isHidden(pugi::xml_node node) const;
+    bool isHolder(pugi::xml_node node) const { return node == mHolder; }
+
+    // Detaches a node; it stays in this tree until appended somewhere.
+    void detach(pugi::xml_node node);
+
+    // Appends `child` (a node of `childTree`) as the last child of `parent` (a node of `self`). Within
+    // one tree the node moves; from another tree it is copied and the handles on the old nodes follow
+    // the copy. False when the parent cannot hold the child (or is inside it).
+    static bool Append(const std::shared_ptr<xml_Tree>& self, pugi::xml_node parent,
+                       const std::shared_ptr<xml_Tree>& childTree, pugi::xml_node child);
+
+    // Brings a handle's tree and node up to date after its node moved to another tree; a node whose new
+    // tree no longer exists gives an empty handle.
+    static void Resolve(std::shared_ptr<xml_Tree>& tree, pugi::xml_node& node);
+
+    // The subtree as UTF-8 XML without indentation; always well-formed markup.
+    QByteArray serialize(pugi::xml_node node) const;
+
+    static bool IsName(const QString& name);
+
+    // Pre-order walk of a subtree without recursion: `enter(node)` answers whether to visit the
+    // children; `leave(node, hadChildren)` follows every node whose children were visited or skipped.
+    template <class Enter, class Leave> static void Walk(pugi::xml_node root, Enter&& enter, Leave&& leave)
+    {
+        pugi::xml_node node = root;
+        while (node) {
+            if (enter(node) && node.first_child()) {
+                node = node.first_child();
+                continue;
+            }
+            leave(node, false);
+            while (node != root && !node.next_sibling()) {
+                node = node.parent();
+                leave(node, true);
+            }
+            if (node == root)
+                break;
+            node = node.next_sibling();
+        }
+    }
+
+private:
+    void makeHolder();
+    void normalise();
+
+    pugi::xml_document mDocument;
+    pugi::xml_node mHolder;
+    // Nodes that moved to another tree: old node -> its copy there.
+    std::unordered_map<const void*, std::pair<std::weak_ptr<xml_Tree>, pugi::xml_node>> mMoved;
+};
