@@ -249,6 +249,14 @@ uint16_t BuildMeasuringCharPath(int16_t i)
     return ModifyThePath(i);
 }
 
+MappingData PrepareCellMapping(const DrawingData& cell)
+{
+    MappingData mapping = CellMapping(cell);
+    PreparePathForMapping(&mapping);
+    CalculateVectorScale(TheVectorWorkspace().vectorPlacement, mapping);
+    return mapping;
+}
+
 MappingData CellMapping(const DrawingData& cell)
 {
     MappingData m = cell.mapping;
@@ -267,11 +275,7 @@ uint16_t DoChar(const DrawingData& cell, const uint32_t* colours, uint32_t brush
         return result;
     if (ThePathWorkspace().count == 0)
         return 0;
-    VectorWorkspace& w = TheVectorWorkspace();
-    MappingData mapping = CellMapping(cell);
-    PreparePathForMapping(&mapping);
-    CalculateVectorScale(w.vectorPlacement, mapping);
-    return DoMapThePath(mapping, colours, brush);
+    return DoMapThePath(PrepareCellMapping(cell), colours, brush);
 }
 
 void SetCharMappingSource()

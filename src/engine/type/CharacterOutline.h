@@ -27,6 +27,9 @@ InkBox PathInkBox();
 
 // The cell's mapping rectangle with the em box placed by the cell's clip offsets.
 MappingData CellMapping(const DrawingData& cell);
+// The mapping of the character in the path workspace, with the path fitted to the mapping source and
+// the vector scales set.
+MappingData PrepareCellMapping(const DrawingData& cell);
 // Draws one character; colours {fill, outline}, both 0 draw nothing.
 uint16_t DoChar(const DrawingData& cell, const uint32_t* colours, uint32_t brush);
 // The mapping source covers the chart and its margins.
