@@ -58,11 +58,25 @@ uint16_t StageCountLevel(const Typemessage& n)
     return std::max<uint16_t>(n.recipe.stages, 1) != Stages() ? Typemessage::kRechart : 0;
 }
 
+// A changed offset re-charts a message kept inside its placement, else redraws it whole.
+uint16_t OffsetLevel(const Typemessage& n, bool changed)
+{
+    if (const uint16_t level = StageCountLevel(n))
+        return level;
+    if (changed) {
+        if (n.style & TypeStyle::kKeepInside)
+            return Typemessage::kRechart;
+        RedrawAll();
+    }
+    return 0;
+}
+
 // The colours of a layer pass: the face in the last pass, the layers from the farthest.
 std::array<uint32_t, 2> LayerColours(uint16_t pass, uint16_t passes)
 {
     if (passes < 4 || pass == passes)
-        return {SurfaceColour(uint16_t(2 + 2 * (passes - pass))), SurfaceColour(uint16_t(3 + 2 * (passes - pass)))};
+        return {SurfaceColour(uint16_t(2 + 2 * (passes - pass))),
+                SurfaceColour(uint16_t(3 + 2 * (passes - pass)))};
     return {SurfaceColour(uint16_t(passes + 3 - pass)), SurfaceColour(uint16_t(passes + 3))};
 }
 
@@ -120,7 +134,8 @@ uint16_t StrataFamily::Cell(const DrawingData& cell) const
     const int32_t top = cell.mapping.y + l.chart.header.smallestInkY;
     const int32_t height = std::max(1, int32_t(l.chart.header.largestBottom) - l.chart.header.smallestInkY);
     const auto toPath = [&](int32_t sourceY) {
-        return uint16_t(std::clamp<int64_t>(int64_t(sourceY - mapping.y) * 65536 / std::max<int16_t>(mapping.boxHeight, 1), 0, 65535));
+        return uint16_t(std::clamp<int64_t>(
+            int64_t(sourceY - mapping.y) * 65536 / std::max<int16_t>(mapping.boxHeight, 1), 0, 65535));
     };
     uint16_t a = 0;
     while (a < k) {
@@ -230,14 +245,25 @@ struct BalloonPoint
 {
     int16_t x, y;
 };
-constexpr std::array<BalloonPoint, 22> kBalloon = {{{976, 2192}, {896, 2304}, {896, 2304}, {816, 2192}, {800, 2016},
-                                                     {704, 1840}, {464, 1696}, {128, 1488}, {0, 1232},   {0, 896},
-                                                     {0, 448},    {384, 0},    {896, 0},    {1408, 0},   {1792, 416},
-                                                     {1792, 896}, {1792, 1264}, {1664, 1488}, {1328, 1696}, {1088, 1840},
-                                                     {992, 2016}, {976, 2192}}};
-constexpr std::array<BalloonPoint, 14> kString = {{{896, 2256}, {784, 2304}, {720, 2384}, {640, 2368}, {608, 2288},
-                                                   {768, 2176}, {896, 2256}, {1040, 2176}, {1136, 2240}, {1136, 2352},
-                                                   {1088, 2384}, {992, 2288}, {896, 2256}, {896, 3568}}};
+constexpr std::array<BalloonPoint, 22> kBalloon = {
+    {{976, 2192},  {896, 2304},  {896, 2304}, {816, 2192}, {800, 2016},  {704, 1840},
+     {464, 1696},  {128, 1488},  {0, 1232},   {0, 896},    {0, 448},     {384, 0},
+     {896, 0},     {1408, 0},    {1792, 416}, {1792, 896}, {1792, 1264}, {1664, 1488},
+     {1328, 1696}, {1088, 1840}, {992, 2016}, {976, 2192}}};
+constexpr std::array<BalloonPoint, 14> kString = {{{896, 2256},
+                                                   {784, 2304},
+                                                   {720, 2384},
+                                                   {640, 2368},
+                                                   {608, 2288},
+                                                   {768, 2176},
+                                                   {896, 2256},
+                                                   {1040, 2176},
+                                                   {1136, 2240},
+                                                   {1136, 2352},
+                                                   {1088, 2384},
+                                                   {992, 2288},
+                                                   {896, 2256},
+                                                   {896, 3568}}};
 constexpr int16_t kBalloonWidth = 112;
 constexpr int16_t kBalloonBottom = 223;
 // The artwork's units per chart unit; its box is the balloon's cell, so that nothing is squeezed.
@@ -255,8 +281,8 @@ uint16_t BuildBalloonPath(const BalloonPoint* points, std::size_t curves, std::s
     uint16_t result = BuildPathMoveTo(&path, points[0].x, points[0].y);
     std::size_t k = 1;
     for (std::size_t c = 0; c < curves && !result; ++c, k += 3)
-        result = BuildPathCurveTo(&path, points[k].x, points[k].y, points[k + 1].x, points[k + 1].y, points[k + 2].x,
-                                  points[k + 2].y);
+        result = BuildPathCurveTo(&path, points[k].x, points[k].y, points[k + 1].x, points[k + 1].y,
+                                  points[k + 2].x, points[k + 2].y);
     for (std::size_t l = 0; l < lines && !result; ++l, ++k)
         result = BuildPathLineTo(&path, points[k].x, points[k].y, 0);
     return result ? result : BuildPathEnd(&path);
@@ -305,7 +331,8 @@ uint16_t BalloonFamily::Cell(const DrawingData& cell) const
 {
     const TypeLayout& l = TheTypeLayout();
     const DrawingState& s = State();
-    MappingData box{cell.mapping.x, cell.mapping.y, kBalloonWidth + 1, kBalloonBottom + 1, kBalloonWidth + 1, kBalloonBottom + 1};
+    MappingData box{cell.mapping.x,     cell.mapping.y,    kBalloonWidth + 1,
+                    kBalloonBottom + 1, kBalloonWidth + 1, kBalloonBottom + 1};
     if (l.message.charCount > 1 && (l.message.style & TypeStyle::kVerticalFlip) && (cell.index & 1))
         box.y = int16_t(box.y + 32);
     CalculateVectorScale(TheVectorWorkspace().vectorPlacement, box);
@@ -328,12 +355,15 @@ uint16_t BalloonFamily::Cell(const DrawingData& cell) const
         const int32_t side = std::max(ink.right - ink.left, ink.bottom - ink.top) + 1;
         Outline& path = ThePathWorkspace();
         for (uint16_t k = 0; k < path.count; ++k) {
-            path.x[k] = uint16_t(int64_t(path.x[k] - ink.left + (side - (ink.right - ink.left)) / 2) * 65535 / side);
-            path.y[k] = uint16_t(int64_t(path.y[k] - ink.top + (side - (ink.bottom - ink.top)) / 2) * 65535 / side);
+            path.x[k] =
+                uint16_t(int64_t(path.x[k] - ink.left + (side - (ink.right - ink.left)) / 2) * 65535 / side);
+            path.y[k] =
+                uint16_t(int64_t(path.y[k] - ink.top + (side - (ink.bottom - ink.top)) / 2) * 65535 / side);
         }
         const MappingData letter{int16_t(box.x + 20), int16_t(box.y + 20), 73, 73, 72, 72};
         CalculateVectorScale(TheVectorWorkspace().vectorPlacement, letter);
-        if (const uint16_t result = DoMapThePath(letter, FaceColours(), BuildMessageBrush(uint16_t(l.message.outlineWidth / 2))))
+        if (const uint16_t result =
+                DoMapThePath(letter, FaceColours(), BuildMessageBrush(uint16_t(l.message.outlineWidth / 2))))
             return result;
     }
     if (const uint16_t result = BuildGlintPath())
@@ -383,7 +413,8 @@ uint16_t ShadowFamily::Cell(const DrawingData& cell) const
         Outline& poly = ThePolylist();
         for (uint16_t k = 0; k < poly.count; ++k) {
             const int64_t h = base - poly.MappedY()[k];
-            poly.MappedX()[k] = int16_t(std::clamp<int64_t>(poly.MappedX()[k] + h * fx / 16384, -32768, 32767));
+            poly.MappedX()[k] =
+                int16_t(std::clamp<int64_t>(poly.MappedX()[k] + h * fx / 16384, -32768, 32767));
             poly.MappedY()[k] = int16_t(std::clamp<int64_t>(base - h * fy / 16384, -32768, 32767));
         }
         const uint32_t shadow[2] = {SurfaceColour(4), FaceColours()[1] ? SurfaceColour(4) : 0};
@@ -446,7 +477,8 @@ uint16_t LayerFamily::Cell(const DrawingData& cell) const
     const Offset2D o = Calculate2DOffsets();
     const int32_t steps = s.passCount - s.pass;
     const int32_t span = std::max(1, s.passCount - 1);
-    return DrawCellTransformed(cell, colours.data(), s.outlineBrush, Translate(o.x * steps / span, o.y * steps / span));
+    return DrawCellTransformed(cell, colours.data(), s.outlineBrush,
+                               Translate(o.x * steps / span, o.y * steps / span));
 }
 
 bool LayerFamily::Bounds(Rect* rect) const
@@ -458,13 +490,8 @@ bool LayerFamily::Bounds(Rect* rect) const
 
 uint16_t LayerFamily::DoLevel(const Typemessage& n) const
 {
-    if (const uint16_t level = StageCountLevel(n))
+    if (const uint16_t level = OffsetLevel(n, GeometryChanged(n)))
         return level;
-    if (GeometryChanged(n)) {
-        if (n.style & TypeStyle::kKeepInside)
-            return Typemessage::kRechart;
-        RedrawAll();
-    }
     const uint16_t k = Stages();
     if (k == 2)
         return NewColorsDoLevel(n.colours, uint16_t(k + 1), 8, 2, 2, 3, 2, 3);
@@ -475,7 +502,8 @@ uint16_t LayerFamily::DoLevel(const Typemessage& n) const
 
 uint16_t BlockFamily::Parameters() const
 {
-    return SurfaceColour(3) || SurfaceColour(uint16_t(Stages() + 4)) ? TheTypeLayout().message.outlineWidth : 0;
+    return SurfaceColour(3) || SurfaceColour(uint16_t(Stages() + 4)) ? TheTypeLayout().message.outlineWidth
+                                                                     : 0;
 }
 
 void BlockFamily::PreDraw() const
@@ -512,8 +540,8 @@ uint16_t BlockFamily::Cell(const DrawingData& cell) const
         const uint32_t side = SurfaceColour(uint16_t(4 + stage));
         const uint32_t colours[2] = {side, j == steps && edge ? edge : (l.recipeColors[1] ? side : 0)};
         CopyAlternateToPolylist();
-        if (const uint16_t result =
-                DrawMappedPolylist(mapping, colours, s.outlineBrush, Translate(o.x * j / steps, o.y * j / steps)))
+        if (const uint16_t result = DrawMappedPolylist(mapping, colours, s.outlineBrush,
+                                                       Translate(o.x * j / steps, o.y * j / steps)))
             return result;
     }
     return 0;
@@ -526,13 +554,8 @@ bool BlockFamily::Bounds(Rect* rect) const
 
 uint16_t BlockFamily::DoLevel(const Typemessage& n) const
 {
-    if (const uint16_t level = StageCountLevel(n))
+    if (const uint16_t level = OffsetLevel(n, GeometryChanged(n)))
         return level;
-    if (GeometryChanged(n)) {
-        if (n.style & TypeStyle::kKeepInside)
-            return Typemessage::kRechart;
-        RedrawAll();
-    }
     const uint16_t k = Stages();
     return NewColorsDoLevel(n.colours, 2, uint16_t(k + 5), 2, uint16_t(k + 1), 3, uint16_t(k + 1), 2);
 }
@@ -613,7 +636,8 @@ uint16_t PerspectiveFamily::Cell(const DrawingData& cell) const
     for (int32_t j = 0; j < steps; ++j) {
         CopyAlternateToPolylist();
         const int32_t scale = far + (near - far) * j / steps;
-        if (const uint16_t result = DrawMappedPolylist(mapping, colours, s.outlineBrush, ScaleToward(v.x, v.y, scale)))
+        if (const uint16_t result =
+                DrawMappedPolylist(mapping, colours, s.outlineBrush, ScaleToward(v.x, v.y, scale)))
             return result;
     }
     return 0;
@@ -633,14 +657,11 @@ bool PerspectiveFamily::Bounds(Rect* rect) const
 uint16_t PerspectiveFamily::DoLevel(const Typemessage& n) const
 {
     const EffectData& o = TheTypeLayout().message.recipe;
-    if (StageCountLevel(n) || o.style != n.recipe.style || o.vanishingX != n.recipe.vanishingX ||
+    if (o.style != n.recipe.style || o.vanishingX != n.recipe.vanishingX ||
         o.vanishingY != n.recipe.vanishingY)
         return Typemessage::kRechart;
-    if (GeometryChanged(n) || o.finish != n.recipe.finish) {
-        if (n.style & TypeStyle::kKeepInside)
-            return Typemessage::kRechart;
-        RedrawAll();
-    }
+    if (const uint16_t level = OffsetLevel(n, GeometryChanged(n) || o.finish != n.recipe.finish))
+        return level;
     const uint16_t k = Stages();
     return NewColorsDoLevel(n.colours, uint16_t(k + 1), uint16_t(k + 5), 1, 2, 3, 1,
                             (n.recipe.style & 2) ? uint16_t(k + 2) : 1);

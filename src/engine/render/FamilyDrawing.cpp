@@ -111,5 +111,6 @@ bool AnyPainted(uint16_t first, uint16_t last)
 
 uint32_t BrushAtLeast(uint32_t brush, uint16_t minimum)
 {
-    return BrushSizeFromDimensions(std::max(BrushSizeWidth(brush), minimum), std::max(BrushSizeHeight(brush), minimum));
+    return BrushSizeFromDimensions(std::max(BrushSizeWidth(brush), minimum),
+                                   std::max(BrushSizeHeight(brush), minimum));
 }

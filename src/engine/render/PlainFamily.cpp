@@ -26,7 +26,8 @@ uint16_t PlainFamily::Cell(const DrawingData& cell) const
 {
     const uint16_t k = RecipeStages();
     const DrawingState& s = TheDrawingState();
-    const uint32_t colours[2] = {SurfaceColour(uint16_t(2 + s.drawnCellCount % k)), SurfaceColour(uint16_t(k + 2))};
+    const uint32_t colours[2] = {SurfaceColour(uint16_t(2 + s.drawnCellCount % k)),
+                                 SurfaceColour(uint16_t(k + 2))};
     return DrawFace(cell, colours, s.outlineBrush);
 }
 

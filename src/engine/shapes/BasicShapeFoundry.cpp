@@ -7,14 +7,15 @@
 
 BasicShapeFoundry::BasicShapeFoundry(std::span<const uint8_t> graphic, uint16_t aspectX, uint16_t aspectY,
                                      bool specialFill)
-    : mGraphic(graphic), mAspectX(aspectX ? aspectX : 1), mAspectY(aspectY ? aspectY : 1), mSpecialFill(specialFill)
+    : mGraphic(graphic), mAspectX(aspectX ? aspectX : 1), mAspectY(aspectY ? aspectY : 1),
+      mSpecialFill(specialFill)
 {}
 
 uint16_t BasicShapeFoundry::Forge(uint16_t command, void* data, int16_t, int16_t, uint16_t, uint16_t)
 {
     const bool wide = mAspectY < mAspectX;
-    const uint16_t squeezed =
-        wide ? uint16_t(uint32_t(kEmBottom) * mAspectY / mAspectX) : uint16_t(uint32_t(kEmBottom) * mAspectX / mAspectY);
+    const uint16_t squeezed = wide ? uint16_t(uint32_t(kEmBottom) * mAspectY / mAspectX)
+                                   : uint16_t(uint32_t(kEmBottom) * mAspectX / mAspectY);
     switch (command) {
     case kGlobalMetrics: {
         auto* m = static_cast<FoundryGlobalMetrics*>(data);
@@ -49,7 +50,8 @@ uint16_t BasicShapeFoundry::Forge(uint16_t command, void* data, int16_t, int16_t
             BuildRectanglePath(outline);
         } else {
             BuildPathStart(outline);
-            if (const uint16_t result = DapReader::DapStudioFunction(nullptr, nullptr, outline, mGraphic, 0, false))
+            if (const uint16_t result =
+                    DapReader::DapStudioFunction(nullptr, nullptr, outline, mGraphic, 0, false))
                 return result;
         }
         // Squeeze the square box to the aspect.

@@ -15,7 +15,8 @@ public:
 
     BasicShapeFoundry(std::span<const uint8_t> graphic, uint16_t aspectX, uint16_t aspectY, bool specialFill);
 
-    uint16_t Forge(uint16_t command, void* data, int16_t a, int16_t b, uint16_t xScale, uint16_t yScale) override;
+    uint16_t Forge(uint16_t command, void* data, int16_t a, int16_t b, uint16_t xScale,
+                   uint16_t yScale) override;
 
 private:
     std::span<const uint8_t> mGraphic;

@@ -117,7 +117,8 @@ uint16_t DaptypeCannedDefaultAlignment(uint8_t* alignment, uint8_t placementType
                                        int16_t effectClass, uint16_t shapeNumber) noexcept
 {
     return DAPTYPE_GUARD([&]() -> uint16_t {
-        *alignment = CannedShapes::CannedDefaultAlignment(placementType, effectCode, effectClass, shapeNumber);
+        *alignment =
+            CannedShapes::CannedDefaultAlignment(placementType, effectCode, effectClass, shapeNumber);
         return 0;
     });
 }

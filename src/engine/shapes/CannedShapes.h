@@ -21,7 +21,8 @@ const ShapeData& Shape(uint16_t number);
 uint16_t ComplementCannedShape(uint16_t number);
 // Left and right (and top and bottom) exchanged in an alignment byte.
 uint8_t ComplementAlignment(uint8_t alignment);
-uint8_t CannedDefaultAlignment(uint8_t placementType, uint16_t effectCode, int16_t effectClass, uint16_t shapeNumber);
+uint8_t CannedDefaultAlignment(uint8_t placementType, uint16_t effectCode, int16_t effectClass,
+                               uint16_t shapeNumber);
 // The number of the canned shape equal to the shape once its unused edge values are cleared.
 uint8_t CannedShapeCode(const ShapeData& shape);
 

@@ -14,8 +14,8 @@ namespace {
 constexpr int32_t kRotationScale = 11584; // of 16384: a rotated em still fits its box
 constexpr int32_t kCenter = 0x7FFF;
 // Angles of the wacky style, by character index mod 15.
-constexpr std::array<uint16_t, 15> kWackyAngles = {0,     2048,  63488, 4096, 61440, 1024, 64512, 3072,
-                                                   62464, 1536,  64000, 2560, 62976, 512,  65024};
+constexpr std::array<uint16_t, 15> kWackyAngles = {0,     2048, 63488, 4096, 61440, 1024, 64512, 3072,
+                                                   62464, 1536, 64000, 2560, 62976, 512,  65024};
 constexpr std::array<int32_t, 2> kStaggeredOffsets = {0, 255};
 
 uint16_t Clamp(int64_t v)
@@ -123,7 +123,8 @@ void PreparePathForMapping(MappingData* m)
 bool NeedsRawHeights()
 {
     const Typemessage& m = TheTypeLayout().message;
-    return m.rotation != 0 || (m.style & (TypeStyle::kWacky | TypeStyle::kRolling | TypeStyle::kStaggered | TypeStyle::kCutout));
+    return m.rotation != 0 ||
+           (m.style & (TypeStyle::kWacky | TypeStyle::kRolling | TypeStyle::kStaggered | TypeStyle::kCutout));
 }
 
 void InitializeStyleModifiers(int32_t rawSmallestY, int32_t rawLargestY)

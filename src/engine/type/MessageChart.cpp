@@ -58,7 +58,8 @@ int32_t PlainKern(int16_t i, KernData* kern, uint16_t options)
     if (IsBlank(cells[std::size_t(i)]))
         return x;
     int16_t partner = int16_t(i - 1);
-    while (partner >= 0 && (IsBlank(cells[std::size_t(partner)]) || cells[std::size_t(partner)].row != cells[std::size_t(i)].row))
+    while (partner >= 0 && (IsBlank(cells[std::size_t(partner)]) ||
+                            cells[std::size_t(partner)].row != cells[std::size_t(i)].row))
         --partner;
     if (partner < 0 || cells[std::size_t(partner)].row != cells[std::size_t(i)].row)
         return x;
@@ -118,15 +119,19 @@ uint16_t BuildChartcellSilhouette(int16_t i, Silhouette* s)
     int32_t inkLeft = 65535;
     for (uint16_t k = 0; k < poly.count; ++k)
         inkLeft = std::min<int32_t>(inkLeft, poly.x[k]);
-    const auto bandX = [&](uint16_t k) { return std::clamp((int32_t(poly.x[k]) - inkLeft) / 256 + 1, 0, 255); };
+    const auto bandX = [&](uint16_t k) {
+        return std::clamp((int32_t(poly.x[k]) - inkLeft) / 256 + 1, 0, 255);
+    };
     uint16_t first = 0;
-    for (uint16_t p = 0; p < poly.count && poly.polygonCounts[p] != 0; first = uint16_t(first + poly.polygonCounts[p]), ++p) {
+    for (uint16_t p = 0; p < poly.count && poly.polygonCounts[p] != 0;
+         first = uint16_t(first + poly.polygonCounts[p]), ++p) {
         const uint16_t n = poly.polygonCounts[p];
         for (uint16_t e = 0; e < n; ++e) {
             const uint16_t a = uint16_t(first + e), b = uint16_t(first + (e + 1) % n);
             const int32_t y0 = poly.y[a] >> 10, y1 = poly.y[b] >> 10;
             const int32_t x0 = bandX(a), x1 = bandX(b);
-            for (int32_t band = std::min(y0, y1); band <= std::max(y0, y1) && band < Silhouette::kBands; ++band) {
+            for (int32_t band = std::min(y0, y1); band <= std::max(y0, y1) && band < Silhouette::kBands;
+                 ++band) {
                 // The edge's x range within the band.
                 const int32_t lo = std::min(x0, x1), hi = std::max(x0, x1);
                 int32_t bx0 = lo, bx1 = hi;
@@ -143,7 +148,8 @@ uint16_t BuildChartcellSilhouette(int16_t i, Silhouette* s)
     return 0;
 }
 
-int32_t CalcKernval(const Silhouette& left, const Silhouette& right, int32_t leftWidth, int32_t rightWidth, bool half)
+int32_t CalcKernval(const Silhouette& left, const Silhouette& right, int32_t leftWidth, int32_t rightWidth,
+                    bool half)
 {
     int32_t k = half ? std::min(leftWidth, rightWidth) / 2 : leftWidth;
     for (int band = 0; band < Silhouette::kBands; ++band) {
@@ -309,17 +315,21 @@ uint16_t SetChartArea(int32_t extra, uint16_t options)
     const Placement& p = m.placement;
     const int32_t rows = l.chartingRowCount;
     int64_t e = m.pointSize ? int64_t(p.breadth) * l.pointsizeHeight / m.pointSize
-                            : int64_t(extra) + l.rowHeight + l.marginTop + l.marginBottom + int64_t(l.rowDy) * (rows - 1);
+                            : int64_t(extra) + l.rowHeight + l.marginTop + l.marginBottom +
+                                  int64_t(l.rowDy) * (rows - 1);
     if (e > 65535)
         return TYPERESULT_CHARTING_ERROR;
     const int64_t width = e * p.length / p.breadth * 1024 / std::max<uint16_t>(l.chartingFontWidth, 1);
     if (width > 65535)
         return TYPERESULT_CHARTING_ERROR;
-    const int64_t usableWidth = ((options & ChartingOption::kUnlimitedWidth) ? 65535 : width) - l.marginLeft - l.marginRight;
-    const int64_t usableHeight = ((options & ChartingOption::kUnlimitedHeight) ? 65535 : e) - l.marginTop - l.marginBottom;
+    const int64_t usableWidth =
+        ((options & ChartingOption::kUnlimitedWidth) ? 65535 : width) - l.marginLeft - l.marginRight;
+    const int64_t usableHeight =
+        ((options & ChartingOption::kUnlimitedHeight) ? 65535 : e) - l.marginTop - l.marginBottom;
     if (usableWidth < 0 || usableHeight < 0)
         return TYPERESULT_RETRY_ROW;
-    const int64_t fit = std::min<int64_t>((usableHeight - l.rowHeight) / std::max<uint16_t>(l.rowDy, 1) + 1, kMaxRows);
+    const int64_t fit =
+        std::min<int64_t>((usableHeight - l.rowHeight) / std::max<uint16_t>(l.rowDy, 1) + 1, kMaxRows);
     if (fit < rows)
         return TYPERESULT_CHARTING_ERROR;
     l.chart.header.width = uint16_t(usableWidth);
@@ -362,7 +372,8 @@ uint16_t KernMessage(uint16_t rows, uint16_t options)
         if (right > l.chart.header.width)
             return TYPERESULT_RETRY_ROW;
     }
-    if (!cells.empty() && IsBlank(cells.back()) && !TestChar(Foundry::kIsLineBreak, int16_t(cells.size() - 1)))
+    if (!cells.empty() && IsBlank(cells.back()) &&
+        !TestChar(Foundry::kIsLineBreak, int16_t(cells.size() - 1)))
         cells.back().width = Narrow(l.spaceDx);
     l.chart.header.lastRow = row;
     return 0;
@@ -411,7 +422,8 @@ void ShrinkChartArea()
     l.chartingRowCount = uint16_t(h.lastRow + 1);
     if (freeWidth * sourceHeight < freeHeight * sourceWidth) {
         h.width = uint16_t(h.width - freeWidth);
-        h.height = Narrow(int32_t(sourceHeight * (sourceWidth - freeWidth) / sourceWidth) - l.marginTop - l.marginBottom);
+        h.height = Narrow(int32_t(sourceHeight * (sourceWidth - freeWidth) / sourceWidth) - l.marginTop -
+                          l.marginBottom);
     } else if (freeHeight > 0) {
         SetChartArea(-freeHeight, 0);
     }
@@ -460,7 +472,8 @@ RowData GetRowData(uint16_t row)
         return data;
     // Trailing word spaces do not count, except on the last row or before a line break.
     const bool lastRow = row == l.chart.header.lastRow;
-    const bool endsAtBreak = last + 1 < int16_t(cells.size()) && TestChar(Foundry::kIsLineBreak, int16_t(last + 1));
+    const bool endsAtBreak =
+        last + 1 < int16_t(cells.size()) && TestChar(Foundry::kIsLineBreak, int16_t(last + 1));
     if (!lastRow && !endsAtBreak)
         while (last > data.first && TestChar(Foundry::kIsWordSpace, last))
             --last;

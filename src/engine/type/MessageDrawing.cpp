@@ -75,8 +75,10 @@ uint16_t DrawMessageBackground()
 uint32_t BuildMessageBrush(uint16_t d)
 {
     const VectorWorkspace& w = TheVectorWorkspace();
-    const int64_t x = int64_t(TypesetXScale(d)) * w.vectorPlacement.length / std::max<uint16_t>(w.vectorSourceWidth, 1);
-    const int64_t y = int64_t(TypesetYScale(d)) * w.vectorPlacement.breadth / std::max<uint16_t>(w.vectorSourceHeight, 1);
+    const int64_t x =
+        int64_t(TypesetXScale(d)) * w.vectorPlacement.length / std::max<uint16_t>(w.vectorSourceWidth, 1);
+    const int64_t y =
+        int64_t(TypesetYScale(d)) * w.vectorPlacement.breadth / std::max<uint16_t>(w.vectorSourceHeight, 1);
     return BuildBrushSize(uint16_t(std::clamp<int64_t>(std::min(x, y), 1, 0xFFFF)));
 }
 
@@ -116,8 +118,9 @@ uint16_t DrawMessageRow(uint16_t row)
         if (c.width == 0)
             continue;
         DrawingData d;
-        d.mapping.x = int16_t(std::clamp<int32_t>(c.x + placement.start + placement.letterStep * (i - r.first) +
-                                                      placement.wordStep * words, -32768, 32767));
+        d.mapping.x = int16_t(std::clamp<int32_t>(
+            c.x + placement.start + placement.letterStep * (i - r.first) + placement.wordStep * words, -32768,
+            32767));
         d.mapping.y = int16_t(std::clamp<int32_t>(top, -32768, 32767));
         d.mapping.width = int16_t(c.width + 1);
         d.mapping.height = int16_t(c.bottom + 1);
@@ -213,7 +216,8 @@ uint32_t OutlineColorsOpaque(const uint32_t* colours, uint16_t first, uint16_t s
 }
 
 uint16_t NewColorsDoLevel(const uint32_t* newColours, uint16_t top, uint16_t count, uint16_t groupSize,
-                          uint16_t firstGroupSize, uint16_t outlineFirst, uint16_t outlineStep, uint16_t outlineCount)
+                          uint16_t firstGroupSize, uint16_t outlineFirst, uint16_t outlineStep,
+                          uint16_t outlineCount)
 {
     const uint32_t* old = TheTypeLayout().message.colours;
     if (OutlineColorsOpaque(old, outlineFirst, outlineStep, outlineCount) !=
@@ -259,10 +263,14 @@ uint16_t UpdateMessage(Typemessage* oldMessage, const Typemessage& newMessage)
     Typemessage& o = TheTypeLayout().message;
     Typemessage n = newMessage;
     ApplyRedundantModifiers(&n);
-    const auto aspect = [](const Placement& p) { return p.breadth ? (uint64_t(p.length) << 16) / p.breadth : 0; };
+    const auto aspect = [](const Placement& p) {
+        return p.breadth ? (uint64_t(p.length) << 16) / p.breadth : 0;
+    };
     const bool same =
-        o.charCount == n.charCount && n.placement.breadth != 0 && aspect(o.placement) == aspect(n.placement) &&
-        (o.pointSize == 0 || (o.placement.length == n.placement.length && o.placement.breadth == n.placement.breadth)) &&
+        o.charCount == n.charCount && n.placement.breadth != 0 &&
+        aspect(o.placement) == aspect(n.placement) &&
+        (o.pointSize == 0 ||
+         (o.placement.length == n.placement.length && o.placement.breadth == n.placement.breadth)) &&
         o.pointSize == n.pointSize && o.lineSpacing == n.lineSpacing && o.letterGap == n.letterGap &&
         o.wordSpace == n.wordSpace && o.fontStretch == n.fontStretch && o.rotation == n.rotation &&
         o.outlineWidth == n.outlineWidth && o.style == n.style && o.recipe.family == n.recipe.family &&

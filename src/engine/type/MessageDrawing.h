@@ -44,4 +44,5 @@ bool ColorsIdentical(const uint32_t* colours, uint16_t n);
 uint32_t OutlineColorsOpaque(const uint32_t* colours, uint16_t first, uint16_t step, uint16_t n);
 // The redraw level of new colours against the open message's.
 uint16_t NewColorsDoLevel(const uint32_t* newColours, uint16_t top, uint16_t count, uint16_t groupSize,
-                          uint16_t firstGroupSize, uint16_t outlineFirst, uint16_t outlineStep, uint16_t outlineCount);
+                          uint16_t firstGroupSize, uint16_t outlineFirst, uint16_t outlineStep,
+                          uint16_t outlineCount);

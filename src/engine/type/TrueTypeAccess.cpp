@@ -77,7 +77,8 @@ struct GlyphTables
                 return kTrueTypeNoGlyph;
             start = uint32_t(s) * 2;
             end = uint32_t(e) * 2;
-        } else if (!U32At(loca, std::size_t(glyph) * 4, &start) || !U32At(loca, std::size_t(glyph) * 4 + 4, &end)) {
+        } else if (!U32At(loca, std::size_t(glyph) * 4, &start) ||
+                   !U32At(loca, std::size_t(glyph) * 4 + 4, &end)) {
             return kTrueTypeNoGlyph;
         }
         if (end < start || end > uint32_t(glyf.size()))
@@ -93,7 +94,8 @@ struct GlyphTables
         if (!U16At(hhea, 34, &count) || count == 0)
             return false;
         if (glyph < count)
-            return U16At(hmtx, std::size_t(glyph) * 4, advance) && S16At(hmtx, std::size_t(glyph) * 4 + 2, leftSideBearing);
+            return U16At(hmtx, std::size_t(glyph) * 4, advance) &&
+                   S16At(hmtx, std::size_t(glyph) * 4 + 2, leftSideBearing);
         return U16At(hmtx, std::size_t(count - 1) * 4, advance) &&
                S16At(hmtx, std::size_t(count) * 4 + std::size_t(glyph - count) * 2, leftSideBearing);
     }
@@ -122,7 +124,8 @@ int32_t ReadSimpleGlyph(ByteCursor& in, int16_t contours, GlyphOutline* outline)
             return kTrueTypeBadData;
         if ((flag & 0x08) && !in.U8(&repeat))
             return kTrueTypeBadData;
-        flags.insert(flags.end(), std::min<std::size_t>(std::size_t(repeat) + 1, points - flags.size()), flag);
+        flags.insert(flags.end(), std::min<std::size_t>(std::size_t(repeat) + 1, points - flags.size()),
+                     flag);
     }
     // x deltas, then y deltas: a byte with a sign flag, or a word unless "same as previous".
     const auto readAxis = [&](uint8_t shortBit, uint8_t sameBit, std::vector<int32_t>* values) {
@@ -155,7 +158,8 @@ int32_t ReadSimpleGlyph(ByteCursor& in, int16_t contours, GlyphOutline* outline)
     return kTrueTypeOk;
 }
 
-int32_t ReadGlyph(const GlyphTables& tables, uint32_t glyph, int depth, GlyphOutline* outline, GlyphMetrics* header);
+int32_t ReadGlyph(const GlyphTables& tables, uint32_t glyph, int depth, GlyphOutline* outline,
+                  GlyphMetrics* header);
 
 int32_t ReadCompositeGlyph(const GlyphTables& tables, ByteCursor& in, int depth, GlyphOutline* outline)
 {
@@ -213,7 +217,8 @@ int32_t ReadCompositeGlyph(const GlyphTables& tables, ByteCursor& in, int depth,
     return kTrueTypeOk;
 }
 
-int32_t ReadGlyph(const GlyphTables& tables, uint32_t glyph, int depth, GlyphOutline* outline, GlyphMetrics* header)
+int32_t ReadGlyph(const GlyphTables& tables, uint32_t glyph, int depth, GlyphOutline* outline,
+                  GlyphMetrics* header)
 {
     if (depth > kMaxCompositeDepth)
         return kTrueTypeBadData;
@@ -256,7 +261,8 @@ QByteArray GetSfntTablePtrFM(const SPolyFont& font, const char* tag)
     return font.GetFontTable(tag);
 }
 
-int32_t GetSfntGlyphPtrFM(const SPolyFont& font, uint32_t glyph, std::span<const uint8_t>* bytes, QByteArray* glyf)
+int32_t GetSfntGlyphPtrFM(const SPolyFont& font, uint32_t glyph, std::span<const uint8_t>* bytes,
+                          QByteArray* glyf)
 {
     GlyphTables tables;
     if (const int32_t result = tables.Load(font))
@@ -264,13 +270,15 @@ int32_t GetSfntGlyphPtrFM(const SPolyFont& font, uint32_t glyph, std::span<const
     if (const int32_t result = tables.Locate(glyph, bytes))
         return result;
     // The span points into the caller's copy.
-    const std::size_t offset = std::size_t(bytes->data() - reinterpret_cast<const uint8_t*>(tables.glyf.constData()));
+    const std::size_t offset =
+        std::size_t(bytes->data() - reinterpret_cast<const uint8_t*>(tables.glyf.constData()));
     *glyf = tables.glyf;
     *bytes = Bytes(*glyf).subspan(offset, bytes->size());
     return kTrueTypeOk;
 }
 
-int32_t GetGlyphOutlineFM(const SPolyFont& font, uint32_t glyph, GlyphOutline* outline, const GlyphMatrix* matrix)
+int32_t GetGlyphOutlineFM(const SPolyFont& font, uint32_t glyph, GlyphOutline* outline,
+                          const GlyphMatrix* matrix)
 {
     InitGlyphOutline(outline);
     GlyphTables tables;
@@ -328,7 +336,8 @@ int32_t GetFontGlyphMetrics(const SPolyFont& font, char32_t character, GlyphMetr
         return result;
     *m = GlyphMetrics{};
     int16_t leftSideBearing = 0;
-    if (!U16At(tables.head, 18, &m->unitsPerEm) || !tables.HorizontalMetrics(uint32_t(glyph), &m->advanceWidth, &leftSideBearing)) {
+    if (!U16At(tables.head, 18, &m->unitsPerEm) ||
+        !tables.HorizontalMetrics(uint32_t(glyph), &m->advanceWidth, &leftSideBearing)) {
         ReportTableError(__LINE__);
         return kTrueTypeBadData;
     }
@@ -336,7 +345,8 @@ int32_t GetFontGlyphMetrics(const SPolyFont& font, char32_t character, GlyphMetr
         return kTrueTypeOk;
     ByteCursor in(bytes);
     int16_t contours = 0;
-    if (!S16(in, &contours) || !S16(in, &m->xMin) || !S16(in, &m->yMin) || !S16(in, &m->xMax) || !S16(in, &m->yMax)) {
+    if (!S16(in, &contours) || !S16(in, &m->xMin) || !S16(in, &m->yMin) || !S16(in, &m->xMax) ||
+        !S16(in, &m->yMax)) {
         ReportTableError(__LINE__);
         return kTrueTypeBadData;
     }

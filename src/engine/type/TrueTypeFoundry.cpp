@@ -53,7 +53,8 @@ private:
     Point mCurrent;
 };
 
-uint16_t ConvertContour(const GlyphOutline& glyph, int32_t first, int32_t last, const auto& point, Outline* path)
+uint16_t ConvertContour(const GlyphOutline& glyph, int32_t first, int32_t last, const auto& point,
+                        Outline* path)
 {
     const auto on = [&](int32_t i) { return glyph.onCurve[std::size_t(i)] != 0; };
     Point start;
@@ -99,7 +100,8 @@ uint16_t ConvertContour(const GlyphOutline& glyph, int32_t first, int32_t last, 
 
 } // namespace
 
-uint16_t ConvertTrueTypeGlyph(const GlyphOutline& glyph, int32_t xMinimum, int32_t top, int32_t emBox, Outline* path)
+uint16_t ConvertTrueTypeGlyph(const GlyphOutline& glyph, int32_t xMinimum, int32_t top, int32_t emBox,
+                              Outline* path)
 {
     BuildPathStart(path);
     if (emBox <= 0 || emBox > kLargestEmBox)
@@ -137,7 +139,8 @@ uint16_t TrueTypeFoundry::EmFraction(int32_t units) const
 
 uint16_t TrueTypeFoundry::Forge(uint16_t command, void* data, int16_t a, int16_t, uint16_t, uint16_t)
 {
-    const char32_t character = a >= 0 && std::size_t(a) < mCharacters.size() ? mCharacters[std::size_t(a)] : 0;
+    const char32_t character =
+        a >= 0 && std::size_t(a) < mCharacters.size() ? mCharacters[std::size_t(a)] : 0;
     switch (command) {
     case kGlobalMetrics:
         return GlobalMetrics(static_cast<FoundryGlobalMetrics*>(data));
@@ -164,7 +167,8 @@ uint16_t TrueTypeFoundry::GlobalMetrics(FoundryGlobalMetrics* out)
 {
     if (!mFont.metricsValid) {
         const GlobalGlyphMetrics& global = mSet->GlobalMetrics();
-        const int32_t emBox = std::max(int32_t(global.xMax) - global.xMin, int32_t(global.yMax) - global.yMin);
+        const int32_t emBox =
+            std::max(int32_t(global.xMax) - global.xMin, int32_t(global.yMax) - global.yMin);
         if (emBox > kLargestEmBox)
             return TYPERESULT_TOO_BIG;
         if (emBox <= 0)
@@ -182,8 +186,9 @@ uint16_t TrueTypeFoundry::GlobalMetrics(FoundryGlobalMetrics* out)
         m.xHeightLine = EmFraction(mFont.top - lowercase->metrics.yMax);
         m.baseLine = EmFraction(mFont.top);
         m.descentLine = EmFraction(mFont.top - lowercase->metrics.yMin);
-        m.spaceWidth = capital->glyphIndex >= 0 ? EmFraction((capital->metrics.xMax - capital->metrics.xMin) / 3)
-                                                : uint16_t(16384);
+        m.spaceWidth = capital->glyphIndex >= 0
+                           ? EmFraction((capital->metrics.xMax - capital->metrics.xMin) / 3)
+                           : uint16_t(16384);
         m.metricsAvailable = 1;
         mFont.metricsValid = true;
     }

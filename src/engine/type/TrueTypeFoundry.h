@@ -14,7 +14,8 @@ public:
     TrueTypeFoundry(const SPolyFont& font, std::u32string characters);
     ~TrueTypeFoundry() override;
 
-    uint16_t Forge(uint16_t command, void* data, int16_t a, int16_t b, uint16_t xScale, uint16_t yScale) override;
+    uint16_t Forge(uint16_t command, void* data, int16_t a, int16_t b, uint16_t xScale,
+                   uint16_t yScale) override;
 
 private:
     uint16_t GlobalMetrics(FoundryGlobalMetrics* metrics);
@@ -30,4 +31,5 @@ private:
 
 // A glyph's quadratic contours as the engine's cubic path, in the glyph's box: x from the glyph's
 // x minimum, y down from the font's top, both as fractions of the em box.
-uint16_t ConvertTrueTypeGlyph(const GlyphOutline& glyph, int32_t xMinimum, int32_t top, int32_t emBox, Outline* path);
+uint16_t ConvertTrueTypeGlyph(const GlyphOutline& glyph, int32_t xMinimum, int32_t top, int32_t emBox,
+                              Outline* path);

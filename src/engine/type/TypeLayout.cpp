@@ -193,7 +193,8 @@ void SetTheParameters()
     l.rowHeight = uint16_t(l.rowHeight + 2 * l.outlineRadiusY);
     l.rowDy = uint16_t(l.rowDy + 2 * l.outlineRadiusY);
     const uint16_t average = TheVectorWorkspace().vectorShapeAverageHeight;
-    l.chartingFontWidth = average ? uint16_t(std::max<uint32_t>(1, uint32_t(l.fontStretchX) * average / 32768)) : 1024;
+    l.chartingFontWidth =
+        average ? uint16_t(std::max<uint32_t>(1, uint32_t(l.fontStretchX) * average / 32768)) : 1024;
 }
 
 uint16_t BoundMessage(bool* changed, Rect* rect, Typemessage* message)

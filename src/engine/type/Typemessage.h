@@ -53,7 +53,7 @@ struct Typemessage
     Placement placement;
     uint16_t charCount = 0;
     std::optional<MessageChart> chart;
-    uint16_t pointSize = 0;     // 0: the rows fill the placement
+    uint16_t pointSize = 0;      // 0: the rows fill the placement
     uint16_t lineSpacing = 1024; // 1024 = one row height
     int16_t letterGap = 0;       // 1024 = one space width
     int16_t wordSpace = 1024;
@@ -64,7 +64,7 @@ struct Typemessage
     EffectData recipe;
     ShapeData shape;
     ShapeData backgroundShape;
-    uint8_t alignment = 0; // high nibble horizontal, low nibble vertical
+    uint8_t alignment = 0;             // high nibble horizontal, low nibble vertical
     const uint32_t* colours = nullptr; // colour words by surface
     Foundry* foundry = nullptr;
     int16_t progress = int16_t(kRechart);

@@ -35,8 +35,8 @@ const std::vector<uint8_t>& Star()
     static const std::vector<uint8_t> bytes = dapfixtures::Build(
         {"Colour"},
         [] {
-            dapfixtures::AddPolygon({500, 0, 618, 360, 1000, 360, 690, 590, 810, 950, 500, 730, 190, 950, 310, 590,
-                                     0, 360, 382, 360},
+            dapfixtures::AddPolygon({500, 0,   618, 360, 1000, 360, 690, 590, 810, 950,
+                                     500, 730, 190, 950, 310,  590, 0,   360, 382, 360},
                                     0x05, 0, {{9, 0}});
         },
         1000, 1000);
@@ -50,7 +50,8 @@ struct Family
     uint16_t passes;
 };
 
-EffectData Recipe(uint8_t family, uint16_t stages, uint16_t depth = 0, uint16_t direction = 0, uint8_t style = 0)
+EffectData Recipe(uint8_t family, uint16_t stages, uint16_t depth = 0, uint16_t direction = 0,
+                  uint8_t style = 0)
 {
     EffectData r;
     r.family = family;
@@ -92,6 +93,20 @@ DapBasicShape ShapeFor(const Family& f, const uint32_t* colours, uint16_t size =
     s.recipe = f.recipe;
     s.colours = colours;
     return s;
+}
+
+// A message of box letters.
+Typemessage Message(BoxFoundry* foundry, uint16_t count, uint16_t length, uint16_t breadth,
+                    const uint32_t* colours)
+{
+    Typemessage m;
+    m.placement.length = length;
+    m.placement.breadth = breadth;
+    m.placement.pivot = {int16_t(length / 2 + 100), 600};
+    m.charCount = count;
+    m.colours = colours;
+    m.foundry = foundry;
+    return m;
 }
 
 class EffectFamiliesTest : public ::testing::Test
@@ -182,13 +197,7 @@ TEST_F(EffectFamiliesTest, PlainStagesAlternateAndFailuresKeepTheProgress)
 {
     std::array<uint32_t, 23> colours = kColours;
     BoxFoundry foundry("aaa");
-    Typemessage m;
-    m.placement.length = 900;
-    m.placement.breadth = 300;
-    m.placement.pivot = {600, 600};
-    m.charCount = 3;
-    m.colours = colours.data();
-    m.foundry = &foundry;
+    Typemessage m = Message(&foundry, 3, 900, 300, colours.data());
     m.recipe = Recipe(EffectData::kPlain, 2);
     ASSERT_EQ(DrawMessage(&m), 0);
     const auto paints = context.paints();
@@ -211,13 +220,7 @@ TEST_F(EffectFamiliesTest, BalloonsCycleSixFillsAndStagger)
 {
     std::array<uint32_t, 23> colours = kColours;
     BoxFoundry foundry("aaaaaaa");
-    Typemessage m;
-    m.placement.length = 1400;
-    m.placement.breadth = 200;
-    m.placement.pivot = {800, 600};
-    m.charCount = 7;
-    m.colours = colours.data();
-    m.foundry = &foundry;
+    Typemessage m = Message(&foundry, 7, 1400, 200, colours.data());
     m.recipe = Recipe(EffectData::kBalloon, 1);
     m.style = TypeStyle::kStaggered;
     ASSERT_EQ(DrawMessage(&m), 0);
@@ -259,7 +262,8 @@ TEST(EffectFamiliesGolden, ImagesMatchAndContactSheetIsWritten)
         const Family& f = families[i];
         const QImage image = Render(f, kSize);
         sheetPainter.drawImage(int(i % 3) * kSize, int(i / 3) * kSize, image);
-        const QString path = pwtest::fixturePath(QStringLiteral("engine/render/%1.png").arg(QLatin1String(f.name)));
+        const QString path =
+            pwtest::fixturePath(QStringLiteral("engine/render/%1.png").arg(QLatin1String(f.name)));
         if (qEnvironmentVariableIsSet("PW_WRITE_GOLDENS")) {
             QDir().mkpath(QFileInfo(path).absolutePath());
             image.save(path);
@@ -270,7 +274,9 @@ TEST(EffectFamiliesGolden, ImagesMatchAndContactSheetIsWritten)
         for (int y = 0; y < kSize; ++y)
             for (int x = 0; x < kSize; ++x) {
                 const QColor a = image.pixelColor(x, y), b = golden.pixelColor(x, y);
-                if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 24)
+                if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                        std::abs(a.blue() - b.blue()) >
+                    24)
                     ++differing;
             }
         if (differing > 12)

@@ -40,8 +40,12 @@ protected:
 // A triangle in a 200 x 100 box.
 std::vector<uint8_t> Triangle()
 {
-    return dapfixtures::Build({"Colour"}, [] { dapfixtures::AddPolygon({0, 100, 100, 0, 200, 100}, 0x05, 0, {{9, 0}}); },
-                              200, 100);
+    return dapfixtures::Build(
+        {"Colour"},
+        [] {
+            dapfixtures::AddPolygon({0, 100, 100, 0, 200, 100}, 0x05, 0, {{9, 0}});
+        },
+        200, 100);
 }
 
 TEST_F(BasicShapesTest, PlainRectangleIsPaintedAsTheBackground)

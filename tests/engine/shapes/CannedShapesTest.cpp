@@ -63,18 +63,17 @@ TEST(CannedShapes, Alignments)
         uint16_t shape;
         uint8_t alignment;
     } defaults[] = {
-        {Placement::kClockwiseArc, 0, 0, 1, 0x54},
-        {Placement::kRectangle, 0, 0, 255, 0x54},
-        {Placement::kRectangle, 0, 0, 0, 17},
-        {Placement::kRectangle, 0, 0, 5, 49},
-        {Placement::kRectangle, 0, 3, 5, 0x51},         // a class turns justify into stretch
-        {Placement::kRectangle, 0x6001, 0, 0, 0x12},    // perspective: both nibbles from its table
-        {Placement::kRectangle, 0x6000, 0, 1, 0x02},    // perspective: vertical from its table
-        {Placement::kRectangle, 0x3104, 0, 0, 0x12},    // floating shadow stands on the bottom
+        {Placement::kClockwiseArc, 0, 0, 1, 0x54},   {Placement::kRectangle, 0, 0, 255, 0x54},
+        {Placement::kRectangle, 0, 0, 0, 17},        {Placement::kRectangle, 0, 0, 5, 49},
+        {Placement::kRectangle, 0, 3, 5, 0x51},      // a class turns justify into stretch
+        {Placement::kRectangle, 0x6001, 0, 0, 0x12}, // perspective: both nibbles from its table
+        {Placement::kRectangle, 0x6000, 0, 1, 0x02}, // perspective: vertical from its table
+        {Placement::kRectangle, 0x3104, 0, 0, 0x12}, // floating shadow stands on the bottom
     };
     for (const Default& d : defaults) {
         uint8_t a = 0;
-        ASSERT_EQ(DaptypeCannedDefaultAlignment(&a, d.placementType, d.effectCode, d.effectClass, d.shape), 0);
+        ASSERT_EQ(DaptypeCannedDefaultAlignment(&a, d.placementType, d.effectCode, d.effectClass, d.shape),
+                  0);
         EXPECT_EQ(a, d.alignment) << d.effectCode << " shape " << d.shape;
     }
 }

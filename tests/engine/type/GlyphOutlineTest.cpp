@@ -23,7 +23,7 @@ TEST(FixedMath, MultiplyAndDivideRoundAndSaturate)
     } cases[] = {
         {kFixedOne * 3, kFixedOne / 2, kFixedOne * 3 / 2, kFixedOne * 6},
         {-kFixedOne * 3, kFixedOne / 2, -kFixedOne * 3 / 2, -kFixedOne * 6},
-        {1, kFixedOne / 2, 1, 2},                // half a unit rounds away from zero
+        {1, kFixedOne / 2, 1, 2},                         // half a unit rounds away from zero
         {kFixedOne, 3 * kFixedOne, 3 * kFixedOne, 21845}, // 1/3 rounds to nearest
         {0x7FFFFFFF, 2 * kFixedOne, 0x7FFFFFFF, 0x40000000},
     };

@@ -8,8 +8,8 @@ const char* const kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 uint32_t ReadU32(const QByteArray& b, int at)
 {
-    return uint32_t(uint8_t(b[at])) << 24 | uint32_t(uint8_t(b[at + 1])) << 16 | uint32_t(uint8_t(b[at + 2])) << 8 |
-           uint8_t(b[at + 3]);
+    return uint32_t(uint8_t(b[at])) << 24 | uint32_t(uint8_t(b[at + 1])) << 16 |
+           uint32_t(uint8_t(b[at + 2])) << 8 | uint8_t(b[at + 3]);
 }
 
 uint16_t ReadU16(const QByteArray& b, int at)
@@ -76,7 +76,8 @@ uint32_t PatchedFont::Glyph(char32_t character) const
 QByteArray PatchedFont::Table(const char* tag) const
 {
     const int entry = Entry(mFile, tag);
-    return entry < 0 ? QByteArray() : mFile.mid(int(ReadU32(mFile, entry + 8)), int(ReadU32(mFile, entry + 12)));
+    return entry < 0 ? QByteArray()
+                     : mFile.mid(int(ReadU32(mFile, entry + 8)), int(ReadU32(mFile, entry + 12)));
 }
 
 QByteArray PatchedFont::GlyphBytes(uint32_t glyph) const

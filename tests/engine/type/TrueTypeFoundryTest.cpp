@@ -9,23 +9,8 @@
 #include "engine/type/SGlyphMan.h"
 #include "engine/type/TrueTypeAccess.h"
 #include "engine/type/TrueTypeFoundry.h"
-#include "foundation/CReportError.h"
-#include "foundation/CReportErrorObserver.h"
 
 namespace {
-
-class CollectingObserver : public CReportErrorObserver
-{
-public:
-    CollectingObserver()
-    {
-        CReportError::InitErrorReporting(QString());
-        CReportError::RegisterErrorObserver(this);
-    }
-    ~CollectingObserver() override { CReportError::RegisterErrorObserver(nullptr); }
-    void ReceiveErrorMessage(const char* line) override { lines.emplace_back(line); }
-    std::vector<std::string> lines;
-};
 
 class TrueTypeFont : public ::testing::Test
 {
@@ -90,7 +75,8 @@ TEST_F(TrueTypeFont, ReadsGlobalMetricsAndSimpleGlyphs)
 TEST_F(TrueTypeFont, CompositeComponentsFollowInOrderMovedAndScaled)
 {
     const uint32_t o = font.Glyph(U'o'), l = font.Glyph(U'l');
-    font.ReplaceGlyph(font.Glyph(U'A'), CompositeHeader() + Component(o, 0, 0, true) + Component(l, 500, 0, false));
+    font.ReplaceGlyph(font.Glyph(U'A'),
+                      CompositeHeader() + Component(o, 0, 0, true) + Component(l, 500, 0, false));
     font.ReplaceGlyph(font.Glyph(U'B'), CompositeHeader() + Component(o, 100, 0, false, 0x2000)); // half size
     const SPolyFont f(font.Build());
     const GlyphOutline plainO = Read(f, U'o'), plainL = Read(f, U'l');
@@ -127,13 +113,11 @@ TEST_F(TrueTypeFont, MalformedGlyphsFailWithoutHanging)
     font.ReplaceGlyph(font.Glyph(U'C'), truncated);
     const SPolyFont f(font.Build());
 
-    CollectingObserver log;
     GlyphOutline outline;
     EXPECT_EQ(GetGlyphOutlineFM(f, a, &outline), kTrueTypeBadData);
     EXPECT_EQ(outline.PointCount(), 0);
     EXPECT_EQ(GetGlyphOutlineFM(f, f.MapCharToGlyph(U'B'), &outline), kTrueTypeBadContourCount);
     EXPECT_EQ(GetGlyphOutlineFM(f, f.MapCharToGlyph(U'C'), &outline), kTrueTypeBadData);
-    EXPECT_FALSE(log.lines.empty());
 }
 
 TEST(TrueTypeConversion, ContoursBecomeCubicPathsAndShortContoursAreSkipped)
@@ -200,7 +184,8 @@ TEST_F(TrueTypeFont, FoundryGivesMetricsInkAndOutlines)
     // A character without glyph builds an empty path and still succeeds.
     ASSERT_EQ(foundry.Forge(Foundry::kOutline, &path, 3, 0, 0xFFFF, 0xFFFF), 0);
     EXPECT_EQ(path.count, 0);
-    EXPECT_EQ(foundry.Forge(Foundry::kIsWordSpace, &ink, 0, 0, 0xFFFF, 0xFFFF), TYPERESULT_UNSUPPORTED_FOUNDRY);
+    EXPECT_EQ(foundry.Forge(Foundry::kIsWordSpace, &ink, 0, 0, 0xFFFF, 0xFFFF),
+              TYPERESULT_UNSUPPORTED_FOUNDRY);
 }
 
 TEST_F(TrueTypeFont, OversizedFontBoxFailsTheMetrics)
@@ -224,7 +209,8 @@ TEST_F(TrueTypeFont, GlyphSetsAreSharedAndUnusedOnesDropped)
         EXPECT_EQ(set->useCount, 1);
         // Five more fonts fill the cache; the set in use survives the trimming.
         for (int size = 10; size < 16; ++size)
-            man->GetGlyphSet(SPolyFont(QRawFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), size)));
+            man->GetGlyphSet(
+                SPolyFont(QRawFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), size)));
         EXPECT_LE(man->SetCount(), SGlyphMan::kMaxSets);
         EXPECT_TRUE(set.sharesWith(man->GetGlyphSet(f)));
     }

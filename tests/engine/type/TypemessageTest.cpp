@@ -92,11 +92,9 @@ TEST_F(TypemessageTest, ChartsRowsByLineBreaksAndTheAspect)
         uint16_t length, breadth;
         uint16_t lastRow;
     } cases[] = {
-        {"a", 300, 300, 0},
-        {"abc", 1200, 300, 0},
-        {"ab\ncd", 1200, 600, 1},
-        {"a\nb\nc", 300, 900, 2},
-        {"mmmmmmmm", 300, 300, 0}, // one unbreakable row: the chart grows rows, then shrinks back
+        {"a", 300, 300, 0},       {"abc", 1200, 300, 0},     {"ab\ncd", 1200, 600, 1},
+        {"a\nb\nc", 300, 900, 2}, {"mmmmmmmm", 300, 300, 0}, // one unbreakable row: the chart grows rows,
+                                                             // then shrinks back
     };
     for (const Case& c : cases) {
         BoxFoundry foundry(c.text);
@@ -163,7 +161,7 @@ TEST_F(TypemessageTest, HorizontalAlignmentPlacesTheRow)
     struct Case
     {
         uint8_t alignment;
-        int firstX;       // of the first cell, relative to the slack: 0 left, 1 half, 2 all
+        int firstX;        // of the first cell, relative to the slack: 0 left, 1 half, 2 all
         bool spreadsCells; // letters justified over the slack
     } cases[] = {{0x00, 0, false}, {0x10, 1, false}, {0x20, 2, false}, {0x30, 0, true}, {0x60, 2, false}};
     for (const Case& c : cases) {
@@ -176,8 +174,8 @@ TEST_F(TypemessageTest, HorizontalAlignmentPlacesTheRow)
         ASSERT_GT(slack, 0);
         const int32_t firstX = TheTypeLayout().chart.cells[0].x + p.start;
         const int32_t expected = c.firstX == 0 ? 0 : c.firstX == 1 ? slack / 2 : slack;
-        EXPECT_NEAR(firstX - (p.row.left - p.row.left), expected + (TheTypeLayout().chart.cells[0].x - p.row.left),
-                    1)
+        EXPECT_NEAR(firstX - (p.row.left - p.row.left),
+                    expected + (TheTypeLayout().chart.cells[0].x - p.row.left), 1)
             << int(c.alignment);
         EXPECT_EQ(p.letterStep > 0, c.spreadsCells) << int(c.alignment);
         if (c.spreadsCells) {
