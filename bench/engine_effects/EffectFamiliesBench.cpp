@@ -50,8 +50,11 @@ EffectData Recipe(uint8_t family, uint16_t stages, uint16_t depth, uint16_t dire
     return r;
 }
 
-void DrawFamily(benchmark::State& state, EffectData recipe)
+void DrawFamily(benchmark::State& state, EffectData recipe, bool outlined = true)
 {
+    std::array<uint32_t, 23> colours = kColours;
+    if (!outlined)
+        colours[3] = 0;
     QImage image(kSize, kSize, QImage::Format_ARGB32_Premultiplied);
     DapBasicShape shape;
     shape.placement.length = kSize;
@@ -61,7 +64,7 @@ void DrawFamily(benchmark::State& state, EffectData recipe)
     shape.alignment = 0x11;
     shape.outlineWidth = 300;
     shape.recipe = recipe;
-    shape.colours = kColours.data();
+    shape.colours = colours.data();
     for (auto _ : state) {
         image.fill(Qt::white);
         QPainter painter(&image);
@@ -73,12 +76,14 @@ void DrawFamily(benchmark::State& state, EffectData recipe)
     }
 }
 
-void StraightQPainter(benchmark::State& state)
+// The star as the engine's device paints it: antialiased, filled, and stroked when lineWidth is set.
+void StraightQPainter(benchmark::State& state, qreal lineWidth)
 {
     QImage image(kSize, kSize, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         image.fill(Qt::white);
         QPainter painter(&image);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
         QPainterPath path;
         path.setFillRule(Qt::WindingFill);
         path.moveTo(kStar[0] * kSize / 1000.0, kStar[1] * kSize / 1000.0);
@@ -86,12 +91,17 @@ void StraightQPainter(benchmark::State& state)
             path.lineTo(kStar[i] * kSize / 1000.0, kStar[i + 1] * kSize / 1000.0);
         path.closeSubpath();
         painter.fillPath(path, QColor(80, 80, 80));
+        if (lineWidth > 0)
+            painter.strokePath(
+                path, QPen(QColor(250, 250, 250), lineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     }
 }
 
 } // namespace
 
-BENCHMARK(StraightQPainter);
+BENCHMARK_CAPTURE(StraightQPainter, Filled, 0.0);
+BENCHMARK_CAPTURE(DrawFamily, PlainFilled, Recipe(EffectData::kPlain, 1, 0, 0), false);
+BENCHMARK_CAPTURE(StraightQPainter, Outlined, 9.0);
 BENCHMARK_CAPTURE(DrawFamily, Plain, Recipe(EffectData::kPlain, 1, 0, 0));
 BENCHMARK_CAPTURE(DrawFamily, Strata, Recipe(EffectData::kStrata, 3, 0, 0x4000));
 BENCHMARK_CAPTURE(DrawFamily, Outlines, Recipe(EffectData::kOutlines, 3, 0, 0));

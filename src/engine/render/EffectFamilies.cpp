@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kMaxSweepSteps = 48;
+constexpr int kMaxSweepSteps = 32;
 
 const DrawingState& State()
 {
@@ -531,14 +531,16 @@ uint16_t BlockFamily::Cell(const DrawingData& cell) const
     if (const uint16_t result = BuildCellPolylist(cell, &mapping))
         return result;
     CopyPolylistToAlternate();
-    // Swept from the back: one copy per device unit and a half of the offset, banded by stage.
+    // Swept from the back: filled copies along the offset, banded by stage; only the back copy is
+    // outlined, which keeps the sweep cheap.
     const int32_t length = std::max(std::abs(o.x), std::abs(o.y));
-    const int32_t steps = std::clamp(length * 2 / 3, 1, kMaxSweepSteps);
+    const int32_t steps = std::clamp(length / 2, 1, kMaxSweepSteps);
     const uint32_t edge = l.recipeColors[3];
     for (int32_t j = steps; j >= 1; --j) {
         const int32_t stage = std::min<int32_t>(k - 1, (j - 1) * k / steps);
         const uint32_t side = SurfaceColour(uint16_t(4 + stage));
-        const uint32_t colours[2] = {side, j == steps && edge ? edge : (l.recipeColors[1] ? side : 0)};
+        const uint32_t outline = edge ? edge : (l.recipeColors[1] ? side : 0);
+        const uint32_t colours[2] = {side, j == steps ? outline : 0};
         CopyAlternateToPolylist();
         if (const uint16_t result = DrawMappedPolylist(mapping, colours, s.outlineBrush,
                                                        Translate(o.x * j / steps, o.y * j / steps)))
@@ -632,12 +634,13 @@ uint16_t PerspectiveFamily::Cell(const DrawingData& cell) const
     const uint32_t colours[2] = {fill, l.recipeColors[1] ? fill : 0};
     // The solid side of this stage: copies from stage a back to stage a - 1, farthest first.
     const int32_t far = StageScale(a, k), near = StageScale(a - 1, k);
-    const int32_t steps = std::clamp((near - far) / 512, 1, kMaxSweepSteps / 2);
+    const int32_t steps = std::clamp((near - far) / 1024, 1, kMaxSweepSteps / 4);
     for (int32_t j = 0; j < steps; ++j) {
         CopyAlternateToPolylist();
         const int32_t scale = far + (near - far) * j / steps;
+        const uint32_t step[2] = {colours[0], j == 0 ? colours[1] : 0}; // the farthest copy is outlined
         if (const uint16_t result =
-                DrawMappedPolylist(mapping, colours, s.outlineBrush, ScaleToward(v.x, v.y, scale)))
+                DrawMappedPolylist(mapping, step, s.outlineBrush, ScaleToward(v.x, v.y, scale)))
             return result;
     }
     return 0;
