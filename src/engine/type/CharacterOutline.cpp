@@ -118,6 +118,16 @@ void PreparePathForMapping(MappingData* m)
     CropToSource(m->y, &m->boxHeight, ink.bottom, w.vectorSourceHeight, path.y, path.count);
 }
 
+// The foundry's outline into the path workspace, with the style modifiers applied.
+uint16_t BuildCharPath(uint16_t command, int16_t i)
+{
+    Outline& path = ThePathWorkspace();
+    BuildPathStart(&path);
+    if (const uint16_t result = Forge(command, &path, i, 0))
+        return result;
+    return ModifyThePath(i);
+}
+
 } // namespace
 
 bool NeedsRawHeights()
@@ -234,20 +244,12 @@ uint16_t ModifyThePath(int16_t i)
 
 uint16_t Build64KCharPath(int16_t i)
 {
-    Outline& path = ThePathWorkspace();
-    BuildPathStart(&path);
-    if (const uint16_t result = Forge(Foundry::kOutline, &path, i, 0))
-        return result;
-    return ModifyThePath(i);
+    return BuildCharPath(Foundry::kOutline, i);
 }
 
 uint16_t BuildMeasuringCharPath(int16_t i)
 {
-    Outline& path = ThePathWorkspace();
-    BuildPathStart(&path);
-    if (const uint16_t result = Forge(Foundry::kMeasuringOutline, &path, i, 0))
-        return result;
-    return ModifyThePath(i);
+    return BuildCharPath(Foundry::kMeasuringOutline, i);
 }
 
 MappingData PrepareCellMapping(const DrawingData& cell)

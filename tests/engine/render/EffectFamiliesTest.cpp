@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -280,11 +281,14 @@ TEST(EffectFamiliesGolden, ImagesMatchAndContactSheetIsWritten)
                     ++differing;
             }
         if (differing > 12)
-            image.save(QDir::current().filePath(QStringLiteral("%1-actual.png").arg(QLatin1String(f.name))));
+            image.save(QDir(QCoreApplication::applicationDirPath())
+                           .filePath(QStringLiteral("%1-actual.png").arg(QLatin1String(f.name))));
         EXPECT_LE(differing, 12) << f.name;
     }
     sheetPainter.end();
-    EXPECT_TRUE(sheet.save(QDir::current().filePath(QStringLiteral("effect-families.png"))));
+    // Beside the test program in the build tree, for a person to look at.
+    EXPECT_TRUE(sheet.save(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("effect-families.png"))));
 }
 
 } // namespace
