@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "foundation/CReportError.h"
+#include "model/dm_MWModelRegistry.h"
 #include "platform/Bundle.h"
 
 int main(int argc, char* argv[])
@@ -21,6 +22,8 @@ int main(int argc, char* argv[])
     } else {
         CReportError::DisableErrorReporting();
     }
+
+    ds_DocumentTypes::Install(&dm_MWModelRegistry::TheRegistry());
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Plumewick"));

@@ -1,12 +1,15 @@
 #include "model/SSite.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <QColor>
 
 #include "engine/core/CalclibPlacement.h"
 #include "engine/core/DaptypePlacement.h"
+#include "engine/device/ColorArrays.h"
 #include "engine/device/DrawColors.h"
+#include "engine/effects/DaptypeEffects.h"
 #include "engine/device/GContext.h"
 #include "engine/device/d_Quartz.h"
 #include "engine/entry/TypeResult.h"
@@ -302,8 +305,6 @@ void SSite::DrawGuarded(const Mapping& mapping, uint16_t drawFlags, const SMerge
     }
 }
 
-void SSite::ReloadDefaultColors() {}
-
 void SSite::SetCalendarDiskInfo(const SSite& other)
 {
     mSiteStruct.modifiers = other.mSiteStruct.modifiers;
@@ -383,7 +384,17 @@ void SSite::ResetCroppedImage()
 
 // Graphic-record texts.
 
-bool SSite::SetSiteUUID(const QString& text)
+template <class Read> QString SSite::ReadGraphicText(Read&& read)
+{
+    return CF_GUARDED(QString(""), [&] {
+        if (Kind() == kGroupKind)
+            return QString("");
+        CF_FAIL_IF(!IsGraphicKind());
+        return QString::fromUtf8(read(GetGraphic()));
+    });
+}
+
+bool SSite::SetGraphicText(GraphicStruct::TextField GraphicStruct::*field, const QString& text)
 {
     return CF_GUARDED(false, [&] {
         CF_FAIL_IF(text.isNull());
@@ -392,19 +403,41 @@ bool SSite::SetSiteUUID(const QString& text)
             return true;
         }
         CF_FAIL_IF(!IsGraphicKind());
-        GraphicStruct::SetText(GetGraphic().siteUUID, Utf8(text));
+        GraphicStruct::SetText(GetGraphic().*field, Utf8(text));
         return true;
     });
 }
 
+bool SSite::SetGraphicNames(const QString& text, bool name)
+{
+    return CF_GUARDED(false, [&] {
+        CF_FAIL_IF(text.isNull());
+        const uint16_t kind = Kind();
+        if (kind == kGroupKind || kind == kFillKind) {
+            // A group takes any name (it has none to keep); otherwise only the empty text clears.
+            CF_FAIL_IF((kind == kFillKind || !name) && !text.isEmpty());
+            if (GraphicStruct* graphic = GraphicRecord())
+                graphic->names.fill('\0');
+            return true;
+        }
+        CF_FAIL_IF(!IsGraphicKind());
+        GraphicStruct& graphic = GetGraphic();
+        const bool fits = name ? graphic.SetNames(Utf8(text), graphic.GraphicFile())
+                               : graphic.SetNames(graphic.GraphicName(), Utf8(text));
+        CF_FAIL_IF(!fits);
+        return true;
+    });
+}
+
+bool SSite::SetSiteUUID(const QString& text)
+{
+    return SetGraphicText(&GraphicStruct::siteUUID, text);
+}
+
 QString SSite::GetSiteUUID()
 {
-    return CF_GUARDED(QString(""), [&] {
-        if (Kind() == kGroupKind)
-            return QString("");
-        CF_FAIL_IF(!IsGraphicKind());
-        return QString::fromUtf8(GraphicStruct::Text(GetGraphic().siteUUID));
-    });
+    return ReadGraphicText(
+        [](const GraphicStruct& graphic) { return GraphicStruct::Text(graphic.siteUUID); });
 }
 
 bool SSite::SetResourcePath(const QString& text)
@@ -426,72 +459,28 @@ QString SSite::GetResourcePath()
 
 bool SSite::SetMiscOriginalPath(const QString& text)
 {
-    return CF_GUARDED(false, [&] {
-        CF_FAIL_IF(text.isNull());
-        if (Kind() == kGroupKind) {
-            CF_FAIL_IF(!text.isEmpty());
-            return true;
-        }
-        CF_FAIL_IF(!IsGraphicKind());
-        GraphicStruct::SetText(GetGraphic().originalPath, Utf8(text));
-        return true;
-    });
+    return SetGraphicText(&GraphicStruct::originalPath, text);
 }
 
 QString SSite::MiscOriginalPath()
 {
-    return CF_GUARDED(QString(""), [&] {
-        if (Kind() == kGroupKind)
-            return QString("");
-        CF_FAIL_IF(!IsGraphicKind());
-        return QString::fromUtf8(GraphicStruct::Text(GetGraphic().originalPath));
-    });
+    return ReadGraphicText(
+        [](const GraphicStruct& graphic) { return GraphicStruct::Text(graphic.originalPath); });
 }
 
 bool SSite::SetMiscGraphicName(const QString& text)
 {
-    return CF_GUARDED(false, [&] {
-        CF_FAIL_IF(text.isNull());
-        const uint16_t kind = Kind();
-        if (kind == kGroupKind || kind == kFillKind) {
-            CF_FAIL_IF(kind == kFillKind && !text.isEmpty());
-            if (GraphicStruct* graphic = GraphicRecord())
-                graphic->names.fill('\0');
-            return true;
-        }
-        CF_FAIL_IF(!IsGraphicKind());
-        GraphicStruct& graphic = GetGraphic();
-        CF_FAIL_IF(!graphic.SetNames(Utf8(text), graphic.GraphicFile()));
-        return true;
-    });
+    return SetGraphicNames(text, true);
 }
 
 bool SSite::SetMiscGraphicFile(const QString& text)
 {
-    return CF_GUARDED(false, [&] {
-        CF_FAIL_IF(text.isNull());
-        const uint16_t kind = Kind();
-        if (kind == kGroupKind || kind == kFillKind) {
-            CF_FAIL_IF(!text.isEmpty());
-            if (GraphicStruct* graphic = GraphicRecord())
-                graphic->names.fill('\0');
-            return true;
-        }
-        CF_FAIL_IF(!IsGraphicKind());
-        GraphicStruct& graphic = GetGraphic();
-        CF_FAIL_IF(!graphic.SetNames(graphic.GraphicName(), Utf8(text)));
-        return true;
-    });
+    return SetGraphicNames(text, false);
 }
 
 QString SSite::MiscGraphicFile()
 {
-    return CF_GUARDED(QString(""), [&] {
-        if (Kind() == kGroupKind)
-            return QString("");
-        CF_FAIL_IF(!IsGraphicKind());
-        return QString::fromUtf8(GetGraphic().GraphicFile());
-    });
+    return ReadGraphicText([](const GraphicStruct& graphic) { return graphic.GraphicFile(); });
 }
 
 QString SSite::MiscGraphicPath()
@@ -756,4 +745,285 @@ void SSite::SetGradientRadialCenter(int16_t x, int16_t y)
         gradient.centerX = x;
         gradient.centerY = y;
     });
+}
+
+// Colour sets.
+
+namespace {
+
+constexpr uint16_t kNumberedSet = 24;
+constexpr uint16_t kPlainSet = 40;
+constexpr uint8_t kLastMonochromeCode = 34;
+constexpr int16_t kFillEffect = 4800;
+constexpr int16_t kShapeClass = 1;
+constexpr int16_t kFillClass = 2;
+constexpr int16_t kGraphicClass = 3;
+constexpr int16_t kUnboundedClass = 43;
+constexpr uint16_t kOwnColors = 0xF000;
+constexpr uint16_t kTransformBits = 0x0007;
+constexpr uint16_t kBoldModifiers = 0x000C;
+
+uint16_t DefaultColors(ColourSlots* colours, int16_t effectClass)
+{
+    uint16_t flagWord = 0;
+    return DaptypeSetDefaultColor(colours, &flagWord, effectClass, {}, 0, {}, 0);
+}
+
+} // namespace
+
+bool SSite::KeepsColorsInGraphic() const
+{
+    return Kind() == kGraphicKind || Kind() == kPhotoFrameKind;
+}
+
+int16_t SSite::GetClass()
+{
+    return CF_GUARDED(int16_t(-1), [&] {
+        const uint16_t typeId = KeepsColorsInGraphic() ? GetGraphic().category : uint16_t(0);
+        int16_t colourClass = -1;
+        DaptypeGetClass(&colourClass, mSiteStruct.effectId, SDapStruct::EffectFor(Kind()), {}, typeId);
+        CF_FAIL_IF(colourClass == -1);
+        return colourClass;
+    });
+}
+
+void SSite::ReloadDefaultColors()
+{
+    int16_t colourClass = 0;
+    DaptypeGetClass(&colourClass, mSiteStruct.effectId, 0, {}, 0);
+    const uint16_t set = mSiteStruct.effectId != 0 ? kNumberedSet : kPlainSet;
+    DaptypeLoadColorset(&mSiteStruct.colors, colourClass, set, nullptr, kNumberedColorsetId);
+    DaptypeLoadColorset(&mSiteStruct.monoColors, colourClass, set, nullptr, kNumberedColorsetId);
+}
+
+SEffect SSite::GetDefaultEffectForSiteType(uint16_t kind)
+{
+    SEffect effect;
+    effect.currentSurface = kNoSurface;
+    effect.effectData.gradientData = kDefaultGradient;
+    CF_GUARDED_VOID([&] {
+        switch (kind) {
+        case kFillKind:
+            effect.effectData.effectId = kFillEffect;
+            DefaultColors(&effect.effectData.colors, kFillClass);
+            break;
+        case kGraphicKind:
+        case kBasicShapeKind:
+        case kPhotoFrameKind:
+            DefaultColors(&effect.effectData.colors, kShapeClass);
+            break;
+        default:
+            CF_FAIL();
+        }
+    });
+    return effect;
+}
+
+void SSite::ChangeEffectCode(uint16_t newEffect, ColorArray* custom, int16_t* variant)
+{
+    const int16_t oldClass = GetClass();
+    const int16_t code = DaptypeIdentifyColorset(mSiteStruct.colors, oldClass, custom, variant);
+    mSiteStruct.effectId = newEffect;
+    const int16_t newClass = GetClass();
+    DaptypeLoadColorset(&mSiteStruct.colors, newClass, code == -1 ? uint16_t(0) : uint16_t(code), custom,
+                        *variant);
+    const uint16_t oldCount = DaptypeSizeColorset(oldClass);
+    const uint16_t newCount = std::min<uint16_t>(DaptypeSizeColorset(newClass), SiteStruct::kSurfaceCount);
+    if (newCount > oldCount && (code == -1 || code == 0))
+        for (uint16_t surface = oldCount; surface < newCount; ++surface)
+            if (mSiteStruct.colors[surface] == 0)
+                mSiteStruct.colors[surface] = uint8_t(surface + 2);
+    if (mSiteStruct.currentSurface == kNoSurface)
+        mSiteStruct.currentSurface = FirstForegroundSurface();
+    if (mSiteStruct.currentSurface >= newCount) {
+        uint16_t surface = newCount;
+        while (surface > 0 && mSiteStruct.colors[surface - 1] == 0)
+            --surface;
+        mSiteStruct.currentSurface = surface > 0 ? uint16_t(surface - 1) : uint16_t(0);
+    }
+}
+
+uint16_t SSite::ToggleEffectModifier(uint16_t bit, ColorArray* custom, int16_t* variant)
+{
+    const int16_t code = DaptypeIdentifyColorset(mSiteStruct.colors, GetClass(), custom, variant);
+    mSiteStruct.modifiers ^= bit;
+    return uint16_t(code);
+}
+
+void SSite::SetColorSet(uint16_t setCode, const ColorArray& custom, int16_t variant)
+{
+    CF_GUARDED_VOID([&] {
+        CF_FAIL_IF(Kind() == kBodyTextKind);
+        ColorArray working = custom;
+        if (setCode == 0)
+            mSiteStruct.monoColors = custom;
+        else if (setCode <= kTransformBits)
+            working = mSiteStruct.monoColors;
+
+        if (KeepsColorsInGraphic()) {
+            const bool defaults =
+                (setCode == 0 && variant == 0) ||
+                ((setCode & ~kTransformBits) == kOwnColors && (mSiteStruct.internalStatus & kDefaultColors));
+            uint16_t bits = defaults ? uint16_t(1) : setCode;
+            if (setCode & kColorsetLightened)
+                bits |= GraphicStruct::kLighten;
+            if (setCode & kColorsetReversed)
+                bits |= GraphicStruct::kInvert;
+            if (defaults) {
+                mSiteStruct.internalStatus |= kDefaultColors;
+            } else {
+                mSiteStruct.internalStatus &= uint16_t(~kDefaultColors);
+                bits |= GraphicStruct::kMapThroughTable;
+            }
+            GraphicStruct& graphic = GetGraphic();
+            const uint16_t kept = GraphicStruct::kUsePresetColor | GraphicStruct::kRecordPreset;
+            graphic.polyColorBits = (mSiteStruct.internalStatus & kBitmapGraphic)
+                                        ? bits
+                                        : uint16_t((graphic.polyColorBits & kept) | bits);
+            return;
+        }
+        DaptypeLoadColorset(&mSiteStruct.colors, GetClass(), setCode, &working, variant);
+        mSiteStruct.internalStatus &= uint16_t(~kDefaultColors);
+    });
+}
+
+uint16_t SSite::GetColorSet(ColorArray* custom, int16_t* variant)
+{
+    return CF_GUARDED(uint16_t(0), [&]() -> uint16_t {
+        CF_FAIL_IF(Kind() == kBodyTextKind);
+        if (KeepsColorsInGraphic()) {
+            const uint16_t bits = GetGraphic().polyColorBits;
+            if ((mSiteStruct.internalStatus & kBitmapGraphic) && !(bits & GraphicStruct::kMapThroughTable))
+                return uint16_t(kOwnColors | ((bits & GraphicStruct::kInvert) ? kColorsetReversed : 0) |
+                                ((bits & GraphicStruct::kLighten) ? kColorsetLightened : 0));
+            if (mSiteStruct.internalStatus & kDefaultColors)
+                return kOwnColors;
+        }
+        const int16_t colourClass = GetClass();
+        uint16_t result = uint16_t(DaptypeIdentifyColorset(mSiteStruct.colors, colourClass, custom, variant));
+        if (result >= 1 && result <= kTransformBits)
+            mSiteStruct.monoColors = *custom;
+        if (result == 0 || result == 0xFFFF) {
+            result =
+                DecipherCustomBits(mSiteStruct.colors.data(), mSiteStruct.monoColors.data(), colourClass);
+            if (result != 0)
+                *custom = mSiteStruct.monoColors;
+            else
+                mSiteStruct.monoColors = mSiteStruct.colors;
+        }
+        if (result > kTransformBits)
+            *variant = kNumberedColorsetId;
+        return result;
+    });
+}
+
+bool SSite::IsMonochrome()
+{
+    return CF_GUARDED(true, [&] {
+        CF_FAIL_IF(Kind() == kBodyTextKind);
+        const auto beyondMonochrome = [&](int count) {
+            return std::any_of(mSiteStruct.colors.begin(), mSiteStruct.colors.begin() + count,
+                               [](uint8_t code) { return code > kLastMonochromeCode; });
+        };
+        if (SupportsGradient()) {
+            const uint16_t count = DaptypeSizeColorset(GetClass());
+            return count > SiteStruct::kSurfaceCount || !beyondMonochrome(count);
+        }
+        if (KeepsColorsInGraphic()) {
+            GraphicData data;
+            GetGraphicData(&data, 0, 0);
+            if (GetGraphic().polyColorBits & GraphicStruct::kMapThroughTable)
+                return !beyondMonochrome(SiteStruct::kSurfaceCount - 1);
+            return false;
+        }
+        return true;
+    });
+}
+
+void SSite::SetMonochrome()
+{
+    if (!KeepsColorsInGraphic())
+        return;
+    GraphicStruct& graphic = GetGraphic();
+    graphic.monoColorBits = 0;
+    graphic.polyColorBits = GraphicStruct::kMapThroughTable;
+    int16_t colourClass = 0;
+    DaptypeGetClass(&colourClass, 0xFFFF, kGraphicClass, {}, graphic.category);
+    const ColorArray colors = mSiteStruct.colors;
+    const ColorArray monoColors = mSiteStruct.monoColors;
+    DaptypeLoadColorset(&mSiteStruct.colors, colourClass, kNumberedSet, &colors, kNumberedColorsetId);
+    DaptypeLoadColorset(&mSiteStruct.monoColors, colourClass, kNumberedSet, &monoColors, kNumberedColorsetId);
+}
+
+void SSite::SetBasicShapeColors()
+{
+    if (Kind() == kBasicShapeKind)
+        DefaultColors(&mSiteStruct.colors, kShapeClass);
+}
+
+bool SSite::Bold()
+{
+    if ((mSiteStruct.modifiers & kBoldModifiers) != kBoldModifiers)
+        return false;
+    ColorArray custom{};
+    int16_t variant = 0;
+    GetColorSet(&custom, &variant);
+    const ColorArray& colors = mSiteStruct.colors;
+    const bool firstPair = variant >= 41 && variant <= 43;
+    const uint8_t a = firstPair ? colors[0] : colors[2];
+    const uint8_t b = firstPair ? colors[1] : colors[3];
+    return a == b && a != 0;
+}
+
+void SSite::SetBold(bool bold)
+{
+    if (Bold() == bold)
+        return;
+    mSiteStruct.colors[3] = bold ? mSiteStruct.colors[2] : uint8_t(0);
+    ColorArray custom{};
+    int16_t variant = 0;
+    GetColorSet(&custom, &variant);
+    mSiteStruct.modifiers = bold ? uint16_t(mSiteStruct.modifiers | kBoldModifiers)
+                                 : uint16_t(mSiteStruct.modifiers & ~kBoldModifiers);
+}
+
+// Surfaces.
+
+bool SSite::IsSurfaceActive(int16_t)
+{
+    return CF_GUARDED(false, [&] {
+        CF_FAIL_IF(Kind() == kBodyTextKind);
+        if (KeepsColorsInGraphic())
+            return true;
+        const uint16_t bits = GetGraphic().polyColorBits;
+        const int16_t selector = (bits & GraphicStruct::kMapThroughTable)
+                                     ? int16_t(0)
+                                     : int16_t(bits & GraphicStruct::kColorSelectorMask);
+        GraphicData data;
+        return GetGraphicData(&data, selector, 0) == TYPERESULT_OK;
+    });
+}
+
+uint16_t SSite::FirstForegroundSurface()
+{
+    if (SupportsGradient() && mSiteStruct.gradientData.style != 0)
+        return 0;
+    if (Kind() == kBodyTextKind)
+        CReportError::ReportError(__FILE__, __LINE__);
+    const int16_t colourClass = GetClass();
+    const uint16_t count = ColorsetSurfaceCount(colourClass);
+    ColorArray custom{};
+    int16_t variant = 0;
+    const uint16_t code = GetColorSet(&custom, &variant);
+    uint16_t surface = (KeepsColorsInGraphic() || (code & 1)) ? 0 : 2;
+    while (surface < count && colourClass != kUnboundedClass && !IsSurfaceActive(int16_t(surface)))
+        ++surface;
+    return surface < count ? surface : uint16_t(0);
+}
+
+uint16_t SSite::GetCurrentSurface()
+{
+    if (mSiteStruct.currentSurface == kNoSurface)
+        mSiteStruct.currentSurface = FirstForegroundSurface();
+    return mSiteStruct.currentSurface;
 }

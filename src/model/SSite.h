@@ -104,6 +104,8 @@ public:
 
     [[nodiscard]] uint16_t Kind() const { return mSiteStruct.flags & kKindMask; }
     [[nodiscard]] bool IsGraphicKind() const;
+    // Graphic and photo-frame sites keep their colour-set choice in the graphic record.
+    [[nodiscard]] bool KeepsColorsInGraphic() const;
 
     // The graphic record; a kind without one reports and gets a zeroed scratch record.
     [[nodiscard]] GraphicStruct& GetGraphic();
@@ -192,8 +194,32 @@ public:
     [[nodiscard]] SGraphicEffect GetGraphicEffect();
     void SetGraphicEffect(const SGraphicEffect& effect);
 
+    // The colour-set class of the site's effect (or of its graphic); -1 (reported) when none.
+    [[nodiscard]] int16_t GetClass();
+    // The effect a new site of the kind starts with; other kinds than graphic ones are reported.
+    [[nodiscard]] static SEffect GetDefaultEffectForSiteType(uint16_t kind);
+    void ChangeEffectCode(uint16_t newEffect, ColorArray* custom, int16_t* variant);
+    // The colour set of the current colours, identified before the modifier bit is toggled.
+    uint16_t ToggleEffectModifier(uint16_t bit, ColorArray* custom, int16_t* variant);
+
     // Colours.
     void UsePreviewColors();
+    // Colour sets: a set number (a multiple of 8) plus 0x0002 reverse and 0x0004 lighten; 1 to 7 are
+    // transform bits alone; 0xF000 plus bits is a graphic's own colours. Body text has none.
+    void SetColorSet(uint16_t setCode, const ColorArray& custom, int16_t variant);
+    uint16_t GetColorSet(ColorArray* custom, int16_t* variant);
+    [[nodiscard]] bool IsMonochrome();
+    void SetMonochrome();
+    void ClearMonochrome() {}
+    void SetBasicShapeColors();
+    [[nodiscard]] bool Bold();
+    void SetBold(bool bold);
+
+    // Surfaces.
+    [[nodiscard]] uint16_t GetCurrentSurface();
+    [[nodiscard]] uint16_t FirstForegroundSurface();
+    [[nodiscard]] bool IsSurfaceActive(int16_t surface);
+
     // Takes the look of another graphic site (replacing one graphic by another).
     void CopyGraphicAttributes(SSite& source);
 
@@ -232,6 +258,10 @@ private:
         friend bool operator==(const CropKey&, const CropKey&) = default;
     };
     CropKey CurrentCropKey() const;
+    // Graphic-record texts: groups have none to give or keep; other kinds without one fail.
+    template <class Read> QString ReadGraphicText(Read&& read);
+    bool SetGraphicText(GraphicStruct::TextField GraphicStruct::*field, const QString& text);
+    bool SetGraphicNames(const QString& text, bool name);
     void ReloadDefaultColors();
     // Applies a gradient change when the kind has gradients.
     template <class Change> void ChangeGradient(uint16_t doLevel, Change&& change);

@@ -1,6 +1,12 @@
 #include "model/SSiteGroup.h"
 
-SSiteGroup::SSiteGroup() : SSite(kGroupKind) {}
+#include "foundation/cf_Failure.h"
+#include "foundation/cf_Utilities.h"
+
+SSiteGroup::SSiteGroup() : SSite(kGroupKind)
+{
+    SetExPropertyOptions(kGroupCountKey, kSavedInDocument);
+}
 
 SSiteGroup::SSiteGroup(uint16_t internalStatus, APoint pivot, uint16_t length, uint16_t breadth)
     : SSite(kGroupKind, internalStatus, pivot, length, breadth, 0, nullptr)
@@ -11,6 +17,8 @@ SSiteGroup::SSiteGroup(uint16_t internalStatus, APoint pivot, uint16_t length, u
     mSiteStruct.monoColors = mSiteStruct.colors;
     SetAlterable(false);
     mSiteStruct.currentSurface = kNoSurface;
+    SetExPropertyOptions(kGroupCountKey, kSavedInDocument);
+    SetGroupCount(0);
 }
 
 SSiteGroup::~SSiteGroup() = default;
@@ -18,4 +26,24 @@ SSiteGroup::~SSiteGroup() = default;
 HORef<SSite> SSiteGroup::Clone() const
 {
     return HORef<SSite>(new SSiteGroup(*this));
+}
+
+void SSiteGroup::Draw(const Mapping& mapping, uint16_t drawFlags, const SMergeValues*)
+{
+    if (!(drawFlags & kNoEmptyFrame))
+        DrawEmpty(mapping);
+}
+
+uint16_t SSiteGroup::GroupCount() const
+{
+    return CF_GUARDED(uint16_t(0), [&] {
+        const cf_AutoRef<QVariant> count = GetExProperty(kGroupCountKey);
+        CF_FAIL_IF(count.isEmpty());
+        return uint16_t(count->toInt());
+    });
+}
+
+void SSiteGroup::SetGroupCount(uint16_t count)
+{
+    SetExProperty(kGroupCountKey, cf_Utilities::CreateNumber(count).get());
 }

@@ -70,10 +70,8 @@ uint16_t GetDapGraphicData(GraphicData* data, std::span<const uint8_t> graphic, 
 {
     *data = GraphicData{};
     Header h;
-    if (const uint16_t result = ReadHeader(graphic, &h)) {
-        // What can be read is still reported, so a caller can tell the marker.
+    if (const uint16_t result = ReadHeader(graphic, &h))
         return result;
-    }
     data->width = h.width;
     data->height = h.height;
     data->itemCount = h.itemCount;

@@ -86,6 +86,18 @@ protected:
         }
     }
 
+    // A Psd graphic in a placement centred on (500, 500).
+    static DapGraphic psdGraphic(const std::vector<uint8_t>& bytes, uint16_t length, uint16_t breadth)
+    {
+        DapGraphic g;
+        g.graphicData = bytes;
+        g.typeId = kPsdType;
+        g.placement.length = length;
+        g.placement.breadth = breadth;
+        g.placement.pivot = {500, 500};
+        return g;
+    }
+
     GRecordingContext context;
 };
 
@@ -194,12 +206,7 @@ TEST_F(PsdReaderTest, ShapesDrawThroughTheRenderer)
     const std::vector<uint8_t> psd = writer.bytes();
     const std::vector<uint8_t> copy = psd;
 
-    DapGraphic g;
-    g.graphicData = psd;
-    g.typeId = kPsdType;
-    g.placement.length = 400;
-    g.placement.breadth = 280;
-    g.placement.pivot = {500, 500};
+    DapGraphic g = psdGraphic(psd, 400, 280);
     ASSERT_EQ(DaptypeDrawGraphic(&g), 0);
     EXPECT_EQ(g.progress, 0);
     const auto paints = context.paints();
@@ -223,12 +230,7 @@ TEST_F(PsdReaderTest, ShapeThatCannotBeBuiltDoesNotLoseTheRest)
     writer.box(1, 0, 0, 30, 30).box(1, 40, 40, 60, 60);
     const std::vector<uint8_t> psd = writer.bytes();
 
-    DapGraphic g;
-    g.graphicData = psd;
-    g.typeId = kPsdType;
-    g.placement.length = 400;
-    g.placement.breadth = 400;
-    g.placement.pivot = {500, 500};
+    DapGraphic g = psdGraphic(psd, 400, 400);
     ASSERT_EQ(DaptypeDrawGraphic(&g), 0);
     EXPECT_EQ(context.paints().size(), 2u);
 

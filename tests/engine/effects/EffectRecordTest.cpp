@@ -1,28 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
 #include "engine/effects/EffectCode.h"
 #include "engine/effects/SColorsBank.h"
 #include "engine/effects/SEffect.h"
-#include "foundation/CReportError.h"
-#include "foundation/CReportErrorObserver.h"
+#include "foundation/ErrorLogCapture.h"
 
 namespace {
-
-class CollectingObserver : public CReportErrorObserver
-{
-public:
-    CollectingObserver()
-    {
-        CReportError::InitErrorReporting(QString());
-        CReportError::RegisterErrorObserver(this);
-    }
-    ~CollectingObserver() override { CReportError::RegisterErrorObserver(nullptr); }
-    void ReceiveErrorMessage(const char* line) override { lines.emplace_back(line); }
-    std::vector<std::string> lines;
-};
 
 uint16_t wordAt(const QByteArray& bytes, int offset)
 {
@@ -90,14 +73,14 @@ TEST(EffectRecords, ColoursBankArchivesAndRoundTrips)
 
 TEST(EffectRecords, WrongLengthsGiveZerosAndAreReported)
 {
-    CollectingObserver observer;
+    ErrorLogCapture log;
     const SEffect effect = SEffect::Unarchive(QByteArray(61, '\x7F'));
     EXPECT_EQ(effect.effectData.effectId, 0);
     EXPECT_EQ(effect.currentSurface, 0);
     EXPECT_EQ(effect.effectData.colors[0], 0);
     const SColorsBank bank = SColorsBank::Unarchive(QByteArray(51, '\x7F'));
     EXPECT_EQ(bank, SColorsBank{});
-    EXPECT_EQ(observer.lines.size(), 2u);
+    EXPECT_EQ(log.count(), 2u);
 }
 
 TEST(EffectRecords, GradientExtensionConvertsBothWays)

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "model/dm_MWModel.h"
+
+// Plain one-page projects (banner, craft, certificate, fax, letterhead, matching set, newsletter,
+// poster or sign) and the base of every other project type.
+class dm_MWModelSign : public dm_MWModel
+{
+public:
+    dm_MWModelSign(const ModelSpec& spec, long creationValue, const QString& creationText)
+        : dm_MWModel(spec, creationValue, creationText)
+    {}
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+
+#include "foundation/HORef.h"
+
+class SPanel;
+
+// Renders a whole panel into an image; the project's panel thumbnails ask it. The printing layer
+// installs the real renderer at start-up; while none is installed nothing is rendered.
+class dm_PanelRenderer
+{
+public:
+    virtual ~dm_PanelRenderer() = default;
+
+    // The panel drawn into width x height points at the resolution over the background, aspect kept;
+    // with adjustSizeToFit the image takes the fitted size. A null image when nothing was rendered.
+    virtual QImage DrawPanel(const HORef<SPanel>& panel, int width, int height, const QColor& background,
+                             float resolution, bool adjustSizeToFit) const = 0;
+
+    // The installed renderer, or null.
+    static const dm_PanelRenderer* Installed();
+    // Not owned; null removes it.
+    static void Install(const dm_PanelRenderer* renderer);
+};
