@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 #include "model/SSite.h"
 
 // A block of body text. Its text and layout come with their own operations; it has no colour sets.
@@ -11,4 +13,11 @@ public:
     ~SSiteBodyText() override;
 
     [[nodiscard]] HORef<SSite> Clone() const override;
+
+    // The text model in its archived form, as documents store it.
+    [[nodiscard]] const QByteArray& GetKeyedData() const { return mKeyedData; }
+    void SetKeyedData(const QByteArray& data) { mKeyedData = data; }
+
+private:
+    QByteArray mKeyedData;
 };

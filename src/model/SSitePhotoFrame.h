@@ -1,5 +1,10 @@
 #pragma once
 
+#include <cstdint>
+
+#include <QString>
+
+#include "model/PhotoPlacement.h"
 #include "model/SSiteGraphic.h"
 
 // The site of a photo frame: a graphic site whose frame holds a photo.
@@ -11,4 +16,23 @@ public:
     ~SSitePhotoFrame() override;
 
     [[nodiscard]] HORef<SSite> Clone() const override;
+
+    // The photo in the frame.
+    [[nodiscard]] const PhotoPlacement& GetPhotoPlacement() const { return mPhotoPlacement; }
+    void SetPhotoPlacement(const PhotoPlacement& placement) { mPhotoPlacement = placement; }
+    [[nodiscard]] const QString& GetPhotoPath() const { return mPhotoPath; }
+    void SetPhotoPath(const QString& path) { mPhotoPath = path; }
+    [[nodiscard]] const QString& GetPhotoOriginalPath() const { return mPhotoOriginalPath; }
+    void SetPhotoOriginalPath(const QString& path) { mPhotoOriginalPath = path; }
+    [[nodiscard]] const QString& GetPhotoUUID() const { return mPhotoUUID; }
+    void SetPhotoUUID(const QString& uuid) { mPhotoUUID = uuid; }
+    [[nodiscard]] uint32_t GetPhotoCRC() const { return mPhotoCRC; }
+    void SetPhotoCRC(uint32_t crc) { mPhotoCRC = crc; }
+
+private:
+    PhotoPlacement mPhotoPlacement;
+    QString mPhotoPath;
+    QString mPhotoOriginalPath;
+    QString mPhotoUUID;
+    uint32_t mPhotoCRC = 0;
 };

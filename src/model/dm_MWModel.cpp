@@ -1,5 +1,7 @@
 #include "model/dm_MWModel.h"
 
+#include "foundation/CReportError.h"
+
 #include <algorithm>
 
 #include "foundation/PreferencesDefaultsKeysCPP.h"
@@ -96,6 +98,17 @@ void dm_MWModel::SetPanel(const HORef<SPanel>& panel, uint32_t index)
         if (panel)
             panel->SetModel(this);
     });
+}
+
+void dm_MWModel::Parse(xml_Document*, const QString& resourcePath, uint8_t)
+{
+    SetResourcePath(resourcePath);
+    CReportError::ReportError(__FILE__, __LINE__);
+}
+
+void dm_MWModel::Format(xml_Document*, const char*, uint8_t)
+{
+    CReportError::ReportError(__FILE__, __LINE__);
 }
 
 QString dm_MWModel::GetPanelNameIdAtIndex(uint32_t) const

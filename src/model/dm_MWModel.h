@@ -15,6 +15,7 @@
 #include "model/mw_ExPropertyContainer.h"
 
 class SPanel;
+class xml_Document;
 
 // Unit of measure of documents: selects the blank panel code and the layout unit.
 enum dm_Units : int
@@ -98,6 +99,12 @@ public:
     // Of panel 0; a project without panels answers its type's flags and size 0.
     [[nodiscard]] virtual uint16_t GetPrintingFlags() const;
     [[nodiscard]] virtual uint16_t GetPrintingSize() const;
+
+    // The native document: reads the project from it (after setting the resource path) or appends the
+    // project's element to it. Project types without a document form report and do nothing. The flag
+    // is not used.
+    virtual void Parse(xml_Document* document, const QString& resourcePath, uint8_t flag);
+    virtual void Format(xml_Document* document, const char* documentName, uint8_t flag);
 
     // Hooks around reading the panels.
     virtual void PresetPanels() {}

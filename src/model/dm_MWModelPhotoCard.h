@@ -9,4 +9,7 @@ public:
     dm_MWModelPhotoCard(const ModelSpec& spec, long creationValue, const QString& creationText)
         : dm_MWModelSign(spec, creationValue, creationText)
     {}
+
+    void Parse(xml_Document* document, const QString& resourcePath, uint8_t flag) override;
+    void Format(xml_Document* document, const char* documentName, uint8_t flag) override;
 };

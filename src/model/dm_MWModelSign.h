@@ -10,4 +10,7 @@ public:
     dm_MWModelSign(const ModelSpec& spec, long creationValue, const QString& creationText)
         : dm_MWModel(spec, creationValue, creationText)
     {}
+
+    void Parse(xml_Document* document, const QString& resourcePath, uint8_t flag) override;
+    void Format(xml_Document* document, const char* documentName, uint8_t flag) override;
 };

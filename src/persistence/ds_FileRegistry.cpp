@@ -1,10 +1,35 @@
 #include "persistence/ds_FileRegistry.h"
 
 #include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 
 #include "foundation/cf_Failure.h"
+#include "foundation/cf_String.h"
+#include "foundation/cf_UniformTypeId.h"
+#include "model/dm_MWModel.h"
+#include "model/dm_MWModelRegistry.h"
+#include "persistence/SXMLReadStatus.h"
 #include "persistence/ds_BufferedFile.h"
+#include "persistence/ds_FileDescription.h"
+#include "persistence/xml_DOMImpl.h"
+#include "persistence/xml_Document.h"
 #include "persistence/xml_Key.h"
+
+namespace {
+
+// The target as it will be written: links resolved when it exists, else its folder resolved.
+QString resolvedTarget(const QUrl& target)
+{
+    const QFileInfo info(target.toLocalFile());
+    if (info.exists())
+        return info.canonicalFilePath();
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? QString() : folder + u'/' + info.fileName();
+}
+
+} // namespace
 
 ds_FileRegistry& ds_FileRegistry::Instance()
 {
@@ -13,6 +38,93 @@ ds_FileRegistry& ds_FileRegistry::Instance()
 }
 
 ds_FileRegistry::~ds_FileRegistry() = default;
+
+std::unique_ptr<dm_MWModel> ds_FileRegistry::MakeModel(const QUrl& url, uint32_t flags, long creationValue,
+                                                       const QString& creationText, ReadStatus* status) const
+{
+    return CF_GUARDED(std::unique_ptr<dm_MWModel>(), [&] {
+        const std::unique_ptr<ds_FileDescription> description = ds_FileDescription::FileDescription(url);
+        CF_FAIL_IF(!description);
+        const OSType typeCode = description->GetTypeCode();
+        CF_FAIL_IF(typeCode == 0);
+        if (dm_MWModelRegistry::TheRegistry().IsModelType(typeCode))
+            return MakeModelUsingLegacyParser(*description, flags, creationValue, creationText);
+        return MakeModelUsingModernParser(*description, flags, creationValue, creationText, status);
+    });
+}
+
+std::unique_ptr<dm_MWModel> ds_FileRegistry::MakeModelUsingLegacyParser(const ds_FileDescription& description,
+                                                                        uint32_t flags, long creationValue,
+                                                                        const QString& creationText) const
+{
+    return CF_GUARDED(std::unique_ptr<dm_MWModel>(), [&] {
+        std::unique_ptr<dm_MWModel> model = dm_MWModelRegistry::TheRegistry().MakeModel(
+            description.GetTypeCode(), creationValue, creationText);
+        CF_FAIL_IF(!model);
+        const QString uti = description.GetUTI();
+        CF_FAIL_IF(uti.isEmpty() ||
+                   !cf_UniformTypeId::TypeEqual(
+                       uti, QString::fromLatin1(cf_UniformTypeId::kUTTypeMosswickLegacyBin)));
+        CF_FAIL_IF(ParseLegacyBinary(description, *model, ParseFlag(flags)) == 0);
+        return model;
+    });
+}
+
+int ds_FileRegistry::ParseLegacyBinary(const ds_FileDescription& description, dm_MWModel&, uint8_t) const
+{
+    return CF_GUARDED(0, [&] {
+        CF_FAIL_IF(description.GetUrl().isEmpty());
+        // The legacy container and document readers are not part of this build.
+        CF_FAIL();
+        return 0;
+    });
+}
+
+std::unique_ptr<dm_MWModel> ds_FileRegistry::MakeModelUsingModernParser(const ds_FileDescription& description,
+                                                                        uint32_t flags, long creationValue,
+                                                                        const QString& creationText,
+                                                                        ReadStatus* status) const
+{
+    return CF_GUARDED(std::unique_ptr<dm_MWModel>(), [&] {
+        const std::unique_ptr<xml_Document> document = CreateXMLDocument(description);
+        CF_FAIL_IF(!document);
+        const QVariantMap attributes = document->getDocumentElement().getAttributes();
+        const QVariant modelType = attributes.value(QString::fromLatin1(xml_Key::kXMLAttributeModelTypeKey));
+        CF_FAIL_IF(!modelType.isValid());
+        OSType code = 0;
+        CF_FAIL_IF(!cf_String::GetOSTypeFromCFString(modelType.toString(), code));
+        std::unique_ptr<dm_MWModel> model =
+            dm_MWModelRegistry::TheRegistry().MakeModel(code, creationValue, creationText);
+        CF_FAIL_IF(!model);
+        const SXMLReadStatus::Scope read;
+        CF_FAIL_IF(ParseXML(document.get(), *model, description.GetUrl().toLocalFile(), ParseFlag(flags)) ==
+                   0);
+        if (status)
+            *status = read.Complete() ? ReadStatus::kComplete : ReadStatus::kPartial;
+        return model;
+    });
+}
+
+int ds_FileRegistry::ParseXML(xml_Document* document, dm_MWModel& model, const QString& path,
+                              uint8_t parseFlag) const
+{
+    return CF_GUARDED(0, [&] {
+        CF_FAIL_IF(path.isEmpty() || !document);
+        model.Parse(document, path, parseFlag);
+        return 1;
+    });
+}
+
+std::unique_ptr<xml_Document> ds_FileRegistry::CreateXMLDocument(const ds_FileDescription& description) const
+{
+    return CF_GUARDED(std::unique_ptr<xml_Document>(), [&] {
+        const QUrl url = description.GetUrl();
+        CF_FAIL_IF(url.isEmpty());
+        QFile file(url.toLocalFile());
+        CF_FAIL_IF(!file.open(QIODevice::ReadOnly));
+        return xml_DOMImpl::CreateXMLDocument(&file, 0, file.size());
+    });
+}
 
 bool ds_FileRegistry::IsDocPureXML(const QUrl& url) const
 {
@@ -24,4 +136,51 @@ bool ds_FileRegistry::IsDocPureXML(const QUrl& url) const
         const QByteArray rootTag = QByteArray("<").append(xml_Key::kDocumentRootTag);
         return head.startsWith("<?xml") && head.contains(rootTag);
     });
+}
+
+std::unique_ptr<xml_Document> ds_FileRegistry::CreateXMLDocumentRootForModel(const dm_MWModel& model) const
+{
+    return CF_GUARDED(std::unique_ptr<xml_Document>(), [&] {
+        const QVariantMap attributes{
+            {QString::fromLatin1(xml_Key::kXMLAttributeXMLNSKey), QString::fromLatin1(kNamespaceURI)},
+            {QString::fromLatin1(xml_Key::kXMLAttributeModelTypeKey),
+             cf_String::CreateCFStringFromOSType(model.GetModelType())},
+        };
+        std::unique_ptr<xml_Document> document =
+            xml_DOMImpl::CreateXMLDocument(QString::fromLatin1(xml_Key::kDocumentRootTag), attributes);
+        CF_FAIL_IF(!document);
+        return document;
+    });
+}
+
+bool ds_FileRegistry::FormatXML(const QUrl& target, dm_MWModel& model, uint8_t parseFlag) const
+{
+    return CF_GUARDED(false, [&] {
+        CF_FAIL_IF(target.isEmpty() || !target.isLocalFile());
+        const QString path = resolvedTarget(target);
+        CF_FAIL_IF(path.isEmpty());
+        const QByteArray documentName = QFileInfo(path).completeBaseName().toUtf8();
+        const std::unique_ptr<xml_Document> document = CreateXMLDocumentRootForModel(model);
+        CF_FAIL_IF(!document);
+        // The resource part leads the root's children; its embedded graphics and thumbnails are
+        // written by the resource writer when there is one.
+        const xml_Node resource = document->createElement(QString::fromLatin1(xml_Key::kResourceTag));
+        CF_FAIL_IF(!document->getDocumentElement().appendChild(resource));
+        model.Format(document.get(), documentName.constData(), parseFlag);
+        const QByteArray bytes = document->getDataRef();
+        CF_FAIL_IF(bytes.isEmpty());
+        // Written beside the target and renamed over it: the target stays whole until then.
+        QSaveFile file(path);
+        CF_FAIL_IF(!file.open(QIODevice::WriteOnly));
+        CF_FAIL_IF(file.write(bytes) != bytes.size());
+        // A short write can hide behind the buffer: the whole content must be on disk first.
+        CF_FAIL_IF(!file.flush() || file.size() != bytes.size());
+        CF_FAIL_IF(!file.commit());
+        return true;
+    });
+}
+
+bool ds_FileRegistry::FormatModel(const QUrl& target, dm_MWModel& model, uint32_t flags) const
+{
+    return FormatXML(target, model, ParseFlag(flags));
 }

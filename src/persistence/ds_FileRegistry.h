@@ -1,19 +1,67 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+
+#include <QString>
 #include <QUrl>
+
+class dm_MWModel;
+class ds_FileDescription;
+class xml_Document;
 
 // The one entry through which project files become models and models project files.
 class ds_FileRegistry
 {
 public:
+    // How much of a file a model was read from: all of it, or only part (a damaged file, whose
+    // document should warn before it is saved over the original).
+    enum class ReadStatus
+    {
+        kComplete,
+        kPartial
+    };
+
+    static constexpr quint32 kSniffLength = 1024;
+    static constexpr char kNamespaceURI[] = "http://www.plumewick.org/xml/document/1";
+
     static ds_FileRegistry& Instance();
     virtual ~ds_FileRegistry();
 
+    // A new model read from the file, or null after a logged failure. Bit 0 of the flags is set in
+    // designer mode; the value and text go unchanged to the model's constructor.
+    [[nodiscard]] std::unique_ptr<dm_MWModel> MakeModel(const QUrl& url, uint32_t flags, long creationValue,
+                                                        const QString& creationText,
+                                                        ReadStatus* status = nullptr) const;
+    [[nodiscard]] std::unique_ptr<dm_MWModel>
+    MakeModelUsingLegacyParser(const ds_FileDescription& description, uint32_t flags, long creationValue,
+                               const QString& creationText) const;
+    [[nodiscard]] std::unique_ptr<dm_MWModel>
+    MakeModelUsingModernParser(const ds_FileDescription& description, uint32_t flags, long creationValue,
+                               const QString& creationText, ReadStatus* status = nullptr) const;
+    // Non-zero (the container's version) after a legacy document was read into the model.
+    [[nodiscard]] int ParseLegacyBinary(const ds_FileDescription& description, dm_MWModel& model,
+                                        uint8_t parseFlag) const;
+    // 1 after the model read the document, 0 when the path is missing.
+    [[nodiscard]] int ParseXML(xml_Document* document, dm_MWModel& model, const QString& path,
+                               uint8_t parseFlag) const;
+    [[nodiscard]] std::unique_ptr<xml_Document>
+    CreateXMLDocument(const ds_FileDescription& description) const;
+
     // True when the file is a native XML document: it begins with an XML declaration and names the
     // document root element within its first kSniffLength bytes.
-    bool IsDocPureXML(const QUrl& url) const;
+    [[nodiscard]] bool IsDocPureXML(const QUrl& url) const;
 
-    static constexpr quint32 kSniffLength = 1024;
+    // A new document holding the declaration and the root element for the model.
+    [[nodiscard]] std::unique_ptr<xml_Document> CreateXMLDocumentRootForModel(const dm_MWModel& model) const;
+    // Writes the model to the target through a temporary file beside it, which then replaces the
+    // target in one step; false (logged) when the file could not be written, the target then being
+    // as it was.
+    [[nodiscard]] bool FormatXML(const QUrl& target, dm_MWModel& model, uint8_t parseFlag) const;
+    [[nodiscard]] bool FormatModel(const QUrl& target, dm_MWModel& model, uint32_t flags) const;
+
+    // The parse flag handed to the project types: bit 0 of the flags inverted.
+    [[nodiscard]] static uint8_t ParseFlag(uint32_t flags) { return uint8_t((flags ^ 1u) & 1u); }
 
 private:
     ds_FileRegistry() = default;

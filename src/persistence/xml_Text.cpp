@@ -187,6 +187,42 @@ QByteArray xml_Text::SubEntities(QByteArrayView bytes)
     return out;
 }
 
+QByteArray xml_Text::SubEntitiesText(QStringView text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) {
+        if (c < 0x80) {
+            const char byte = char(c);
+            out.append(SubEntities(QByteArrayView(&byte, 1)));
+            continue;
+        }
+        const QString one = QString::fromUcs4(&c, 1);
+        if (const std::optional<QByteArray> byte = pf::MacRoman::encode(one))
+            out.append(SubEntities(*byte));
+        else if (IsXmlChar(c))
+            out.append(one.toUtf8());
+    }
+    return out;
+}
+
+QString xml_Text::DecodeText(QByteArrayView markup)
+{
+    QString out;
+    scanMarkup(
+        markup, [&](QByteArrayView literal) { out.append(QString::fromUtf8(literal)); },
+        [&](const Reference& ref, QByteArrayView) {
+            if (ref.kind == Reference::Named) {
+                if (const char c = predefinedEntity(ref.name))
+                    out.append(QLatin1Char(c));
+            } else {
+                const char byte = char(ref.value & 0xFF);
+                out.append(pf::MacRoman::decode(QByteArrayView(&byte, 1)));
+            }
+        });
+    return out;
+}
+
 QString xml_Text::Escape(const QString& text, bool attribute)
 {
     QString out;

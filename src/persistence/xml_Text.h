@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 
 // Text of the tree as it is stored: text nodes and attribute values hold XML markup with their
 // references undecoded, so that the byte references of the native format survive parsing. These
@@ -14,6 +15,17 @@ public:
     // it is, every other byte as a decimal reference of the byte value. Control bytes that XML 1.0
     // cannot carry (below 32 except tab, line feed and carriage return) are dropped.
     static QByteArray SubEntities(QByteArrayView bytes);
+
+    // Platform string to markup in the native format's text form: every character that has a Mac Roman
+    // form is written as SubEntities writes its byte; any other character is written as it is, so that
+    // no text is lost.
+    static QByteArray SubEntitiesText(QStringView text);
+
+    // Markup in the native format's text form back to a platform string: literal characters as they
+    // are, predefined entities as their character, "#N" and "#xH" references as the Mac Roman
+    // character of their low 8 bits, other entities as nothing. Agrees with DecodeToBytes for every
+    // text that Mac Roman can hold.
+    static QString DecodeText(QByteArrayView markup);
 
     // Platform string to markup: the five special characters as entities, carriage return (and in an
     // attribute value also tab and line feed) as references, characters XML cannot carry dropped.

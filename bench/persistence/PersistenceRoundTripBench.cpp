@@ -1,0 +1,108 @@
+// A 20-panel project with 50 sites per panel written to the native format and read back, beside
+// pugixml parsing and serialising the same text alone.
+#include <benchmark/benchmark.h>
+
+#include <sstream>
+
+#include <pugixml.hpp>
+
+#include <QCoreApplication>
+
+#include "model/SPanel.h"
+#include "model/SSiteBodyText.h"
+#include "model/SSiteGraphic.h"
+#include "model/dm_MWModel.h"
+#include "model/dm_MWModelRegistry.h"
+#include "persistence/xml_DOMImpl.h"
+#include "persistence/xml_Document.h"
+#include "persistence/xml_Key.h"
+
+namespace {
+
+constexpr uint32_t kPanels = 20;
+constexpr int kSitesPerPanel = 50;
+
+std::unique_ptr<dm_MWModel> makeProject()
+{
+    auto model =
+        dm_MWModelRegistry::TheRegistry().MakeModel(dm_MWModelRegistry::FourCharCode("MWSN"), 2, QString());
+    model->SetPanelCount(kPanels);
+    for (uint32_t p = 0; p < kPanels; ++p) {
+        HORef<SPanel> panel = model->BuildBlankPanel();
+        for (int s = 0; s < kSitesPerPanel; ++s) {
+            HORef<SSite> site;
+            switch (s % 3) {
+            case 0: {
+                site = HORef<SSite>(new SSiteGraphic(SSite::kGraphicKind));
+                (void)site->GetGraphic().SetNames("Rose caf\xc3\xa9", "Flowers:roses.eps");
+                break;
+            }
+            case 1:
+                site = HORef<SSite>(new SSiteGraphic(SSite::kBasicShapeKind));
+                site->SetGradientData({1, {1, 2, 3}, {4, 5, 6}, {7, 8, 9}, 2, 45, 50, 50});
+                break;
+            default: {
+                auto* text = new SSiteBodyText();
+                text->SetKeyedData(QByteArray(200, 'k'));
+                site = HORef<SSite>(text);
+                break;
+            }
+            }
+            site->GetSiteStruct().placement.length = uint16_t(100 + s);
+            site->GetSiteStruct().placement.pivot = {int16_t(s), int16_t(-s)};
+            panel->GetSiteList().push_back(site);
+        }
+        model->SetPanel(panel, p);
+    }
+    return model;
+}
+
+std::unique_ptr<xml_Document> formatted(dm_MWModel& model)
+{
+    auto document = xml_DOMImpl::CreateXMLDocument(QString::fromLatin1(xml_Key::kDocumentRootTag),
+                                                   {{QStringLiteral("modelType"), QStringLiteral("MWSN")}});
+    document->getDocumentElement().appendChild(
+        document->createElement(QString::fromLatin1(xml_Key::kResourceTag)));
+    model.Format(document.get(), "bench", 0);
+    return document;
+}
+
+void BM_NativeRoundTrip(benchmark::State& state)
+{
+    const auto model = makeProject();
+    for (auto _ : state) {
+        const QByteArray bytes = formatted(*model)->getDataRef();
+        auto document = xml_DOMImpl::CreateXMLDocument(bytes);
+        auto read = dm_MWModelRegistry::TheRegistry().MakeModel(model->GetModelType(), 2, QString());
+        read->Parse(document.get(), QStringLiteral("/tmp/bench.plwx"), 0);
+        benchmark::DoNotOptimize(read->GetPanelCount());
+    }
+    state.counters["bytes"] = double(formatted(*model)->getDataRef().size());
+}
+BENCHMARK(BM_NativeRoundTrip)->Unit(benchmark::kMillisecond);
+
+void BM_PugixmlParseAndSerialiseOnly(benchmark::State& state)
+{
+    const auto model = makeProject();
+    const QByteArray bytes = formatted(*model)->getDataRef();
+    for (auto _ : state) {
+        pugi::xml_document document;
+        document.load_buffer(bytes.constData(), size_t(bytes.size()),
+                             pugi::parse_default & ~pugi::parse_escapes);
+        std::ostringstream out;
+        document.save(out, "", pugi::format_raw | pugi::format_no_escapes);
+        benchmark::DoNotOptimize(out.str().size());
+    }
+}
+BENCHMARK(BM_PugixmlParseAndSerialiseOnly)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,40 @@
+#include "model/dm_MWModelLabel.h"
+
+#include "foundation/CReportError.h"
+#include "persistence/SXMLLabelDocFormatter.h"
+#include "persistence/SXMLLabelDocParser.h"
+
+void dm_MWModelLabel::Parse(xml_Document* document, const QString& resourcePath, uint8_t)
+{
+    SetResourcePath(resourcePath);
+    SXMLLabelDocParser parser(document);
+    parser.SXMLSignDocParser::Parse(*this);
+}
+
+void dm_MWModelLabel::Format(xml_Document* document, const char* documentName, uint8_t)
+{
+    SXMLLabelDocFormatter formatter(document, documentName);
+    formatter.SXMLSignDocFormatter::Format(*this);
+}
+
+void dm_MWModelLabel::SetCurrentLabel(uint16_t label)
+{
+    if (label >= mLabelCount) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return;
+    }
+    mCurrentLabel = label;
+}
+
+void dm_MWModelLabel::SetLabelCount(uint16_t count)
+{
+    if (count == 0) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return;
+    }
+    if (count == mLabelCount)
+        return;
+    mLabelCount = count;
+    if (mCurrentLabel >= count)
+        mCurrentLabel = uint16_t(count - 1);
+}

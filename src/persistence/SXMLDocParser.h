@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+
+#include <QString>
+
+#include "engine/catalogues/RGBColor.h"
+#include "foundation/HORef.h"
+#include "persistence/xml_Node.h"
+
+class dm_MWModel;
+class mw_ExPropertyContainer;
+class SPanel;
+class SXMLPanelParser;
+class xml_Document;
+struct Placement;
+struct Unrectangle;
+
+// Reads a project from a native document: the document level of the reader family, and the walking
+// and value primitives that all levels share. The current node is the walk position of all three
+// levels. Failures are logged and counted (SXMLReadStatus); a read that stops early leaves the model
+// with what was read so far.
+class SXMLDocParser
+{
+public:
+    // Takes over the panel reader.
+    SXMLDocParser(xml_Document* document, SXMLPanelParser* panelParser);
+    SXMLDocParser(const SXMLDocParser&) = delete;
+    SXMLDocParser& operator=(const SXMLDocParser&) = delete;
+
+    virtual HORef<SPanel> ParsePanel(dm_MWModel& model, uint16_t printingFlags);
+    virtual void ParsePanels(dm_MWModel& model, uint16_t printingFlags);
+    virtual ~SXMLDocParser();
+    // The document's properties ("ExProps" among the root's children).
+    virtual void Parse(dm_MWModel& model);
+
+    // Walking and values. None of them interrupts the walk: a failure gives the neutral result.
+    [[nodiscard]] static xml_Node GetChildElementNode(const xml_Node& node);
+    [[nodiscard]] static xml_Node GetNextElementNode(const xml_Node& node);
+    [[nodiscard]] static bool VerifyNode(const xml_Node& node, const char* name);
+    [[nodiscard]] static bool VerifyNode(const xml_Node& node, const QString& name);
+    [[nodiscard]] static int GetIntValue(const xml_Node& node);
+    [[nodiscard]] static double GetFloatValue(const xml_Node& node);
+    [[nodiscard]] static QString GetTextValue(const xml_Node& node);
+    [[nodiscard]] static int GetNamedIntValue(const xml_Node& node, const char* name);
+    [[nodiscard]] static double GetNamedFloatValue(const xml_Node& node, const char* name);
+    [[nodiscard]] static QString GetNamedTextValue(const xml_Node& node, const char* name);
+    [[nodiscard]] static RGBColor GetRGBColor(const xml_Node& node);
+    static bool ParseExtensibleProperties(const xml_Node& node, mw_ExPropertyContainer& container);
+    xml_Node GetPlacementNode(const xml_Node& node, Placement& placement) const;
+    xml_Node GetCropNode(const xml_Node& node, Unrectangle& crop) const;
+
+    // The walk position.
+    [[nodiscard]] const xml_Node& GetCurrentNode() const { return mCurrentNode; }
+    void SetCurrentNode(const xml_Node& node) { mCurrentNode = node; }
+    // Reads the field at the walk position and moves on to the next element. A missing element is a
+    // failure thrown to the caller's handler; a wrong name is logged and reads as 0 or empty.
+    int TakeInt(const char* name);
+    double TakeFloat(const char* name);
+    QString TakeText(const char* name);
+    // The element at the walk position (name checked as above); the walk moves on.
+    xml_Node Take(const char* name);
+
+    [[nodiscard]] int GetExpectedPanelCount() const { return mPanelCount; }
+
+protected:
+    // The project element named `name` (second element of the root, after "Resource") with its first
+    // field as the walk position; an empty node (logged) when the document has no such shape.
+    xml_Node EnterProjectElement(const char* name);
+    // "LayoutInch", "DPI", "PrintFlags" and "PPRID"; the value of "PrintFlags".
+    int TakeLayoutFields();
+    // Takes "PanelCount" as the expected panel count.
+    void TakePanelCountField();
+    // Whether the panels can be read: a positive count and a first panel (logged when not).
+    bool PanelsReadable();
+    // The whole project in the form of postcards and photo cards; with `setsPanelCount` the model's
+    // panel count follows "PanelCount".
+    void ParseCardProject(const char* tag, dm_MWModel& model, bool setsPanelCount);
+
+    xml_Document* mDocument;
+    xml_Node mCurrentNode;
+    HORef<SXMLPanelParser> mPanelParser;
+    int mPanelCount = 0;
+};

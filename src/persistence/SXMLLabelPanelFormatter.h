@@ -1,0 +1,14 @@
+#pragma once
+
+#include "persistence/SXMLPanelFormatter.h"
+
+// The panel writer of label-like projects: the panel's label specification comes first.
+class SXMLLabelPanelFormatter : public SXMLPanelFormatter
+{
+public:
+    using SXMLPanelFormatter::SXMLPanelFormatter;
+    ~SXMLLabelPanelFormatter() override;
+
+    void Format(SPanel& panel) override;
+    void FormatLabelSpec(SPanel& panel);
+};

@@ -1,0 +1,3 @@
+#include "persistence/SXMLReadStatus.h"
+
+thread_local int SXMLReadStatus::sFailures = 0;

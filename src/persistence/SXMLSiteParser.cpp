@@ -1,0 +1,335 @@
+#include "persistence/SXMLSiteParser.h"
+
+#include <QStringList>
+
+#include "foundation/cf_Base64Codec.h"
+#include "model/SSite.h"
+#include "model/SSiteBodyText.h"
+#include "model/SSiteGraphic.h"
+#include "model/SSiteGroup.h"
+#include "model/SSitePhotoFrame.h"
+#include "persistence/SXMLDocParser.h"
+#include "persistence/SXMLReadStatus.h"
+#include "persistence/xml_Key.h"
+
+namespace {
+
+constexpr int kGraphicColorCount = 17;
+constexpr uint16_t kStoredAlignmentBit = 0x4000;
+constexpr uint8_t kNoAlignment = 255;
+// Panels of this version hold placements in half units.
+constexpr uint16_t kHalfUnitVersion = 5;
+
+// The numbers of a "Colors" text.
+std::vector<uint8_t> colorCodes(const QString& text)
+{
+    std::vector<uint8_t> codes;
+    for (const QStringView piece : QStringView(text).split(u' ', Qt::SkipEmptyParts))
+        codes.push_back(uint8_t(piece.toInt()));
+    return codes;
+}
+
+} // namespace
+
+SXMLSiteParser::SXMLSiteParser(xml_Document* document) : mDocument(document) {}
+
+SXMLSiteParser::~SXMLSiteParser() = default;
+
+HORef<SSite> SXMLSiteParser::Parse(uint16_t formatVersion)
+{
+    return SXML_GUARDED(HORef<SSite>(), [&] {
+        CF_FAIL_IF(!mDocParser);
+        const xml_Node element = mDocParser->GetCurrentNode();
+        CF_FAIL_IF(!SXMLDocParser::VerifyNode(element, xml_Key::kSiteTag));
+        mDocParser->SetCurrentNode(SXMLDocParser::GetChildElementNode(element));
+        mDocParser->TakeInt(xml_Key::kTypeTag);
+        const int status = mDocParser->TakeInt(xml_Key::kStatusTag) & 0xFFFF;
+        Placement placement;
+        CF_FAIL_IF(
+            mDocParser->GetPlacementNode(mDocParser->Take(xml_Key::kPlacementTag), placement).isEmpty());
+        Unrectangle crop;
+        CF_FAIL_IF(mDocParser->GetCurrentNode().isEmpty());
+        CF_FAIL_IF(mDocParser->GetCropNode(mDocParser->Take(xml_Key::kCropTag), crop).isEmpty());
+        if (formatVersion == kHalfUnitVersion) {
+            placement.length = uint16_t(placement.length * 2);
+            placement.breadth = uint16_t(placement.breadth * 2);
+            placement.pivot.x = int16_t(placement.pivot.x * 2);
+            placement.pivot.y = int16_t(placement.pivot.y * 2);
+        }
+        HORef<SSite> site;
+        switch (status & SSite::kKindMask) {
+        case SSite::kGraphicKind:
+            site = ParseGraphicSite(status, placement, crop, formatVersion);
+            break;
+        case SSite::kPhotoFrameKind:
+            site = ParsePhotoFrameSite(status, placement, crop, formatVersion);
+            break;
+        case SSite::kBasicShapeKind:
+        case SSite::kFillKind:
+            site = ParseBasicShapeSite(status, placement, crop, formatVersion);
+            break;
+        case SSite::kGroupKind:
+            site = ParseGroupSite(status, placement, crop, formatVersion);
+            break;
+        case SSite::kBodyTextKind:
+            site = ParseBodyTextSite(status, placement, crop, formatVersion);
+            break;
+        default:
+            CF_FAIL(); // not a kind of this format
+        }
+        if (site)
+            ParseExtensibleProperties(*site);
+        return site;
+    });
+}
+
+HORef<SSite> SXMLSiteParser::NewSite(int status, const Placement& placement, const Unrectangle& crop)
+{
+    HORef<SSite> site;
+    switch (status & SSite::kKindMask) {
+    case SSite::kBodyTextKind:
+        site = HORef<SSite>(new SSiteBodyText());
+        break;
+    case SSite::kFillKind:
+    case SSite::kGraphicKind:
+    case SSite::kBasicShapeKind:
+        site = HORef<SSite>(new SSiteGraphic(uint16_t(status & SSite::kKindMask)));
+        break;
+    case SSite::kGroupKind:
+        site = HORef<SSite>(new SSiteGroup());
+        break;
+    case SSite::kPhotoFrameKind:
+        site = HORef<SSite>(new SSitePhotoFrame());
+        break;
+    default:
+        CF_FAIL();
+    }
+    SiteStruct& record = site->GetSiteStruct();
+    record.flags = uint16_t(record.flags | SSite::kAlterable | status);
+    site->SetPlacement(placement);
+    record.crop = crop;
+    // A crop of any side is a crop, also one of a single side.
+    record.isCropped = (crop.left || crop.top || crop.right || crop.bottom) ? 1 : 0;
+    return site;
+}
+
+void SXMLSiteParser::ParseGraphicElements(SSite& site)
+{
+    SiteStruct& record = site.GetSiteStruct();
+    GraphicStruct& graphic = site.GetGraphic();
+    const int modifiers = mDocParser->TakeInt(xml_Key::kModifiersTag);
+    const int effect = mDocParser->TakeInt(xml_Key::kEffectTag);
+    const int polyColorBits = mDocParser->TakeInt(xml_Key::kPolyColorBitTag);
+    const int monoColorBits = mDocParser->TakeInt(xml_Key::kMonoColorBitTag);
+    const int shape = mDocParser->TakeInt(xml_Key::kShapeTag);
+    const int alignment = mDocParser->TakeInt(xml_Key::kAlignmentTag);
+    const auto category = uint8_t(mDocParser->TakeInt(xml_Key::kCategoryTag));
+    const std::vector<uint8_t> colors = colorCodes(mDocParser->TakeText(xml_Key::kColorsTag));
+    mDocParser->Take(xml_Key::kColorSetTag);
+    mDocParser->Take(xml_Key::kCustomColorTag);
+    const QByteArray name = mDocParser->TakeText(xml_Key::kMiscGraphicNameTag).toUtf8();
+    const QByteArray file = mDocParser->TakeText(xml_Key::kMiscGraphicFileTag).toUtf8();
+    if (!graphic.SetNames(name, file))
+        SXML_NOTE_FAILURE(); // names too long for the record
+    graphic.userGraphicFlag = mDocParser->TakeInt(xml_Key::kUserGraphicFlagTag) != 0 ? 1 : 0;
+    graphic.graphicCrc = uint32_t(mDocParser->TakeInt(xml_Key::kGraphicCrcTag));
+    GraphicStruct::SetText(graphic.siteUUID, mDocParser->TakeText(xml_Key::kSiteUUIDTag).toUtf8());
+    GraphicStruct::SetText(graphic.originalPath, mDocParser->TakeText(xml_Key::kOriginalPathTag).toUtf8());
+    graphic.refType = uint16_t(mDocParser->TakeInt(xml_Key::kRefTypeTag));
+
+    record.modifiers = uint16_t(record.modifiers | modifiers);
+    record.effectId = uint16_t(effect);
+    graphic.polyColorBits = uint16_t(polyColorBits);
+    graphic.monoColorBits = uint16_t(monoColorBits);
+    record.shapeId = uint8_t(shape);
+    record.alignment = uint8_t(alignment);
+    if (category == 255) {
+        graphic.category = 0;
+    } else if (category >= 100 && category <= 199) {
+        graphic.category = 100;
+    } else {
+        graphic.category = category;
+        if (category >= 226 && category <= 252)
+            record.internalStatus |= SSite::kBitmapGraphic;
+    }
+    if ((polyColorBits & GraphicStruct::kMapThroughTable) == 0)
+        record.internalStatus |= SSite::kDefaultColors;
+    for (int i = 0; i < kGraphicColorCount; ++i) {
+        record.colors[i] = std::size_t(i) < colors.size() ? colors[i] : 0;
+        const std::size_t mono = std::size_t(i + kGraphicColorCount);
+        record.monoColors[i] = mono < colors.size() ? colors[mono] : 0;
+    }
+}
+
+HORef<SSite> SXMLSiteParser::ParseGraphicSite(int status, const Placement& placement, const Unrectangle& crop,
+                                              uint16_t formatVersion)
+{
+    return SXML_GUARDED(HORef<SSite>(), [&] {
+        HORef<SSite> site = NewSite(status, placement, crop);
+        if (formatVersion > kHalfUnitVersion)
+            ParseGraphicElements(*site);
+        site->GetSiteStruct().doLevel = SSite::kRedrawAll;
+        VerifySiteAttributes(*site);
+        return site;
+    });
+}
+
+HORef<SSite> SXMLSiteParser::ParsePhotoFrameSite(int status, const Placement& placement,
+                                                 const Unrectangle& crop, uint16_t formatVersion)
+{
+    return SXML_GUARDED(HORef<SSite>(), [&] {
+        HORef<SSite> site = NewSite(status, placement, crop);
+        auto* frame = dynamic_cast<SSitePhotoFrame*>(site.get());
+        CF_FAIL_IF(!frame);
+        if (formatVersion > kHalfUnitVersion) {
+            ParseGraphicElements(*site);
+            frame->SetPhotoPath(mDocParser->TakeText(xml_Key::kPhotoPathTag));
+            frame->SetPhotoOriginalPath(mDocParser->TakeText(xml_Key::kPhotoOriginalPathTag));
+            frame->SetPhotoUUID(mDocParser->TakeText(xml_Key::kPhotoUUIDTag));
+            frame->SetPhotoCRC(uint32_t(mDocParser->TakeInt(xml_Key::kPhotoCrcTag)));
+            const xml_Node photo = mDocParser->Take(xml_Key::kPhotoPlacementTag);
+            const xml_Node after = mDocParser->GetCurrentNode();
+            mDocParser->SetCurrentNode(SXMLDocParser::GetChildElementNode(photo));
+            const xml_Node delta = mDocParser->Take(xml_Key::kDeltaTag);
+            PhotoPlacement photoPlacement;
+            photoPlacement.rotate = float(mDocParser->TakeFloat(xml_Key::kRotateTag));
+            CF_FAIL_IF(mDocParser->GetCurrentNode().isEmpty());
+            photoPlacement.scale =
+                float(SXMLDocParser::GetNamedFloatValue(mDocParser->GetCurrentNode(), xml_Key::kScaleTag));
+            mDocParser->SetCurrentNode(SXMLDocParser::GetChildElementNode(delta));
+            photoPlacement.delta.x = int16_t(mDocParser->TakeInt(xml_Key::kXTag));
+            CF_FAIL_IF(mDocParser->GetCurrentNode().isEmpty());
+            photoPlacement.delta.y =
+                int16_t(SXMLDocParser::GetNamedIntValue(mDocParser->GetCurrentNode(), xml_Key::kYTag));
+            frame->SetPhotoPlacement(photoPlacement);
+            mDocParser->SetCurrentNode(after);
+        }
+        site->GetSiteStruct().doLevel = SSite::kRedrawAll;
+        VerifySiteAttributes(*site);
+        return site;
+    });
+}
+
+HORef<SSite> SXMLSiteParser::ParseBasicShapeSite(int status, const Placement& placement,
+                                                 const Unrectangle& crop, uint16_t)
+{
+    return SXML_GUARDED(HORef<SSite>(), [&] {
+        HORef<SSite> site = NewSite(status, placement, crop);
+        SiteStruct& record = site->GetSiteStruct();
+        GraphicStruct& graphic = site->GetGraphic();
+        const int modifiers = mDocParser->TakeInt(xml_Key::kModifiersTag);
+        const int effect = mDocParser->TakeInt(xml_Key::kEffectTag);
+        const int shape = mDocParser->TakeInt(xml_Key::kShapeTag);
+        const int alignment = mDocParser->TakeInt(xml_Key::kAlignmentTag);
+        mDocParser->TakeInt(xml_Key::kCategoryTag);
+        const std::vector<uint8_t> colors = colorCodes(mDocParser->TakeText(xml_Key::kColorsTag));
+        for (std::size_t i = 0; i < colors.size() && i < record.colors.size(); ++i)
+            record.colors[i] = colors[i];
+        mDocParser->Take(xml_Key::kColorSetTag);
+        mDocParser->Take(xml_Key::kCustomColorTag);
+        const QByteArray name = mDocParser->TakeText(xml_Key::kMiscGraphicNameTag).toUtf8();
+        const QByteArray file = mDocParser->TakeText(xml_Key::kMiscGraphicFileTag).toUtf8();
+        if (!graphic.SetNames(name, file))
+            SXML_NOTE_FAILURE();
+        SGradientData gradient = record.gradientData;
+        gradient.style = int16_t(mDocParser->TakeInt(xml_Key::kGradientStyleTag));
+        for (auto [tag, colour] : {std::pair{xml_Key::kGradientStartTag, &gradient.color1},
+                                   std::pair{xml_Key::kGradientEndTag, &gradient.color2},
+                                   std::pair{xml_Key::kGradientOutlineTag, &gradient.outlineColor}}) {
+            CF_FAIL_IF(!SXMLDocParser::VerifyNode(mDocParser->GetCurrentNode(), tag));
+            *colour = SXMLDocParser::GetRGBColor(mDocParser->Take(tag));
+        }
+        gradient.outlineWidth = int16_t(mDocParser->TakeInt(xml_Key::kGradientOutlineWidthTag));
+        gradient.angle = int16_t(mDocParser->TakeInt(xml_Key::kGradientAngleTag));
+        gradient.centerX = int16_t(mDocParser->TakeInt(xml_Key::kGradientCenterXTag));
+        gradient.centerY = int16_t(mDocParser->TakeInt(xml_Key::kGradientCenterYTag));
+        site->SetGradientData(gradient);
+        graphic.refType = uint16_t(mDocParser->TakeInt(xml_Key::kRefTypeTag));
+        record.modifiers = uint16_t(record.modifiers | modifiers);
+        record.effectId = uint16_t(effect);
+        record.shapeId = uint8_t(shape);
+        record.alignment = uint8_t(alignment);
+        record.doLevel = SSite::kRedrawAll;
+        VerifySiteAttributes(*site);
+        return site;
+    });
+}
+
+HORef<SSite> SXMLSiteParser::ParseGroupSite(int status, const Placement& placement, const Unrectangle& crop,
+                                            uint16_t)
+{
+    return SXML_GUARDED(HORef<SSite>(), [&] {
+        HORef<SSite> site = NewSite(status, placement, crop);
+        site->GetSiteStruct().doLevel = SSite::kRedrawAll;
+        VerifySiteAttributes(*site);
+        return site;
+    });
+}
+
+HORef<SSite> SXMLSiteParser::ParseBodyTextSite(int status, const Placement& placement,
+                                               const Unrectangle& crop, uint16_t)
+{
+    return SXML_GUARDED(HORef<SSite>(), [&] {
+        HORef<SSite> site = NewSite(status, placement, crop);
+        auto* text = dynamic_cast<SSiteBodyText*>(site.get());
+        CF_FAIL_IF(!text);
+        const xml_Node element = mDocParser->GetCurrentNode();
+        const bool keyed = SXMLDocParser::VerifyNode(element, xml_Key::kKeyedDataTag);
+        CF_FAIL_IF(!keyed && !SXMLDocParser::VerifyNode(element, xml_Key::kRTFDataTag));
+        const QString base64 = SXMLDocParser::GetTextValue(element).trimmed();
+        if (keyed) {
+            // An empty element is a site without text.
+            if (!base64.isEmpty()) {
+                const cf_AutoRef<QByteArray> data = cf_Base64Codec::Decode(base64);
+                CF_FAIL_IF(!data || data->isEmpty());
+                text->SetKeyedData(*data);
+            }
+        } else {
+            // Rich text of older documents cannot be turned into the text model here: the site keeps
+            // its place without its text, and the read counts as partial.
+            SXML_NOTE_FAILURE();
+        }
+        mDocParser->SetCurrentNode(SXMLDocParser::GetNextElementNode(element));
+        site->GetSiteStruct().doLevel = SSite::kRedrawAll;
+        VerifySiteAttributes(*site);
+        return site;
+    });
+}
+
+void SXMLSiteParser::VerifySiteAttributes(SSite& site)
+{
+    SiteStruct& record = site.GetSiteStruct();
+    switch (record.flags & SSite::kKindMask) {
+    case SSite::kGraphicKind:
+    case SSite::kLegacyGraphicKind:
+    case SSite::kGroupKind:
+    case SSite::kPhotoFrameKind:
+        record.modifiers &= 0x0201;
+        break;
+    case SSite::kBasicShapeKind:
+    case SSite::kFillKind:
+        record.modifiers &= 0x863C;
+        break;
+    case SSite::kBodyTextKind:
+        break;
+    default:
+        SXML_NOTE_FAILURE();
+        break;
+    }
+    if (record.flags & kStoredAlignmentBit) {
+        if ((record.alignment >> 4) > 5)
+            record.alignment = uint8_t(0xF0 | (record.alignment & 0x0F));
+        if ((record.alignment & 0x0F) > 4)
+            record.alignment = uint8_t((record.alignment & 0xF0) | 0x0F);
+    } else {
+        record.alignment = kNoAlignment;
+    }
+    record.flags &= uint16_t(~kStoredAlignmentBit);
+}
+
+void SXMLSiteParser::ParseExtensibleProperties(SSite& site)
+{
+    if (!SXMLDocParser::ParseExtensibleProperties(mDocParser->GetCurrentNode(), site))
+        SXMLReadStatus::NoteFailure();
+    mDocParser->SetCurrentNode(SXMLDocParser::GetNextElementNode(mDocParser->GetCurrentNode()));
+}
