@@ -1,0 +1,131 @@
+#include "model/GraphicStruct.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/dap/ByteCursor.h"
+#include "engine/dap/ByteSink.h"
+
+namespace {
+
+std::span<const uint8_t> Bytes(const GraphicStruct::TextField& field)
+{
+    return std::span(reinterpret_cast<const uint8_t*>(field.data()), field.size());
+}
+
+void GetText(ByteCursor& in, GraphicStruct::TextField* field)
+{
+    std::span<const uint8_t> bytes;
+    if (in.Take(field->size(), &bytes))
+        std::memcpy(field->data(), bytes.data(), bytes.size());
+    field->back() = '\0';
+}
+
+// The length of text's first `limit` bytes or fewer, cut before a partial UTF-8 character.
+qsizetype Utf8Prefix(const QByteArray& text, qsizetype limit)
+{
+    if (text.size() <= limit)
+        return text.size();
+    qsizetype end = limit;
+    // Back off continuation bytes so the cut falls before the character they belong to.
+    while (end > 0 && (uint8_t(text[end]) & 0xC0) == 0x80)
+        --end;
+    return end;
+}
+
+} // namespace
+
+QByteArray GraphicStruct::Text(const TextField& field)
+{
+    const auto end = std::find(field.begin(), field.end(), '\0');
+    return QByteArray(field.data(), end - field.begin());
+}
+
+void GraphicStruct::SetText(TextField& field, const QByteArray& text)
+{
+    field.fill('\0');
+    const qsizetype length = Utf8Prefix(text, qsizetype(kTextSize - 1));
+    std::memcpy(field.data(), text.constData(), std::size_t(length));
+}
+
+QByteArray GraphicStruct::GraphicName() const
+{
+    return Text(names);
+}
+
+QByteArray GraphicStruct::GraphicFile() const
+{
+    const auto nameEnd = std::find(names.begin(), names.end(), '\0');
+    if (nameEnd == names.end())
+        return {};
+    const auto fileEnd = std::find(nameEnd + 1, names.end(), '\0');
+    return QByteArray(&*(nameEnd + 1), fileEnd - (nameEnd + 1));
+}
+
+bool GraphicStruct::SetNames(const QByteArray& name, const QByteArray& file)
+{
+    if (name.contains('\0') || file.contains('\0') || name.size() + file.size() + 2 >= qsizetype(kTextSize))
+        return false;
+    names.fill('\0');
+    std::memcpy(names.data(), name.constData(), std::size_t(name.size()));
+    std::memcpy(names.data() + name.size() + 1, file.constData(), std::size_t(file.size()));
+    return true;
+}
+
+void GraphicStruct::Serialise(std::span<uint8_t, kStoredSize> block) const
+{
+    ByteSink out(block);
+    out.Bytes(Bytes(names));
+    out.LE16(category);
+    out.LE16(polyColorBits);
+    out.LE16(monoColorBits);
+    out.U8(orientFlag);
+    out.U8(0);
+    out.LE16(refType);
+    out.U8(userGraphicFlag);
+    out.Bytes(Bytes(originalPath));
+    out.Bytes(Bytes(siteUUID));
+    out.U8(0);
+    out.LE16(uint16_t(graphicCrc & 0xFFFF));
+    out.LE16(uint16_t(graphicCrc >> 16));
+    out.Bytes(Bytes(resourcePath));
+}
+
+QByteArray GraphicStruct::Serialised() const
+{
+    QByteArray bytes(kStoredSize, '\0');
+    Serialise(std::span<uint8_t, kStoredSize>(reinterpret_cast<uint8_t*>(bytes.data()), kStoredSize));
+    return bytes;
+}
+
+std::optional<GraphicStruct> GraphicStruct::Deserialise(std::span<const uint8_t> block)
+{
+    if (block.size() != kStoredSize)
+        return std::nullopt;
+    ByteCursor in(block);
+    GraphicStruct record;
+    GetText(in, &record.names);
+    in.LE16(&record.category);
+    in.LE16(&record.polyColorBits);
+    in.LE16(&record.monoColorBits);
+    in.U8(&record.orientFlag);
+    in.Skip(1);
+    in.LE16(&record.refType);
+    in.U8(&record.userGraphicFlag);
+    GetText(in, &record.originalPath);
+    GetText(in, &record.siteUUID);
+    in.Skip(1);
+    uint16_t low = 0;
+    uint16_t high = 0;
+    in.LE16(&low);
+    in.LE16(&high);
+    record.graphicCrc = uint32_t(high) << 16 | low;
+    GetText(in, &record.resourcePath);
+    return record;
+}
+
+std::optional<GraphicStruct> GraphicStruct::Deserialise(const QByteArray& bytes)
+{
+    return Deserialise(
+        std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/Mapping.h"
+#include "engine/core/Placement.h"
+#include "engine/core/Rect.h"
+#include "model/SMergeInfo.h"
+
+class SSite;
+
+// A short-lived drawing element: built from a site for one draw, bounds or update request, it
+// hands the site's records to the engine and writes the engine's redraw word back into the site.
+class SDapStruct
+{
+public:
+    // Status of an element whose graphic data is missing.
+    static constexpr uint16_t kGraphicDataMissing = 100;
+
+    SDapStruct(SSite& site, uint16_t drawFlags) : mSite(site), mDrawFlags(drawFlags) {}
+    virtual ~SDapStruct() = default;
+    SDapStruct(const SDapStruct&) = delete;
+    SDapStruct& operator=(const SDapStruct&) = delete;
+
+    // The element for a site and request, or none. Body-text sites have none (reported).
+    static std::unique_ptr<SDapStruct> BuildDapStructure(SSite& site, const SMergeValues* values,
+                                                         uint16_t drawFlags);
+    // The engine's effect class of a site kind: fill 2, graphic and photo frame 3, basic shape 1.
+    static int16_t EffectFor(uint16_t kind);
+    // Maps a placement into a destination frame; length and breadth come out at least 4.
+    static void RotangleMapPlacement(Placement* placement, const Rect& source, const Rotangle& destination);
+
+    [[nodiscard]] uint16_t Status() const { return mStatus; }
+    [[nodiscard]] uint16_t DrawFlags() const { return mDrawFlags; }
+
+    virtual void GetBoundingRect(Rect* bounds) = 0;
+    virtual void MapBoundingRect(Rect* bounds, const Mapping& mapping) = 0;
+    virtual void Draw(const Mapping& mapping) = 0;
+    virtual void Update(const SMergeValues* values) = 0;
+
+protected:
+    SSite& mSite;
+    uint16_t mDrawFlags = 0;
+    uint16_t mStatus = 0;
+};
