@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#ifdef PW_TEST_WIDGETS
+#include <QApplication>
+#endif
 #include <QTemporaryDir>
 
 namespace {
@@ -35,6 +38,10 @@ int main(int argc, char** argv)
         return 2;
     isolateHome(home.path());
 
+#ifdef PW_TEST_WIDGETS
+    QApplication app(argc, argv);
+#else
     QGuiApplication app(argc, argv);
+#endif
     return RUN_ALL_TESTS();
 }

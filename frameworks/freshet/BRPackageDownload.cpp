@@ -1,0 +1,156 @@
+#include "freshet/BRPackageDownload.h"
+
+#include <atomic>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSaveFile>
+
+namespace {
+
+std::atomic<bool> sLoopbackHttpAllowed{false};
+
+bool isLoopbackHost(const QString& host)
+{
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+} // namespace
+
+BRPackageDownload::BRPackageDownload(QObject* parent)
+    : QObject(parent), mNetwork(std::make_unique<QNetworkAccessManager>())
+{
+    mNetwork->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+}
+
+BRPackageDownload::~BRPackageDownload()
+{
+    cancel();
+}
+
+void BRPackageDownload::setLoopbackHttpAllowedForTesting(bool allowed)
+{
+    sLoopbackHttpAllowed = allowed;
+}
+
+bool BRPackageDownload::isAcceptedPackageUrl(const QUrl& url)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    if (url.scheme() == QLatin1String("https"))
+        return true;
+    return sLoopbackHttpAllowed && url.scheme() == QLatin1String("http") && isLoopbackHost(url.host());
+}
+
+void BRPackageDownload::start(const QUrl& url, const QString& destinationPath)
+{
+    cancel();
+    mExpectedBytes = -1;
+    mReceivedBytes = 0;
+    mAnswered = false;
+    if (!isAcceptedPackageUrl(url)) {
+        fail(BRError::kCannotCreateDownload, tr("Updates are only downloaded over a secure connection."));
+        return;
+    }
+    const QFileInfo destination(destinationPath);
+    if (destinationPath.isEmpty() || !QDir().mkpath(destination.absolutePath())) {
+        fail(BRError::kCannotCreateDownload, tr("The folder for the update cannot be created."));
+        return;
+    }
+    mDestinationPath = destination.absoluteFilePath();
+    mFile = std::make_unique<QSaveFile>(mDestinationPath);
+    if (!mFile->open(QIODevice::WriteOnly)) {
+        fail(BRError::kCannotCreateDownload, mFile->errorString());
+        return;
+    }
+
+    QNetworkRequest request(url);
+    request.setTransferTimeout(kTimeoutMs);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferNetwork);
+    // A compressed transfer would make the announced length differ from the bytes we count.
+    request.setRawHeader("Accept-Encoding", "identity");
+    mReply = mNetwork->get(request);
+    connect(mReply, &QNetworkReply::metaDataChanged, this, &BRPackageDownload::onMetaDataChanged);
+    connect(mReply, &QNetworkReply::readyRead, this, &BRPackageDownload::onReadyRead);
+    connect(mReply, &QNetworkReply::finished, this, &BRPackageDownload::onFinished);
+}
+
+void BRPackageDownload::cancel()
+{
+    if (mReply) {
+        mReply->disconnect(this);
+        mReply->abort();
+    }
+    release();
+}
+
+void BRPackageDownload::onMetaDataChanged()
+{
+    if (mAnswered)
+        return;
+    mAnswered = true;
+    const QVariant length = mReply->header(QNetworkRequest::ContentLengthHeader);
+    mExpectedBytes = length.isValid() ? length.toLongLong() : -1;
+    emit responseReceived(mExpectedBytes);
+}
+
+void BRPackageDownload::onReadyRead()
+{
+    const QByteArray data = mReply->readAll();
+    if (data.isEmpty())
+        return;
+    if (mFile->write(data) != data.size()) {
+        const QString reason = mFile->errorString();
+        cancel();
+        fail(QNetworkReply::UnknownContentError, reason);
+        return;
+    }
+    mReceivedBytes += data.size();
+    emit progress(mReceivedBytes, mExpectedBytes);
+}
+
+void BRPackageDownload::onFinished()
+{
+    onReadyRead();
+    if (!mReply)
+        return;
+    const QNetworkReply::NetworkError error = mReply->error();
+    QString reason = mReply->errorString();
+    const bool acceptedUrl = isAcceptedPackageUrl(mReply->url());
+    const bool complete = mExpectedBytes < 0 || mReceivedBytes == mExpectedBytes;
+    if (error == QNetworkReply::NoError && acceptedUrl && complete && mFile->commit()) {
+        const QString path = mDestinationPath;
+        release();
+        emit finished(path);
+        return;
+    }
+    if (error == QNetworkReply::NoError)
+        reason = acceptedUrl ? tr("The update arrived incomplete.")
+                             : tr("The update was redirected to an insecure address.");
+    release();
+    fail(error == QNetworkReply::NoError ? QNetworkReply::UnknownContentError : error, reason);
+}
+
+void BRPackageDownload::fail(int code, const QString& description)
+{
+    emit failed(BRError{code, description});
+}
+
+void BRPackageDownload::release()
+{
+    if (mReply) {
+        mReply->disconnect(this);
+        mReply->deleteLater();
+        mReply = nullptr;
+    }
+    if (mFile) {
+        mFile->cancelWriting();
+        mFile.reset();
+    }
+    mDestinationPath.clear();
+}

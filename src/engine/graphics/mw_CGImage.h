@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QImage>
+#include <QStringList>
+
+#include "engine/graphics/mw_Graphic.h"
+
+class QPainter;
+
+// A bitmap of any type the image reader decodes, kept as TIFF data made from the file.
+class mw_CGImage : public mw_Graphic
+{
+public:
+    mw_CGImage(const QUrl& url, SProgressCallback* progress);
+    explicit mw_CGImage(const QVariantMap& dictionary);
+
+    QVariantMap CreateCacheData() const override;
+
+    static bool IsSupportedImageData(const ImageData& data);
+    // Every type the image reader decodes, minus EPS and PDF; built once.
+    static const QStringList* GetSupportedUniformTypes();
+    static bool IsValidFile(const QUrl& url);
+    static int16_t UpdateGraphic(mw_Graphic* graphic);
+
+    // Draws the image into the placement's unrotated bounds, turned by the placement's angle and skew;
+    // with fit, into the largest frame of the image's proportions centred there. 0, or 2 on failure.
+    static int16_t DrawGraphic(QPainter* context, const QImage& image, const Placement& placement,
+                               const void* path, const void* interrupt, bool fit);
+    // The rotation about the frame's centre and the skew of the placement.
+    static QTransform RotationAndSkewTransform(const QRectF& frame, const Placement& placement);
+};

@@ -1,0 +1,168 @@
+#include "foundation/cf_Image.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPixmap>
+#include <QScreen>
+#include <poppler-qt6.h>
+
+#include "foundation/cf_Eps.h"
+#include "foundation/cf_Failure.h"
+#include "foundation/cf_UniformTypeId.h"
+#include "platform/TypeIdentifiers.h"
+
+namespace {
+
+struct FormatIdentifier
+{
+    const char* format;
+    const char* identifier;
+};
+
+constexpr FormatIdentifier kFormats[] = {
+    {"png", pf::TypeIdentifiers::kPNG},  {"jpeg", pf::TypeIdentifiers::kJPEG},
+    {"jpg", pf::TypeIdentifiers::kJPEG}, {"gif", pf::TypeIdentifiers::kGIF},
+    {"bmp", pf::TypeIdentifiers::kBMP},  {"tiff", pf::TypeIdentifiers::kTIFF},
+    {"tif", pf::TypeIdentifiers::kTIFF},
+};
+
+// The identifier the content shows; empty when neither the PDF reader nor an image reader knows it.
+QString DetectedType(const QByteArray& data)
+{
+    if (data.startsWith("%PDF-"))
+        return QString::fromLatin1(pf::TypeIdentifiers::kPDF);
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    const QByteArray format = QImageReader::imageFormat(&buffer);
+    if (format.isEmpty())
+        return {};
+    for (const FormatIdentifier& known : kFormats)
+        if (format == known.format)
+            return QString::fromLatin1(known.identifier);
+    return QStringLiteral("public.") + QString::fromLatin1(format);
+}
+
+cf_ImageSourceRef MakeSource(QByteArray data, const QString& hint)
+{
+    QString type = DetectedType(data);
+    if (type.isEmpty())
+        type = hint;
+    return std::make_shared<const cf_ImageSource>(cf_ImageSource{std::move(data), type});
+}
+
+QImage RenderFirstPage(const QByteArray& pdf)
+{
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(pdf);
+    if (!document || document->isLocked() || document->numPages() < 1)
+        return {};
+    document->setRenderHint(Poppler::Document::Antialiasing);
+    document->setRenderHint(Poppler::Document::TextAntialiasing);
+    const std::unique_ptr<Poppler::Page> page = document->page(0);
+    if (!page)
+        return {};
+    const QSizeF size = page->pageSizeF();
+    const double longer = std::max(size.width(), size.height());
+    if (longer <= 0)
+        return {};
+    const double dpi = 72.0 * cf_Image::kLargestPDFSide / longer;
+    return page->renderToImage(dpi, dpi);
+}
+
+} // namespace
+
+cf_AutoRef<QString> cf_Image::GetImageSourceUTI(const cf_ImageSourceRef& source)
+{
+    return CF_GUARDED(cf_AutoRef<QString>(), [&] {
+        CF_FAIL_IF(!source);
+        return cf_AutoRef<QString>(source->typeIdentifier);
+    });
+}
+
+cf_ImageSourceRef cf_Image::CreateImageSource(const QUrl& url, const QString& typeHint)
+{
+    return CF_GUARDED(cf_ImageSourceRef(), [&] {
+        CF_FAIL_IF(!url.isLocalFile());
+        QString hint = typeHint;
+        if (hint.isEmpty()) {
+            const cf_AutoRef<QString> uti = cf_UniformTypeId::GetFileUTI(url);
+            CF_FAIL_IF(uti.isEmpty());
+            hint = *uti;
+        }
+        if (cf_UniformTypeId::TypeEqual(hint, QString::fromLatin1(cf_UniformTypeId::kUTTypeEPS))) {
+            QByteArray pdf = cf_Eps::ConvertEPSToPDFData(url);
+            CF_FAIL_IF(pdf.isEmpty());
+            return MakeSource(std::move(pdf), QString::fromLatin1(pf::TypeIdentifiers::kPDF));
+        }
+        QFile file(url.toLocalFile());
+        CF_FAIL_IF(!file.open(QIODevice::ReadOnly));
+        return MakeSource(file.readAll(), hint);
+    });
+}
+
+QImage cf_Image::FirstImage(const cf_ImageSource& source)
+{
+    if (cf_UniformTypeId::TypeEqual(source.typeIdentifier, QString::fromLatin1(pf::TypeIdentifiers::kPDF)))
+        return RenderFirstPage(source.data);
+    QBuffer buffer;
+    buffer.setData(source.data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(true);
+    return reader.read();
+}
+
+QImage cf_Image::CreateImage(const QUrl& url)
+{
+    return CF_GUARDED(QImage(), [&] {
+        CF_FAIL_IF(url.isEmpty());
+        const cf_ImageSourceRef source = CreateImageSource(url);
+        CF_FAIL_IF(!source);
+        return FirstImage(*source);
+    });
+}
+
+QImage cf_Image::CreateImage(const QByteArray& data, const QString& typeHint)
+{
+    return CF_GUARDED(QImage(), [&] {
+        CF_FAIL_IF(data.isEmpty());
+        const cf_ImageSourceRef source = MakeSource(data, typeHint);
+        CF_FAIL_IF(source->typeIdentifier.isEmpty());
+        return FirstImage(*source);
+    });
+}
+
+QByteArray cf_Image::CreateImageData(const QUrl& url)
+{
+    return CF_GUARDED(QByteArray(), [&] {
+        CF_FAIL_IF(url.isEmpty());
+        const cf_ImageSourceRef source = CreateImageSource(url);
+        CF_FAIL_IF(!source);
+        const QImage image = FirstImage(*source);
+        CF_FAIL_IF(image.isNull());
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "tiff");
+        CF_FAIL_IF(!writer.canWrite() || !writer.write(image));
+        buffer.close();
+        CF_FAIL_IF(bytes.isEmpty());
+        return bytes;
+    });
+}
+
+QImage cf_Image::CreateImageFromWindow(quintptr windowNumber)
+{
+    return CF_GUARDED(QImage(), [&] {
+        CF_FAIL_IF(windowNumber == 0);
+        QScreen* screen = QGuiApplication::primaryScreen();
+        CF_FAIL_IF(!screen);
+        const QImage image = screen->grabWindow(WId(windowNumber)).toImage();
+        CF_FAIL_IF(image.isNull() || image.width() == 0 || image.height() == 0);
+        return image;
+    });
+}

@@ -1,0 +1,381 @@
+#include "platform/PostScript.h"
+
+#include <atomic>
+#include <cmath>
+
+#include <QCache>
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "platform/Bundle.h"
+
+namespace pf {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kDefaultTimeLimit = 10s;
+// Paths are drawn in 1/256 inch, so coordinates beyond this many points cannot be placed anyway.
+constexpr double kCoordinateLimit = 1.0e6;
+// The bounding-box device clips to its page: a large page with the origin in its middle.
+constexpr int kMeasurePage = 20000;
+constexpr int kMeasureOrigin = kMeasurePage / 2;
+// Captured points kept in the cache before the least recently used captures go.
+constexpr qsizetype kCacheBudget = 4 * 1024 * 1024;
+
+std::atomic<qint64> sTimeLimitMs{-1};
+std::atomic<int> sRunCount{0};
+
+// One interpreter process at a time in the whole program.
+QMutex& runLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+struct Caches
+{
+    QMutex lock;
+    QCache<QByteArray, PostScript::Capture> captures{kCacheBudget};
+    QCache<QByteArray, std::optional<QRectF>> bounds{4096};
+};
+
+Caches& caches()
+{
+    static Caches instance;
+    return instance;
+}
+
+QByteArray contentKey(const QByteArray& document)
+{
+    return QCryptographicHash::hash(document, QCryptographicHash::Sha256);
+}
+
+const QByteArray& capturePrologue()
+{
+    static const QByteArray prologue = [] {
+        QFile file(Bundle::main().pathForResource(QString::fromLatin1(PostScript::kPrologueResource),
+                                                  QStringLiteral("ps")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    return prologue;
+}
+
+struct RunResult
+{
+    PostScript::Status status = PostScript::Status::Failed;
+    QByteArray standardOutput;
+    QByteArray standardError;
+};
+
+// Runs the interpreter on input fed through standard input, under the run lock and the time limit.
+RunResult runInterpreter(QStringList arguments, const QByteArray& input)
+{
+    RunResult result;
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("gs"));
+    if (program.isEmpty())
+        return result;
+
+    // The interpreter may write into its temporary folder, which would otherwise be the shared one.
+    const QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return result;
+
+    QMutexLocker locker(&runLock());
+    ++sRunCount;
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // Options from the environment could lift the sandbox or widen the search path.
+    for (const QString& name : environment.keys())
+        if (name.startsWith(QLatin1String("GS_")))
+            environment.remove(name);
+    environment.insert(QStringLiteral("TMPDIR"), scratch.path());
+    process.setProcessEnvironment(environment);
+    arguments.prepend(QStringLiteral("-dSAFER"));
+    arguments << QStringLiteral("-q") << QStringLiteral("-dBATCH") << QStringLiteral("-dNOPAUSE")
+              << QStringLiteral("-P-") << QStringLiteral("-");
+    process.start(program, arguments);
+
+    const QDeadlineTimer deadline(PostScript::timeLimit());
+    if (!process.waitForStarted(int(deadline.remainingTime())))
+        return result;
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(int(std::max<qint64>(deadline.remainingTime(), 1)))) {
+        process.kill();
+        process.waitForFinished(-1);
+        result.status = PostScript::Status::TimedOut;
+        return result;
+    }
+    result.standardOutput = process.readAllStandardOutput();
+    result.standardError = process.readAllStandardError();
+    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+        result.status = PostScript::Status::Done;
+    return result;
+}
+
+QByteArray documentInput(const QByteArray& head, const QByteArray& document, const QByteArray& tail)
+{
+    QByteArray input;
+    input.reserve(head.size() + document.size() + tail.size() + 2);
+    input += head;
+    input += '\n';
+    input += document;
+    input += '\n';
+    input += tail;
+    return input;
+}
+
+bool parseNumbers(QByteArrayView text, double* out, int count)
+{
+    int found = 0;
+    qsizetype at = 0;
+    while (found < count) {
+        while (at < text.size() && text[at] == ' ')
+            ++at;
+        qsizetype end = at;
+        while (end < text.size() && text[end] != ' ')
+            ++end;
+        if (end == at)
+            return false;
+        bool ok = false;
+        const double value = text.sliced(at, end - at).toDouble(&ok);
+        if (!ok || !std::isfinite(value) || std::abs(value) > kCoordinateLimit)
+            return false;
+        out[found++] = value;
+        at = end;
+    }
+    return true;
+}
+
+// Reads the records the capture prologue writes; lines that belong to no record are the document's
+// own output and are skipped.
+QList<PostScript::Path> parseCapture(const QByteArray& output)
+{
+    QList<PostScript::Path> paths;
+    std::optional<PostScript::Path> path;
+    qsizetype lineStart = 0;
+    while (lineStart < output.size()) {
+        qsizetype lineEnd = output.indexOf('\n', lineStart);
+        if (lineEnd < 0)
+            lineEnd = output.size();
+        const QByteArrayView line = QByteArrayView(output).sliced(lineStart, lineEnd - lineStart);
+        lineStart = lineEnd + 1;
+        if (line.isEmpty())
+            continue;
+        const char tag = line[0];
+        const QByteArrayView rest = line.sliced(1);
+        double n[6];
+        if (!path) {
+            const bool stroke = tag == 'S';
+            if ((tag != 'F' && tag != 'O' && !stroke) || line.size() < 2 || line[1] != ' ' ||
+                !parseNumbers(rest, n, stroke ? 4 : 3))
+                continue;
+            path.emplace();
+            path->paint = stroke       ? PostScript::Path::Paint::Stroke
+                          : tag == 'O' ? PostScript::Path::Paint::EvenOddFill
+                                       : PostScript::Path::Paint::Fill;
+            path->red = std::clamp(n[0], 0.0, 1.0);
+            path->green = std::clamp(n[1], 0.0, 1.0);
+            path->blue = std::clamp(n[2], 0.0, 1.0);
+            path->lineWidth = stroke ? std::abs(n[3]) : 0.0;
+            continue;
+        }
+        if (line == "E") {
+            // A trailing moveto (charpath leaves one at the advance) paints nothing.
+            while (!path->commands.isEmpty() && path->commands.last() == PostScript::Path::kMoveTo) {
+                path->commands.removeLast();
+                path->points.removeLast();
+            }
+            if (!path->points.isEmpty())
+                paths.append(std::move(*path));
+            path.reset();
+            continue;
+        }
+        const char last = line[line.size() - 1];
+        const QByteArrayView numbers = line.first(line.size() - 1);
+        if (last == 'h' && line.size() == 1) {
+            // Closing returns to the subpath's start, which the replay draws as a line.
+            qsizetype start = path->commands.lastIndexOf(PostScript::Path::kMoveTo);
+            if (start >= 0) {
+                path->points.append(path->points.at(start));
+                path->commands.append(PostScript::Path::kLineTo);
+            }
+        } else if ((last == 'm' || last == 'l') && parseNumbers(numbers, n, 2)) {
+            path->points.append(QPointF(n[0], n[1]));
+            path->commands.append(last == 'm' ? PostScript::Path::kMoveTo : PostScript::Path::kLineTo);
+        } else if (last == 'c' && parseNumbers(numbers, n, 6)) {
+            for (int i = 0; i < 6; i += 2) {
+                path->points.append(QPointF(n[i], n[i + 1]));
+                path->commands.append(PostScript::Path::kCurveTo);
+            }
+        } else {
+            // Something else interrupted the record: drop it.
+            path.reset();
+        }
+    }
+    return paths;
+}
+
+qsizetype captureCost(const PostScript::Capture& capture)
+{
+    qsizetype points = 1;
+    for (const PostScript::Path& path : capture.paths)
+        points += path.points.size();
+    return std::min(points, kCacheBudget);
+}
+
+} // namespace
+
+PostScript::Capture PostScript::capture(const QByteArray& document)
+{
+    const QByteArray key = contentKey(document);
+    Caches& cache = caches();
+    {
+        QMutexLocker locker(&cache.lock);
+        if (const Capture* known = cache.captures.object(key))
+            return *known;
+    }
+
+    Capture result;
+    const QByteArray& prologue = capturePrologue();
+    if (!prologue.isEmpty()) {
+        const RunResult run = runInterpreter({QStringLiteral("-sDEVICE=nullpage")},
+                                             documentInput(prologue, document, QByteArray()));
+        result.status = run.status;
+        if (run.status == Status::Done)
+            result.paths = parseCapture(run.standardOutput);
+    }
+
+    QMutexLocker locker(&cache.lock);
+    cache.captures.insert(key, new Capture(result), captureCost(result));
+    return result;
+}
+
+std::optional<QRectF> PostScript::measureBounds(const QByteArray& document)
+{
+    const QByteArray key = contentKey(document);
+    Caches& cache = caches();
+    {
+        QMutexLocker locker(&cache.lock);
+        if (const std::optional<QRectF>* known = cache.bounds.object(key))
+            return *known;
+    }
+
+    const QByteArray origin = QByteArray::number(kMeasureOrigin);
+    const QByteArray page = QByteArray::number(kMeasurePage);
+    const RunResult run = runInterpreter(
+        {QStringLiteral("-sDEVICE=bbox"), QStringLiteral("-dFIXEDMEDIA"),
+         QStringLiteral("-dDEVICEWIDTHPOINTS=") + QString::fromLatin1(page),
+         QStringLiteral("-dDEVICEHEIGHTPOINTS=") + QString::fromLatin1(page)},
+        // A document that ends without showpage is still measured; a second, empty page adds nothing.
+        documentInput(origin + ' ' + origin + " translate", document, "showpage\n"));
+
+    std::optional<QRectF> bounds;
+    if (run.status == Status::Done) {
+        static const QByteArray kHiResTag = "%%HiResBoundingBox:";
+        for (const QByteArray& line : run.standardError.split('\n')) {
+            double n[4];
+            if (!line.startsWith(kHiResTag) ||
+                !parseNumbers(QByteArrayView(line).sliced(kHiResTag.size()), n, 4))
+                continue;
+            const QRectF box(QPointF(n[0] - kMeasureOrigin, n[1] - kMeasureOrigin),
+                             QPointF(n[2] - kMeasureOrigin, n[3] - kMeasureOrigin));
+            if (box.width() > 0 && box.height() > 0)
+                bounds = bounds ? bounds->united(box) : box;
+        }
+    }
+
+    QMutexLocker locker(&cache.lock);
+    cache.bounds.insert(key, new std::optional<QRectF>(bounds));
+    return bounds;
+}
+
+QByteArray PostScript::convertToPdf(const QByteArray& document, const QRectF& box)
+{
+    const QTemporaryDir folder;
+    if (!folder.isValid() || box.isEmpty())
+        return {};
+    const auto number = [](double v) { return QByteArray::number(v, 'f', 4); };
+    const QByteArray page = "<< /PageSize [" + number(box.width()) + ' ' + number(box.height()) +
+                            "] >> setpagedevice " + number(-box.left()) + ' ' + number(-box.top()) +
+                            " translate";
+    const QString output = folder.filePath(QStringLiteral("converted.pdf"));
+    const RunResult run =
+        runInterpreter({QStringLiteral("-sDEVICE=pdfwrite"), QStringLiteral("-sOutputFile=") + output},
+                       documentInput(page, document, QByteArray()));
+    if (run.status != Status::Done)
+        return {};
+    QFile file(output);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void PostScript::paint(const Capture& capture, QPainter& painter, const QTransform& transform)
+{
+    const double widthScale = std::sqrt(std::abs(transform.determinant()));
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const Path& path : capture.paths) {
+        QPainterPath outline;
+        for (qsizetype i = 0; i < path.points.size(); ++i) {
+            const QPointF point = transform.map(path.points[i]);
+            if (path.commands[i] == Path::kMoveTo) {
+                outline.moveTo(point);
+            } else if (path.commands[i] == Path::kCurveTo && i + 2 < path.points.size()) {
+                outline.cubicTo(point, transform.map(path.points[i + 1]), transform.map(path.points[i + 2]));
+                i += 2;
+            } else {
+                outline.lineTo(point);
+            }
+        }
+        const QColor colour = QColor::fromRgbF(float(path.red), float(path.green), float(path.blue));
+        if (path.paint == Path::Paint::Stroke) {
+            painter.strokePath(outline, QPen(colour, path.lineWidth * widthScale, Qt::SolidLine, Qt::FlatCap,
+                                             Qt::MiterJoin));
+        } else {
+            outline.setFillRule(path.paint == Path::Paint::EvenOddFill ? Qt::OddEvenFill : Qt::WindingFill);
+            painter.fillPath(outline, colour);
+        }
+    }
+    painter.restore();
+}
+
+std::chrono::milliseconds PostScript::timeLimit()
+{
+    const qint64 stored = sTimeLimitMs.load();
+    if (stored >= 0)
+        return std::chrono::milliseconds(stored);
+    bool ok = false;
+    const double seconds = Bundle::main().infoValue(QString::fromLatin1(kTimeLimitKey)).toDouble(&ok);
+    return ok && seconds > 0 ? std::chrono::milliseconds(qint64(seconds * 1000)) : kDefaultTimeLimit;
+}
+
+void PostScript::setTimeLimit(std::chrono::milliseconds limit)
+{
+    sTimeLimitMs = std::max<qint64>(limit.count(), 0);
+}
+
+int PostScript::runCount()
+{
+    return sRunCount.load();
+}
+
+void PostScript::clearCache()
+{
+    Caches& cache = caches();
+    QMutexLocker locker(&cache.lock);
+    cache.captures.clear();
+    cache.bounds.clear();
+}
+
+} // namespace pf

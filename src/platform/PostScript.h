@@ -1,0 +1,88 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+
+#include <QByteArray>
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+class QTransform;
+
+namespace pf {
+
+// PostScript documents run by Ghostscript in a child process. Every run is sandboxed (-dSAFER, the
+// document arrives on standard input so no file of the user is readable, and the only writable folder is an
+// empty one of its own), limited in time (the process is killed when the limit passes) and serialised: one
+// interpreter process at a time in the whole program. A capture prologue (a bundle resource) makes the
+// interpreter report every painted path instead of painting it; captures and measured bounds are cached per
+// document content, so a document is interpreted once however often it is drawn.
+class PostScript
+{
+public:
+    // One painted path in the document's default user space (points, y up).
+    struct Path
+    {
+        enum class Paint
+        {
+            Fill,
+            EvenOddFill,
+            Stroke
+        };
+        enum Command : quint8
+        {
+            kMoveTo = 0,
+            kLineTo = 1,
+            kCurveTo = 2, // this point and the next two
+        };
+        Paint paint = Paint::Fill;
+        double red = 0; // 0..1
+        double green = 0;
+        double blue = 0;
+        double lineWidth = 0; // strokes only
+        QList<QPointF> points;
+        QList<quint8> commands; // one per point; the two control points that follow a curve carry kCurveTo
+    };
+
+    enum class Status
+    {
+        Done,
+        Failed,   // no interpreter, a PostScript error, or a refused file access
+        TimedOut, // killed when the time limit passed
+    };
+
+    struct Capture
+    {
+        Status status = Status::Failed;
+        QList<Path> paths;
+        bool ok() const { return status == Status::Done; }
+    };
+
+    // The painted paths of a document; images and shadings are not reported.
+    static Capture capture(const QByteArray& document);
+    // What the document paints, measured by the interpreter's bounding-box device; none when it paints
+    // nothing or fails.
+    static std::optional<QRectF> measureBounds(const QByteArray& document);
+    // The document as a one-page PDF whose page is the box (in the document's points); empty on failure.
+    static QByteArray convertToPdf(const QByteArray& document, const QRectF& box);
+
+    // Paints a capture straight onto a painter, mapped from the document's user space by the transform.
+    static void paint(const Capture& capture, QPainter& painter, const QTransform& transform);
+
+    // The time one interpreter run may take; from the bundle setting "PostScriptTimeLimit" (seconds)
+    // when present, else 10 seconds.
+    static std::chrono::milliseconds timeLimit();
+    static void setTimeLimit(std::chrono::milliseconds limit);
+
+    // Interpreter processes started so far.
+    static int runCount();
+    static void clearCache();
+
+    static constexpr const char* kTimeLimitKey = "PostScriptTimeLimit";
+    static constexpr const char* kPrologueResource = "PostScriptCapture";
+};
+
+} // namespace pf

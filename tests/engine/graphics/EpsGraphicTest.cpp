@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include "GraphicTestSupport.h"
+#include "engine/device/DeviceTestSupport.h"
+#include "engine/device/GPainterContext.h"
+#include "engine/entry/SDapLib.h"
+#include "engine/graphics/mw_EPS.h"
+#include "engine/graphics/psi_Driver.h"
+#include "foundation/ErrorLogCapture.h"
+#include "platform/PostScript.h"
+#include "support/TestSupport.h"
+
+using graphicstest::CentredPlacement;
+
+namespace {
+
+// Resizing keeps the placement's centre.
+constexpr uint8_t kCentred = 0x11;
+
+struct Drawing
+{
+    QImage image;
+    int16_t result = -1;
+};
+
+Drawing DrawEps(const QByteArray& data, const Placement& placement, int width, int height,
+                PSIInterruptFunction interrupt = nullptr)
+{
+    Drawing drawing{graphicstest::Canvas(width, height)};
+    QPainter painter(&drawing.image);
+    painter.translate(width / 2.0, height / 2.0);
+    GPainterContext context(painter);
+    SDapLib::InitContextDrawDevice(&context);
+    drawing.result = mw_EPS::DrawEPSGraphic(data, placement, kCentred, nullptr, interrupt);
+    SDapLib::CloseDrawDevice();
+    return drawing;
+}
+
+QByteArray DosEps(const QByteArray& postScript, quint32 offset, quint32 length,
+                  std::optional<quint16> checksum)
+{
+    QByteArray file(32, '\0');
+    qToLittleEndian<quint32>(0xC6D3D0C5, file.data());
+    qToLittleEndian<quint32>(offset, file.data() + 4);
+    qToLittleEndian<quint32>(length, file.data() + 8);
+    quint16 computed = 0;
+    for (int i = 0; i < 28; ++i)
+        computed ^= uchar(file[i]);
+    qToLittleEndian<quint16>(checksum.value_or(computed), file.data() + 28);
+    return file + postScript;
+}
+
+} // namespace
+
+TEST(EpsGraphicTest, FindsTheBoundingBoxComment)
+{
+    struct Case
+    {
+        const char* text;
+        bool found;
+        QRectF box;
+    } cases[] = {
+        {"%!PS\n%%BoundingBox: 0 0 200 100\n", true, QRectF(0, 0, 200, 100)},
+        {"%!PS\n%%BeginDocument: a.eps\n%%BoundingBox: 1 1 5 5\n%%EndDocument\n%%BoundingBox: 0 0 200 100\n",
+         true, QRectF(0, 0, 200, 100)},
+        {"%!PS\n%ADO_ImageableArea: 10 20 110 220\n", true, QRectF(10, 20, 100, 200)},
+        {"%!PS\n%%BoundingBox: (atend)\n", false, QRectF()},
+        {"%!PS\n%%BoundingBox: 1 2 3", false, QRectF()},
+        {"%!PS\n0 0 moveto\n", false, QRectF()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ErrorLogCapture log;
+        QRectF box(1, 1, 1, 1);
+        EXPECT_EQ(mw_EPS::ParseBoundingBox(c.text, &box), c.found);
+        EXPECT_EQ(box, c.box);
+        EXPECT_EQ(log.count(), c.found ? 0u : 1u);
+    }
+}
+
+TEST(EpsGraphicTest, BoundsSearchFallsBackToWhatIsPainted)
+{
+    ErrorLogCapture log;
+    mw_EPS::EPSSpecs specs;
+    const QByteArray eps = "%!PS\n%%BoundingBox: (atend)\n10 20 moveto 110 20 lineto 110 70 lineto fill\n";
+    EXPECT_TRUE(mw_EPS::ParseBounds(eps, &specs));
+    EXPECT_EQ(specs.boundingBox, QRectF(10, 20, 100, 50));
+    EXPECT_TRUE(PSI_GetDrawMode());
+    EXPECT_GE(log.count(), 1u);
+}
+
+TEST(EpsGraphicTest, ObservedBoundsWidenByHalfTheLineWidth)
+{
+    ASSERT_TRUE(mw_EPS::InitializePSIEngine());
+    PSI_SetDrawMode(false);
+    PSI_ResetObservations();
+    const QByteArray eps = "%!PS\n10 setlinewidth 100 100 moveto 200 100 lineto stroke\n";
+    EXPECT_EQ(PSI_Process_Batch(nullptr, 0, eps.constData(), std::size_t(eps.size()), nullptr, nullptr, 0, 0),
+              0);
+    PSI_SetDrawMode(true);
+    EXPECT_EQ(PSI_GetObservedBounds(), (Rect{95, 95, 105, 205}));
+}
+
+TEST(EpsGraphicTest, DosBinaryHeaderIsChecked)
+{
+    const QByteArray postScript = graphicstest::FixtureBytes("shapes.eps");
+    const quint32 size = quint32(postScript.size());
+    struct Case
+    {
+        const char* name;
+        QByteArray file;
+        bool accepted;
+    } cases[] = {
+        {"no checksum", DosEps(postScript, 32, size, 0xFFFF), true},
+        {"good checksum", DosEps(postScript, 32, size, std::nullopt), true},
+        {"wrong checksum", DosEps(postScript, 32, size, 0x1234), false},
+        {"section past the end", DosEps(postScript, 32, size + 1, 0xFFFF), false},
+        {"offset past the end", DosEps(postScript, 0x7FFFFFF0, 64, 0xFFFF), false},
+    };
+    const QTemporaryDir folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ErrorLogCapture log;
+        const QByteArray read =
+            mw_EPS::ReadPostScript(graphicstest::WriteFile(folder, QStringLiteral("dos.eps"), c.file));
+        EXPECT_EQ(read, c.accepted ? postScript : QByteArray());
+        EXPECT_EQ(log.count() > 0, !c.accepted);
+    }
+}
+
+TEST(EpsGraphicTest, DrawsIntoThePlacementKeepingItsProportions)
+{
+    const Drawing drawing =
+        DrawEps(graphicstest::FixtureBytes("shapes.eps"), CentredPlacement(100, 100), 100, 100);
+    EXPECT_EQ(drawing.result, 0);
+    // A 200 x 100 box in a 100 x 100 placement fills the middle band.
+    const QRect painted = graphicstest::PaintedBounds(drawing.image);
+    EXPECT_GE(painted.top(), 25);
+    EXPECT_LE(painted.bottom(), 75);
+    EXPECT_TRUE(devicetest::matchesGolden(drawing.image, QStringLiteral("graphics-eps-shapes"), 24));
+}
+
+TEST(EpsGraphicTest, TurnedPlacementTurnsTheDrawing)
+{
+    const Drawing drawing =
+        DrawEps(graphicstest::FixtureBytes("shapes.eps"), CentredPlacement(100, 50, 0x4000), 100, 100);
+    EXPECT_EQ(drawing.result, 0);
+    const QRect painted = graphicstest::PaintedBounds(drawing.image);
+    EXPECT_GT(painted.height(), painted.width());
+    EXPECT_TRUE(devicetest::matchesGolden(drawing.image, QStringLiteral("graphics-eps-turned"), 24));
+}
+
+TEST(EpsGraphicTest, WithoutBoundingBoxTheMeasuredBoundsAreUsed)
+{
+    ErrorLogCapture log;
+    const Drawing drawing =
+        DrawEps(graphicstest::FixtureBytes("no-bounding-box.eps"), CentredPlacement(100, 100), 100, 100);
+    EXPECT_EQ(drawing.result, 0);
+    // The painted 100 x 50 rectangle fills the fitted frame.
+    const QRect painted = graphicstest::PaintedBounds(drawing.image);
+    EXPECT_NEAR(painted.width(), 100, 2);
+    EXPECT_NEAR(painted.height(), 50, 2);
+}
+
+TEST(EpsGraphicTest, RedrawDoesNotStartTheInterpreterAgain)
+{
+    const QByteArray eps = graphicstest::FixtureBytes("shapes.eps");
+    DrawEps(eps, CentredPlacement(100, 100), 100, 100);
+    const int runs = pf::PostScript::runCount();
+    const Drawing moved = DrawEps(eps, CentredPlacement(60, 80, 0x1000), 100, 100);
+    EXPECT_EQ(moved.result, 0);
+    EXPECT_EQ(pf::PostScript::runCount(), runs);
+}
+
+TEST(EpsGraphicTest, InterruptStopsTheDrawing)
+{
+    const Drawing drawing = DrawEps(graphicstest::FixtureBytes("shapes.eps"), CentredPlacement(100, 100), 100,
+                                    100, [] { return true; });
+    EXPECT_EQ(drawing.result, 1);
+    EXPECT_TRUE(graphicstest::PaintedBounds(drawing.image).isEmpty());
+}
+
+TEST(EpsGraphicTest, FailingDocumentsReportFailure)
+{
+    ErrorLogCapture log;
+    EXPECT_EQ(
+        DrawEps(graphicstest::FixtureBytes("reads-file.eps"), CentredPlacement(100, 100), 100, 100).result,
+        7);
+    EXPECT_EQ(DrawEps(QByteArray(), CentredPlacement(100, 100), 100, 100).result, 2);
+    EXPECT_GE(log.count(), 1u);
+}

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <QImageWriter>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+
+#include "GraphicTestSupport.h"
+#include "engine/graphics/mw_CGImage.h"
+#include "engine/graphics/mw_EPS.h"
+#include "engine/graphics/mw_PDF.h"
+#include "foundation/ErrorLogCapture.h"
+#include "foundation/cf_Image.h"
+#include "support/TestSupport.h"
+
+using graphicstest::CentredPlacement;
+
+namespace {
+
+QImage TwoColourPicture(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QPainter(&image).fillRect(0, 0, width / 2, height, Qt::blue);
+    return image;
+}
+
+// Named without a telling extension: the content decides. The image writer has no GIF encoder, so the
+// GIF is a hand-made 1 x 1 picture.
+QString WriteBitmap(const QTemporaryDir& folder, const char* format)
+{
+    const QString path = folder.filePath(QStringLiteral("picture-") + QString::fromLatin1(format) + ".bin");
+    if (qstrcmp(format, "gif") == 0)
+        return graphicstest::WriteFile(
+            folder, QStringLiteral("picture-gif.bin"),
+            QByteArray::fromHex(
+                "47494638396101000100800000ffffff00000021f90401000000002c00000000010001000002024401003b"));
+    QImageWriter writer(path, format);
+    writer.write(TwoColourPicture(40, 20));
+    return path;
+}
+
+} // namespace
+
+TEST(GraphicResourceTest, BitmapsOfEveryReadableTypeBecomeBitmapResources)
+{
+    const QTemporaryDir folder;
+    for (const char* format : {"png", "jpeg", "tiff", "gif", "bmp"}) {
+        SCOPED_TRACE(format);
+        const std::unique_ptr<mw_Graphic> resource =
+            mw_Graphic::CreateResource(QUrl::fromLocalFile(WriteBitmap(folder, format)), nullptr);
+        ASSERT_TRUE(dynamic_cast<mw_CGImage*>(resource.get()));
+        const QVariantMap cache = resource->CreateCacheData();
+        EXPECT_EQ(cache.size(), 3);
+        EXPECT_EQ(cache.value(QStringLiteral("category")).toInt(), 2);
+        const QImage decoded =
+            cf_Image::CreateImage(cache.value(QStringLiteral("data")).toByteArray(), QString());
+        EXPECT_EQ(decoded.size(), qstrcmp(format, "gif") == 0 ? QSize(1, 1) : QSize(40, 20));
+        // The cache dictionary rebuilds the same kind.
+        EXPECT_TRUE(dynamic_cast<mw_CGImage*>(mw_Graphic::CreateResource(cache).get()));
+    }
+}
+
+TEST(GraphicResourceTest, VectorFilesChooseTheirOwnKindByContent)
+{
+    const QTemporaryDir folder;
+    const QString eps =
+        graphicstest::WriteFile(folder, QStringLiteral("clip.png"),
+                                pwtest::readFile(graphicstest::fixture(QStringLiteral("shapes.eps"))));
+    const QString pdf = folder.filePath(QStringLiteral("page"));
+    {
+        QPdfWriter writer(pdf);
+        QPainter painter(&writer);
+        painter.fillRect(QRect(0, 0, 100, 100), Qt::green);
+    }
+    const std::unique_ptr<mw_Graphic> epsResource =
+        mw_Graphic::CreateResource(QUrl::fromLocalFile(eps), nullptr);
+    ASSERT_TRUE(dynamic_cast<mw_EPS*>(epsResource.get()));
+    EXPECT_EQ(epsResource->GetImageData().category, 1);
+    EXPECT_EQ(static_cast<mw_EPS*>(epsResource.get())->GetSpecs().boundingBox, QRectF(0, 0, 200, 100));
+
+    const std::unique_ptr<mw_Graphic> pdfResource =
+        mw_Graphic::CreateResource(QUrl::fromLocalFile(pdf), nullptr);
+    ASSERT_TRUE(dynamic_cast<mw_PDF*>(pdfResource.get()));
+    EXPECT_EQ(pdfResource->GetImageData().category, 4);
+}
+
+TEST(GraphicResourceTest, UndecodableFilesGiveNoResource)
+{
+    const QTemporaryDir folder;
+    // A picture format nothing here decodes: 512 bytes of file header, then a version-2 picture.
+    QByteArray pict(512, '\0');
+    pict += QByteArray::fromHex("0000"
+                                "00000000"
+                                "00280050"
+                                "0011"
+                                "02ff"
+                                "0c00"
+                                "fffe0000");
+    pict += QByteArray(64, '\0');
+    for (const auto& [name, bytes] :
+         {std::pair{"picture.pict", pict}, std::pair{"noise.bin", QByteArray(100, '\x7f')}}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(mw_Graphic::CreateResource(
+            QUrl::fromLocalFile(graphicstest::WriteFile(folder, QString::fromLatin1(name), bytes)), nullptr));
+    }
+}
+
+TEST(GraphicResourceTest, CacheDictionariesAreChecked)
+{
+    ErrorLogCapture log;
+    QVariantMap dictionary{{QStringLiteral("category"), 6},
+                           {QStringLiteral("data"), QByteArray("x")},
+                           {QStringLiteral("filePath"), QStringLiteral("/x")}};
+    EXPECT_FALSE(mw_Graphic::CreateResource(dictionary));
+    EXPECT_EQ(log.take(), 1u);
+
+    dictionary.insert(QStringLiteral("category"), 4);
+    dictionary.remove(QStringLiteral("filePath"));
+    const mw_PDF withoutPath(dictionary);
+    EXPECT_TRUE(withoutPath.GetImageData().IsEmpty());
+    EXPECT_EQ(log.take(), 1u);
+}
+
+TEST(GraphicResourceTest, BitmapFitsItsFrameCentred)
+{
+    QImage canvas = graphicstest::Canvas(100, 100);
+    {
+        QPainter painter(&canvas);
+        painter.translate(50, 50);
+        EXPECT_EQ(mw_CGImage::DrawGraphic(&painter, TwoColourPicture(200, 100), CentredPlacement(100, 100),
+                                          nullptr, nullptr, true),
+                  0);
+    }
+    EXPECT_EQ(graphicstest::PaintedBounds(canvas), QRect(0, 25, 100, 50));
+    EXPECT_EQ(canvas.pixelColor(10, 50), QColor(Qt::blue));
+    EXPECT_EQ(canvas.pixelColor(90, 50), QColor(Qt::red));
+}
+
+TEST(GraphicResourceTest, TurnedBitmapIsDrawnIntoItsUnrotatedBoundsAndTurned)
+{
+    QImage canvas = graphicstest::Canvas(100, 100);
+    {
+        QPainter painter(&canvas);
+        painter.translate(50, 50);
+        // A quarter turn: the 80 x 40 picture stands upright.
+        EXPECT_EQ(mw_CGImage::DrawGraphic(&painter, TwoColourPicture(80, 40),
+                                          CentredPlacement(80, 40, 0x4000), nullptr, nullptr, false),
+                  0);
+    }
+    const QRect painted = graphicstest::PaintedBounds(canvas);
+    EXPECT_NEAR(painted.width(), 40, 1);
+    EXPECT_NEAR(painted.height(), 80, 1);
+    // Clockwise as seen: the picture's left (blue) half ends up on top.
+    EXPECT_EQ(canvas.pixelColor(50, 20), QColor(Qt::blue));
+    EXPECT_EQ(canvas.pixelColor(50, 80), QColor(Qt::red));
+}
+
+TEST(GraphicResourceTest, DrawingNothingIsAFailure)
+{
+    ErrorLogCapture log;
+    EXPECT_EQ(mw_CGImage::DrawGraphic(nullptr, TwoColourPicture(4, 4), CentredPlacement(10, 10), nullptr,
+                                      nullptr, true),
+              2);
+    EXPECT_EQ(log.count(), 1u);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QTemporaryDir>
+
+#include "engine/core/Placement.h"
+
+namespace graphicstest {
+
+// tests/fixtures/engine/graphics/<name>
+QString fixture(const QString& name);
+QByteArray FixtureBytes(const char* name);
+// A rectangle placement of length x breadth centred on the origin.
+Placement CentredPlacement(uint16_t length, uint16_t breadth, uint16_t baselineAngle = 0);
+// A transparent image of the size with the painter's origin in its middle, as the engine draws.
+QImage Canvas(int width, int height);
+// Writes bytes to a file in the folder; the file's path.
+QString WriteFile(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes);
+// The box of the pixels whose alpha is above half.
+QRect PaintedBounds(const QImage& image);
+
+} // namespace graphicstest

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+
+#include "GraphicTestSupport.h"
+#include "engine/device/DeviceTestSupport.h"
+#include "engine/graphics/mw_PDF.h"
+#include "foundation/ErrorLogCapture.h"
+#include "support/TestSupport.h"
+
+using graphicstest::CentredPlacement;
+
+namespace {
+
+// Resizing keeps the placement's centre.
+constexpr uint8_t kCentred = 0x11;
+
+// A one-page PDF of the media box, its page filled red, with the page rotation given.
+QByteArray HandWrittenPdf(int width, int height, int rotate)
+{
+    const QByteArray content = "1 0 0 rg 0 0 " + QByteArray::number(width) + ' ' +
+                               QByteArray::number(height) + " re f 0 0 1 rg 0 0 20 20 re f";
+    const QList<QByteArray> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + QByteArray::number(width) + ' ' +
+            QByteArray::number(height) + "] /Rotate " + QByteArray::number(rotate) + " /Contents 4 0 R >>",
+        "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream",
+    };
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        offsets.append(pdf.size());
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (qsizetype offset : offsets)
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+struct Drawing
+{
+    QImage image;
+    int16_t result = -1;
+};
+
+Drawing DrawPdf(const QByteArray& data, const Placement& placement)
+{
+    Drawing drawing{graphicstest::Canvas(100, 100)};
+    QPainter painter(&drawing.image);
+    painter.translate(50, 50);
+    drawing.result = mw_PDF::Draw(&painter, data, placement, kCentred);
+    return drawing;
+}
+
+} // namespace
+
+TEST(PdfGraphicTest, PageIsFittedIntoThePlacement)
+{
+    const Drawing drawing = DrawPdf(HandWrittenPdf(200, 100, 0), CentredPlacement(100, 100));
+    EXPECT_EQ(drawing.result, 0);
+    EXPECT_EQ(graphicstest::PaintedBounds(drawing.image), QRect(0, 25, 100, 50));
+    EXPECT_TRUE(devicetest::matchesGolden(drawing.image, QStringLiteral("graphics-pdf-page"), 24));
+}
+
+TEST(PdfGraphicTest, RotatedPagesFitTheirTurnedProportions)
+{
+    for (int rotate : {90, -90, 270}) {
+        SCOPED_TRACE(rotate);
+        const Drawing drawing = DrawPdf(HandWrittenPdf(200, 100, rotate), CentredPlacement(100, 100));
+        EXPECT_EQ(drawing.result, 0);
+        EXPECT_EQ(graphicstest::PaintedBounds(drawing.image), QRect(25, 0, 50, 100));
+    }
+}
+
+TEST(PdfGraphicTest, OnlyTheFirstPageIsDrawn)
+{
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("two.pdf"));
+    {
+        QPdfWriter writer(path);
+        writer.setPageSize(QPageSize(QSizeF(100, 100), QPageSize::Point));
+        writer.setPageMargins(QMarginsF());
+        QPainter painter(&writer);
+        painter.fillRect(painter.window(), Qt::green);
+        writer.newPage();
+        painter.fillRect(painter.window(), Qt::blue);
+    }
+    const Drawing drawing = DrawPdf(pwtest::readFile(path), CentredPlacement(80, 80));
+    EXPECT_EQ(drawing.result, 0);
+    EXPECT_EQ(drawing.image.pixelColor(50, 50), QColor(Qt::green));
+}
+
+TEST(PdfGraphicTest, FailuresGiveTheirResults)
+{
+    ErrorLogCapture log;
+    EXPECT_EQ(DrawPdf(QByteArray(), CentredPlacement(100, 100)).result, 3);
+    EXPECT_EQ(DrawPdf("%PDF-1.4 broken", CentredPlacement(100, 100)).result, 2);
+    EXPECT_EQ(mw_PDF::Draw(nullptr, HandWrittenPdf(10, 10, 0), CentredPlacement(100, 100), 0), 3);
+    EXPECT_GE(log.count(), 3u);
+}

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include <QElapsedTimer>
+#include <QFile>
+
+#include "GraphicTestSupport.h"
+#include "platform/PostScript.h"
+#include "support/TestSupport.h"
+
+using pf::PostScript;
+using namespace std::chrono_literals;
+
+TEST(PostScriptTest, CapturesFillsAndStrokesWithColourAndWidth)
+{
+    const PostScript::Capture capture = PostScript::capture(graphicstest::FixtureBytes("shapes.eps"));
+    ASSERT_TRUE(capture.ok());
+    ASSERT_EQ(capture.paths.size(), 3);
+
+    const PostScript::Path& triangle = capture.paths[0];
+    EXPECT_EQ(triangle.paint, PostScript::Path::Paint::Fill);
+    EXPECT_DOUBLE_EQ(triangle.red, 1.0);
+    EXPECT_DOUBLE_EQ(triangle.blue, 0.0);
+    // Three corners and the closing line back to the first.
+    ASSERT_EQ(triangle.points.size(), 4);
+    EXPECT_EQ(triangle.points[1], QPointF(90, 10));
+    EXPECT_EQ(triangle.points[3], triangle.points[0]);
+
+    // CMYK yellow arrives as RGB.
+    const PostScript::Path& square = capture.paths[1];
+    EXPECT_DOUBLE_EQ(square.red, 1.0);
+    EXPECT_DOUBLE_EQ(square.green, 1.0);
+    EXPECT_DOUBLE_EQ(square.blue, 0.0);
+
+    const PostScript::Path& line = capture.paths[2];
+    EXPECT_EQ(line.paint, PostScript::Path::Paint::Stroke);
+    EXPECT_DOUBLE_EQ(line.lineWidth, 8.0);
+    EXPECT_EQ(line.commands, (QList<quint8>{PostScript::Path::kMoveTo, PostScript::Path::kLineTo}));
+}
+
+TEST(PostScriptTest, TextBecomesFilledOutlinesOneGlyphEach)
+{
+    const PostScript::Capture capture = PostScript::capture(graphicstest::FixtureBytes("text.eps"));
+    ASSERT_TRUE(capture.ok());
+    ASSERT_EQ(capture.paths.size(), 2);
+    for (const PostScript::Path& glyph : capture.paths) {
+        EXPECT_EQ(glyph.paint, PostScript::Path::Paint::Fill);
+        // No stray move to the advance point is left at the end.
+        EXPECT_NE(glyph.commands.last(), PostScript::Path::kMoveTo);
+    }
+    // "b" has a bowl.
+    EXPECT_TRUE(capture.paths[1].commands.contains(PostScript::Path::kCurveTo));
+    // The second glyph starts where the first one's advance ends.
+    EXPECT_GT(capture.paths[1].points.first().x(), capture.paths[0].points.first().x());
+}
+
+TEST(PostScriptTest, SameContentIsInterpretedOnce)
+{
+    const QByteArray document = "%!PS\n0 0 moveto 5 0 lineto 5 5 lineto fill % once\n";
+    const int before = PostScript::runCount();
+    const PostScript::Capture first = PostScript::capture(document);
+    const PostScript::Capture again = PostScript::capture(QByteArray(document));
+    EXPECT_EQ(PostScript::runCount(), before + 1);
+    EXPECT_TRUE(again.ok());
+    EXPECT_EQ(again.paths.size(), first.paths.size());
+}
+
+TEST(PostScriptTest, EndlessLoopIsKilledAfterTheTimeLimit)
+{
+    const auto saved = PostScript::timeLimit();
+    PostScript::setTimeLimit(1500ms);
+    QElapsedTimer clock;
+    clock.start();
+    const PostScript::Capture capture = PostScript::capture(graphicstest::FixtureBytes("endless-loop.eps"));
+    const qint64 elapsed = clock.elapsed();
+    PostScript::setTimeLimit(saved);
+    EXPECT_EQ(capture.status, PostScript::Status::TimedOut);
+    EXPECT_TRUE(capture.paths.isEmpty());
+    EXPECT_LT(elapsed, 10000);
+}
+
+TEST(PostScriptTest, FileAccessIsRefused)
+{
+    QFile::remove(QStringLiteral("/tmp/plumewick-refused-write.txt"));
+    for (const char* name : {"reads-file.eps", "writes-file.eps"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(PostScript::capture(graphicstest::FixtureBytes(name)).status, PostScript::Status::Failed);
+    }
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/plumewick-refused-write.txt")));
+}
+
+TEST(PostScriptTest, MeasuresWhatIsPainted)
+{
+    const std::optional<QRectF> bounds =
+        PostScript::measureBounds(graphicstest::FixtureBytes("no-bounding-box.eps"));
+    ASSERT_TRUE(bounds);
+    EXPECT_NEAR(bounds->left(), 10, 1);
+    EXPECT_NEAR(bounds->top(), 20, 1);
+    EXPECT_NEAR(bounds->right(), 110, 1);
+    EXPECT_NEAR(bounds->bottom(), 70, 1);
+    EXPECT_FALSE(PostScript::measureBounds("%!PS\n% paints nothing\n"));
+}

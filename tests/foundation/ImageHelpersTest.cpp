@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <future>
+
+#include <QImageWriter>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+
+#include "foundation/ErrorLogCapture.h"
+#include "foundation/cf_Eps.h"
+#include "foundation/cf_Image.h"
+#include "foundation/ns_BitmapImageRepExt.h"
+#include "foundation/ns_ImageExt.h"
+#include "platform/TypeIdentifiers.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+QUrl Fixture(const char* name)
+{
+    return QUrl::fromLocalFile(
+        pwtest::fixturePath(QStringLiteral("engine/graphics/") + QString::fromLatin1(name)));
+}
+
+QImage Filled(int width, int height, const QColor& colour)
+{
+    QImage image(width, height, QImage::Format_RGBA8888_Premultiplied);
+    image.fill(colour);
+    return image;
+}
+
+} // namespace
+
+TEST(ImageHelpersTest, EpsRendersAtTheRequestedSize)
+{
+    struct Case
+    {
+        int size;
+        QSize expected;
+    } cases[] = {{128, QSize(128, 64)}, {1, QSize(1, 1)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        const QImage image = cf_Eps::CreateCGImageFromUrl(Fixture("shapes.eps"), c.size);
+        EXPECT_EQ(image.size(), c.expected);
+    }
+    // The triangle's red reaches the bitmap.
+    const QImage image = cf_Eps::CreateCGImageFromUrl(Fixture("shapes.eps"), 128);
+    EXPECT_GE(image.pixelColor(25, 50).red(), 254);
+}
+
+TEST(ImageHelpersTest, EpsRenderingOffTheMainThreadLeavesTheEngineAlone)
+{
+    const QImage onMain = cf_Eps::CreateCGImageFromUrl(Fixture("shapes.eps"), 128);
+    const QImage offMain = std::async(std::launch::async, [] {
+                               return cf_Eps::CreateCGImageFromUrl(Fixture("shapes.eps"), 128);
+                           }).get();
+    ASSERT_EQ(offMain.size(), onMain.size());
+    for (const QPoint at : {QPoint(25, 50), QPoint(100, 32), QPoint(64, 5)}) {
+        const QColor a = offMain.pixelColor(at);
+        const QColor b = onMain.pixelColor(at);
+        EXPECT_LE(std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                      std::abs(a.blue() - b.blue()) + std::abs(a.alpha() - b.alpha()),
+                  6);
+    }
+}
+
+TEST(ImageHelpersTest, EpsWithoutBoundingBoxGivesNoImage)
+{
+    ErrorLogCapture log;
+    EXPECT_TRUE(cf_Eps::CreateCGImageFromUrl(Fixture("no-bounding-box.eps"), 64).isNull());
+    EXPECT_GE(log.count(), 1u);
+}
+
+TEST(ImageHelpersTest, EpsIsRecognisedByContent)
+{
+    ErrorLogCapture log;
+    EXPECT_TRUE(cf_Eps::IsEPSFile(Fixture("shapes.eps")));
+    EXPECT_EQ(log.take(), 0u);
+    EXPECT_FALSE(cf_Eps::IsEPSFile(QStringLiteral("/no/such/file.eps")));
+    EXPECT_EQ(log.take(), 1u);
+
+    const cf_ImageSourceRef source = cf_Image::CreateImageSource(Fixture("shapes.eps"));
+    ASSERT_TRUE(source);
+    EXPECT_EQ(*cf_Image::GetImageSourceUTI(source), QString::fromLatin1(pf::TypeIdentifiers::kPDF));
+    EXPECT_EQ(cf_Image::CreateImage(Fixture("shapes.eps")).size(), QSize(800, 400));
+}
+
+TEST(ImageHelpersTest, PdfPagesRenderAtMostEightHundredPixels)
+{
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("tall"));
+    {
+        QPdfWriter writer(path);
+        writer.setPageSize(QPageSize(QSizeF(1700, 2200), QPageSize::Point));
+        QPainter painter(&writer);
+        painter.fillRect(QRect(0, 0, 100, 100), Qt::black);
+    }
+    const QImage image = cf_Image::CreateImage(QUrl::fromLocalFile(path));
+    EXPECT_EQ(std::max(image.width(), image.height()), 800);
+    EXPECT_EQ(image.height(), 800);
+}
+
+TEST(ImageHelpersTest, ImagesFromBytesAndFiles)
+{
+    ErrorLogCapture log;
+    EXPECT_TRUE(cf_Image::CreateImage(QByteArray(), QString()).isNull());
+    EXPECT_EQ(log.take(), 1u);
+    EXPECT_TRUE(cf_Image::CreateImageFromWindow(0).isNull());
+    EXPECT_EQ(log.take(), 1u);
+
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("picture"));
+    QImageWriter(path, "jpeg").write(Filled(30, 20, Qt::red));
+    const QByteArray tiff = cf_Image::CreateImageData(QUrl::fromLocalFile(path));
+    EXPECT_TRUE(tiff.startsWith("II*") || tiff.startsWith("MM"));
+    EXPECT_EQ(cf_Image::CreateImage(tiff, QString()).size(), QSize(30, 20));
+    EXPECT_EQ(ns_ImageExt::metaDataOfImageFile(path).value(QStringLiteral("PixelWidth")).toInt(), 30);
+}
+
+TEST(ImageHelpersTest, ExactResampleLetterboxesOrStretches)
+{
+    QImage wide = Filled(200, 100, Qt::red);
+    const QImage kept = ns_BitmapImageRepExt::resampleBitmapIntoPixelWide(wide, 100, 100, Qt::blue, true);
+    ASSERT_EQ(kept.size(), QSize(100, 100));
+    EXPECT_EQ(kept.pixelColor(50, 10), QColor(Qt::blue));
+    EXPECT_EQ(kept.pixelColor(50, 50), QColor(Qt::red));
+    EXPECT_EQ(kept.pixelColor(50, 90), QColor(Qt::blue));
+
+    const QImage stretched =
+        ns_BitmapImageRepExt::resampleBitmapIntoPixelWide(wide, 100, 100, Qt::blue, false);
+    EXPECT_EQ(stretched.pixelColor(50, 2), QColor(Qt::red));
+    EXPECT_EQ(stretched.pixelColor(50, 97), QColor(Qt::red));
+}
+
+TEST(ImageHelpersTest, FittingResampleKeepsProportions)
+{
+    ErrorLogCapture log;
+    EXPECT_EQ(
+        ns_BitmapImageRepExt::resampleBitmapToFitIntoPixelWide(Filled(300, 200, Qt::red), 100, 100).size(),
+        QSize(100, 66));
+    EXPECT_TRUE(
+        ns_BitmapImageRepExt::resampleBitmapToFitIntoPixelWide(Filled(300, 200, Qt::red), 0, 100).isNull());
+    EXPECT_EQ(log.count(), 1u);
+}
+
+TEST(ImageHelpersTest, ConversionsKeepThePicture)
+{
+    const QImage red = Filled(8, 4, Qt::red);
+    const cf_AutoRef<QImage> gray =
+        ns_ImageExt::convertToCGImageWithColorSpace(red, ns_ImageExt::ColorModel::Gray);
+    ASSERT_FALSE(gray.isEmpty());
+    EXPECT_EQ(gray->format(), QImage::Format_Grayscale8);
+    EXPECT_EQ(ns_ImageExt::convertToCGImage(red)->pixelColor(3, 3), QColor(Qt::red));
+    const QByteArray jpeg = ns_ImageExt::JPEGRepresentationUsingCompression(red, 0.5f);
+    EXPECT_EQ(cf_Image::CreateImage(jpeg, QString()).size(), QSize(8, 4));
+}

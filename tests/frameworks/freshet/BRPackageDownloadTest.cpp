@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "RecordingClientDelegate.h"
+#include "UpdateTestSupport.h"
+#include "support/TestSupport.h"
+#include "freshet/BRPackageDownload.h"
+#include "freshet/BRUpdateWSClient.h"
+#include "support/LoopbackSoapService.h"
+
+using namespace std::chrono_literals;
+using brtest::LoopbackReply;
+using brtest::LoopbackRequest;
+using brtest::LoopbackSoapService;
+
+namespace {
+
+const QByteArray kPackage = QByteArray(200000, 'p') + "end";
+
+LoopbackReply packageReply(const QByteArray& body, LoopbackReply::Mode mode = LoopbackReply::Mode::Answer)
+{
+    LoopbackReply reply = LoopbackReply::plain(200, body);
+    reply.contentType = "application/octet-stream";
+    reply.mode = mode;
+    return reply;
+}
+
+class BRPackageDownloadTest : public ::testing::Test
+{
+protected:
+    BRPackageDownloadTest() : folder(QDir(pwtest::homeFolder()).filePath(QStringLiteral("downloads")))
+    {
+        QDir(folder).removeRecursively();
+        BRPackageDownload::setLoopbackHttpAllowedForTesting(true);
+        client.setDownloadFolder(folder);
+        client.setDelegate(&delegate);
+        delegate.fileName = QStringLiteral("101.pkg");
+    }
+    ~BRPackageDownloadTest() override
+    {
+        BRPackageDownload::setLoopbackHttpAllowedForTesting(false);
+        client.setDelegate(nullptr);
+        client.cancelDownloadUpdate();
+        updatetest::flushDeferredDeletes();
+        QDir(folder).removeRecursively();
+    }
+
+    bool download(const QUrl& url)
+    {
+        client.downloadUpdateFromUrl(url);
+        return updatetest::waitUntil([&] { return delegate.downloadEndings() > 0; });
+    }
+
+    QString folder;
+    LoopbackSoapService service;
+    BRUpdateWSClient client;
+    RecordingClientDelegate delegate;
+};
+
+TEST_F(BRPackageDownloadTest, CompletePackageLandsUnderOurName)
+{
+    service.setFallback([](const LoopbackRequest&) {
+        LoopbackReply reply = packageReply(kPackage);
+        reply.headers.append(qMakePair(QByteArray("Content-Disposition"),
+                                       QByteArray("attachment; filename=\"../../evil.sh\"")));
+        return reply;
+    });
+
+    ASSERT_TRUE(download(service.url(QStringLiteral("files/101.pkg"))));
+
+    ASSERT_EQ(delegate.finishedPaths.size(), 1);
+    const QString expected = QDir(folder).filePath(QStringLiteral("101.pkg"));
+    EXPECT_EQ(delegate.finishedPaths.constFirst(), expected);
+    QFile file(expected);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), kPackage);
+    EXPECT_EQ(updatetest::filesIn(folder), QStringList{QStringLiteral("101.pkg")});
+    ASSERT_FALSE(delegate.progress.isEmpty());
+    EXPECT_EQ(delegate.progress.constLast(), (QPair<qint64, qint64>(kPackage.size(), kPackage.size())));
+    EXPECT_TRUE(client.downloadPath().isEmpty());
+    EXPECT_FALSE(client.isDownloading());
+}
+
+TEST_F(BRPackageDownloadTest, UnannouncedLengthIsReportedAsUnknown)
+{
+    service.setFallback(
+        [](const LoopbackRequest&) { return packageReply(kPackage, LoopbackReply::Mode::AnswerUnframed); });
+
+    ASSERT_TRUE(download(service.url(QStringLiteral("files/101.pkg"))));
+
+    ASSERT_EQ(delegate.finishedPaths.size(), 1);
+    ASSERT_FALSE(delegate.progress.isEmpty());
+    for (const auto& [received, expected] : delegate.progress)
+        EXPECT_EQ(expected, -1);
+    EXPECT_EQ(delegate.progress.constLast().first, kPackage.size());
+}
+
+TEST_F(BRPackageDownloadTest, DownloadThatStopsHalfwayLeavesNoPackage)
+{
+    service.setFallback([](const LoopbackRequest&) {
+        LoopbackReply reply =
+            packageReply(kPackage.left(kPackage.size() / 2), LoopbackReply::Mode::AnswerUnframed);
+        reply.headers.append(qMakePair(QByteArray("Content-Length"), QByteArray::number(kPackage.size())));
+        return reply;
+    });
+
+    ASSERT_TRUE(download(service.url(QStringLiteral("files/101.pkg"))));
+
+    EXPECT_TRUE(delegate.finishedPaths.isEmpty());
+    ASSERT_EQ(delegate.failures.size(), 1);
+    EXPECT_TRUE(updatetest::filesIn(folder).isEmpty()) << qPrintable(updatetest::filesIn(folder).join(u' '));
+}
+
+TEST_F(BRPackageDownloadTest, ServerErrorsFailTheDownload)
+{
+    service.setFallback([](const LoopbackRequest&) { return LoopbackReply::plain(404, "gone"); });
+
+    ASSERT_TRUE(download(service.url(QStringLiteral("files/101.pkg"))));
+
+    ASSERT_EQ(delegate.failures.size(), 1);
+    EXPECT_TRUE(updatetest::filesIn(folder).isEmpty());
+}
+
+TEST_F(BRPackageDownloadTest, RefusedBeforeAnyRequest)
+{
+    struct Case
+    {
+        const char* name;
+        QUrl url;
+        QString fileName;
+        bool allowLoopbackHttp;
+    };
+    const Case cases[] = {
+        {"plain http", service.url(QStringLiteral("files/101.pkg")), QStringLiteral("101.pkg"), false},
+        {"http elsewhere", QUrl(QStringLiteral("http://update.test/101.pkg")), QStringLiteral("101.pkg"),
+         true},
+        {"local file", QUrl(QStringLiteral("file:///etc/passwd")), QStringLiteral("101.pkg"), true},
+        {"no name of ours", service.url(QStringLiteral("files/101.pkg")), QString(), true},
+        {"name with a folder", service.url(QStringLiteral("files/101.pkg")), QStringLiteral("../101.pkg"),
+         true},
+    };
+    for (const Case& c : cases) {
+        delegate.failures.clear();
+        delegate.fileName = c.fileName;
+        BRPackageDownload::setLoopbackHttpAllowedForTesting(c.allowLoopbackHttp);
+        client.downloadUpdateFromUrl(c.url);
+        ASSERT_EQ(delegate.failures.size(), 1) << c.name;
+        EXPECT_EQ(delegate.failures.constFirst().code, BRError::kCannotCreateDownload) << c.name;
+    }
+    updatetest::waitUntil([] { return false; }, 100ms);
+    EXPECT_TRUE(service.requests().isEmpty());
+    EXPECT_TRUE(delegate.finishedPaths.isEmpty());
+    EXPECT_TRUE(updatetest::filesIn(folder).isEmpty());
+}
+
+TEST_F(BRPackageDownloadTest, HttpsIsAcceptedWithoutTheTestSwitch)
+{
+    BRPackageDownload::setLoopbackHttpAllowedForTesting(false);
+    EXPECT_TRUE(BRPackageDownload::isAcceptedPackageUrl(QUrl(QStringLiteral("https://update.test/101.pkg"))));
+    EXPECT_FALSE(BRPackageDownload::isAcceptedPackageUrl(QUrl(QStringLiteral("http://127.0.0.1/101.pkg"))));
+    EXPECT_FALSE(BRPackageDownload::isAcceptedPackageUrl(QUrl(QStringLiteral("https:///101.pkg"))));
+}
+
+TEST_F(BRPackageDownloadTest, CancelledDownloadIsSilentAndLeavesNothing)
+{
+    service.setFallback([](const LoopbackRequest&) {
+        LoopbackReply reply = packageReply(kPackage);
+        reply.delay = 3s;
+        return reply;
+    });
+
+    client.downloadUpdateFromUrl(service.url(QStringLiteral("files/101.pkg")));
+    ASSERT_TRUE(updatetest::waitUntil([&] { return !service.requests().isEmpty(); }));
+    EXPECT_TRUE(client.isDownloading());
+    client.cancelDownloadUpdate();
+    updatetest::waitUntil([] { return false; }, 600ms);
+
+    EXPECT_EQ(delegate.downloadEndings(), 0);
+    EXPECT_TRUE(updatetest::filesIn(folder).isEmpty());
+}
+
+} // namespace
