@@ -73,6 +73,8 @@ void br_SoapCall::onFinished()
 {
     mDeadline.stop();
     QNetworkReply* reply = mReply;
+    if (!reply)
+        return; // an aborted reply may signal finished twice
     mReply = nullptr;
     reply->deleteLater();
     const QNetworkReply::NetworkError error = reply->error();
