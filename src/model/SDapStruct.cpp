@@ -3,17 +3,22 @@
 #include "engine/core/DaptypePlacement.h"
 #include "foundation/cf_Failure.h"
 #include "model/CheckDapResult.h"
+#include "model/SDapGraphic.h"
+#include "model/SDapGroup.h"
 #include "model/SSite.h"
 
-std::unique_ptr<SDapStruct> SDapStruct::BuildDapStructure(SSite& site, const SMergeValues*, uint16_t)
+std::unique_ptr<SDapStruct> SDapStruct::BuildDapStructure(SSite& site, const SMergeValues*,
+                                                          uint16_t drawFlags)
 {
     return CF_GUARDED(std::unique_ptr<SDapStruct>(), [&] {
         switch (site.Kind()) {
-        case SSite::kFillKind:
-        case SSite::kBasicShapeKind:
         case SSite::kGraphicKind:
         case SSite::kPhotoFrameKind:
+            return std::unique_ptr<SDapStruct>(std::make_unique<SDapGraphic>(site, drawFlags));
         case SSite::kGroupKind:
+            return std::unique_ptr<SDapStruct>(std::make_unique<SDapGroup>(site));
+        case SSite::kFillKind:
+        case SSite::kBasicShapeKind:
             // No element class draws these kinds yet: they show their empty frame.
             return std::unique_ptr<SDapStruct>();
         default:

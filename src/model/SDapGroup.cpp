@@ -1,0 +1,3 @@
+#include "model/SDapGroup.h"
+
+SDapGroup::SDapGroup(SSite& site) : SDapGraphic(site, kGroupDrawFlags, GroupTag{}) {}

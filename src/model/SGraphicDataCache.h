@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCache>
+#include <QImage>
+#include <QString>
+
+#include "engine/graphics/mw_Graphic.h"
+
+// What drawing elements would otherwise redo on every draw: a graphic file's picture data, the Dap
+// form of an EPS and the decoded form of bitmap data. Keyed by content (or file path), bounded by
+// bytes. Main thread only, like the drawing elements.
+class SGraphicDataCache
+{
+public:
+    static SGraphicDataCache& Shared();
+
+    // The picture of a graphic file, read once; empty when the file is no graphic.
+    mw_Graphic::ImageData ImageForPath(const QString& path);
+    // The Dap graphic converted from EPS bytes; empty when the EPS does not convert.
+    QByteArray DapForEPS(const QByteArray& eps);
+    // The image decoded from encoded bitmap bytes; null when they do not decode.
+    QImage ImageForData(const QByteArray& encoded);
+
+    // How often the work was actually done (not answered from the cache).
+    int Conversions() const { return mConversions; }
+    int Decodes() const { return mDecodes; }
+    void Clear();
+
+private:
+    static constexpr qsizetype kMaxBytes = 128 * 1024 * 1024;
+
+    QCache<QString, mw_Graphic::ImageData> mFiles{kMaxBytes};
+    QCache<QByteArray, QByteArray> mConverted{kMaxBytes};
+    QCache<QByteArray, QImage> mDecoded{kMaxBytes};
+    int mConversions = 0;
+    int mDecodes = 0;
+};
