@@ -138,7 +138,7 @@ public:
     [[nodiscard]] static double GetLayoutUnit();
 
 protected:
-    // Copies the spec, keeps the two creation values uninterpreted and makes the type's blank panels.
+    // Copies the ModelSpec, keeps the two creation values uninterpreted and makes the type's blank panels.
     dm_MWModel(const ModelSpec& spec, long creationValue, const QString& creationText);
 
 private:

@@ -2,7 +2,7 @@
 
 #include "persistence/SXMLPanelFormatter.h"
 
-// The panel writer of label-like projects: the panel's label specification comes first.
+// The panel writer of label-like projects: the panel's label-sheet record comes first.
 class SXMLLabelPanelFormatter : public SXMLPanelFormatter
 {
 public:

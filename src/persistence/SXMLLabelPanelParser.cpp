@@ -44,7 +44,7 @@ void SXMLLabelPanelParser::ParseLabelSpec(LabelSpecFormat& spec)
             *fields[i] = uint16_t(mDocParser->TakeInt(names[i]));
         return true;
     });
-    // The panel's fields follow the label specification, however much of it was read.
+    // The panel's fields follow the label-sheet record, however much of it was read.
     if (mDocParser && !panelPosition.isEmpty())
         mDocParser->SetCurrentNode(panelPosition);
 }

@@ -3,7 +3,7 @@
 #include "model/LabelSpecFormat.h"
 #include "persistence/SXMLPanelParser.h"
 
-// The panel reader of label-like projects: the label specification comes first.
+// The panel reader of label-like projects: the label-sheet record comes first.
 class SXMLLabelPanelParser : public SXMLPanelParser
 {
 public:
