@@ -34,4 +34,3 @@ BENCHMARK(BM_SharedPtrCopy);
 
 } // namespace
 
-BENCHMARK_MAIN();

@@ -118,4 +118,3 @@ BENCHMARK(BM_PlacementMapArc)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();

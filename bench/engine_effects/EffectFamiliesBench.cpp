@@ -2,7 +2,6 @@
 // with QPainter.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -111,13 +110,3 @@ BENCHMARK_CAPTURE(DrawFamily, FloatingShadow, Recipe(EffectData::kFloatingShadow
 BENCHMARK_CAPTURE(DrawFamily, Layer, Recipe(EffectData::kLayer, 2, 3000, 0x2000));
 BENCHMARK_CAPTURE(DrawFamily, Block, Recipe(EffectData::kBlock, 2, 5000, 0x2000));
 BENCHMARK_CAPTURE(DrawFamily, Perspective, Recipe(EffectData::kPerspective, 2, 12000, 0));
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -107,13 +106,3 @@ BENCHMARK(BM_FirstDraw)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillise
 BENCHMARK(BM_CachedRedraw)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -6,7 +6,6 @@
 
 #include <pugixml.hpp>
 
-#include <QCoreApplication>
 
 #include "model/SPanel.h"
 #include "model/SSiteBodyText.h"
@@ -97,12 +96,3 @@ void BM_PugixmlParseAndSerialiseOnly(benchmark::State& state)
 BENCHMARK(BM_PugixmlParseAndSerialiseOnly)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
