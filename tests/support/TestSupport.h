@@ -1,5 +1,8 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <QImage>
 #include <QString>
 
 namespace pwtest {
@@ -12,5 +15,11 @@ QString fixturePath(const QString& relative);
 
 // Reads a whole file; empty when it cannot be read.
 QByteArray readFile(const QString& path);
+
+// Compares an image with tests/fixtures/<relative>: it matches when at most allowedPixels pixels differ
+// by more than channelSumTolerance (red + green + blue differences). A mismatch writes the actual image
+// beside the test program; with PW_WRITE_GOLDENS set in the environment the golden is rewritten first.
+::testing::AssertionResult matchesGoldenImage(const QImage& image, const QString& relative,
+                                              int channelSumTolerance, int allowedPixels);
 
 } // namespace pwtest

@@ -233,25 +233,7 @@ void checkGolden(const QString& name, const std::vector<uint8_t>& bytes, uint8_t
         EXPECT_EQ(DaptypeDrawGraphic(&g), 0);
         SDapLib::CloseDrawDevice();
     }
-    const QString path = pwtest::fixturePath("engine/dap/" + name + ".png");
-    if (qEnvironmentVariableIsSet("PW_WRITE_GOLDENS")) {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        image.save(path);
-    }
-    const QImage golden = QImage(path).convertToFormat(image.format());
-    ASSERT_FALSE(golden.isNull()) << path.toStdString();
-    int differing = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor a = image.pixelColor(x, y), b = golden.pixelColor(x, y);
-            if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
-                    std::abs(a.blue() - b.blue()) >
-                24)
-                ++differing;
-        }
-    if (differing > 8)
-        image.save(QDir::current().filePath(name + "-actual.png"));
-    EXPECT_LE(differing, 8) << name.toStdString();
+    EXPECT_TRUE(pwtest::matchesGoldenImage(image, "engine/dap/" + name + ".png", 24, 8));
 }
 
 TEST(DapRendererGolden, ImagesMatch)

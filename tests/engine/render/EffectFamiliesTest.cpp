@@ -263,27 +263,9 @@ TEST(EffectFamiliesGolden, ImagesMatchAndContactSheetIsWritten)
         const Family& f = families[i];
         const QImage image = Render(f, kSize);
         sheetPainter.drawImage(int(i % 3) * kSize, int(i / 3) * kSize, image);
-        const QString path =
-            pwtest::fixturePath(QStringLiteral("engine/render/%1.png").arg(QLatin1String(f.name)));
-        if (qEnvironmentVariableIsSet("PW_WRITE_GOLDENS")) {
-            QDir().mkpath(QFileInfo(path).absolutePath());
-            image.save(path);
-        }
-        const QImage golden = QImage(path).convertToFormat(image.format());
-        ASSERT_FALSE(golden.isNull()) << path.toStdString();
-        int differing = 0;
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x) {
-                const QColor a = image.pixelColor(x, y), b = golden.pixelColor(x, y);
-                if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
-                        std::abs(a.blue() - b.blue()) >
-                    24)
-                    ++differing;
-            }
-        if (differing > 12)
-            image.save(QDir(QCoreApplication::applicationDirPath())
-                           .filePath(QStringLiteral("%1-actual.png").arg(QLatin1String(f.name))));
-        EXPECT_LE(differing, 12) << f.name;
+        EXPECT_TRUE(pwtest::matchesGoldenImage(
+            image, QStringLiteral("engine/render/%1.png").arg(QLatin1String(f.name)), 24, 12))
+            << f.name;
     }
     sheetPainter.end();
     // Beside the test program in the build tree, for a person to look at.
