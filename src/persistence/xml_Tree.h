@@ -18,12 +18,24 @@
 class xml_Tree
 {
 public:
+    // What a parse gives for bytes that are not well-formed from start to end.
+    enum class ParseMode
+    {
+        kWhole,     // nothing
+        kUpToDamage // the tree read before the damage, marked partial, when it has its root element
+    };
+
     xml_Tree();
     xml_Tree(const xml_Tree&) = delete;
     xml_Tree& operator=(const xml_Tree&) = delete;
 
-    // Parses a whole document. Null, with the parser's message, when it is not well-formed.
-    static std::shared_ptr<xml_Tree> Parse(QByteArrayView data, QString* error);
+    // Parses a whole document. Null, with the parser's message, when it is not well-formed (in
+    // kUpToDamage mode: when not even its root element could be read).
+    static std::shared_ptr<xml_Tree> Parse(QByteArrayView data, QString* error,
+                                           ParseMode mode = ParseMode::kWhole);
+
+    // Whether the tree holds only what was read before a damage in its text (see ParseMode).
+    bool isPartial() const { return mPartial; }
 
     pugi::xml_node documentNode() const { return mDocument; }
 
@@ -84,11 +96,14 @@ public:
     }
 
 private:
+    pugi::xml_parse_result load(QByteArrayView data);
+    void dropLastNode();
     void makeHolder();
     void normalise();
 
     pugi::xml_document mDocument;
     pugi::xml_node mHolder;
+    bool mPartial = false;
     // Nodes that moved to another tree: old node -> its copy there.
     std::unordered_map<const void*, std::pair<std::weak_ptr<xml_Tree>, pugi::xml_node>> mMoved;
 };
