@@ -219,6 +219,28 @@ protected:
         return model;
     }
 
+    // The bytes of the model saved under the name.
+    QByteArray savedBytes(dm_MWModel& model, const QString& name)
+    {
+        const QUrl url = fileUrl(name);
+        EXPECT_TRUE(ds_FileRegistry::Instance().FormatModel(url, model, 0));
+        QFile file(url.toLocalFile());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    }
+
+    // The model read from a file of these bytes, and how much of it was read.
+    std::unique_ptr<dm_MWModel> opened(const QByteArray& bytes, ds_FileRegistry::ReadStatus& status)
+    {
+        const QUrl url = fileUrl(QStringLiteral("damaged.plwx"));
+        QFile file(url.toLocalFile());
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        status = ds_FileRegistry::ReadStatus::kComplete;
+        return ds_FileRegistry::Instance().MakeModel(url, 0, 2, QString(), &status);
+    }
+
     QTemporaryDir mFolder;
 };
 
@@ -401,11 +423,7 @@ TEST_F(NativeDocumentTest, ResourcePartHoldsWhatItsOptionsAskFor)
 TEST_F(NativeDocumentTest, DamagedFilesOpenPartially)
 {
     auto model = richModel(code("MWSN"));
-    const QUrl url = fileUrl(QStringLiteral("good.plwx"));
-    ASSERT_TRUE(ds_FileRegistry::Instance().FormatModel(url, *model, 0));
-    QFile file(url.toLocalFile());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray good = file.readAll();
+    const QByteArray good = savedBytes(*model, QStringLiteral("good.plwx"));
 
     struct Damage
     {
@@ -428,13 +446,8 @@ TEST_F(NativeDocumentTest, DamagedFilesOpenPartially)
         QByteArray bytes = good;
         ASSERT_TRUE(bytes.contains(damage.from));
         bytes.replace(damage.from, damage.to);
-        const QUrl damaged = fileUrl(QStringLiteral("damaged.plwx"));
-        QFile out(damaged.toLocalFile());
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(bytes);
-        out.close();
-        ds_FileRegistry::ReadStatus status = ds_FileRegistry::ReadStatus::kComplete;
-        const auto read = ds_FileRegistry::Instance().MakeModel(damaged, 0, 2, QString(), &status);
+        ds_FileRegistry::ReadStatus status;
+        const auto read = opened(bytes, status);
         EXPECT_EQ(bool(read), damage.opens);
         if (read) {
             EXPECT_EQ(status, ds_FileRegistry::ReadStatus::kPartial);
@@ -448,11 +461,7 @@ TEST_F(NativeDocumentTest, TruncatedFilesOpenUpToTheCut)
 {
     auto model = richModel(code("MWGC"));
     ASSERT_EQ(model->GetPanelCount(), 4u);
-    const QUrl url = fileUrl(QStringLiteral("whole.plwx"));
-    ASSERT_TRUE(ds_FileRegistry::Instance().FormatModel(url, *model, 0));
-    QFile file(url.toLocalFile());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray whole = file.readAll();
+    const QByteArray whole = savedBytes(*model, QStringLiteral("whole.plwx"));
     const auto after = [&](const QByteArray& marker, int occurrence, qsizetype from = 0) {
         qsizetype at = from - 1;
         for (int i = 0; i < occurrence; ++i)
@@ -479,20 +488,11 @@ TEST_F(NativeDocumentTest, TruncatedFilesOpenUpToTheCut)
         {"after the second panel", after("</Panel>", 2), true, {all, all, 0, 0}},
         {"before the end tag", whole.lastIndexOf("</MWDocument>"), true, {all, all, all, all}},
     };
-    const QUrl damaged = fileUrl(QStringLiteral("cut.plwx"));
-    const auto open = [&](qsizetype at, ds_FileRegistry::ReadStatus& status) {
-        QFile out(damaged.toLocalFile());
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(whole.first(at));
-        out.close();
-        status = ds_FileRegistry::ReadStatus::kComplete;
-        return ds_FileRegistry::Instance().MakeModel(damaged, 0, 2, QString(), &status);
-    };
     for (const Cut& cut : cuts) {
         SCOPED_TRACE(cut.name);
         ASSERT_GT(cut.at, 0);
         ds_FileRegistry::ReadStatus status;
-        const auto read = open(cut.at, status);
+        const auto read = opened(whole.first(cut.at), status);
         ASSERT_EQ(bool(read), cut.opens);
         if (!read)
             continue;
@@ -513,7 +513,7 @@ TEST_F(NativeDocumentTest, TruncatedFilesOpenUpToTheCut)
     for (qsizetype at = 1; at < whole.size(); at += 97) {
         SCOPED_TRACE(at);
         ds_FileRegistry::ReadStatus status;
-        if (open(at, status)) {
+        if (opened(whole.first(at), status)) {
             EXPECT_EQ(status, ds_FileRegistry::ReadStatus::kPartial);
         }
     }
@@ -524,11 +524,7 @@ TEST_F(NativeDocumentTest, TruncatedFilesOpenUpToTheCut)
 TEST_F(NativeDocumentTest, RichTextOfOlderDocumentsKeepsTheSite)
 {
     auto model = richModel(code("MWSN"));
-    const QUrl url = fileUrl(QStringLiteral("rich.plwx"));
-    ASSERT_TRUE(ds_FileRegistry::Instance().FormatModel(url, *model, 0));
-    QFile file(url.toLocalFile());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QString whole = QString::fromUtf8(file.readAll());
+    const QString whole = QString::fromUtf8(savedBytes(*model, QStringLiteral("rich.plwx")));
     const std::size_t all = model->GetPanel(0)->GetSiteList().size();
     for (const auto& [base64, sites] : {std::pair{"e1xydGYxIHJpY2h9", all}, std::pair{"!!", all - 1}}) {
         SCOPED_TRACE(base64);
@@ -536,12 +532,8 @@ TEST_F(NativeDocumentTest, RichTextOfOlderDocumentsKeepsTheSite)
         text.replace(QRegularExpression(QStringLiteral("<KeyedData>[^<]*</KeyedData>")),
                      QStringLiteral("<rtfdata>%1</rtfdata>").arg(QLatin1String(base64)));
         ASSERT_NE(text, whole);
-        QFile out(url.toLocalFile());
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(text.toUtf8());
-        out.close();
-        ds_FileRegistry::ReadStatus status = ds_FileRegistry::ReadStatus::kComplete;
-        const auto read = ds_FileRegistry::Instance().MakeModel(url, 0, 2, QString(), &status);
+        ds_FileRegistry::ReadStatus status;
+        const auto read = opened(text.toUtf8(), status);
         ASSERT_TRUE(read);
         EXPECT_EQ(status, ds_FileRegistry::ReadStatus::kPartial);
         EXPECT_EQ(read->GetPanel(0)->GetSiteList().size(), sites);
