@@ -173,16 +173,26 @@ bool xml_Tree::IsName(const QString& name)
 
 pugi::xml_node xml_Tree::createElement(const QString& name)
 {
-    if (!IsName(name))
-        return {};
-    pugi::xml_node node = mHolder.append_child(pugi::node_element);
-    node.set_name(name.toUtf8().constData());
-    return node;
+    return AppendElement(mHolder, name);
 }
 
 pugi::xml_node xml_Tree::createText(const QString& markup)
 {
-    pugi::xml_node node = mHolder.append_child(pugi::node_pcdata);
+    return AppendText(mHolder, markup);
+}
+
+pugi::xml_node xml_Tree::AppendElement(pugi::xml_node parent, const QString& name)
+{
+    if (!IsName(name))
+        return {};
+    pugi::xml_node node = parent.append_child(pugi::node_element);
+    node.set_name(name.toUtf8().constData());
+    return node;
+}
+
+pugi::xml_node xml_Tree::AppendText(pugi::xml_node parent, const QString& markup)
+{
+    pugi::xml_node node = parent.append_child(pugi::node_pcdata);
     node.set_value(markup.toUtf8().constData());
     return node;
 }

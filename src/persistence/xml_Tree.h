@@ -42,6 +42,10 @@ public:
     // New detached nodes; empty when the name is not an XML name or the data would end the instruction.
     pugi::xml_node createElement(const QString& name);
     pugi::xml_node createText(const QString& markup);
+    // New nodes appended straight to an element (or the document node) of this tree; empty when the
+    // parent cannot hold them or the name is not an XML name.
+    static pugi::xml_node AppendElement(pugi::xml_node parent, const QString& name);
+    static pugi::xml_node AppendText(pugi::xml_node parent, const QString& markup);
     pugi::xml_node createProcessingInstruction(const QString& target, const QString& data);
     // Sets an attribute from a platform string (stored escaped); false for a name XML cannot carry.
     static bool SetAttribute(pugi::xml_node element, const QString& name, const QString& value);
@@ -68,6 +72,8 @@ public:
     // Brings a handle's tree and node up to date after its node moved to another tree; a node whose new
     // tree no longer exists gives an empty handle.
     static void Resolve(std::shared_ptr<xml_Tree>& tree, pugi::xml_node& node);
+    // Whether a node of this tree ever moved to another one (Resolve has work to do).
+    bool hasMovedNodes() const { return !mMoved.empty(); }
 
     // The subtree as UTF-8 XML without indentation; always well-formed markup.
     QByteArray serialize(pugi::xml_node node) const;
