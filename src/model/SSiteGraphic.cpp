@@ -14,8 +14,9 @@ namespace {
 constexpr uint16_t kPlacedFillColorset = 112;
 // Monochrome code of the surface that shows the site in one colour.
 constexpr uint8_t kMonochromeForeground = 9;
-constexpr uint16_t kMapThroughModifier = 0x8000;
-constexpr uint16_t kContainedFillModifiers = 0x8400;
+// Modifier bits of a site the panel places: placed at all, and (fills only) placed by containment.
+constexpr uint16_t kPlacedModifier = 0x8000;
+constexpr uint16_t kContainedModifier = 0x0400;
 
 } // namespace
 
@@ -52,8 +53,9 @@ void SSiteGraphic::SetupFill(uint16_t internalStatus, int colorVariant)
     DefaultColors(&mSiteStruct.colors, effectClass, int16_t(colorVariant));
     if (internalStatus & kInsertionHints) {
         mSiteStruct.effectId = kPlacedFillEffect;
-        mSiteStruct.modifiers |=
-            (internalStatus & kInsertByContainment) ? kContainedFillModifiers : kMapThroughModifier;
+        mSiteStruct.modifiers |= kPlacedModifier;
+        if (internalStatus & kInsertByContainment)
+            mSiteStruct.modifiers |= kContainedModifier;
         LoadEffectColorset(&mSiteStruct.colors, kPlacedFillEffect, effectClass,
                            colorVariant == 0 ? kPlacedFillColorset : kEffectColorset);
     }
@@ -64,8 +66,9 @@ void SSiteGraphic::SetupGraphic(uint16_t internalStatus, int colorVariant)
 {
     // The record starts zeroed: no name, file, paths, UUID, user flag or checksum.
     if (internalStatus & kInsertionHints)
-        mSiteStruct.modifiers |= kMapThroughModifier;
+        mSiteStruct.modifiers |= kPlacedModifier;
     mSiteStruct.internalStatus |= kDefaultColors;
+    // Shown in the basic shape's default colours; printed in one colour from the graphic's own set.
     DefaultColors(&mSiteStruct.colors, SDapStruct::EffectFor(kBasicShapeKind), int16_t(colorVariant));
     LoadEffectColorset(&mSiteStruct.monoColors, 0, SDapStruct::EffectFor(kGraphicKind), kEffectColorset);
 }
