@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "GraphicTestSupport.h"
+#include "engine/device/GPainterContext.h"
 #include "engine/graphics/mw_CGImage.h"
 #include "engine/graphics/mw_EPS.h"
 #include "engine/graphics/mw_PDF.h"
@@ -128,7 +129,8 @@ TEST(GraphicResourceTest, BitmapFitsItsFrameCentred)
     {
         QPainter painter(&canvas);
         painter.translate(50, 50);
-        EXPECT_EQ(mw_CGImage::DrawGraphic(&painter, TwoColourPicture(200, 100), CentredPlacement(100, 100),
+        GPainterContext context(painter);
+        EXPECT_EQ(mw_CGImage::DrawGraphic(&context, TwoColourPicture(200, 100), CentredPlacement(100, 100),
                                           nullptr, nullptr, true),
                   0);
     }
@@ -143,8 +145,9 @@ TEST(GraphicResourceTest, TurnedBitmapIsDrawnIntoItsUnrotatedBoundsAndTurned)
     {
         QPainter painter(&canvas);
         painter.translate(50, 50);
+        GPainterContext context(painter);
         // A quarter turn: the 80 x 40 picture stands upright.
-        EXPECT_EQ(mw_CGImage::DrawGraphic(&painter, TwoColourPicture(80, 40),
+        EXPECT_EQ(mw_CGImage::DrawGraphic(&context, TwoColourPicture(80, 40),
                                           CentredPlacement(80, 40, 0x4000), nullptr, nullptr, false),
                   0);
     }
