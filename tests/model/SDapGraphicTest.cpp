@@ -324,22 +324,8 @@ TEST_F(GraphicPlacementTest, RedrawsNeitherDecodeNorInterpretAgain)
 
 TEST_F(GraphicPlacementTest, UndrawableFilesDrawTheEmptyFrame)
 {
-    // A picture format nothing here decodes: 512 bytes of file header, then a version-2 picture.
-    QByteArray pict(512, '\0');
-    pict += QByteArray::fromHex("0000"
-                                "00000000"
-                                "00280050"
-                                "0011"
-                                "02ff"
-                                "0c00"
-                                "fffe0000");
-    pict += QByteArray(64, '\0');
-    const QString path = folder.filePath(QStringLiteral("picture.pict"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(pict);
-    file.close();
-
+    // A picture format nothing here decodes.
+    const QString path = pwtest::fixturePath(QStringLiteral("engine/graphics/undecodable.pict"));
     ErrorLogCapture log;
     for (const QString& bad : {path, folder.filePath(QStringLiteral("missing.png"))}) {
         const std::unique_ptr<SSiteGraphic> site = Site(bad, 244);

@@ -90,15 +90,7 @@ TEST(GraphicResourceTest, UndecodableFilesGiveNoResource)
 {
     const QTemporaryDir folder;
     // A picture format nothing here decodes: 512 bytes of file header, then a version-2 picture.
-    QByteArray pict(512, '\0');
-    pict += QByteArray::fromHex("0000"
-                                "00000000"
-                                "00280050"
-                                "0011"
-                                "02ff"
-                                "0c00"
-                                "fffe0000");
-    pict += QByteArray(64, '\0');
+    const QByteArray pict = graphicstest::FixtureBytes("undecodable.pict");
     for (const auto& [name, bytes] :
          {std::pair{"picture.pict", pict}, std::pair{"noise.bin", QByteArray(100, '\x7f')}}) {
         SCOPED_TRACE(name);
