@@ -199,25 +199,5 @@ TEST(EpsGraphicTest, ClipsAndEvenOddFillsAreHonoured)
     const Drawing drawing =
         DrawEps(graphicstest::FixtureBytes("clips.eps"), CentredPlacement(100, 100), 100, 100);
     EXPECT_EQ(drawing.result, 0);
-    const struct
-    {
-        QPoint at;
-        QColor colour; // transparent: nothing painted
-    } probes[] = {
-        {{90, 10}, Qt::red},         // through the ring clip
-        {{30, 50}, Qt::transparent}, // the clip's hole
-        {{42, 50}, Qt::blue},        // the even-odd ring, painted after the clip ended
-        {{50, 50}, Qt::transparent}, // its hole
-        {{10, 90}, Qt::green},       // inside both nested clips
-        {{80, 90}, Qt::red},         // outside the inner one
-    };
-    for (const auto& probe : probes) {
-        SCOPED_TRACE(testing::Message() << probe.at.x() << "," << probe.at.y());
-        // Direct colours come back within a step of what the document asked for.
-        const QColor painted = drawing.image.pixelColor(probe.at);
-        EXPECT_EQ(painted.alpha(), probe.colour.alpha());
-        EXPECT_NEAR(painted.red(), probe.colour.red(), 1);
-        EXPECT_NEAR(painted.green(), probe.colour.green(), 1);
-        EXPECT_NEAR(painted.blue(), probe.colour.blue(), 1);
-    }
+    graphicstest::ExpectClipsDrawing(drawing.image);
 }

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPainter>
 
 #include "GraphicTestSupport.h"
 #include "platform/PostScript.h"
@@ -122,4 +123,16 @@ TEST(PostScriptTest, ReportsTheClipsPathsArePaintedIn)
     const PostScript::Path& half = capture.clips.value(band.clip);
     EXPECT_EQ(half.points[2], QPointF(50, 100));
     EXPECT_EQ(half.clip, 0);
+}
+
+TEST(PostScriptTest, PaintingACaptureHonoursItsClips)
+{
+    const PostScript::Capture capture = PostScript::capture(graphicstest::FixtureBytes("clips.eps"));
+    QImage image = graphicstest::Canvas(100, 100);
+    {
+        QPainter painter(&image);
+        // The document's y-up points onto the canvas, y down.
+        PostScript::paint(capture, painter, QTransform(1, 0, 0, -1, 0, 100));
+    }
+    graphicstest::ExpectClipsDrawing(image);
 }
