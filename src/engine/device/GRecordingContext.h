@@ -31,6 +31,9 @@ public:
     // The painted paths only (no save, restore, clip or shading).
     std::vector<Operation> paints() const;
     void clear() { mOperations.clear(); }
+    // What visibleRect answers; null (unknown) unless set.
+    void setVisibleRect(const QRectF& rect) { mVisible = rect; }
+    QRectF visibleRect() const override { return mVisible; }
 
 protected:
     void onSaveGState() override;
@@ -41,4 +44,5 @@ protected:
 
 private:
     std::vector<Operation> mOperations;
+    QRectF mVisible;
 };
