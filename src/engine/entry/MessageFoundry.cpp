@@ -57,17 +57,13 @@ uint16_t MessageFoundry::DaptypeMessageFunction(uint16_t command, void* out, int
 {
     switch (command) {
     case kIsWordSpace:
-        *static_cast<uint32_t*>(out) = At(index) == kMacSpace;
-        return 0;
+        return Answer(out, At(index) == kMacSpace);
     case kIsLineBreak:
-        *static_cast<uint32_t*>(out) = At(index) == kMacReturn;
-        return 0;
+        return Answer(out, At(index) == kMacReturn);
     case kKernsHalf:
-        *static_cast<uint32_t*>(out) = FoundryCharacterHalfKerns(Mac2Foundry(At(index)));
-        return 0;
+        return Answer(out, FoundryCharacterHalfKerns(Mac2Foundry(At(index))));
     case kCompareImages:
-        *static_cast<uint32_t*>(out) = uint32_t(At(index) - At(other));
-        return 0;
+        return Answer(out, uint32_t(At(index) - At(other)));
     default:
         if (!mGlyphSource)
             return TYPERESULT_NOTHING_TO_DRAW;

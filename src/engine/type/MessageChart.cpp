@@ -332,13 +332,20 @@ uint16_t SizeChartArea(int32_t extra, uint16_t options, int64_t* usableWidth, in
     return *usableWidth < 0 || *usableHeight < 0 ? TYPERESULT_RETRY_ROW : 0;
 }
 
-// value x (part + margins) / (whole + margins); above 65535 is a charting error.
-uint16_t Rescale(uint16_t* value, int32_t part, int32_t whole, int32_t margins)
+// Fits one dimension of the chart to the charted text when the text is larger, or smaller and shrinking
+// is asked for: the placement's size scales by (charted + margins) / (chart + margins), where above
+// 65535 is a charting error.
+uint16_t FitToCharted(uint16_t* size, uint16_t* chart, int32_t charted, int32_t margins, bool shrink,
+                      bool* fitted)
 {
-    const int64_t scaled = int64_t(*value) * (part + margins) / std::max(whole + margins, 1);
+    *fitted = charted > *chart || (charted < *chart && shrink);
+    if (!*fitted)
+        return 0;
+    const int64_t scaled = int64_t(*size) * (charted + margins) / std::max(*chart + margins, 1);
     if (scaled > 65535)
         return TYPERESULT_CHARTING_ERROR;
-    *value = uint16_t(std::max<int64_t>(scaled, 1));
+    *size = uint16_t(std::max<int64_t>(scaled, 1));
+    *chart = uint16_t(charted);
     return 0;
 }
 
@@ -387,33 +394,28 @@ uint16_t ChartingOptionsAdjust(uint16_t options)
     const Rect charted = GetChartcellBounds(0);
     const int32_t chartedWidth = charted.Width();
     const int32_t chartedHeight = l.rowHeight + int32_t(h.lastRow) * l.rowDy;
-    if (chartedWidth > h.width || (chartedWidth < h.width && (options & ChartingOption::kShrinkWidth))) {
-        if (const uint16_t result =
-                Rescale(&m.placement.length, chartedWidth, h.width, l.marginLeft + l.marginRight))
-            return result;
-        h.width = uint16_t(chartedWidth);
-        const uint8_t horizontal = m.alignment & 0xF0;
-        if (horizontal >= 0x30 && horizontal <= 0x50)
-            m.alignment = uint8_t((m.alignment & 0x0F) | 0x10);
-    }
-    if (chartedHeight > h.height || (chartedHeight < h.height && (options & ChartingOption::kShrinkHeight))) {
-        if (const uint16_t result =
-                Rescale(&m.placement.breadth, chartedHeight, h.height, l.marginTop + l.marginBottom))
-            return result;
-        h.height = uint16_t(chartedHeight);
-        const uint8_t vertical = m.alignment & 0x0F;
-        if (vertical == 3 || vertical == 4)
-            m.alignment = uint8_t((m.alignment & 0xF0) | 1);
-    }
+    bool fitted = false;
+    if (const uint16_t result =
+            FitToCharted(&m.placement.length, &h.width, chartedWidth, l.marginLeft + l.marginRight,
+                         options & ChartingOption::kShrinkWidth, &fitted))
+        return result;
+    const uint8_t horizontal = m.alignment & 0xF0;
+    if (fitted && horizontal >= 0x30 && horizontal <= 0x50)
+        m.alignment = uint8_t((m.alignment & 0x0F) | 0x10);
+    if (const uint16_t result =
+            FitToCharted(&m.placement.breadth, &h.height, chartedHeight, l.marginTop + l.marginBottom,
+                         options & ChartingOption::kShrinkHeight, &fitted))
+        return result;
+    const uint8_t vertical = m.alignment & 0x0F;
+    if (fitted && (vertical == 3 || vertical == 4))
+        m.alignment = uint8_t((m.alignment & 0xF0) | 1);
     l.chartcellBoundsAlignment = 255;
     return 0;
 }
 
 uint16_t PreChartMessage(Typemessage* message, uint16_t options)
 {
-    uint16_t result = OpenTheTypemessage(*message, true);
-    if (result == TYPERESULT_NOTHING_TO_DRAW)
-        message->progress = 0;
+    uint16_t result = OpenToLayOut(message);
     if (result)
         return result;
     TypeLayout& l = TheTypeLayout();

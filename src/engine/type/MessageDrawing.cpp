@@ -198,9 +198,7 @@ uint16_t DrawMessageForeground()
 
 uint16_t DrawMessage(Typemessage* message)
 {
-    uint16_t result = OpenTheTypemessage(*message, true);
-    if (result == TYPERESULT_NOTHING_TO_DRAW)
-        message->progress = 0;
+    uint16_t result = OpenToLayOut(message);
     if (result)
         return result;
     TypeLayout& l = TheTypeLayout();

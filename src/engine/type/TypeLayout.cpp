@@ -154,6 +154,14 @@ uint16_t OpenTheTypemessage(const Typemessage& message, bool withFont)
     return 0;
 }
 
+uint16_t OpenToLayOut(Typemessage* message)
+{
+    const uint16_t result = OpenTheTypemessage(*message, true);
+    if (result == TYPERESULT_NOTHING_TO_DRAW)
+        message->progress = 0;
+    return result;
+}
+
 uint16_t CloseTheTypemessage(Typemessage* message, bool withFont)
 {
     TypeLayout& l = TheTypeLayout();
