@@ -145,6 +145,32 @@ TEST_F(DaptypeMessageTest, DrawsEachInkedCharacterAndKeepsTheChart)
     EXPECT_EQ(m.progress, Typemessage::kRechart);
 }
 
+TEST_F(DaptypeMessageTest, WrappedAndVerticalTextDrawRowByRow)
+{
+    struct Case
+    {
+        uint16_t style;
+        const char* text;
+        uint16_t length, breadth;
+        std::size_t firstOfSecondRow; // paint index
+    } cases[] = {
+        {TypeStyle::kWordWrap, "Hi you", 800, 800, 2},
+        {TypeStyle::kVertical, "Hi", 300, 900, 1},
+    };
+    for (const Case& c : cases) {
+        context.clear();
+        DapMessage m = Message(c.text, c.length, c.breadth);
+        m.style = c.style;
+        ASSERT_EQ(DaptypeDrawMessage(&m), 0) << c.text;
+        const auto paints = context.paints();
+        ASSERT_GT(paints.size(), c.firstOfSecondRow) << c.text;
+        const QRectF first = paints[0].path.boundingRect();
+        const QRectF below = paints[c.firstOfSecondRow].path.boundingRect();
+        EXPECT_GT(below.top(), first.bottom()) << c.text;
+        EXPECT_LT(below.left(), first.right()) << c.text;
+    }
+}
+
 TEST_F(DaptypeMessageTest, UpdateComparesTextAndLayout)
 {
     const std::string same = "Hello";
