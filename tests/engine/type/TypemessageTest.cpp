@@ -446,6 +446,12 @@ TEST_F(TypemessageTest, PreChartComputesThePointSize)
     EXPECT_NEAR(TheTypeLayout().chart.header.height, height, 2);
     CloseTheTypemessage(&m, true);
 
+    // A placement that would have to grow past the coordinate range fails and stays as it was.
+    BoxFoundry wide(std::string(16, 'm'));
+    Typemessage huge = Message(&wide, 16, 30000, 30000);
+    EXPECT_EQ(PreChartMessage(&huge, ChartingOption::kUnlimitedWidth), TYPERESULT_CHARTING_ERROR);
+    EXPECT_EQ(huge.placement.length, 30000);
+
     Typemessage empty = Message(&foundry, 0);
     empty.progress = 5;
     EXPECT_EQ(PreChartMessage(&empty, 0), TYPERESULT_NOTHING_TO_DRAW);
