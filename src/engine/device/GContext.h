@@ -107,6 +107,8 @@ public:
     void fillRect(const QRectF& rect);
     void strokeRect(const QRectF& rect);
     void drawShading(const Shading& shading) { paintShading(shading); }
+    // The part of engine space that painting can reach; a null rectangle when unknown.
+    virtual QRectF visibleRect() const { return {}; }
 
     // Concatenates a transformation onto the current one (applied to coordinates before it).
     void concatTransform(const QTransform& transform);

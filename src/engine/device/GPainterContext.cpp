@@ -19,6 +19,17 @@ GPainterContext::GPainterContext(QPainter& painter) : mPainter(painter)
     mPainter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
 }
 
+QRectF GPainterContext::visibleRect() const
+{
+    const QPaintDevice* device = mPainter.device();
+    if (!device)
+        return {};
+    QRectF visible = mPainter.transform().inverted().mapRect(QRectF(0, 0, device->width(), device->height()));
+    if (mPainter.hasClipping())
+        visible = visible.intersected(mPainter.clipBoundingRect());
+    return visible;
+}
+
 void GPainterContext::onSaveGState()
 {
     mPainter.save();

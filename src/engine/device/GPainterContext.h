@@ -11,6 +11,9 @@ class GPainterContext : public GContext
 public:
     explicit GPainterContext(QPainter& painter);
 
+    // The paint device's area, within the clip, in engine space.
+    QRectF visibleRect() const override;
+
 protected:
     void onSaveGState() override;
     void onRestoreGState() override;

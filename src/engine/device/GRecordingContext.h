@@ -38,6 +38,9 @@ public:
     std::vector<Operation> paints() const { return operationsOfKind(Operation::Kind::Paint); }
     std::vector<Operation> operationsOfKind(Operation::Kind kind) const;
     void clear() { mOperations.clear(); }
+    // What visibleRect answers; null (unknown) unless set.
+    void setVisibleRect(const QRectF& rect) { mVisible = rect; }
+    QRectF visibleRect() const override { return mVisible; }
 
 protected:
     void onSaveGState() override;
@@ -52,4 +55,5 @@ protected:
 
 private:
     std::vector<Operation> mOperations;
+    QRectF mVisible;
 };
