@@ -95,6 +95,19 @@ DeviceTransform StageTransform(const PerspectiveGeometry& g, int32_t s)
     };
 }
 
+// Widens into by the corners of from at a stage.
+void AddStageCorners(Rect* into, const Rect& from, const DeviceTransform& stage)
+{
+    for (int corner = 0; corner < 4; ++corner) {
+        int32_t x = corner & 1 ? from.right : from.left, y = corner & 2 ? from.bottom : from.top;
+        stage(x, y);
+        into->left = Calclib::SaturateSigned(std::min<int32_t>(into->left, x));
+        into->right = Calclib::SaturateSigned(std::max<int32_t>(into->right, x + 1));
+        into->top = Calclib::SaturateSigned(std::min<int32_t>(into->top, y));
+        into->bottom = Calclib::SaturateSigned(std::max<int32_t>(into->bottom, y + 1));
+    }
+}
+
 struct VisibleFrom
 {
     int32_t x = 0, y = 0; // the vanishing point in the side frame
@@ -210,17 +223,8 @@ uint16_t PerspectiveFamily::Cell(const DrawingData& cell) const
     // PerspectiveThingInBounds: the cell's bounds at both stages, widened by half the brush.
     const Rect bounds = MappedPolylistBounds();
     Rect reach = bounds;
-    for (const int32_t st : {nearStage, stage}) {
-        const DeviceTransform t = StageTransform(g, st);
-        for (int corner = 0; corner < 4; ++corner) {
-            int32_t x = corner & 1 ? bounds.right : bounds.left, y = corner & 2 ? bounds.bottom : bounds.top;
-            t(x, y);
-            reach.left = Calclib::SaturateSigned(std::min<int32_t>(reach.left, x));
-            reach.right = Calclib::SaturateSigned(std::max<int32_t>(reach.right, x + 1));
-            reach.top = Calclib::SaturateSigned(std::min<int32_t>(reach.top, y));
-            reach.bottom = Calclib::SaturateSigned(std::max<int32_t>(reach.bottom, y + 1));
-        }
-    }
+    for (const int32_t st : {nearStage, stage})
+        AddStageCorners(&reach, bounds, StageTransform(g, st));
     if (!BrushedRectangleVisible(reach, s.outlineBrush))
         return 0;
     if (style & (kLayered | kZoomLines))
@@ -238,17 +242,8 @@ bool PerspectiveFamily::Bounds(Rect* rect) const
         return false;
     const PerspectiveGeometry g = SetPerspectiveGlobals();
     const Rect face = *rect;
-    for (int32_t s = 1; s <= RecipeStages(); ++s) {
-        const DeviceTransform t = StageTransform(g, s);
-        for (int corner = 0; corner < 4; ++corner) {
-            int32_t x = corner & 1 ? face.right : face.left, y = corner & 2 ? face.bottom : face.top;
-            t(x, y);
-            rect->left = Calclib::SaturateSigned(std::min<int32_t>(rect->left, x));
-            rect->right = Calclib::SaturateSigned(std::max<int32_t>(rect->right, x + 1));
-            rect->top = Calclib::SaturateSigned(std::min<int32_t>(rect->top, y));
-            rect->bottom = Calclib::SaturateSigned(std::max<int32_t>(rect->bottom, y + 1));
-        }
-    }
+    for (int32_t s = 1; s <= RecipeStages(); ++s)
+        AddStageCorners(rect, face, StageTransform(g, s));
     return !(face == *rect);
 }
 

@@ -1,6 +1,9 @@
 #include "RenderFixtures.h"
 
-#include "../dap/DapFixtures.h"
+#include <span>
+#include <string_view>
+
+#include "engine/dap/DapBuilder.h"
 #include "engine/device/DrawColors.h"
 
 namespace renderfixtures {
@@ -11,27 +14,34 @@ QRgb Palette(uint32_t code)
     return qRgb(c.red >> 8, c.green >> 8, c.blue >> 8);
 }
 
+namespace {
+
+// A one-polygon graphic in a 1000 x 1000 box, built without the test framework so that benchmarks
+// share it.
+std::vector<uint8_t> PolygonGraphic(std::span<const int16_t> xy)
+{
+    std::vector<uint8_t> block(65500);
+    const std::vector<std::string_view> names{"Colour"};
+    DapBuilder::GraphicOpen(block, {}, names, 0, 0, 1000, 1000);
+    DapBuilder::GraphicItemOpen();
+    DapBuilder::GraphicPolygon(xy, 0);
+    DapBuilder::GraphicItemClose(0x05, 0, std::vector<DapBuilder::ColourPair>{{9, 0}});
+    block.resize(DapBuilder::GraphicClose(1000, 1000));
+    return block;
+}
+
+} // namespace
+
 const std::vector<uint8_t>& Star()
 {
-    static const std::vector<uint8_t> bytes = dapfixtures::Build(
-        {"Colour"},
-        [] {
-            dapfixtures::AddPolygon({500, 0,   618, 360, 1000, 360, 690, 590, 810, 950,
-                                     500, 730, 190, 950, 310,  590, 0,   360, 382, 360},
-                                    0x05, 0, {{9, 0}});
-        },
-        1000, 1000);
+    static const std::vector<uint8_t> bytes = PolygonGraphic(kStar);
     return bytes;
 }
 
 const std::vector<uint8_t>& Square()
 {
-    static const std::vector<uint8_t> bytes = dapfixtures::Build(
-        {"Colour"},
-        [] {
-            dapfixtures::AddPolygon({0, 0, 1000, 0, 1000, 1000, 0, 1000}, 0x05, 0, {{9, 0}});
-        },
-        1000, 1000);
+    static constexpr std::array<int16_t, 8> kSquare = {0, 0, 1000, 0, 1000, 1000, 0, 1000};
+    static const std::vector<uint8_t> bytes = PolygonGraphic(kSquare);
     return bytes;
 }
 

@@ -15,6 +15,10 @@ namespace renderfixtures {
 inline constexpr std::array<uint32_t, 23> kColours = {0,  0,  12, 2,  20, 28, 36, 44, 52, 60, 68, 76,
                                                       84, 92, 14, 22, 30, 38, 46, 54, 62, 70, 78};
 
+// The star's corners (x, y pairs) in its 1000 x 1000 box.
+inline constexpr std::array<int16_t, 20> kStar = {500, 0,   618, 360, 1000, 360, 690, 590, 810, 950,
+                                                  500, 730, 190, 950, 310,  590, 0,   360, 382, 360};
+
 QRgb Palette(uint32_t code);
 // A five-pointed star, and a square, in a 1000 x 1000 box.
 const std::vector<uint8_t>& Star();
