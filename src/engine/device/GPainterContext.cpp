@@ -3,6 +3,7 @@
 #include <QLinearGradient>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPicture>
 #include <QRadialGradient>
 
 namespace {
@@ -61,4 +62,26 @@ void GPainterContext::paintShading(const Shading& shading)
                             ? mPainter.clipBoundingRect()
                             : mPainter.worldTransform().inverted().mapRect(QRectF(mPainter.viewport()));
     mPainter.fillRect(area, gradient);
+}
+
+void GPainterContext::applyTransform(const QTransform& transform)
+{
+    mPainter.setWorldTransform(transform, true);
+}
+
+void GPainterContext::paintImage(const QRectF& rect, const QImage& image, Interpolation interpolation,
+                                 const GState&)
+{
+    const bool smooth = mPainter.testRenderHint(QPainter::SmoothPixmapTransform);
+    mPainter.setRenderHint(QPainter::SmoothPixmapTransform, interpolation == Interpolation::Smooth);
+    mPainter.drawImage(rect, image);
+    mPainter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+}
+
+void GPainterContext::paintPicture(const QPicture& picture, const GState&)
+{
+    // A picture may change the painter's state as it replays; it leaves ours as it found it.
+    mPainter.save();
+    mPainter.drawPicture(0, 0, picture);
+    mPainter.restore();
 }
