@@ -140,8 +140,7 @@ uint16_t DrawSolidSides(const PerspectiveGeometry& g, int32_t nearStage, int32_t
     CopyPolylistToAlternate();
     Outline& poly = ThePolylist();
     TransformMapped(&poly, near);
-    int32_t vx = g.vanishX, vy = g.vanishY;
-    PrepareSideFrame(vx, vy, 0);
+    PrepareSideFrame(g.vanishX, g.vanishY, 0);
     TheVanishingPointInFrame() = VisibleFrom{0x8000, 0x8000};
     BuildTheSideArray(PerspectiveSegmentVisible);
     const SideArray& sides = TheSideArray();

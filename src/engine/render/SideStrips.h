@@ -20,11 +20,11 @@ uint16_t BuildSideStrip(const Outline& source, const Side& side, const DeviceTra
                         const DeviceTransform& far);
 uint16_t DrawSideStrip(const uint32_t* colours, uint32_t brush);
 
-// Lines from the side's vertices where its edges turn by more than minimumTurn, to the vertex moved
-// by (dx, dy).
+// Lines from the side's vertices where its edges turn sharply (more than 70 degrees), to the vertex
+// moved by (dx, dy).
 uint16_t DrawLinesAtHarshAngles(const Outline& source, const Side& side, int32_t dx, int32_t dy,
                                 uint32_t colour, uint32_t brush);
-// Lines between the two transforms of every vertex where the outline turns by at least minimumTurn,
-// and at least at every fifth vertex.
+// Lines between the two transforms of every vertex where the outline turns by 41 degrees or more, and
+// at least at every fifth vertex.
 uint16_t DrawZoomLines(const Outline& source, const DeviceTransform& from, const DeviceTransform& to,
                        uint32_t colour, uint32_t brush);
