@@ -9,7 +9,8 @@
 namespace {
 
 // Qt measures the miter limit in pen widths from the join point, half the graphics-context measure
-// of 10.
+// of 10. Past the limit a join is bevelled, as a graphics context does, rather than clipped, so that
+// thin slivers (the sides of extruded letters) grow no spikes.
 constexpr qreal kMiterLimit = 5.0;
 
 } // namespace
@@ -45,7 +46,7 @@ void GPainterContext::paintPath(const QPainterPath& path, DrawingMode mode, cons
     if (mode != DrawingMode::Stroke)
         mPainter.fillPath(path, state.fill);
     if (mode != DrawingMode::Fill) {
-        QPen pen(state.stroke, state.lineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        QPen pen(state.stroke, state.lineWidth, Qt::SolidLine, Qt::FlatCap, Qt::SvgMiterJoin);
         pen.setMiterLimit(kMiterLimit);
         mPainter.strokePath(path, pen);
     }

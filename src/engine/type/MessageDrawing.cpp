@@ -10,6 +10,7 @@
 #include "engine/outline/VectorMapping.h"
 #include "engine/outline/VectorShape.h"
 #include "engine/outline/VectorWorkspace.h"
+#include "engine/render/RowOrder.h"
 #include "engine/type/CharacterOutline.h"
 #include "engine/type/MessageChart.h"
 #include "engine/type/TypeLayout.h"
@@ -151,8 +152,7 @@ uint16_t DrawMessageRow(uint16_t row)
         d.clipY = int16_t(l.chart.header.originY);
         cells.push_back(d);
     }
-    if (s.xProgression < 0)
-        std::reverse(cells.begin(), cells.end());
+    OrderRowCells(&cells);
     const EffectFamily& family = FamilyOf(l.message.recipe.family);
     for (const DrawingData& d : cells) {
         s.cell = d;
