@@ -1,6 +1,7 @@
 // Drawing a 50-path EPS graphic into a 512 x 512 image through the PostScript layer, beside one
 // interpreter rendering of the same file to PNG at the same size. The first draw interprets the
-// document; every later draw replays its cached paths.
+// document; every later draw replays its cached paths. The site redraw draws the same file as a
+// graphic site, through its drawing element and the graphic data cache.
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
@@ -12,6 +13,8 @@
 #include "engine/device/GPainterContext.h"
 #include "engine/entry/SDapLib.h"
 #include "engine/graphics/mw_EPS.h"
+#include "model/SGraphicDataCache.h"
+#include "model/SSiteGraphic.h"
 #include "platform/PostScript.h"
 
 namespace {
@@ -57,14 +60,19 @@ int16_t DrawOnce(QImage& image)
     return result;
 }
 
+QString WriteDocument(const QTemporaryDir& folder)
+{
+    const QString path = folder.filePath(QStringLiteral("fifty.eps"));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(Document());
+    return path;
+}
+
 void BM_GhostscriptPng(benchmark::State& state)
 {
     const QTemporaryDir folder;
-    const QString input = folder.filePath(QStringLiteral("fifty.eps"));
-    QFile file(input);
-    file.open(QIODevice::WriteOnly);
-    file.write(Document());
-    file.close();
+    const QString input = WriteDocument(folder);
     const QString gs = QStandardPaths::findExecutable(QStringLiteral("gs"));
     for (auto _ : state) {
         const int code = QProcess::execute(
@@ -101,8 +109,38 @@ void BM_CachedRedraw(benchmark::State& state)
         state.SkipWithError("a redraw started the interpreter");
 }
 
+void BM_SiteRedraw(benchmark::State& state)
+{
+    const QTemporaryDir folder;
+    SSiteGraphic site(SSite::kGraphicKind);
+    Placement& placement = site.GetSiteStruct().placement;
+    placement.pivot = {kSide / 2, kSide / 2};
+    placement.length = kSide;
+    placement.breadth = kSide;
+    site.SetMiscGraphicName(QStringLiteral("fifty"));
+    site.SetMiscGraphicFile(WriteDocument(folder));
+    const Mapping pixels{Rect{0, 0, kSide, kSide}, Rotangle{Rect{0, 0, kSide, kSide}, 0, 0}};
+    QImage image(kSide, kSide, QImage::Format_ARGB32_Premultiplied);
+    const auto draw = [&] {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        GPainterContext context(painter);
+        SDapLib::InitContextDrawDevice(&context);
+        site.Draw(pixels, 0x2000, nullptr);
+        SDapLib::CloseDrawDevice();
+    };
+    SGraphicDataCache::Shared().Clear();
+    draw();
+    const int runs = pf::PostScript::runCount();
+    for (auto _ : state)
+        draw();
+    if (pf::PostScript::runCount() != runs)
+        state.SkipWithError("a redraw started the interpreter");
+}
+
 BENCHMARK(BM_GhostscriptPng)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FirstDraw)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CachedRedraw)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SiteRedraw)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -1,6 +1,14 @@
 #include "model/SDapGraphic.h"
 
+#include <QRect>
+
+#include "engine/core/Calclib.h"
 #include "engine/dap/DapRenderer.h"
+#include "engine/device/GContext.h"
+#include "engine/device/d_Quartz.h"
+#include "engine/graphics/mw_CGImage.h"
+#include "engine/graphics/mw_EPS.h"
+#include "engine/graphics/mw_PDF.h"
 #include "engine/shapes/BasicShapes.h"
 #include "foundation/cf_Failure.h"
 #include "model/CheckDapResult.h"
@@ -15,6 +23,24 @@ constexpr uint16_t kRedrawAllRequest = 0x2000;
 constexpr uint16_t kInvalidateRequest = 0x4000;
 constexpr uint8_t kAlignmentKeep = 0xF0;
 constexpr uint8_t kAlignmentLowKeep = 0x0F;
+constexpr uint16_t kHalfTurn = 0x8000;
+constexpr const char* kSourceFile = "RividOri/Source/Sites/SDapGraphic";
+
+// A side moved inwards by a fraction of the extent, rounded to nearest.
+int16_t Inset(int16_t side, uint32_t extent, uint16_t fraction, int direction)
+{
+    const uint32_t inset = (extent * fraction + 0x8000) >> 16;
+    return Calclib::SaturateSigned(int64_t(side) + direction * int64_t(inset));
+}
+
+// How much of an extent an offset into it is, rounded to nearest and kept below the whole.
+uint16_t Fraction(int32_t offset, uint32_t extent)
+{
+    if (offset <= 0 || extent == 0)
+        return 0;
+    const uint32_t fraction = Calclib::DivideUnsignedRoundedLong(uint32_t(offset) << 16, uint16_t(extent));
+    return uint16_t(std::min<uint32_t>(fraction, 0xFFFF));
+}
 
 } // namespace
 
@@ -85,8 +111,13 @@ void SDapGraphic::TakeImageData()
     switch (mImage.category) {
     case mw_Graphic::kEPSCategory:
         mVectorData = cache.DapForEPS(mImage.data);
-        mImage.category = mw_Graphic::kEPSVectorCategory;
-        graphic.category = GraphicStruct::kDapCategory;
+        if (mVectorData.isEmpty()) {
+            // The converter reads only the artwork files it knows; the interpreter draws any other EPS.
+            mVectorData = mImage.data;
+        } else {
+            mImage.category = mw_Graphic::kEPSVectorCategory;
+            graphic.category = GraphicStruct::kDapCategory;
+        }
         break;
     case mw_Graphic::kBitmapCategory:
         mRecord.image = cache.ImageForData(mImage.data);
@@ -102,15 +133,14 @@ void SDapGraphic::TakeImageData()
         graphic.category = GraphicStruct::kDapCategory;
         break;
     default:
-        CReportError::ReportError("RividOri/Source/Sites/SDapGraphic", __LINE__);
+        CReportError::ReportError(kSourceFile, __LINE__);
         break;
     }
     mRecord.graphicData = {reinterpret_cast<const uint8_t*>(mVectorData.constData()),
                            std::size_t(mVectorData.size())};
-    const bool hasData = mImage.category == mw_Graphic::kEPSVectorCategory ? !mVectorData.isEmpty()
-                         : mImage.category == mw_Graphic::kBitmapCachedCategory
-                             ? !mRecord.image.isNull() || !mImage.data.isEmpty()
-                             : !mImage.data.isEmpty();
+    const bool hasData = mImage.category == mw_Graphic::kBitmapCachedCategory ? !mRecord.image.isNull()
+                         : mImage.category == mw_Graphic::kPDFCategory        ? !mImage.data.isEmpty()
+                                                                              : !mVectorData.isEmpty();
     if (!hasData)
         mStatus = kGraphicDataMissing;
 }
@@ -129,16 +159,132 @@ void SDapGraphic::MapBoundingRect(Rect* bounds, const Mapping& mapping)
 void SDapGraphic::Draw(const Mapping& mapping)
 {
     RotangleMapPlacement(&mRecord.placement, mapping.source, mapping.destination);
+    {
+        const GContext::SavedState saved(d_Quartz::theContext);
+        DrawPicture();
+    }
+    mSite.GetSiteStruct().doLevel = mRecord.progress;
+}
+
+void SDapGraphic::DrawPicture()
+{
     switch (mImage.category) {
+    case mw_Graphic::kEPSCategory: {
+        DapGraphic graphic = mRecord;
+        graphic.placement = MirroredPlacement();
+        CheckDapResult(uint16_t(mw_EPS::DrawGraphic(graphic, nullptr, nullptr)));
+        break;
+    }
+    case mw_Graphic::kBitmapCachedCategory:
+        if (IsBitmapType(mRecord.typeId) && mRecord.progress != 0)
+            DrawCGImage();
+        break;
+    case mw_Graphic::kPDFCategory:
+        // Failures are reported where they happen; the site keeps what was drawn.
+        mw_PDF::Draw(d_Quartz::theContext, mImage.data, MirroredPlacement(), mRecord.cell);
+        break;
     case mw_Graphic::kEPSVectorCategory:
         CheckDapResult(DaptypeDrawGraphic(&mRecord));
         break;
     default:
-        // Bitmaps and PDF pages need an image operation of the drawing context.
-        CReportError::ReportError("RividOri/Source/Sites/SDapGraphic", __LINE__);
+        CReportError::ReportError(kSourceFile, __LINE__);
         break;
     }
-    mSite.GetSiteStruct().doLevel = mRecord.progress;
+}
+
+Placement SDapGraphic::MirroredPlacement() const
+{
+    // A vertical mirror is a horizontal one turned half round.
+    Placement placement = mRecord.placement;
+    const bool horizontal = (mRecord.mirror & DapGraphic::kMirrorHorizontal) != 0;
+    const bool vertical = (mRecord.mirror & DapGraphic::kMirrorVertical) != 0;
+    if (horizontal != vertical)
+        placement.xStretch = Calclib::SaturateSigned(-int32_t(placement.xStretch));
+    if (vertical)
+        placement.baselineAngle = Calclib::Angle(placement.baselineAngle + kHalfTurn);
+    return placement;
+}
+
+bool SDapGraphic::DrawCGImage()
+{
+    return CF_GUARDED(false, [&] {
+        if (mRecord.image.isNull())
+            return false;
+        const Placement placement = MirroredPlacement();
+        GContext* context = d_Quartz::theContext;
+        CF_FAIL_IF(!context);
+        const QImage image = mSite.GetSiteStruct().isCropped
+                                 ? GetCroppedImage(mw_CGImage::ImageFrame(placement))
+                                 : mRecord.image;
+        CF_FAIL_IF(image.isNull());
+        return mw_CGImage::DrawGraphic(context, image, placement, nullptr, nullptr, false) == 0;
+    });
+}
+
+QImage SDapGraphic::GetCroppedImage(const QRectF& frame)
+{
+    return CF_GUARDED(QImage(), [&] {
+        CF_FAIL_IF(!d_Quartz::theContext);
+        if (const cf_AutoRef<QImage> cached = mSite.GetCroppedImage())
+            return *cached;
+        // The crop is measured in the frame the bitmap is drawn in, before it is turned or mirrored.
+        Rect crop;
+        ExpandCropRect(&crop, CGRect2Rect(frame), mSite.GetSiteStruct().crop);
+        const QRectF c = Rect2CGRect(crop);
+        CF_FAIL_IF(frame.width() <= 0 || frame.height() <= 0);
+        const double sx = mRecord.image.width() / frame.width();
+        const double sy = mRecord.image.height() / frame.height();
+        const QRect cut = QRectF(sx * (c.left() - frame.left()), sy * (c.top() - frame.top()), sx * c.width(),
+                                 sy * c.height())
+                              .toAlignedRect()
+                              .intersected(mRecord.image.rect());
+        CF_FAIL_IF(cut.isEmpty());
+        const QImage image = mRecord.image.copy(cut);
+        mSite.SetCroppedImage(image);
+        return image;
+    });
+}
+
+void SDapGraphic::MakeCropRect(Unrectangle* fractions, const Rect& full, const Rect& crop)
+{
+    const uint32_t width = uint32_t(std::abs(full.Width()));
+    const uint32_t height = uint32_t(std::abs(full.Height()));
+    fractions->left = Fraction(int32_t(std::max(crop.left, full.left)) - full.left, width);
+    fractions->top = Fraction(int32_t(std::max(crop.top, full.top)) - full.top, height);
+    fractions->right = Fraction(int32_t(full.right) - std::min(crop.right, full.right), width);
+    fractions->bottom = Fraction(int32_t(full.bottom) - std::min(crop.bottom, full.bottom), height);
+}
+
+void SDapGraphic::ExpandCropRect(Rect* out, const Rect& full, const Unrectangle& fractions)
+{
+    const uint32_t width = uint32_t(std::abs(full.Width()));
+    const uint32_t height = uint32_t(std::abs(full.Height()));
+    out->left = Inset(full.left, width, fractions.left, 1);
+    out->right = Inset(full.right, width, fractions.right, -1);
+    out->top = Inset(full.top, height, fractions.top, 1);
+    out->bottom = Inset(full.bottom, height, fractions.bottom, -1);
+}
+
+void SDapGraphic::GetCropRect(Rect* out, const Mapping& mapping)
+{
+    Rect full;
+    GetBoundingRect(&full);
+    const Unrectangle& u = mSite.GetSiteStruct().crop;
+    Unrectangle turned = u;
+    switch (mapping.destination.quarterTurns & 3) {
+    case 1:
+        turned = Unrectangle{u.bottom, u.left, u.top, u.right};
+        break;
+    case 2:
+        turned = Unrectangle{u.right, u.bottom, u.left, u.top};
+        break;
+    case 3:
+        turned = Unrectangle{u.top, u.right, u.bottom, u.left};
+        break;
+    default:
+        break;
+    }
+    ExpandCropRect(out, full, turned);
 }
 
 void SDapGraphic::Update(const SMergeValues*)

@@ -6,9 +6,12 @@
 #include "engine/graphics/mw_Graphic.h"
 #include "model/SDapStruct.h"
 #include "model/SiteStruct.h"
+#include "model/Unrectangle.h"
 
 // The drawing element of graphic and photo-frame sites (and, with the group type id, of group sites):
-// the site's placement, colours and picture in the engine's graphic record.
+// the site's placement, colours and picture in the engine's graphic record. Dap graphics (and EPS the
+// converter reads) are drawn by the engine, other EPS by the PostScript interpreter, bitmaps and PDF
+// pages on the drawing context.
 class SDapGraphic : public SDapStruct
 {
 public:
@@ -25,6 +28,17 @@ public:
 
     // The redraw word of a request: everything, invalidated, or what the site asks.
     static uint16_t RedrawWord(const SSite& site, uint16_t drawFlags);
+    // Type ids of bitmap graphics.
+    static bool IsBitmapType(uint16_t typeId)
+    {
+        return typeId >= kFirstBitmapType && typeId <= kLastBitmapType;
+    }
+
+    // Crop rectangles: fractions (65536 = the whole extent) cut off each side of a full rectangle.
+    static void MakeCropRect(Unrectangle* fractions, const Rect& full, const Rect& crop);
+    static void ExpandCropRect(Rect* out, const Rect& full, const Unrectangle& fractions);
+    // The site's crop of the element's (mapped) bounds, its sides turned with the mapping's quarter turns.
+    void GetCropRect(Rect* out, const Mapping& mapping);
 
 protected:
     // For the group element: only placement, mirror flags, type id and redraw word.
@@ -34,11 +48,21 @@ protected:
     SDapGraphic(SSite& site, uint16_t drawFlags, GroupTag);
 
 private:
+    static constexpr uint16_t kFirstBitmapType = 226;
+    static constexpr uint16_t kLastBitmapType = 252;
+
     void FillBase();
     void TakeImageData();
+    // The mapped placement with the record's mirror flags folded in, for the pictures the engine does
+    // not draw itself.
+    [[nodiscard]] Placement MirroredPlacement() const;
+    void DrawPicture();
+    bool DrawCGImage();
+    // The site's crop of the bitmap drawn into frame; kept in the site until the crop changes.
+    QImage GetCroppedImage(const QRectF& frame);
 
     DapGraphic mRecord;
     mw_Graphic::ImageData mImage;
-    QByteArray mVectorData; // keeps the bytes that mRecord.graphicData points into
+    QByteArray mVectorData; // keeps the Dap or EPS bytes that mRecord.graphicData points into
     std::array<DapGraphic::ColourTableEntry, SiteStruct::kSurfaceCount> mColourTable{};
 };

@@ -1,11 +1,22 @@
 #include "model/SDapStruct.h"
 
 #include "engine/core/DaptypePlacement.h"
+#include "engine/device/DrawColors.h"
+#include "engine/shapes/BasicShapes.h"
 #include "foundation/cf_Failure.h"
 #include "model/CheckDapResult.h"
+#include "model/SDapBasicShape.h"
 #include "model/SDapGraphic.h"
 #include "model/SDapGroup.h"
+#include "model/SGraphicDataCache.h"
 #include "model/SSite.h"
+
+SDapStruct::SDapStruct(SSite& site, uint16_t drawFlags) : mSite(site), mDrawFlags(drawFlags)
+{
+    const auto& colors = site.GetSiteStruct().colors;
+    for (std::size_t surface = 0; surface < mScreenColors.size(); ++surface)
+        mScreenColors[surface] = DapcolorScreenRGB(colors[surface]);
+}
 
 std::unique_ptr<SDapStruct> SDapStruct::BuildDapStructure(SSite& site, const SMergeValues*,
                                                           uint16_t drawFlags)
@@ -19,8 +30,7 @@ std::unique_ptr<SDapStruct> SDapStruct::BuildDapStructure(SSite& site, const SMe
             return std::unique_ptr<SDapStruct>(std::make_unique<SDapGroup>(site));
         case SSite::kFillKind:
         case SSite::kBasicShapeKind:
-            // No element class draws these kinds yet: they show their empty frame.
-            return std::unique_ptr<SDapStruct>();
+            return std::unique_ptr<SDapStruct>(std::make_unique<SDapBasicShape>(site, drawFlags));
         default:
             CF_FAIL();
         }
@@ -40,6 +50,29 @@ int16_t SDapStruct::EffectFor(uint16_t kind)
     default:
         return 0;
     }
+}
+
+int16_t SDapStruct::EffectFor(const SSite& site)
+{
+    return EffectFor(site.Kind());
+}
+
+uint8_t SDapStruct::GetDefaultAlignment(const SSite& site)
+{
+    const SiteStruct& s = site.GetSiteStruct();
+    uint8_t alignment = 0;
+    CheckDapResult(
+        DaptypeCannedDefaultAlignment(&alignment, s.placement.type, s.effectId, EffectFor(site), s.shapeId));
+    // A nibble of 0xF leaves that direction to the engine.
+    for (const uint8_t nibble : {uint8_t(0xF0), uint8_t(0x0F)})
+        if ((s.alignment & nibble) != nibble)
+            alignment = uint8_t((alignment & ~nibble) | (s.alignment & nibble));
+    return alignment;
+}
+
+mw_Graphic::ImageData SDapStruct::FindImageData(SSite& site)
+{
+    return SGraphicDataCache::Shared().ImageForPath(site.MiscGraphicPOSIXPath());
 }
 
 void SDapStruct::RotangleMapPlacement(Placement* placement, const Rect& source, const Rotangle& destination)

@@ -261,6 +261,11 @@ void SSite::CalcBoundingRect(const Mapping& mapping, const SMergeValues* values)
 
 void SSite::DrawEmpty(const Mapping& mapping)
 {
+    DrawEmptyFrame(mapping, {});
+}
+
+void SSite::DrawEmptyFrame(const Mapping& mapping, const std::function<void(const Placement& mapped)>& marks)
+{
     if (IsHidden() || mSiteStruct.doLevel == kRedrawNothing)
         return;
     CF_GUARDED_VOID([&] {
@@ -268,6 +273,8 @@ void SSite::DrawEmpty(const Mapping& mapping)
         Placement mapped = mSiteStruct.placement;
         SDapStruct::RotangleMapPlacement(&mapped, mapping.source, mapping.destination);
         CheckDapResult(DaptypeDrawPlacement(&mapped, 0));
+        if (marks)
+            marks(mapped);
         mSiteStruct.doLevel = kRedrawNothing;
     });
 }
@@ -751,10 +758,8 @@ void SSite::SetGradientRadialCenter(int16_t x, int16_t y)
 
 namespace {
 
-constexpr uint16_t kNumberedSet = 24;
 constexpr uint16_t kPlainSet = 40;
 constexpr uint8_t kLastMonochromeCode = 34;
-constexpr int16_t kFillEffect = 4800;
 constexpr int16_t kShapeClass = 1;
 constexpr int16_t kFillClass = 2;
 constexpr int16_t kGraphicClass = 3;
@@ -763,13 +768,20 @@ constexpr uint16_t kOwnColors = 0xF000;
 constexpr uint16_t kTransformBits = 0x0007;
 constexpr uint16_t kBoldModifiers = 0x000C;
 
-uint16_t DefaultColors(ColourSlots* colours, int16_t effectClass)
+} // namespace
+
+void SSite::DefaultColors(ColorArray* colors, int16_t effectClass, int16_t variant)
 {
     uint16_t flagWord = 0;
-    return DaptypeSetDefaultColor(colours, &flagWord, effectClass, {}, 0, {}, 0);
+    DaptypeSetDefaultColor(colors, &flagWord, effectClass, {}, 0, {}, variant);
 }
 
-} // namespace
+void SSite::LoadEffectColorset(ColorArray* colors, uint16_t effect, int16_t effectClass, uint16_t set)
+{
+    int16_t colourClass = 0;
+    DaptypeGetClass(&colourClass, effect, effectClass, {}, 0);
+    DaptypeLoadColorset(colors, colourClass, set, nullptr, kNumberedColorsetId);
+}
 
 bool SSite::KeepsColorsInGraphic() const
 {
@@ -789,11 +801,9 @@ int16_t SSite::GetClass()
 
 void SSite::ReloadDefaultColors()
 {
-    int16_t colourClass = 0;
-    DaptypeGetClass(&colourClass, mSiteStruct.effectId, 0, {}, 0);
-    const uint16_t set = mSiteStruct.effectId != 0 ? kNumberedSet : kPlainSet;
-    DaptypeLoadColorset(&mSiteStruct.colors, colourClass, set, nullptr, kNumberedColorsetId);
-    DaptypeLoadColorset(&mSiteStruct.monoColors, colourClass, set, nullptr, kNumberedColorsetId);
+    const uint16_t set = mSiteStruct.effectId != 0 ? kEffectColorset : kPlainSet;
+    LoadEffectColorset(&mSiteStruct.colors, mSiteStruct.effectId, 0, set);
+    LoadEffectColorset(&mSiteStruct.monoColors, mSiteStruct.effectId, 0, set);
 }
 
 SEffect SSite::GetDefaultEffectForSiteType(uint16_t kind)
@@ -804,7 +814,7 @@ SEffect SSite::GetDefaultEffectForSiteType(uint16_t kind)
     CF_GUARDED_VOID([&] {
         switch (kind) {
         case kFillKind:
-            effect.effectData.effectId = kFillEffect;
+            effect.effectData.effectId = kPlacedFillEffect;
             DefaultColors(&effect.effectData.colors, kFillClass);
             break;
         case kGraphicKind:
@@ -951,8 +961,9 @@ void SSite::SetMonochrome()
     DaptypeGetClass(&colourClass, 0xFFFF, kGraphicClass, {}, graphic.category);
     const ColorArray colors = mSiteStruct.colors;
     const ColorArray monoColors = mSiteStruct.monoColors;
-    DaptypeLoadColorset(&mSiteStruct.colors, colourClass, kNumberedSet, &colors, kNumberedColorsetId);
-    DaptypeLoadColorset(&mSiteStruct.monoColors, colourClass, kNumberedSet, &monoColors, kNumberedColorsetId);
+    DaptypeLoadColorset(&mSiteStruct.colors, colourClass, kEffectColorset, &colors, kNumberedColorsetId);
+    DaptypeLoadColorset(&mSiteStruct.monoColors, colourClass, kEffectColorset, &monoColors,
+                        kNumberedColorsetId);
 }
 
 void SSite::SetBasicShapeColors()

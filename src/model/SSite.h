@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include <QByteArray>
@@ -241,6 +242,19 @@ public:
     void SetGradientRadialCenter(int16_t x, int16_t y);
 
 protected:
+    // Effect of a fill that the panel places itself.
+    static constexpr uint16_t kPlacedFillEffect = 4800;
+    // The colour set that follows an effect's own colours.
+    static constexpr uint16_t kEffectColorset = 24;
+
+    // The engine's default colours of an effect class.
+    static void DefaultColors(ColorArray* colors, int16_t effectClass, int16_t variant = 0);
+    // A numbered colour set of the class that an effect has for an effect class.
+    static void LoadEffectColorset(ColorArray* colors, uint16_t effect, int16_t effectClass, uint16_t set);
+    // The blue outline of the mapped placement, with marks drawn inside the same graphics state;
+    // nothing when hidden or already drawn.
+    void DrawEmptyFrame(const Mapping& mapping, const std::function<void(const Placement& mapped)>& marks);
+
     // The element for one request; the default asks the element factory.
     virtual std::unique_ptr<SDapStruct> BuildElement(const SMergeValues* values, uint16_t drawFlags);
     void SetFlag(uint16_t bit, bool on);

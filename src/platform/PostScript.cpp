@@ -1,6 +1,7 @@
 #include "platform/PostScript.h"
 
 #include <atomic>
+#include <climits>
 #include <cmath>
 
 #include <QCache>
@@ -158,12 +159,47 @@ bool parseNumbers(QByteArrayView text, double* out, int count)
     return true;
 }
 
+// The record a header line starts: a painted path, or a clip (*clipId set); none for other lines.
+std::optional<PostScript::Path> parseHeader(QByteArrayView line, int* clipId)
+{
+    if (line.size() < 2 || line[1] != ' ')
+        return std::nullopt;
+    const char tag = line[0];
+    const QByteArrayView rest = line.sliced(1);
+    double n[5];
+    PostScript::Path path;
+    if (tag == 'C' || tag == 'D') {
+        // Clips are numbered in order, each within an earlier one.
+        if (!parseNumbers(rest, n, 2) || n[0] < 1 || n[1] < 0 || n[1] >= n[0] || n[0] > INT_MAX)
+            return std::nullopt;
+        *clipId = int(n[0]);
+        path.clip = int(n[1]);
+        path.paint = tag == 'D' ? PostScript::Path::Paint::EvenOddFill : PostScript::Path::Paint::Fill;
+        return path;
+    }
+    const bool stroke = tag == 'S';
+    const int count = stroke ? 5 : 4;
+    if ((tag != 'F' && tag != 'O' && !stroke) || !parseNumbers(rest, n, count) || n[count - 1] < 0 ||
+        n[count - 1] > INT_MAX)
+        return std::nullopt;
+    *clipId = 0;
+    path.paint = stroke       ? PostScript::Path::Paint::Stroke
+                 : tag == 'O' ? PostScript::Path::Paint::EvenOddFill
+                              : PostScript::Path::Paint::Fill;
+    path.red = std::clamp(n[0], 0.0, 1.0);
+    path.green = std::clamp(n[1], 0.0, 1.0);
+    path.blue = std::clamp(n[2], 0.0, 1.0);
+    path.lineWidth = stroke ? std::abs(n[3]) : 0.0;
+    path.clip = int(n[count - 1]);
+    return path;
+}
+
 // Reads the records the capture prologue writes; lines that belong to no record are the document's
 // own output and are skipped.
-QList<PostScript::Path> parseCapture(const QByteArray& output)
+void parseCapture(const QByteArray& output, PostScript::Capture* capture)
 {
-    QList<PostScript::Path> paths;
     std::optional<PostScript::Path> path;
+    int clipId = 0;
     qsizetype lineStart = 0;
     while (lineStart < output.size()) {
         qsizetype lineEnd = output.indexOf('\n', lineStart);
@@ -173,22 +209,9 @@ QList<PostScript::Path> parseCapture(const QByteArray& output)
         lineStart = lineEnd + 1;
         if (line.isEmpty())
             continue;
-        const char tag = line[0];
-        const QByteArrayView rest = line.sliced(1);
         double n[6];
         if (!path) {
-            const bool stroke = tag == 'S';
-            if ((tag != 'F' && tag != 'O' && !stroke) || line.size() < 2 || line[1] != ' ' ||
-                !parseNumbers(rest, n, stroke ? 4 : 3))
-                continue;
-            path.emplace();
-            path->paint = stroke       ? PostScript::Path::Paint::Stroke
-                          : tag == 'O' ? PostScript::Path::Paint::EvenOddFill
-                                       : PostScript::Path::Paint::Fill;
-            path->red = std::clamp(n[0], 0.0, 1.0);
-            path->green = std::clamp(n[1], 0.0, 1.0);
-            path->blue = std::clamp(n[2], 0.0, 1.0);
-            path->lineWidth = stroke ? std::abs(n[3]) : 0.0;
+            path = parseHeader(line, &clipId);
             continue;
         }
         if (line == "E") {
@@ -197,8 +220,11 @@ QList<PostScript::Path> parseCapture(const QByteArray& output)
                 path->commands.removeLast();
                 path->points.removeLast();
             }
-            if (!path->points.isEmpty())
-                paths.append(std::move(*path));
+            // An empty clip is kept: nothing shows through it.
+            if (clipId != 0)
+                capture->clips.insert(clipId, std::move(*path));
+            else if (!path->points.isEmpty())
+                capture->paths.append(std::move(*path));
             path.reset();
             continue;
         }
@@ -224,13 +250,14 @@ QList<PostScript::Path> parseCapture(const QByteArray& output)
             path.reset();
         }
     }
-    return paths;
 }
 
 qsizetype captureCost(const PostScript::Capture& capture)
 {
     qsizetype points = 1;
     for (const PostScript::Path& path : capture.paths)
+        points += path.points.size();
+    for (const PostScript::Path& path : capture.clips)
         points += path.points.size();
     return std::min(points, kCacheBudget);
 }
@@ -254,7 +281,7 @@ PostScript::Capture PostScript::capture(const QByteArray& document)
                                              documentInput(prologue, document, QByteArray()));
         result.status = run.status;
         if (run.status == Status::Done)
-            result.paths = parseCapture(run.standardOutput);
+            parseCapture(run.standardOutput, &result);
     }
 
     QMutexLocker locker(&cache.lock);
@@ -320,33 +347,71 @@ QByteArray PostScript::convertToPdf(const QByteArray& document, const QRectF& bo
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+QList<const PostScript::Path*> PostScript::clipChain(const Capture& capture, int clip)
+{
+    QList<const Path*> chain;
+    // Clips are only ever made within earlier ones, so the walk ends.
+    for (int at = clip; at != 0;) {
+        const auto found = capture.clips.constFind(at);
+        if (found == capture.clips.cend())
+            break;
+        chain.prepend(&found.value());
+        at = found->clip < at ? found->clip : 0;
+    }
+    return chain;
+}
+
+namespace {
+
+QPainterPath outlineOf(const PostScript::Path& path, const QTransform& transform)
+{
+    QPainterPath outline;
+    for (qsizetype i = 0; i < path.points.size(); ++i) {
+        const QPointF point = transform.map(path.points[i]);
+        if (path.commands[i] == PostScript::Path::kMoveTo) {
+            outline.moveTo(point);
+        } else if (path.commands[i] == PostScript::Path::kCurveTo && i + 2 < path.points.size()) {
+            outline.cubicTo(point, transform.map(path.points[i + 1]), transform.map(path.points[i + 2]));
+            i += 2;
+        } else {
+            outline.lineTo(point);
+        }
+    }
+    outline.setFillRule(path.paint == PostScript::Path::Paint::EvenOddFill ? Qt::OddEvenFill
+                                                                           : Qt::WindingFill);
+    return outline;
+}
+
+} // namespace
+
 void PostScript::paint(const Capture& capture, QPainter& painter, const QTransform& transform)
 {
     const double widthScale = std::sqrt(std::abs(transform.determinant()));
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
+    int clip = 0;
     for (const Path& path : capture.paths) {
-        QPainterPath outline;
-        for (qsizetype i = 0; i < path.points.size(); ++i) {
-            const QPointF point = transform.map(path.points[i]);
-            if (path.commands[i] == Path::kMoveTo) {
-                outline.moveTo(point);
-            } else if (path.commands[i] == Path::kCurveTo && i + 2 < path.points.size()) {
-                outline.cubicTo(point, transform.map(path.points[i + 1]), transform.map(path.points[i + 2]));
-                i += 2;
-            } else {
-                outline.lineTo(point);
+        if (path.clip != clip) {
+            if (clip != 0)
+                painter.restore();
+            clip = path.clip;
+            if (clip != 0) {
+                painter.save();
+                for (const Path* region : clipChain(capture, clip))
+                    painter.setClipPath(outlineOf(*region, transform),
+                                        painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
             }
         }
+        const QPainterPath outline = outlineOf(path, transform);
         const QColor colour = QColor::fromRgbF(float(path.red), float(path.green), float(path.blue));
-        if (path.paint == Path::Paint::Stroke) {
+        if (path.paint == Path::Paint::Stroke)
             painter.strokePath(outline, QPen(colour, path.lineWidth * widthScale, Qt::SolidLine, Qt::FlatCap,
                                              Qt::MiterJoin));
-        } else {
-            outline.setFillRule(path.paint == Path::Paint::EvenOddFill ? Qt::OddEvenFill : Qt::WindingFill);
+        else
             painter.fillPath(outline, colour);
-        }
     }
+    if (clip != 0)
+        painter.restore();
     painter.restore();
 }
 

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -43,6 +44,9 @@ public:
         double green = 0;
         double blue = 0;
         double lineWidth = 0; // strokes only
+        // Painted paths: the clip they are painted in; clip paths: the clip they were intersected with.
+        // 0 is none, else a key of Capture::clips.
+        int clip = 0;
         QList<QPointF> points;
         QList<quint8> commands; // one per point; the two control points that follow a curve carry kCurveTo
     };
@@ -58,10 +62,13 @@ public:
     {
         Status status = Status::Failed;
         QList<Path> paths;
+        // The clip regions by number: each a path (filled by its rule) within the region it names.
+        QMap<int, Path> clips;
         bool ok() const { return status == Status::Done; }
     };
 
-    // The painted paths of a document; images and shadings are not reported.
+    // The painted paths of a document and the clips they are painted in; images and shadings are not
+    // reported.
     static Capture capture(const QByteArray& document);
     // What the document paints, measured by the interpreter's bounding-box device; none when it paints
     // nothing or fails.
@@ -71,6 +78,8 @@ public:
 
     // Paints a capture straight onto a painter, mapped from the document's user space by the transform.
     static void paint(const Capture& capture, QPainter& painter, const QTransform& transform);
+    // The clip paths a clip number stands for, outermost first; none for 0. They point into the capture.
+    static QList<const Path*> clipChain(const Capture& capture, int clip);
 
     // The time one interpreter run may take; from the bundle setting "PostScriptTimeLimit" (seconds)
     // when present, else 10 seconds.

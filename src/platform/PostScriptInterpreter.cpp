@@ -27,7 +27,9 @@ public:
 private:
     // Applies a text made only of numbers, arrays and the four matrix operators; false for anything else.
     bool applySetup(const QByteArray& text);
-    int32_t replay(const QList<PostScript::Path>& paths);
+    int32_t replay(const PostScript::Capture& capture);
+    // Sends the clip a painted path is painted in; the driver's answer.
+    int32_t sendClip(const PostScript::Capture& capture, int clip);
 
     stPS_CONFIG* mConfiguration;
     QTransform mTransform;
@@ -136,43 +138,85 @@ bool PSExecution::applySetup(const QByteArray& text)
     return true;
 }
 
-int32_t PSExecution::replay(const QList<PostScript::Path>& paths)
+namespace {
+
+// The device form of a path: points mapped into device space, one command per point.
+struct DevicePath
 {
-    const double widthScale = std::sqrt(std::abs(mTransform.determinant()));
     std::vector<int32_t> points;
     std::vector<uint8_t> commands;
-    for (const PostScript::Path& path : paths) {
-        points.clear();
-        commands.assign(path.commands.begin(), path.commands.end());
+
+    DevicePath(const PostScript::Path& path, const QTransform& transform)
+        : commands(path.commands.begin(), path.commands.end())
+    {
+        points.reserve(std::size_t(path.points.size()) * 2);
         for (const QPointF& point : path.points) {
-            const QPointF mapped = mTransform.map(point);
+            const QPointF mapped = transform.map(point);
             points.push_back(deviceValue(mapped.x()));
             points.push_back(deviceValue(mapped.y()));
         }
-        const int32_t count = int32_t(path.points.size());
+    }
+    int32_t count() const { return int32_t(commands.size()); }
+
+    PSFILL fill(const PostScript::Path& path) const
+    {
+        return PSFILL{channel(path.red),
+                      channel(path.green),
+                      channel(path.blue),
+                      uint8_t(path.paint == PostScript::Path::Paint::EvenOddFill),
+                      count(),
+                      points.data(),
+                      commands.data()};
+    }
+};
+
+} // namespace
+
+int32_t PSExecution::sendClip(const PostScript::Capture& capture, int clip)
+{
+    const QList<const PostScript::Path*> chain = PostScript::clipChain(capture, clip);
+    std::vector<DevicePath> device;
+    device.reserve(std::size_t(chain.size()));
+    std::vector<PSFILL> records;
+    for (const PostScript::Path* path : chain) {
+        device.emplace_back(*path, mTransform);
+        records.push_back(device.back().fill(*path));
+    }
+    PSCLIP record{int32_t(records.size()), records.data()};
+    return mConfiguration->driver(kPSClip, &record, mConfiguration);
+}
+
+int32_t PSExecution::replay(const PostScript::Capture& capture)
+{
+    const double widthScale = std::sqrt(std::abs(mTransform.determinant()));
+    int clip = 0;
+    for (const PostScript::Path& path : capture.paths) {
+        if (path.clip != clip) {
+            clip = path.clip;
+            if (sendClip(capture, clip) != 0)
+                return kEnded;
+        }
+        const DevicePath device(path, mTransform);
         int32_t answer = 0;
         if (path.paint == PostScript::Path::Paint::Stroke) {
             PSSTROKE record{deviceValue(path.lineWidth * widthScale),
                             channel(path.red),
                             channel(path.green),
                             channel(path.blue),
-                            count,
-                            points.data(),
-                            commands.data()};
+                            device.count(),
+                            device.points.data(),
+                            device.commands.data()};
             answer = mConfiguration->driver(kPSStroke, &record, mConfiguration);
         } else {
-            PSFILL record{channel(path.red),
-                          channel(path.green),
-                          channel(path.blue),
-                          uint8_t(path.paint == PostScript::Path::Paint::EvenOddFill),
-                          count,
-                          points.data(),
-                          commands.data()};
+            PSFILL record = device.fill(path);
             answer = mConfiguration->driver(kPSFill, &record, mConfiguration);
         }
         if (answer != 0)
             return kEnded;
     }
+    // What follows this document is painted unclipped.
+    if (clip != 0 && sendClip(capture, 0) != 0)
+        return kEnded;
     return kWaitingForInput;
 }
 
@@ -185,7 +229,7 @@ int32_t PSExecution::run()
         const PostScript::Capture capture = PostScript::capture(text);
         if (!capture.ok())
             return kEnded;
-        if (mConfiguration->driver && replay(capture.paths) != kWaitingForInput)
+        if (mConfiguration->driver && replay(capture) != kWaitingForInput)
             return kEnded;
     }
     return kWaitingForInput;

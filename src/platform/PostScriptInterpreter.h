@@ -8,7 +8,8 @@
 // memory streams and run by psimon. A text that only sets up the coordinate system (numbers, arrays
 // and translate, rotate, scale, concat) is applied here; any other text is a document: its captured
 // paths (cached per content) are mapped by the current transformation into device space and handed
-// to the device driver as stroke and fill records.
+// to the device driver as stroke and fill records, each preceded by a clip record when the clip they
+// are painted in changes.
 namespace pf {
 
 struct stPS_CONFIG;
@@ -23,6 +24,7 @@ enum PSDriverOperation : int32_t
     kPSDeviceClose = 2,
     kPSStroke = 5,
     kPSFill = 6,
+    kPSClip = 7,
     kPSImage = 13,
 };
 
@@ -58,6 +60,14 @@ struct PSFILL
     int32_t count = 0;
     const int32_t* points = nullptr;
     const uint8_t* commands = nullptr;
+};
+
+// The clip the paintings that follow are painted in: the intersection of the paths, each filled by its
+// rule (the colour is not used); no paths: no clip. Each clip record replaces the one before.
+struct PSCLIP
+{
+    int32_t count = 0;
+    const PSFILL* paths = nullptr;
 };
 
 class PSExecution;

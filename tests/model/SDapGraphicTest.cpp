@@ -1,10 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QImageWriter>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+
+#include "engine/device/GPainterContext.h"
 #include "engine/device/GRecordingContext.h"
 #include "engine/entry/SDapLib.h"
+#include "foundation/ErrorLogCapture.h"
 #include "model/SDapGraphic.h"
 #include "model/SGraphicDataCache.h"
 #include "model/SSiteGraphic.h"
+#include "platform/PostScript.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -89,6 +98,243 @@ TEST_F(SDapGraphicTest, RedrawWordFollowsTheRequest)
     EXPECT_EQ(SDapGraphic::RedrawWord(site, 0x4000), 0xFFFC);
     EXPECT_EQ(SDapGraphic::RedrawWord(site, 0x6000), 7);
     EXPECT_EQ(SDapGraphic::RedrawWord(site, 0), 7);
+}
+
+TEST_F(SDapGraphicTest, CropRectanglesAreFractionsOfTheFullRectangle)
+{
+    const Rect full{0, 0, 100, 200}; // top, left, bottom, right
+    Unrectangle fractions;
+    SDapGraphic::MakeCropRect(&fractions, full, Rect{25, 50, 100, 150});
+    EXPECT_EQ(fractions, (Unrectangle{16384, 16384, 16384, 0}));
+    Rect back;
+    SDapGraphic::ExpandCropRect(&back, full, fractions);
+    EXPECT_EQ(back, (Rect{25, 50, 100, 150}));
+    // A crop reaching past the full rectangle cuts nothing there.
+    SDapGraphic::MakeCropRect(&fractions, full, Rect{-10, -10, 300, 300});
+    EXPECT_EQ(fractions, Unrectangle{});
+
+    // Turned half round, a crop of the left quarter cuts the right quarter of the drawn bounds.
+    SSiteGraphic site(SSite::kGraphicKind);
+    Place(site);
+    site.GetSiteStruct().crop = Unrectangle{16384, 0, 0, 0};
+    const Mapping halfTurn{kIdentity.source, Rotangle{kIdentity.destination.rect, 2, 0}};
+    SDapGraphic element(site, 0);
+    Rect crop;
+    element.GetCropRect(&crop, halfTurn);
+    EXPECT_EQ(crop, (Rect{300, 300, 700, 600}));
+}
+
+// Graphic files of every kind, drawn by graphic sites into a 64 x 64 canvas whose pixels are the
+// engine's units. The picture is 2:1 in four quadrants: blue, red above; green, yellow below.
+class GraphicPlacementTest : public ::testing::Test
+{
+protected:
+    static constexpr int kSide = 64;
+    inline static const Mapping kPixels{Rect{0, 0, kSide, kSide}, Rotangle{Rect{0, 0, kSide, kSide}, 0, 0}};
+    // The middles of the four quadrants of the placement below.
+    inline static const QPoint kTopLeft{20, 26}, kTopRight{44, 26}, kBottomLeft{20, 38}, kBottomRight{44, 38};
+
+    struct Kind
+    {
+        const char* name;
+        uint16_t category;
+    };
+
+    void SetUp() override { SGraphicDataCache::Shared().Clear(); }
+
+    static void PaintQuadrants(QPainter& painter, int width, int height)
+    {
+        painter.fillRect(0, 0, width / 2, height / 2, Qt::blue);
+        painter.fillRect(width / 2, 0, width - width / 2, height / 2, Qt::red);
+        painter.fillRect(0, height / 2, width / 2, height - height / 2, Qt::green);
+        painter.fillRect(width / 2, height / 2, width - width / 2, height - height / 2, Qt::yellow);
+    }
+
+    // The picture as a file of the kind.
+    QString WriteGraphic(const char* kind) const
+    {
+        const QString path = folder.filePath(QStringLiteral("picture.") + QString::fromLatin1(kind));
+        QFile file(path);
+        if (qstrcmp(kind, "gif") == 0) {
+            // The image writer has no GIF encoder: the quadrants as a hand-made 2 x 2 picture.
+            file.open(QIODevice::WriteOnly);
+            file.write(QByteArray::fromHex("474946383961020002008100000000ffff000000ff00ffff002c000000000200"
+                                           "0200000203443405003b"));
+        } else if (qstrcmp(kind, "pdf") == 0) {
+            QPdfWriter writer(path);
+            writer.setResolution(72);
+            writer.setPageSize(QPageSize(QSizeF(200, 100), QPageSize::Point));
+            writer.setPageMargins(QMarginsF());
+            QPainter painter(&writer);
+            PaintQuadrants(painter, 200, 100);
+        } else if (qstrcmp(kind, "eps") == 0) {
+            file.open(QIODevice::WriteOnly);
+            file.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 200 100\n%%EndComments\n"
+                       "0 0 1 setrgbcolor 0 50 100 50 rectfill 1 0 0 setrgbcolor 100 50 100 50 rectfill\n"
+                       "0 1 0 setrgbcolor 0 0 100 50 rectfill 1 1 0 setrgbcolor 100 0 100 50 rectfill\n"
+                       "%%EOF\n");
+        } else {
+            QImage image(40, 20, QImage::Format_RGB32);
+            QPainter painter(&image);
+            PaintQuadrants(painter, 40, 20);
+            painter.end();
+            QImageWriter(path, kind).write(image);
+        }
+        return path;
+    }
+
+    // A graphic site of the file, 48 x 24 in the canvas's middle.
+    static std::unique_ptr<SSiteGraphic> Site(const QString& path, uint16_t category)
+    {
+        auto site = std::make_unique<SSiteGraphic>(SSite::kGraphicKind);
+        Placement& p = site->GetSiteStruct().placement;
+        p.pivot = {kSide / 2, kSide / 2};
+        p.length = 48;
+        p.breadth = 24;
+        site->SetMiscGraphicName(QStringLiteral("picture"));
+        site->SetMiscGraphicFile(path);
+        site->GetGraphic().category = category;
+        return site;
+    }
+
+    static QImage Blank()
+    {
+        QImage canvas(kSide, kSide, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::transparent);
+        return canvas;
+    }
+
+    static QImage Draw(SSite& site, const Mapping& mapping = kPixels)
+    {
+        QImage canvas = Blank();
+        {
+            QPainter painter(&canvas);
+            GPainterContext context(painter);
+            SDapLib::InitContextDrawDevice(&context);
+            site.Draw(mapping, 0x2000, nullptr);
+            SDapLib::CloseDrawDevice();
+        }
+        return canvas;
+    }
+
+    // Colours are compared by the sum of their channel differences; the interpreter's colours come back
+    // within a step of what the document asks for.
+    static void ExpectQuadrants(const QImage& canvas, const QColor (&colours)[4], int tolerance = 3)
+    {
+        const QPoint probes[4] = {kTopLeft, kTopRight, kBottomLeft, kBottomRight};
+        for (int i = 0; i < 4; ++i) {
+            const QColor c = canvas.pixelColor(probes[i]);
+            SCOPED_TRACE(testing::Message() << "quadrant " << i << ": " << c.name().toStdString());
+            EXPECT_LE(std::abs(c.red() - colours[i].red()) + std::abs(c.green() - colours[i].green()) +
+                          std::abs(c.blue() - colours[i].blue()),
+                      tolerance);
+        }
+    }
+
+    static constexpr Kind kPng{"png", 246}, kJpeg{"jpeg", 242}, kTiff{"tiff", 241}, kGif{"gif", 239},
+        kBmp{"bmp", 238}, kPdf{"pdf", 245}, kEps{"eps", 200};
+    inline static const QColor kUpright[4] = {Qt::blue, Qt::red, Qt::green, Qt::yellow};
+
+    QTemporaryDir folder;
+};
+
+TEST_F(GraphicPlacementTest, EveryKindDrawsUprightAndTurned)
+{
+    for (const Kind& kind : {kPng, kJpeg, kTiff, kGif, kBmp, kPdf, kEps}) {
+        SCOPED_TRACE(kind.name);
+        const QString path = WriteGraphic(kind.name);
+        const std::unique_ptr<SSiteGraphic> site = Site(path, kind.category);
+        const bool lossy = qstrcmp(kind.name, "jpeg") == 0;
+        const bool tiny = qstrcmp(kind.name, "gif") == 0;
+        ExpectQuadrants(Draw(*site), kUpright, lossy ? 60 : tiny ? 40 : 3);
+
+        // Turned by 30 degrees and skewed. The bitmaps of the same picture share one image.
+        site->GetSiteStruct().placement.baselineAngle = 0x1555;
+        site->GetSiteStruct().placement.skew = 0x0400;
+        const bool shared = !tiny && kind.category != kPdf.category && kind.category != kEps.category;
+        const QString golden = QStringLiteral("model/graphics/turned-") +
+                               QString::fromLatin1(shared ? "bitmap" : kind.name) + ".png";
+        EXPECT_TRUE(pwtest::matchesGoldenImage(Draw(*site), golden, lossy ? 90 : 30, lossy ? 100 : 12));
+    }
+}
+
+TEST_F(GraphicPlacementTest, MirrorFlagsAndMirroredMappingsMirrorEveryKind)
+{
+    const QColor horizontal[4] = {Qt::red, Qt::blue, Qt::yellow, Qt::green};
+    const QColor vertical[4] = {Qt::green, Qt::yellow, Qt::blue, Qt::red};
+    const Mapping mirrored{kPixels.source, Rotangle{kPixels.destination.rect, 0, 1}};
+    const struct
+    {
+        Kind kind;
+        uint16_t modifiers;
+        const Mapping& mapping;
+        const QColor (&expected)[4];
+    } cases[] = {
+        {kPng, 0x0200, kPixels, horizontal},  {kPng, 0x0001, kPixels, vertical},
+        {kPng, 0x0000, mirrored, horizontal}, {kPng, 0x0200, mirrored, kUpright},
+        {kPdf, 0x0200, kPixels, horizontal},  {kEps, 0x0001, kPixels, vertical},
+        {kEps, 0x0000, mirrored, horizontal},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind.name << " modifiers " << c.modifiers);
+        const std::unique_ptr<SSiteGraphic> site = Site(WriteGraphic(c.kind.name), c.kind.category);
+        site->GetSiteStruct().modifiers = c.modifiers;
+        ExpectQuadrants(Draw(*site, c.mapping), c.expected);
+    }
+}
+
+TEST_F(GraphicPlacementTest, CroppedBitmapShowsItsCropOverTheWholeFrame)
+{
+    const QColor bottom[4] = {Qt::green, Qt::yellow, Qt::green, Qt::yellow};
+    const QColor right[4] = {Qt::red, Qt::red, Qt::yellow, Qt::yellow};
+    const std::unique_ptr<SSiteGraphic> site = Site(WriteGraphic("png"), kPng.category);
+    site->GetSiteStruct().isCropped = 1;
+    site->GetSiteStruct().crop = Unrectangle{0, 32768, 0, 0}; // the top half cut off
+    ExpectQuadrants(Draw(*site), bottom);
+    ASSERT_TRUE(site->GetCroppedImage());
+    EXPECT_EQ(site->GetCroppedImage()->size(), QSize(40, 10));
+
+    // A new crop is cut anew; turned, the crop turns with the picture.
+    site->GetSiteStruct().crop = Unrectangle{32768, 0, 0, 0};
+    ExpectQuadrants(Draw(*site), right);
+    site->GetSiteStruct().placement.baselineAngle = 0x8000;
+    const QColor turned[4] = {Qt::yellow, Qt::yellow, Qt::red, Qt::red};
+    ExpectQuadrants(Draw(*site), turned);
+
+    // Without isCropped the crop is ignored.
+    site->GetSiteStruct().isCropped = 0;
+    site->GetSiteStruct().placement.baselineAngle = 0;
+    ExpectQuadrants(Draw(*site), kUpright);
+}
+
+TEST_F(GraphicPlacementTest, RedrawsNeitherDecodeNorInterpretAgain)
+{
+    const std::unique_ptr<SSiteGraphic> bitmap = Site(WriteGraphic("tiff"), kTiff.category);
+    const std::unique_ptr<SSiteGraphic> eps = Site(WriteGraphic("eps"), kEps.category);
+    Draw(*bitmap);
+    Draw(*eps);
+    const int runs = pf::PostScript::runCount();
+    ExpectQuadrants(Draw(*bitmap), kUpright);
+    ExpectQuadrants(Draw(*eps), kUpright);
+    EXPECT_EQ(SGraphicDataCache::Shared().Decodes(), 1);
+    EXPECT_EQ(pf::PostScript::runCount(), runs);
+    // The EPS the converter does not read stays EPS for the interpreter.
+    EXPECT_EQ(SDapGraphic(*eps, 0).Category(), 1);
+}
+
+TEST_F(GraphicPlacementTest, UndrawableFilesDrawTheEmptyFrame)
+{
+    // A picture format nothing here decodes.
+    const QString path = pwtest::fixturePath(QStringLiteral("engine/graphics/undecodable.pict"));
+    ErrorLogCapture log;
+    for (const QString& bad : {path, folder.filePath(QStringLiteral("missing.png"))}) {
+        const std::unique_ptr<SSiteGraphic> site = Site(bad, 244);
+        EXPECT_EQ(SDapGraphic(*site, 0).Status(), SDapStruct::kGraphicDataMissing);
+        const QImage canvas = Draw(*site);
+        // The empty frame's marks, and no picture between them.
+        EXPECT_NE(canvas, Blank());
+        EXPECT_EQ(canvas.pixelColor(32, 24).alpha(), 0);
+    }
 }
 
 } // namespace

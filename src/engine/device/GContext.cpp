@@ -1,5 +1,7 @@
 #include "engine/device/GContext.h"
 
+#include <QPicture>
+
 void GContext::saveGState()
 {
     mSaved.push_back(mState);
@@ -75,4 +77,24 @@ void GContext::strokeRect(const QRectF& rect)
     QPainterPath path;
     path.addRect(rect);
     paintPath(path, DrawingMode::Stroke, mState);
+}
+
+void GContext::concatTransform(const QTransform& transform)
+{
+    mState.transform = transform * mState.transform;
+    applyTransform(transform);
+}
+
+void GContext::drawImage(const QRectF& rect, const QImage& image, Interpolation interpolation)
+{
+    if (image.isNull() || rect.isEmpty())
+        return;
+    paintImage(rect, image, interpolation, mState);
+}
+
+void GContext::drawPicture(const QPicture& picture)
+{
+    if (picture.isNull())
+        return;
+    paintPicture(picture, mState);
 }

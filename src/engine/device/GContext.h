@@ -3,13 +3,18 @@
 #include <vector>
 
 #include <QColor>
+#include <QImage>
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
+#include <QTransform>
+
+class QPicture;
 
 // The graphics context the engine paints on: a current path that painting and clipping consume, and a
-// saved/restored graphics state of fill colour, stroke colour and line width. Coordinates are engine
-// space (y grows downwards); whoever owns the context has set its transformation.
+// saved/restored graphics state of fill colour, stroke colour, line width and transformation.
+// Coordinates are engine space (y grows downwards); whoever owns the context has set its base
+// transformation, and drawing may concatenate more onto it.
 class GContext
 {
 public:
@@ -38,6 +43,35 @@ public:
         bool reflect = false;
     };
 
+    // How an image is resampled when drawn at another size: smoothly (filtered), or fast (nearest
+    // pixel, for quick previews).
+    enum class Interpolation
+    {
+        Smooth,
+        Fast
+    };
+
+    // Keeps the graphics state of a context (none: nothing) for the life of a scope.
+    class SavedState
+    {
+    public:
+        explicit SavedState(GContext* context) : mContext(context)
+        {
+            if (mContext)
+                mContext->saveGState();
+        }
+        ~SavedState()
+        {
+            if (mContext)
+                mContext->restoreGState();
+        }
+        SavedState(const SavedState&) = delete;
+        SavedState& operator=(const SavedState&) = delete;
+
+    private:
+        GContext* mContext;
+    };
+
     virtual ~GContext() = default;
 
     void saveGState();
@@ -57,18 +91,35 @@ public:
     void setFillColor(const QColor& color) { mState.fill = color; }
     void setStrokeColor(const QColor& color) { mState.stroke = color; }
     void setLineWidth(qreal width) { mState.lineWidth = width; }
+    // The rule by which drawPath fills when it is given none; non-zero winding at first.
+    void setFillRule(Qt::FillRule rule) { mState.fillRule = rule; }
     QColor fillColor() const { return mState.fill; }
     QColor strokeColor() const { return mState.stroke; }
     qreal lineWidth() const { return mState.lineWidth; }
+    Qt::FillRule fillRule() const { return mState.fillRule; }
 
-    // Paint the current path and clear it.
-    void drawPath(DrawingMode mode, Qt::FillRule rule = Qt::WindingFill);
+    // Paint the current path and clear it, filling by the state's fill rule or the one given.
+    void drawPath(DrawingMode mode) { drawPath(mode, mState.fillRule); }
+    void drawPath(DrawingMode mode, Qt::FillRule rule);
     // Intersect the clip with the current path and clear it.
     void clip(Qt::FillRule rule = Qt::WindingFill);
     // Paint a rectangle, leaving the current path alone.
     void fillRect(const QRectF& rect);
     void strokeRect(const QRectF& rect);
     void drawShading(const Shading& shading) { paintShading(shading); }
+    // The part of engine space that painting can reach; a null rectangle when unknown.
+    virtual QRectF visibleRect() const { return {}; }
+
+    // Concatenates a transformation onto the current one (applied to coordinates before it).
+    void concatTransform(const QTransform& transform);
+    // The transformation concatenated since the context began, on top of its base transformation.
+    const QTransform& currentTransform() const { return mState.transform; }
+
+    // Draws the whole image scaled into the rectangle, under the current transformation and clip.
+    void drawImage(const QRectF& rect, const QImage& image,
+                   Interpolation interpolation = Interpolation::Smooth);
+    // Replays a recorded vector drawing under the current transformation and clip.
+    void drawPicture(const QPicture& picture);
 
 protected:
     struct GState
@@ -76,6 +127,8 @@ protected:
         QColor fill = Qt::black;
         QColor stroke = Qt::black;
         qreal lineWidth = 1;
+        Qt::FillRule fillRule = Qt::WindingFill;
+        QTransform transform;
     };
 
     virtual void onSaveGState() = 0;
@@ -83,6 +136,10 @@ protected:
     virtual void paintPath(const QPainterPath& path, DrawingMode mode, const GState& state) = 0;
     virtual void clipToPath(const QPainterPath& path) = 0;
     virtual void paintShading(const Shading& shading) = 0;
+    virtual void applyTransform(const QTransform& transform) = 0;
+    virtual void paintImage(const QRectF& rect, const QImage& image, Interpolation interpolation,
+                            const GState& state) = 0;
+    virtual void paintPicture(const QPicture& picture, const GState& state) = 0;
 
 private:
     GState mState;

@@ -3,12 +3,14 @@
 #include <QLinearGradient>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPicture>
 #include <QRadialGradient>
 
 namespace {
 
 // Qt measures the miter limit in pen widths from the join point, half the graphics-context measure
-// of 10.
+// of 10. Past the limit a join is bevelled, as a graphics context does, rather than clipped, so that
+// thin slivers (the sides of extruded letters) grow no spikes.
 constexpr qreal kMiterLimit = 5.0;
 
 } // namespace
@@ -16,6 +18,17 @@ constexpr qreal kMiterLimit = 5.0;
 GPainterContext::GPainterContext(QPainter& painter) : mPainter(painter)
 {
     mPainter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+}
+
+QRectF GPainterContext::visibleRect() const
+{
+    const QPaintDevice* device = mPainter.device();
+    if (!device)
+        return {};
+    QRectF visible = mPainter.transform().inverted().mapRect(QRectF(0, 0, device->width(), device->height()));
+    if (mPainter.hasClipping())
+        visible = visible.intersected(mPainter.clipBoundingRect());
+    return visible;
 }
 
 void GPainterContext::onSaveGState()
@@ -33,7 +46,7 @@ void GPainterContext::paintPath(const QPainterPath& path, DrawingMode mode, cons
     if (mode != DrawingMode::Stroke)
         mPainter.fillPath(path, state.fill);
     if (mode != DrawingMode::Fill) {
-        QPen pen(state.stroke, state.lineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        QPen pen(state.stroke, state.lineWidth, Qt::SolidLine, Qt::FlatCap, Qt::SvgMiterJoin);
         pen.setMiterLimit(kMiterLimit);
         mPainter.strokePath(path, pen);
     }
@@ -60,4 +73,26 @@ void GPainterContext::paintShading(const Shading& shading)
                             ? mPainter.clipBoundingRect()
                             : mPainter.worldTransform().inverted().mapRect(QRectF(mPainter.viewport()));
     mPainter.fillRect(area, gradient);
+}
+
+void GPainterContext::applyTransform(const QTransform& transform)
+{
+    mPainter.setWorldTransform(transform, true);
+}
+
+void GPainterContext::paintImage(const QRectF& rect, const QImage& image, Interpolation interpolation,
+                                 const GState&)
+{
+    const bool smooth = mPainter.testRenderHint(QPainter::SmoothPixmapTransform);
+    mPainter.setRenderHint(QPainter::SmoothPixmapTransform, interpolation == Interpolation::Smooth);
+    mPainter.drawImage(rect, image);
+    mPainter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+}
+
+void GPainterContext::paintPicture(const QPicture& picture, const GState&)
+{
+    // A picture may change the painter's state as it replays; it leaves ours as it found it.
+    mPainter.save();
+    mPainter.drawPicture(0, 0, picture);
+    mPainter.restore();
 }

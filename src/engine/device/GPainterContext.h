@@ -11,12 +11,19 @@ class GPainterContext : public GContext
 public:
     explicit GPainterContext(QPainter& painter);
 
+    // The paint device's area, within the clip, in engine space.
+    QRectF visibleRect() const override;
+
 protected:
     void onSaveGState() override;
     void onRestoreGState() override;
     void paintPath(const QPainterPath& path, DrawingMode mode, const GState& state) override;
     void clipToPath(const QPainterPath& path) override;
     void paintShading(const Shading& shading) override;
+    void applyTransform(const QTransform& transform) override;
+    void paintImage(const QRectF& rect, const QImage& image, Interpolation interpolation,
+                    const GState& state) override;
+    void paintPicture(const QPicture& picture, const GState& state) override;
 
 private:
     QPainter& mPainter;

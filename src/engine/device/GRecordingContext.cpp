@@ -1,10 +1,12 @@
 #include "engine/device/GRecordingContext.h"
 
-std::vector<GRecordingContext::Operation> GRecordingContext::paints() const
+#include <QPicture>
+
+std::vector<GRecordingContext::Operation> GRecordingContext::operationsOfKind(Operation::Kind kind) const
 {
     std::vector<Operation> result;
     for (const Operation& operation : mOperations) {
-        if (operation.kind == Operation::Kind::Paint)
+        if (operation.kind == kind)
             result.push_back(operation);
     }
     return result;
@@ -39,6 +41,7 @@ void GRecordingContext::paintPath(const QPainterPath& path, DrawingMode mode, co
     operation.fill = state.fill;
     operation.stroke = state.stroke;
     operation.lineWidth = state.lineWidth;
+    operation.transform = state.transform;
     mOperations.push_back(operation);
 }
 
@@ -46,6 +49,7 @@ void GRecordingContext::clipToPath(const QPainterPath& path)
 {
     Operation operation = operationOfKind(Operation::Kind::Clip);
     operation.path = path;
+    operation.transform = currentTransform();
     mOperations.push_back(operation);
 }
 
@@ -53,5 +57,29 @@ void GRecordingContext::paintShading(const Shading& shading)
 {
     Operation operation = operationOfKind(Operation::Kind::Shading);
     operation.shading = shading;
+    mOperations.push_back(operation);
+}
+
+void GRecordingContext::applyTransform(const QTransform&)
+{
+    // Each painting operation records the whole transformation it was painted under.
+}
+
+void GRecordingContext::paintImage(const QRectF& rect, const QImage& image, Interpolation interpolation,
+                                   const GState& state)
+{
+    Operation operation = operationOfKind(Operation::Kind::Image);
+    operation.rect = rect;
+    operation.image = image;
+    operation.interpolation = interpolation;
+    operation.transform = state.transform;
+    mOperations.push_back(operation);
+}
+
+void GRecordingContext::paintPicture(const QPicture& picture, const GState& state)
+{
+    Operation operation = operationOfKind(Operation::Kind::Picture);
+    operation.rect = picture.boundingRect();
+    operation.transform = state.transform;
     mOperations.push_back(operation);
 }

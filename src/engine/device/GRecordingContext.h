@@ -16,7 +16,9 @@ public:
             Restore,
             Paint,
             Clip,
-            Shading
+            Shading,
+            Image,
+            Picture
         };
         Kind kind = Kind::Paint;
         DrawingMode mode = DrawingMode::Fill;
@@ -25,12 +27,20 @@ public:
         QColor stroke;
         qreal lineWidth = 0;
         Shading shading;
+        QTransform transform; // the concatenated transformation it was painted under
+        QRectF rect;          // an image's rectangle, or a picture's bounds
+        QImage image;
+        Interpolation interpolation = Interpolation::Smooth;
     };
 
     const std::vector<Operation>& operations() const { return mOperations; }
     // The painted paths only (no save, restore, clip or shading).
-    std::vector<Operation> paints() const;
+    std::vector<Operation> paints() const { return operationsOfKind(Operation::Kind::Paint); }
+    std::vector<Operation> operationsOfKind(Operation::Kind kind) const;
     void clear() { mOperations.clear(); }
+    // What visibleRect answers; null (unknown) unless set.
+    void setVisibleRect(const QRectF& rect) { mVisible = rect; }
+    QRectF visibleRect() const override { return mVisible; }
 
 protected:
     void onSaveGState() override;
@@ -38,7 +48,12 @@ protected:
     void paintPath(const QPainterPath& path, DrawingMode mode, const GState& state) override;
     void clipToPath(const QPainterPath& path) override;
     void paintShading(const Shading& shading) override;
+    void applyTransform(const QTransform& transform) override;
+    void paintImage(const QRectF& rect, const QImage& image, Interpolation interpolation,
+                    const GState& state) override;
+    void paintPicture(const QPicture& picture, const GState& state) override;
 
 private:
     std::vector<Operation> mOperations;
+    QRectF mVisible;
 };

@@ -4,9 +4,9 @@
 
 #include <QImageReader>
 #include <QMimeDatabase>
-#include <QPainter>
 
 #include "engine/core/CalclibPlacement.h"
+#include "engine/device/GContext.h"
 #include "engine/device/d_Quartz.h"
 #include "engine/graphics/SProgressCallback.h"
 #include "foundation/cf_Failure.h"
@@ -111,10 +111,22 @@ int16_t mw_CGImage::UpdateGraphic(mw_Graphic*)
     return 0;
 }
 
+QRectF mw_CGImage::ImageFrame(const Placement& placement)
+{
+    Rect bounds;
+    if (placement.baselineAngle != 0)
+        Calclib::BoundRightedPlacement(&bounds, placement);
+    else
+        Calclib::BoundPlacement(&bounds, placement);
+    return Rect2CGRect(bounds);
+}
+
 QTransform mw_CGImage::RotationAndSkewTransform(const QRectF& frame, const Placement& placement)
 {
-    if (placement.baselineAngle == 0 && placement.skew == 0)
+    const bool mirrored = placement.xStretch < 0;
+    if (placement.baselineAngle == 0 && placement.skew == 0 && !mirrored)
         return QTransform();
+    const QTransform mirror = QTransform::fromScale(mirrored ? -1 : 1, 1);
     QTransform rotation;
     if (placement.baselineAngle != 0)
         rotation.rotate(-BaselineAngleToDegrees(placement.baselineAngle));
@@ -123,6 +135,7 @@ QTransform mw_CGImage::RotationAndSkewTransform(const QRectF& frame, const Place
         Placement upright = placement;
         upright.pivot = APoint{};
         upright.baselineAngle = 0;
+        upright.xStretch = std::abs(placement.xStretch);
         APoint skewed[4];
         Calclib::QuadPlacement(skewed, upright);
         upright.skew = 0;
@@ -137,32 +150,26 @@ QTransform mw_CGImage::RotationAndSkewTransform(const QRectF& frame, const Place
                QTransform(1, 0, std::sin(a), std::cos(a), 0, 0);
     }
     const QPointF c = frame.center();
-    return QTransform::fromTranslate(-c.x(), -c.y()) * skew * rotation *
+    return QTransform::fromTranslate(-c.x(), -c.y()) * mirror * skew * rotation *
            QTransform::fromTranslate(c.x(), c.y());
 }
 
-int16_t mw_CGImage::DrawGraphic(QPainter* context, const QImage& image, const Placement& placement,
+int16_t mw_CGImage::DrawGraphic(GContext* context, const QImage& image, const Placement& placement,
                                 const void*, const void*, bool fit)
 {
     return CF_GUARDED(kDrawFailed, [&]() -> int16_t {
         CF_FAIL_IF(!context || image.isNull());
-        Rect bounds;
-        if (placement.baselineAngle != 0)
-            Calclib::BoundRightedPlacement(&bounds, placement);
-        else
-            Calclib::BoundPlacement(&bounds, placement);
-        QRectF frame = Rect2CGRect(bounds);
+        QRectF frame = ImageFrame(placement);
         if (fit) {
             CF_FAIL_IF(image.width() == 0 || image.height() == 0);
             const double scale = std::min(frame.width() / image.width(), frame.height() / image.height());
             const QSizeF size(image.width() * scale, image.height() * scale);
             frame = QRectF(frame.center() - QPointF(size.width() / 2, size.height() / 2), size);
         }
-        context->save();
-        context->setRenderHint(QPainter::SmoothPixmapTransform);
-        context->setWorldTransform(RotationAndSkewTransform(frame, placement), true);
-        context->drawImage(frame, image);
-        context->restore();
+        context->saveGState();
+        context->concatTransform(RotationAndSkewTransform(frame, placement));
+        context->drawImage(frame, image, GContext::Interpolation::Smooth);
+        context->restoreGState();
         return 0;
     });
 }

@@ -5,7 +5,7 @@
 
 #include "engine/graphics/mw_Graphic.h"
 
-class QPainter;
+class GContext;
 
 // A bitmap of any type the image reader decodes, kept as TIFF data made from the file.
 class mw_CGImage : public mw_Graphic
@@ -22,10 +22,14 @@ public:
     static bool IsValidFile(const QUrl& url);
     static int16_t UpdateGraphic(mw_Graphic* graphic);
 
-    // Draws the image into the placement's unrotated bounds, turned by the placement's angle and skew;
-    // with fit, into the largest frame of the image's proportions centred there. 0, or 2 on failure.
-    static int16_t DrawGraphic(QPainter* context, const QImage& image, const Placement& placement,
+    // Draws the image into the placement's unrotated bounds, turned by the placement's angle and skew
+    // (and mirrored when its stretch is negative); with fit, into the largest frame of the image's
+    // proportions centred there. 0, or 2 on failure.
+    static int16_t DrawGraphic(GContext* context, const QImage& image, const Placement& placement,
                                const void* path, const void* interrupt, bool fit);
-    // The rotation about the frame's centre and the skew of the placement.
+    // The placement's bounds before its rotation turns them: where its image is drawn.
+    static QRectF ImageFrame(const Placement& placement);
+    // The mirroring of a negative stretch, then the skew and the rotation of the placement, all about
+    // the frame's centre.
     static QTransform RotationAndSkewTransform(const QRectF& frame, const Placement& placement);
 };

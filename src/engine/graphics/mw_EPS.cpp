@@ -277,3 +277,11 @@ int16_t mw_EPS::DrawEPSGraphic(const QByteArray& data, const Placement& placemen
                                  std::size_t(retained.size()), interrupt, nullptr, 0, 0);
     });
 }
+
+int16_t mw_EPS::DrawGraphic(const DapGraphic& graphic, const void* path, PSIInterruptFunction interrupt)
+{
+    const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(graphic.graphicData.data()),
+                                                    qsizetype(graphic.graphicData.size()));
+    return DrawEPSGraphic(graphic.graphicData.empty() ? QByteArray() : data, graphic.placement, graphic.cell,
+                          path, interrupt);
+}

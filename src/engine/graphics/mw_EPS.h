@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "engine/core/Rect.h"
+#include "engine/dap/DapGraphic.h"
 #include "engine/graphics/mw_Graphic.h"
 #include "engine/graphics/psi_Driver.h"
 
@@ -40,6 +41,9 @@ public:
     // 0 drawn, 1 interrupted, 2 cannot start, 7 the interpreter failed.
     static int16_t DrawEPSGraphic(const QByteArray& data, const Placement& placement, uint8_t flip,
                                   const void* path, PSIInterruptFunction interrupt);
+
+    // The record's EPS bytes into its placement, aligned by its cell byte; results as DrawEPSGraphic.
+    static int16_t DrawGraphic(const DapGraphic& graphic, const void* path, PSIInterruptFunction interrupt);
 
     // The PostScript part of an EPS file: the whole text, or the section a DOS EPS binary header names,
     // which must lie inside the file and pass the header's checksum. Null (reported) on failure.

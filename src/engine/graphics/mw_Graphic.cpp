@@ -88,7 +88,8 @@ mw_Graphic::FrameMapping mw_Graphic::MapBoxToFrame(const QRectF& box, const QRec
     const Calclib::Angle n = Calclib::Angle(Calclib::kQuarterTurn - placement.skew);
     mapping.skewCos = Calclib::Cos(n) / 16384.0;
     mapping.skewSin = Calclib::Sin(n) / 16384.0;
-    mapping.scaleX = std::abs(frame.width() / box.width());
+    // A negative stretch mirrors the content across the frame.
+    mapping.scaleX = std::abs(frame.width() / box.width()) * (placement.xStretch < 0 ? -1.0 : 1.0);
     mapping.scaleY = yDirection * std::abs(frame.height() / box.height());
     mapping.boxMiddle = box.center();
     return mapping;

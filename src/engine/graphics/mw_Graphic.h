@@ -73,7 +73,8 @@ public:
     // Fits a copy of the placement to the aspect width:height (keeping the length or the breadth) with its
     // angle and skew cleared, and resizes it with the flip as anchor.
     static Placement FitPlacement(const Placement& placement, uint16_t width, uint16_t height, uint8_t flip);
-    // box into frame, under the placement's baseline angle and skew; a y scale of -1 flips a y-up box.
+    // box into frame, under the placement's baseline angle and skew (mirrored when its stretch is
+    // negative); a y direction of -1 flips a y-up box.
     static FrameMapping MapBoxToFrame(const QRectF& box, const QRectF& frame, const Placement& placement,
                                       double yDirection);
 

@@ -8,6 +8,7 @@
 #include <poppler-qt6.h>
 
 #include "engine/core/CalclibPlacement.h"
+#include "engine/device/GContext.h"
 #include "engine/device/d_Quartz.h"
 #include "engine/graphics/SProgressCallback.h"
 #include "foundation/cf_Failure.h"
@@ -99,7 +100,7 @@ QRectF mw_PDF::OrientedPageBounds(const Poppler::Page* page)
     });
 }
 
-int16_t mw_PDF::Draw(QPainter* context, const QByteArray& data, const Placement& placement, uint8_t flip)
+int16_t mw_PDF::Draw(GContext* context, const QByteArray& data, const Placement& placement, uint8_t flip)
 {
     return CF_GUARDED(kDrawFailed, [&]() -> int16_t {
         if (data.isEmpty() || !context) {
@@ -111,7 +112,7 @@ int16_t mw_PDF::Draw(QPainter* context, const QByteArray& data, const Placement&
     });
 }
 
-int16_t mw_PDF::Draw(QPainter* context, const Poppler::Document* document, int pageNumber,
+int16_t mw_PDF::Draw(GContext* context, const Poppler::Document* document, int pageNumber,
                      const Placement& placement, uint8_t flip)
 {
     return CF_GUARDED(kDrawFailed, [&]() -> int16_t {
@@ -125,7 +126,7 @@ int16_t mw_PDF::Draw(QPainter* context, const Poppler::Document* document, int p
     });
 }
 
-int16_t mw_PDF::Draw(QPainter* context, const Poppler::Page* page, const Placement& placement, uint8_t flip)
+int16_t mw_PDF::Draw(GContext* context, const Poppler::Page* page, const Placement& placement, uint8_t flip)
 {
     return CF_GUARDED(kDrawFailed, [&]() -> int16_t {
         if (!page || !context) {
@@ -149,10 +150,10 @@ int16_t mw_PDF::Draw(QPainter* context, const Poppler::Page* page, const Placeme
         const bool drawn = page->renderToPainter(&recorder, kPointsPerInch, kPointsPerInch);
         recorder.end();
         CF_FAIL_IF(!drawn);
-        context->save();
-        context->setWorldTransform(mapping.Transform(), true);
-        context->drawPicture(0, 0, picture);
-        context->restore();
+        context->saveGState();
+        context->concatTransform(mapping.Transform());
+        context->drawPicture(picture);
+        context->restoreGState();
         return 0;
     });
 }

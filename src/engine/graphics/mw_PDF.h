@@ -6,7 +6,7 @@
 
 #include "engine/graphics/mw_Graphic.h"
 
-class QPainter;
+class GContext;
 namespace Poppler {
 class Document;
 class Page;
@@ -31,9 +31,9 @@ public:
     static QRectF OrientedPageBounds(const Poppler::Page* page);
 
     // 0 drawn; 3 no data, document, page or context; 7 an empty page box; 2 any other failure.
-    static int16_t Draw(QPainter* context, const QByteArray& data, const Placement& placement, uint8_t flip);
-    static int16_t Draw(QPainter* context, const Poppler::Document* document, int pageNumber,
+    static int16_t Draw(GContext* context, const QByteArray& data, const Placement& placement, uint8_t flip);
+    static int16_t Draw(GContext* context, const Poppler::Document* document, int pageNumber,
                         const Placement& placement, uint8_t flip);
-    static int16_t Draw(QPainter* context, const Poppler::Page* page, const Placement& placement,
+    static int16_t Draw(GContext* context, const Poppler::Page* page, const Placement& placement,
                         uint8_t flip);
 };

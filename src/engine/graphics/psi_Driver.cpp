@@ -4,9 +4,12 @@
 
 #include "engine/core/Calclib.h"
 #include "engine/device/DrawLibrary.h"
+#include "engine/device/GContext.h"
+#include "engine/device/d_Quartz.h"
 #include "engine/entry/TypeResult.h"
 #include "engine/outline/PathOutput.h"
 #include "foundation/cf_Failure.h"
+#include "platform/PostScript.h"
 
 namespace {
 
@@ -118,7 +121,51 @@ int32_t Fill(psi_DriverGlobalVar& g, const pf::PSFILL* record)
         return 1;
     if (g.bReallyDraw) {
         const uint32_t colours[2] = {DirectColour(record->red, record->green, record->blue), 0};
+        GContext* context = d_Quartz::theContext;
+        const Qt::FillRule rule = context ? context->fillRule() : Qt::WindingFill;
+        if (context)
+            context->setFillRule(record->evenOdd ? Qt::OddEvenFill : Qt::WindingFill);
         CF_GUARDED_VOID([&] { CF_FAIL_IF(DrawPolylistAsPathCmds(colours, 1, outline) != 0); });
+        if (context)
+            context->setFillRule(rule);
+    }
+    return 0;
+}
+
+void EndClip(psi_DriverGlobalVar& g)
+{
+    if (g.gClipContext)
+        g.gClipContext->restoreGState();
+    g.gClipContext = nullptr;
+}
+
+// The clip goes straight to the context: the draw library has no clipping of its own.
+int32_t Clip(psi_DriverGlobalVar& g, const pf::PSCLIP* record)
+{
+    EndClip(g);
+    GContext* context = d_Quartz::theContext;
+    if (!g.bReallyDraw || !context || !record || record->count <= 0 || !record->paths)
+        return 0;
+    context->saveGState();
+    g.gClipContext = context;
+    for (int32_t p = 0; p < record->count; ++p) {
+        const pf::PSFILL& path = record->paths[p];
+        context->beginPath();
+        for (int32_t i = 0; path.points && path.commands && i < path.count; ++i) {
+            const int32_t* at = path.points + 2 * i;
+            const auto x = [at](int k) { return qreal(Calclib::SaturateSigned(at[2 * k])); };
+            const auto y = [at](int k) { return qreal(Calclib::SaturateSigned(at[2 * k + 1])); };
+            if (path.commands[i] == pf::PostScript::Path::kMoveTo) {
+                context->moveTo(x(0), y(0));
+            } else if (path.commands[i] == pf::PostScript::Path::kCurveTo && i + 2 < path.count) {
+                context->curveTo(x(0), y(0), x(1), y(1), x(2), y(2));
+                i += 2;
+            } else {
+                context->lineTo(x(0), y(0));
+            }
+        }
+        // An empty path leaves nothing showing, as an empty clip should.
+        context->clip(path.evenOdd ? Qt::OddEvenFill : Qt::WindingFill);
     }
     return 0;
 }
@@ -302,8 +349,13 @@ int32_t mw_driver(int32_t operation, void* argument, pf::stPS_CONFIG*)
         return Stroke(g, static_cast<const pf::PSSTROKE*>(argument));
     case pf::kPSFill:
         return Fill(g, static_cast<const pf::PSFILL*>(argument));
+    case pf::kPSClip:
+        return Clip(g, static_cast<const pf::PSCLIP*>(argument));
+    case pf::kPSDeviceClose:
+        EndClip(g);
+        return 0;
     default:
-        // Closing holds nothing to release; images inside documents are not drawn.
+        // Images inside documents are not drawn.
         return 0;
     }
 }

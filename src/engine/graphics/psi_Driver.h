@@ -8,10 +8,12 @@
 #include "engine/core/Rect.h"
 #include "platform/PostScriptInterpreter.h"
 
+class GContext;
+
 // The program's binding to the PostScript interpreter: its configuration, the order of calls for one
 // interpreter life, and the device driver that turns stroked and filled paths into draw-library paths
-// in direct colour. Process-wide state; one batch at a time (the interpreter layer serialises its
-// processes, the draw library is main-thread only).
+// in direct colour, honouring even-odd fills and the document's clips. Process-wide state; one batch at a
+// time (the interpreter layer serialises its processes, the draw library is main-thread only).
 
 // Asked before every point the driver handles; true stops the drawing.
 using PSIInterruptFunction = bool (*)();
@@ -26,6 +28,9 @@ struct psi_DriverGlobalVar
     PSIInterruptFunction gInterruptFunction = nullptr;
     uint8_t gInterrupted = 0;
     int32_t sBitDepth = 8;
+    // The context the driver saved a graphics state on to clip in, restored when the clip changes or
+    // the device closes; null when no clip is in force.
+    GContext* gClipContext = nullptr;
     std::string directory; // the resource directory the configuration points at
 };
 

@@ -24,6 +24,28 @@ uint16_t BuildCellPolylist(const DrawingData& cell, MappingData* mapping)
     return 0;
 }
 
+uint16_t BuildMappedCellPolylist(const DrawingData& cell)
+{
+    MappingData mapping;
+    if (const uint16_t result = BuildCellPolylist(cell, &mapping))
+        return result;
+    if (ThePolylist().count)
+        MapThePolylist(mapping);
+    return 0;
+}
+
+void TransformMapped(Outline* outline, const DeviceTransform& transform)
+{
+    int16_t* xs = outline->MappedX();
+    int16_t* ys = outline->MappedY();
+    for (uint16_t k = 0; k < outline->count; ++k) {
+        int32_t x = xs[k], y = ys[k];
+        transform(x, y);
+        xs[k] = int16_t(std::clamp(x, -32768, 32767));
+        ys[k] = int16_t(std::clamp(y, -32768, 32767));
+    }
+}
+
 uint16_t DrawMappedPolylist(const MappingData& mapping, const uint32_t* colours, uint32_t brush,
                             const DeviceTransform& transform)
 {
@@ -33,16 +55,8 @@ uint16_t DrawMappedPolylist(const MappingData& mapping, const uint32_t* colours,
     if (poly.count == 0)
         return 0;
     MapThePolylist(mapping);
-    if (transform) {
-        int16_t* xs = poly.MappedX();
-        int16_t* ys = poly.MappedY();
-        for (uint16_t k = 0; k < poly.count; ++k) {
-            int32_t x = xs[k], y = ys[k];
-            transform(x, y);
-            xs[k] = int16_t(std::clamp(x, -32768, 32767));
-            ys[k] = int16_t(std::clamp(y, -32768, 32767));
-        }
-    }
+    if (transform)
+        TransformMapped(&poly, transform);
     return DrawThePolylist(colours, brush);
 }
 
@@ -55,6 +69,14 @@ uint16_t DrawCellTransformed(const DrawingData& cell, const uint32_t* colours, u
     if (const uint16_t result = BuildCellPolylist(cell, &mapping))
         return result;
     return DrawMappedPolylist(mapping, colours, brush, transform);
+}
+
+DeviceTransform Translate(int32_t dx, int32_t dy)
+{
+    return [dx, dy](int32_t& x, int32_t& y) {
+        x += dx;
+        y += dy;
+    };
 }
 
 Offset2D Calculate2DOffsets()
@@ -101,6 +123,21 @@ void ExpandBoundsFor2D(Rect* rect, const Offset2D& o)
         rect->top = clamp(rect->top + o.y);
 }
 
+Rect MappedPolylistBounds()
+{
+    const Outline& poly = ThePolylist();
+    if (poly.count == 0)
+        return Rect{};
+    int16_t top = 32767, left = 32767, bottom = -32768, right = -32768;
+    for (uint16_t k = 0; k < poly.count; ++k) {
+        left = std::min(left, poly.MappedX()[k]);
+        right = std::max(right, poly.MappedX()[k]);
+        top = std::min(top, poly.MappedY()[k]);
+        bottom = std::max(bottom, poly.MappedY()[k]);
+    }
+    return Rect{top, left, Calclib::SaturateSigned(bottom + 1), Calclib::SaturateSigned(right + 1)};
+}
+
 bool AnyPainted(uint16_t first, uint16_t last)
 {
     for (uint16_t s = first; s <= last; ++s)
@@ -113,4 +150,62 @@ uint32_t BrushAtLeast(uint32_t brush, uint16_t minimum)
 {
     return BrushSizeFromDimensions(std::max(BrushSizeWidth(brush), minimum),
                                    std::max(BrushSizeHeight(brush), minimum));
+}
+
+const uint32_t* FaceColours()
+{
+    return TheTypeLayout().recipeColors;
+}
+
+ColourRuns ColoursLoop(uint16_t firstSurface, uint16_t n)
+{
+    ColourRuns r;
+    uint16_t a = 0;
+    while (a < n && r.count < r.runs.size()) {
+        const uint32_t colour = SurfaceColour(uint16_t(firstSurface + a));
+        uint16_t b = a;
+        while (b + 1 < n && SurfaceColour(uint16_t(firstSurface + b + 1)) == colour)
+            ++b;
+        r.runs[r.count++] = ColourRun{a, b, colour};
+        a = uint16_t(b + 1);
+    }
+    return r;
+}
+
+std::array<uint32_t, 2> LayerColours(uint16_t pass, uint16_t passes)
+{
+    std::array<uint32_t, 2> colours;
+    if (passes < 4 || pass == passes)
+        colours = {SurfaceColour(uint16_t(2 + 2 * (passes - pass))),
+                   SurfaceColour(uint16_t(3 + 2 * (passes - pass)))};
+    else
+        colours = {SurfaceColour(uint16_t(passes + 3 - pass)), SurfaceColour(uint16_t(passes + 3))};
+    // Outlined letters keep their outline's width in every layer.
+    if (colours[1] == 0 && TheTypeLayout().outlineRadiusY != 0)
+        colours[1] = colours[0];
+    return colours;
+}
+
+bool GeometryChanged(const Typemessage& n)
+{
+    const EffectData& o = TheTypeLayout().message.recipe;
+    return o.depth != n.recipe.depth || o.direction != n.recipe.direction;
+}
+
+uint16_t StageCountLevel(const Typemessage& n)
+{
+    return std::max<uint16_t>(n.recipe.stages, 1) != RecipeStages() ? Typemessage::kRechart : 0;
+}
+
+uint16_t OffsetLevel(const Typemessage& n, bool changed)
+{
+    if (const uint16_t level = StageCountLevel(n))
+        return level;
+    if (changed) {
+        if (n.style & TypeStyle::kKeepInside)
+            return Typemessage::kRechart;
+        Typemessage& m = TheTypeLayout().message;
+        m.progress = int16_t(std::max(m.Progress(), Typemessage::kRedrawAll));
+    }
+    return 0;
 }

@@ -37,12 +37,10 @@ uint16_t BasicShapeFoundry::Forge(uint16_t command, void* data, int16_t, int16_t
         return 0;
     }
     case kHasInk:
-        *static_cast<uint32_t*>(data) = mSpecialFill ? 0 : 1;
-        return 0;
+        return Answer(data, mSpecialFill ? 0 : 1);
     case kIsWordSpace:
     case kIsLineBreak:
-        *static_cast<uint32_t*>(data) = mSpecialFill ? 1 : 0;
-        return 0;
+        return Answer(data, mSpecialFill ? 1 : 0);
     case kOutline:
     case kMeasuringOutline: {
         auto* outline = static_cast<Outline*>(data);

@@ -1,5 +1,6 @@
 #include "engine/shapes/BasicShapes.h"
 
+#include "engine/core/PlacementEditing.h"
 #include "engine/dap/DapReader.h"
 #include "engine/dap/DaptypeGuard.h"
 #include "engine/device/d_Quartz.h"
@@ -109,6 +110,22 @@ uint16_t DaptypeCannedShapeData(ShapeData* shape, uint16_t number) noexcept
 {
     return DAPTYPE_GUARD([&]() -> uint16_t {
         *shape = CannedShapes::Shape(number);
+        return 0;
+    });
+}
+
+uint16_t DaptypeFindComplements(Placement* placement, uint16_t* shape, uint8_t* alignment) noexcept
+{
+    return DAPTYPE_GUARD([&]() -> uint16_t {
+        if (placement) {
+            Placement complement = *placement;
+            PlacementEditing::ComplementPlacement(&complement);
+            *placement = complement;
+        }
+        if (shape)
+            *shape = CannedShapes::ComplementCannedShape(*shape);
+        if (alignment)
+            *alignment = CannedShapes::ComplementAlignment(*alignment);
         return 0;
     });
 }

@@ -34,5 +34,8 @@ uint16_t DaptypeBoundBasicShape(Rect* rect, DapBasicShape* shape) noexcept;
 // Stores the redraw level into the old record's progress word.
 uint16_t DaptypeUpdateBasicShape(DapBasicShape* oldShape, const DapBasicShape* newShape) noexcept;
 uint16_t DaptypeCannedShapeData(ShapeData* shape, uint16_t number) noexcept;
+// Replaces each given argument (null ones are skipped) by its mirror image: the placement, the canned
+// shape number and the alignment byte.
+uint16_t DaptypeFindComplements(Placement* placement, uint16_t* shape, uint8_t* alignment) noexcept;
 uint16_t DaptypeCannedDefaultAlignment(uint8_t* alignment, uint8_t placementType, uint16_t effectCode,
                                        int16_t effectClass, uint16_t shapeNumber) noexcept;

@@ -25,6 +25,14 @@ public:
     // a and b are character indexes; xScale and yScale the current vector scales.
     virtual uint16_t Forge(uint16_t command, void* data, int16_t a, int16_t b, uint16_t xScale,
                            uint16_t yScale) = 0;
+
+protected:
+    // Answers a flag or value command (3 to 7).
+    static uint16_t Answer(void* data, uint32_t value)
+    {
+        *static_cast<uint32_t*>(data) = value;
+        return 0;
+    }
 };
 
 // Lines of the em (65536 = the em's height, y growing downward) and the space width.

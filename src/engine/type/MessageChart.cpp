@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/PlacementEditing.h"
 #include "engine/entry/TypeResult.h"
 #include "engine/outline/Polylist.h"
 #include "engine/outline/VectorShape.h"
@@ -308,72 +309,213 @@ uint16_t MeasureMessage()
     return 0;
 }
 
-uint16_t SetChartArea(int32_t extra, uint16_t options)
+namespace {
+
+// The usable chart width and height for the placement (or the fixed point size), without the check
+// that the rows fit.
+uint16_t SizeChartArea(int32_t extra, uint16_t options, int64_t* usableWidth, int64_t* usableHeight)
 {
-    TypeLayout& l = TheTypeLayout();
+    const TypeLayout& l = TheTypeLayout();
     const Typemessage& m = l.message;
     const Placement& p = m.placement;
-    const int32_t rows = l.chartingRowCount;
-    int64_t e = m.pointSize ? int64_t(p.breadth) * l.pointsizeHeight / m.pointSize
-                            : int64_t(extra) + l.rowHeight + l.marginTop + l.marginBottom +
-                                  int64_t(l.rowDy) * (rows - 1);
+    const int64_t e = m.pointSize ? int64_t(p.breadth) * l.pointsizeHeight / m.pointSize
+                                  : int64_t(extra) + l.rowHeight + l.marginTop + l.marginBottom +
+                                        int64_t(l.rowDy) * (l.chartingRowCount - 1);
     if (e > 65535)
         return TYPERESULT_CHARTING_ERROR;
     const int64_t width = e * p.length / p.breadth * 1024 / std::max<uint16_t>(l.chartingFontWidth, 1);
     if (width > 65535)
         return TYPERESULT_CHARTING_ERROR;
-    const int64_t usableWidth =
+    *usableWidth =
         ((options & ChartingOption::kUnlimitedWidth) ? 65535 : width) - l.marginLeft - l.marginRight;
-    const int64_t usableHeight =
-        ((options & ChartingOption::kUnlimitedHeight) ? 65535 : e) - l.marginTop - l.marginBottom;
-    if (usableWidth < 0 || usableHeight < 0)
-        return TYPERESULT_RETRY_ROW;
+    *usableHeight = ((options & ChartingOption::kUnlimitedHeight) ? 65535 : e) - l.marginTop - l.marginBottom;
+    return *usableWidth < 0 || *usableHeight < 0 ? TYPERESULT_RETRY_ROW : 0;
+}
+
+// Fits one dimension of the chart to the charted text when the text is larger, or smaller and shrinking
+// is asked for: the placement's size scales by (charted + margins) / (chart + margins), where above
+// 65535 is a charting error.
+uint16_t FitToCharted(uint16_t* size, uint16_t* chart, int32_t charted, int32_t margins, bool shrink,
+                      bool* fitted)
+{
+    *fitted = charted > *chart || (charted < *chart && shrink);
+    if (!*fitted)
+        return 0;
+    const int64_t scaled = int64_t(*size) * (charted + margins) / std::max(*chart + margins, 1);
+    if (scaled > 65535)
+        return TYPERESULT_CHARTING_ERROR;
+    *size = uint16_t(std::max<int64_t>(scaled, 1));
+    *chart = uint16_t(charted);
+    return 0;
+}
+
+// The resize anchor that keeps the edges an alignment byte names (centre for the justified ones).
+uint8_t AlignmentAnchor(uint8_t alignment)
+{
+    const auto anchor = [](int nibble, int justifiedFrom, int justifiedTo) {
+        if (nibble == 0 || nibble == 1)
+            return nibble;
+        return nibble >= justifiedFrom && nibble <= justifiedTo ? 1 : 2;
+    };
+    return uint8_t(anchor(alignment >> 4, 3, 5) << 4 | anchor(alignment & 0x0F, 3, 4));
+}
+
+} // namespace
+
+uint16_t SetChartArea(int32_t extra, uint16_t options)
+{
+    TypeLayout& l = TheTypeLayout();
+    int64_t usableWidth = 0, usableHeight = 0;
+    if (const uint16_t result = SizeChartArea(extra, options, &usableWidth, &usableHeight))
+        return result;
     const int64_t fit =
         std::min<int64_t>((usableHeight - l.rowHeight) / std::max<uint16_t>(l.rowDy, 1) + 1, kMaxRows);
-    if (fit < rows)
+    if (fit < l.chartingRowCount)
         return TYPERESULT_CHARTING_ERROR;
     l.chart.header.width = uint16_t(usableWidth);
     l.chart.header.height = uint16_t(usableHeight);
     return 0;
 }
 
+uint16_t ChartingOptionsAdjust(uint16_t options)
+{
+    TypeLayout& l = TheTypeLayout();
+    Typemessage& m = l.message;
+    ChartHeader& h = l.chart.header;
+    if (options & (ChartingOption::kUnlimitedWidth | ChartingOption::kUnlimitedHeight)) {
+        // The chart as the placement gives it, whether or not the rows fit.
+        int64_t width = 0, height = 0;
+        if (const uint16_t result = SizeChartArea(0, 0, &width, &height))
+            return result;
+        h.width = uint16_t(width);
+        h.height = uint16_t(height);
+    }
+    l.chartcellBoundsAlignment = 255;
+    const Rect charted = GetChartcellBounds(0);
+    const int32_t chartedWidth = charted.Width();
+    const int32_t chartedHeight = l.rowHeight + int32_t(h.lastRow) * l.rowDy;
+    bool fitted = false;
+    if (const uint16_t result =
+            FitToCharted(&m.placement.length, &h.width, chartedWidth, l.marginLeft + l.marginRight,
+                         options & ChartingOption::kShrinkWidth, &fitted))
+        return result;
+    const uint8_t horizontal = m.alignment & 0xF0;
+    if (fitted && horizontal >= 0x30 && horizontal <= 0x50)
+        m.alignment = uint8_t((m.alignment & 0x0F) | 0x10);
+    if (const uint16_t result =
+            FitToCharted(&m.placement.breadth, &h.height, chartedHeight, l.marginTop + l.marginBottom,
+                         options & ChartingOption::kShrinkHeight, &fitted))
+        return result;
+    const uint8_t vertical = m.alignment & 0x0F;
+    if (fitted && (vertical == 3 || vertical == 4))
+        m.alignment = uint8_t((m.alignment & 0xF0) | 1);
+    l.chartcellBoundsAlignment = 255;
+    return 0;
+}
+
+uint16_t PreChartMessage(Typemessage* message, uint16_t options)
+{
+    uint16_t result = OpenToLayOut(message);
+    if (result)
+        return result;
+    TypeLayout& l = TheTypeLayout();
+    result = GetMessageChart(options);
+    constexpr uint16_t kAdjusting = ChartingOption::kUnlimitedWidth | ChartingOption::kShrinkWidth |
+                                    ChartingOption::kUnlimitedHeight | ChartingOption::kShrinkHeight;
+    if (result == 0 && (options & kAdjusting))
+        result = ChartingOptionsAdjust(options);
+    if (result == 0) {
+        const Placement& laid = l.message.placement;
+        PlacementEditing::ResizePlacement(&message->placement, laid.length, laid.breadth,
+                                          AlignmentAnchor(l.message.alignment));
+        l.message.chart = l.chart;
+        if ((options & ChartingOption::kComputePointSize) && l.message.pointSize == 0)
+            message->pointSize = uint16_t(std::min<int64_t>(
+                int64_t(laid.breadth) * l.pointsizeHeight /
+                    std::max<int32_t>(int32_t(l.chart.header.height) + l.marginTop + l.marginBottom, 1),
+                65535));
+    }
+    const uint16_t closed = CloseTheTypemessage(message, true);
+    return result ? result : closed;
+}
+
 uint16_t KernMessage(uint16_t rows, uint16_t options)
 {
     TypeLayout& l = TheTypeLayout();
     std::vector<Chartcell>& cells = l.chart.cells;
+    const uint16_t style = l.message.style;
     const bool balloon = l.message.recipe.family == EffectData::kBalloon;
+    const bool wrap = style & TypeStyle::kWordWrap;
+    const bool vertical = style & TypeStyle::kVertical;
+    const int16_t count = int16_t(cells.size());
     const int32_t rowStart = l.outlineRadiusX + kRowStart;
     KernData kern;
     kern.left.index = kern.right.index = -1;
     uint16_t row = 0;
     bool firstOfRow = true;
+    int16_t rowFirst = 0;
+    int16_t wordStart = 0;
     int32_t rowSmallestX = rowStart;
-    for (int16_t i = 0; i < int16_t(cells.size()); ++i) {
+    // Ends the current row; the next character starts the next one.
+    const auto endRow = [&]() -> uint16_t {
+        if (++row >= rows)
+            return row > kMaxRows ? TYPERESULT_CHARTING_ERROR : TYPERESULT_RETRY_ROW;
+        firstOfRow = true;
+        return 0;
+    };
+    for (int16_t i = 0; i < count; ++i) {
         Chartcell& cell = cells[std::size_t(i)];
         cell.row = row;
         if (TestChar(Foundry::kIsLineBreak, i)) {
             cell.x = 0;
-            if (++row >= rows)
-                return TYPERESULT_RETRY_ROW;
-            firstOfRow = true;
+            if (const uint16_t result = endRow())
+                return result;
+            wordStart = int16_t(i + 1);
             continue;
         }
         int32_t x = rowStart;
-        if (!firstOfRow)
-            x = (balloon ? BalloonKern(i) : PlainKern(i, &kern, options)) + l.gapDx;
-        if (firstOfRow)
+        if (firstOfRow) {
+            rowFirst = wordStart = i;
             rowSmallestX = x;
+        } else {
+            x = (balloon ? BalloonKern(i) : PlainKern(i, &kern, options)) + l.gapDx;
+        }
         firstOfRow = false;
         if (x < 0 || x > 65535)
             return TYPERESULT_CHARTING_ERROR;
         cell.x = uint16_t(x);
         rowSmallestX = std::min(rowSmallestX, x);
+        const bool space = TestChar(Foundry::kIsWordSpace, i);
         const int32_t right = x + cell.width + 2 * l.outlineRadiusX - rowSmallestX + 1;
-        if (right > l.chart.header.width)
-            return TYPERESULT_RETRY_ROW;
+        if (right > l.chart.header.width) {
+            if (!wrap)
+                return TYPERESULT_RETRY_ROW;
+            if (space) {
+                // The spaces at the break, and one line break after them, stay with the ending row.
+                int16_t j = int16_t(i + 1);
+                for (; j < count && TestChar(Foundry::kIsWordSpace, j); ++j)
+                    cells[std::size_t(j)] = Chartcell{cell.x, row, 0, 0, 0};
+                if (j < count && TestChar(Foundry::kIsLineBreak, j))
+                    cells[std::size_t(j++)] = Chartcell{0, row, 0, 0, 0};
+                i = int16_t(j - 1);
+            } else {
+                // The word moves to the next row, unless it is alone and still too wide.
+                if (wordStart <= rowFirst)
+                    return TYPERESULT_RETRY_ROW;
+                i = int16_t(wordStart - 1);
+            }
+            if (i + 1 < count)
+                if (const uint16_t result = endRow())
+                    return result;
+            continue;
+        }
+        if (space)
+            wordStart = int16_t(i + 1);
+        if (vertical && i + 1 < count)
+            if (const uint16_t result = endRow())
+                return result;
     }
-    if (!cells.empty() && IsBlank(cells.back()) &&
-        !TestChar(Foundry::kIsLineBreak, int16_t(cells.size() - 1)))
+    if (!cells.empty() && IsBlank(cells.back()) && !TestChar(Foundry::kIsLineBreak, int16_t(count - 1)))
         cells.back().width = Narrow(l.spaceDx);
     l.chart.header.lastRow = row;
     return 0;
@@ -387,7 +529,7 @@ uint16_t BuildMessageChart(uint16_t options)
     if (const uint16_t result = MeasureMessage())
         return result;
     SetTheParameters();
-    const int32_t rows = 1 + LineBreakCount();
+    const int32_t rows = (m.style & TypeStyle::kVertical) ? int32_t(m.charCount) : 1 + LineBreakCount();
     if (rows >= 256)
         return TYPERESULT_TOO_MANY_ROWS;
     l.chartingRowCount = uint16_t(rows);
@@ -462,19 +604,22 @@ RowData GetRowData(uint16_t row)
     RowData data;
     int16_t last = -1;
     for (int16_t i = 0; i < int16_t(cells.size()); ++i) {
-        if (cells[std::size_t(i)].row != row || TestChar(Foundry::kIsLineBreak, i))
+        if (cells[std::size_t(i)].row != row)
             continue;
+        if (TestChar(Foundry::kIsLineBreak, i)) {
+            data.endsAtBreak = true;
+            continue;
+        }
         if (data.first < 0)
             data.first = i;
         last = i;
     }
     if (data.first < 0)
         return data;
-    // Trailing word spaces do not count, except on the last row or before a line break.
+    // Trailing word spaces do not count, except on the last row, before a line break or in vertical
+    // text.
     const bool lastRow = row == l.chart.header.lastRow;
-    const bool endsAtBreak =
-        last + 1 < int16_t(cells.size()) && TestChar(Foundry::kIsLineBreak, int16_t(last + 1));
-    if (!lastRow && !endsAtBreak)
+    if (!lastRow && !data.endsAtBreak && !(l.message.style & TypeStyle::kVertical))
         while (last > data.first && TestChar(Foundry::kIsWordSpace, last))
             --last;
     data.count = uint16_t(last - data.first + 1);
@@ -495,6 +640,14 @@ RowData GetRowData(uint16_t row)
     return data;
 }
 
+bool RowWordJustifyable(uint16_t row, const RowData& data)
+{
+    const TypeLayout& l = TheTypeLayout();
+    const uint16_t style = l.message.style;
+    return (style & TypeStyle::kVertical) || !(style & TypeStyle::kWordWrap) ||
+           (row != l.chart.header.lastRow && !data.endsAtBreak);
+}
+
 Rect GetChartcellBounds(uint8_t alignment)
 {
     TypeLayout& l = TheTypeLayout();
@@ -502,12 +655,15 @@ Rect GetChartcellBounds(uint8_t alignment)
         return l.chartcellBounds;
     const ChartHeader& h = l.chart.header;
     int32_t widest = 0, most = 0;
+    bool justifiable = false; // some row but the last
+    const bool wrap = l.message.style & TypeStyle::kWordWrap;
     for (uint16_t row = 0; row <= h.lastRow; ++row) {
         const RowData data = GetRowData(row);
         widest = std::max(widest, data.Width());
         most = std::max<int32_t>(most, data.count);
+        if (row < h.lastRow && (!wrap || !data.endsAtBreak))
+            justifiable = true;
     }
-    const bool justifiable = h.lastRow > 0;
     const int32_t slack = std::max(0, int32_t(h.width) - widest);
     int32_t left = 0;
     switch (alignment & 0xF0) {
@@ -609,7 +765,6 @@ RowPlacement ApplyHorizontalAlignment(uint16_t row)
         out.letterStep = amount / (r.count - 1);
         offset = (amount % (r.count - 1)) / 2;
     };
-    const bool wordJustifiable = row != l.chart.header.lastRow;
     switch (l.message.alignment & 0xF0) {
     case 0x00:
         break;
@@ -620,7 +775,7 @@ RowPlacement ApplyHorizontalAlignment(uint16_t row)
         spreadLetters(slack);
         break;
     case 0x40:
-        if (wordJustifiable) {
+        if (RowWordJustifyable(row, r)) {
             if (r.words > 1) {
                 out.wordStep = std::min<int32_t>(l.pointsizeHeight, slack / (r.words - 1));
                 spreadLetters(slack - out.wordStep * (r.words - 1));

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/Rect.h"
+#include "engine/type/Typemessage.h"
 
 // Laying the open typemessage's characters out in rows: measuring, chart area, kerning, alignment.
 
@@ -23,6 +24,7 @@ struct RowData
     uint16_t words = 1;
     int32_t left = 0;  // smallest x, widened by the outline radius
     int32_t right = 0; // largest right edge, widened likewise
+    bool endsAtBreak = false;
     int32_t Width() const { return count ? right - left + 1 : 0; }
 };
 
@@ -53,6 +55,11 @@ uint16_t MeasureMessage();
 uint16_t SetChartArea(int32_t extra, uint16_t options);
 uint16_t KernMessage(uint16_t rows, uint16_t options);
 void ShrinkChartArea();
+// Fits the chart, and the message placement, to the charted text as the options ask.
+uint16_t ChartingOptionsAdjust(uint16_t options);
+// Charts the message and resizes the caller's placement as the options ask (and computes its point
+// size with kComputePointSize).
+uint16_t PreChartMessage(Typemessage* message, uint16_t options);
 
 // Builds a character's silhouette from its measuring outline.
 uint16_t BuildChartcellSilhouette(int16_t i, Silhouette* silhouette);
@@ -61,6 +68,8 @@ int32_t CalcKernval(const Silhouette& left, const Silhouette& right, int32_t lef
 int32_t CalcSpaceval(const Silhouette& left, const Silhouette& right, int32_t leftWidth, int32_t kern);
 
 RowData GetRowData(uint16_t row);
+// Whether justifying by words may stretch the row.
+bool RowWordJustifyable(uint16_t row, const RowData& data);
 Rect GetChartcellBounds(uint8_t alignment);
 void ApplyVerticalAlignment();
 RowPlacement ApplyHorizontalAlignment(uint16_t row);

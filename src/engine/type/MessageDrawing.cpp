@@ -4,10 +4,13 @@
 
 #include "engine/core/CalclibPlacement.h"
 #include "engine/device/DrawLibrary.h"
+#include "engine/device/GContext.h"
+#include "engine/device/d_Quartz.h"
 #include "engine/entry/TypeResult.h"
 #include "engine/outline/VectorMapping.h"
 #include "engine/outline/VectorShape.h"
 #include "engine/outline/VectorWorkspace.h"
+#include "engine/render/RowOrder.h"
 #include "engine/type/CharacterOutline.h"
 #include "engine/type/MessageChart.h"
 #include "engine/type/TypeLayout.h"
@@ -90,8 +93,25 @@ void PreDraw()
     FamilyOf(TheTypeLayout().message.recipe.family).PreDraw();
 }
 
+bool PreDoChar(const DrawingData& cell, uint32_t brush)
+{
+    const GContext* context = d_Quartz::theContext;
+    const QRectF visible = context ? context->visibleRect() : QRectF();
+    if (visible.isNull())
+        return true;
+    const Placement mapped = MapOutline(TheVectorWorkspace().vectorPlacement, nullptr, CellMapping(cell));
+    Rect bounds;
+    Calclib::BoundPlacement(&bounds, mapped);
+    const qreal halfWidth = BrushSizeWidth(brush) / 2.0 + 1, halfHeight = BrushSizeHeight(brush) / 2.0 + 1;
+    const QRectF inked(bounds.left - halfWidth, bounds.top - halfHeight, bounds.Width() + 2 * halfWidth,
+                       bounds.Height() + 2 * halfHeight);
+    return inked.intersects(visible);
+}
+
 uint16_t DrawFace(const DrawingData& cell, const uint32_t* colours, uint32_t brush)
 {
+    if (!PreDoChar(cell, brush))
+        return 0;
     return DoChar(cell, colours, brush);
 }
 
@@ -132,8 +152,7 @@ uint16_t DrawMessageRow(uint16_t row)
         d.clipY = int16_t(l.chart.header.originY);
         cells.push_back(d);
     }
-    if (s.xProgression < 0)
-        std::reverse(cells.begin(), cells.end());
+    OrderRowCells(&cells);
     const EffectFamily& family = FamilyOf(l.message.recipe.family);
     for (const DrawingData& d : cells) {
         s.cell = d;
@@ -179,9 +198,7 @@ uint16_t DrawMessageForeground()
 
 uint16_t DrawMessage(Typemessage* message)
 {
-    uint16_t result = OpenTheTypemessage(*message, true);
-    if (result == TYPERESULT_NOTHING_TO_DRAW)
-        message->progress = 0;
+    uint16_t result = OpenToLayOut(message);
     if (result)
         return result;
     TypeLayout& l = TheTypeLayout();

@@ -37,6 +37,8 @@ void PreDraw();
 uint16_t DrawMessageForeground();
 uint16_t DrawMessagePass();
 uint16_t DrawMessageRow(uint16_t row);
+// Whether the cell's mapped bounds, widened by the brush, reach the visible part of the device.
+bool PreDoChar(const DrawingData& cell, uint32_t brush);
 uint16_t DrawFace(const DrawingData& cell, const uint32_t* colours, uint32_t brush);
 
 bool ColorsIdentical(const uint32_t* colours, uint16_t n);

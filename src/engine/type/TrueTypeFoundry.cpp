@@ -151,8 +151,7 @@ uint16_t TrueTypeFoundry::Forge(uint16_t command, void* data, int16_t a, int16_t
             return result;
         return CharMetrics(character, static_cast<FoundryCharMetrics*>(data));
     case kHasInk:
-        *static_cast<uint32_t*>(data) = mSet->GetGlyph(character)->metrics.hasOutline;
-        return 0;
+        return Answer(data, mSet->GetGlyph(character)->metrics.hasOutline);
     case kOutline:
     case kMeasuringOutline:
         if (const uint16_t result = GlobalMetrics(nullptr))

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/CalclibPlacement.h"
+#include "engine/core/PlacementEditing.h"
 #include "engine/entry/TypeResult.h"
 #include "engine/type/CharacterOutline.h"
 #include "engine/outline/VectorWorkspace.h"
@@ -24,6 +25,63 @@ int32_t Rounded(int64_t numerator, int64_t denominator)
 int32_t InkHeight(const TypeLayout& l)
 {
     return int32_t(l.chart.header.bottomLine) - l.chart.header.smallestInkY + 1;
+}
+
+int16_t Saturated(int64_t v)
+{
+    return int16_t(std::clamp<int64_t>(v, -32768, 32767));
+}
+
+// Moves an arc recipe, built in the message's righted frame, back into the message's frame: its pivot
+// is stretched and rotated about the message's pivot.
+void ReturnToMessageFrame(Placement* recipe, const Placement& message)
+{
+    const int64_t dx =
+        int64_t(recipe->pivot.x - message.pivot.x) * message.xStretch / Placement::kUnitStretch;
+    const int64_t dy = recipe->pivot.y - message.pivot.y;
+    const int64_t c = Calclib::Cos(message.baselineAngle), s = Calclib::Sin(message.baselineAngle);
+    recipe->pivot.x = Saturated(message.pivot.x + Rounded(dx * c - dy * s, 16384));
+    recipe->pivot.y = Saturated(message.pivot.y + Rounded(dx * s + dy * c, 16384));
+}
+
+// Shrinks the recipe placement so that what the effect adds around it stays inside the message
+// placement.
+void ConstrainRecipePlacement(TypeLayout* l)
+{
+    Placement& recipe = l->recipePlacement;
+    const Placement& message = l->message.placement;
+    recipe.baselineAngle = 0;
+    recipe.xStretch = Placement::kUnitStretch;
+    Rect b;
+    Calclib::BoundPlacement(&b, recipe);
+    Rect e = b;
+    if (FamilyOf(l->message.recipe.family).Bounds(&e) && e.Width() > 0 && e.Height() > 0) {
+        const auto start = [](int32_t inner, int32_t outer, int32_t span) {
+            return Calclib::Uncoordinate(
+                std::clamp<int64_t>(int64_t(inner - outer) * 65536 / span, 0, 65535));
+        };
+        const auto half = [](int32_t inner, int32_t outer) {
+            return uint16_t(std::clamp<int64_t>(int64_t(inner) * 32768 / outer, 1, 32768));
+        };
+        const Calclib::Uncoordinate xStart = start(b.left, e.left, e.Width());
+        const Calclib::Uncoordinate yStart = start(b.top, e.top, e.Height());
+        const uint16_t xHalf = half(b.Width(), e.Width());
+        const uint16_t yHalf = half(b.Height(), e.Height());
+        if (recipe.IsRectangle()) {
+            Calclib::SubPlacement(&recipe, xStart, yStart, xHalf, yHalf, message);
+        } else {
+            PlacementEditing::ScalePlacement(&recipe, std::min(xHalf, yHalf), 32768);
+            APoint centre;
+            Calclib::PlacementCenter(&centre, recipe);
+            const int64_t targetX = b.left + (int64_t(xStart) + xHalf) * b.Width() / 65536;
+            const int64_t targetY = b.top + (int64_t(yStart) + yHalf) * b.Height() / 65536;
+            recipe.pivot.x = Saturated(recipe.pivot.x + targetX - centre.x);
+            recipe.pivot.y = Saturated(recipe.pivot.y + targetY - centre.y);
+            ReturnToMessageFrame(&recipe, message);
+        }
+    }
+    recipe.baselineAngle = message.baselineAngle;
+    recipe.xStretch = message.xStretch;
 }
 
 } // namespace
@@ -71,6 +129,8 @@ uint16_t OpenTheTypemessage(const Typemessage& message, bool withFont)
     l = TypeLayout{};
     l.message = std::move(copy);
     l.recipePlacement = l.message.placement;
+    if (l.message.style & TypeStyle::kKeepInside)
+        ConstrainRecipePlacement(&l);
     if (l.recipePlacement.length == 0 || l.recipePlacement.breadth == 0)
         return TYPERESULT_NOTHING_TO_DRAW;
     Typemessage& m = l.message;
@@ -92,6 +152,14 @@ uint16_t OpenTheTypemessage(const Typemessage& message, bool withFont)
             *v = uint16_t(ModifiersHeightScale(*v) / 256);
     }
     return 0;
+}
+
+uint16_t OpenToLayOut(Typemessage* message)
+{
+    const uint16_t result = OpenTheTypemessage(*message, true);
+    if (result == TYPERESULT_NOTHING_TO_DRAW)
+        message->progress = 0;
+    return result;
 }
 
 uint16_t CloseTheTypemessage(Typemessage* message, bool withFont)

@@ -49,6 +49,8 @@ TypeLayout& TheTypeLayout();
 
 // Opening copies the record into the layout state; 15 when one is open, 17 for nothing to draw.
 uint16_t OpenTheTypemessage(const Typemessage& message, bool withFont);
+// Opens with the font for charting; nothing to draw also clears the caller's progress word.
+uint16_t OpenToLayOut(Typemessage* message);
 // Stores the progress word and the chart back into the caller's record.
 uint16_t CloseTheTypemessage(Typemessage* message, bool withFont);
 void ApplyRedundantModifiers(Typemessage* message);

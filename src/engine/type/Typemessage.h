@@ -85,6 +85,7 @@ inline constexpr uint16_t kRolling = 0x0080;
 inline constexpr uint16_t kStaggered = 0x0100;
 inline constexpr uint16_t kHorizontalFlip = 0x0200;
 inline constexpr uint16_t kCutout = 0x0400;
+inline constexpr uint16_t kWordWrap = 0x0800;
 inline constexpr uint16_t kGapWidest = 0x1000;
 inline constexpr uint16_t kSpacedRows = 0x2000;
 inline constexpr uint16_t kVertical = 0x4000;

@@ -193,3 +193,11 @@ TEST(EpsGraphicTest, FailingDocumentsReportFailure)
     EXPECT_EQ(DrawEps(QByteArray(), CentredPlacement(100, 100), 100, 100).result, 2);
     EXPECT_GE(log.count(), 1u);
 }
+
+TEST(EpsGraphicTest, ClipsAndEvenOddFillsAreHonoured)
+{
+    const Drawing drawing =
+        DrawEps(graphicstest::FixtureBytes("clips.eps"), CentredPlacement(100, 100), 100, 100);
+    EXPECT_EQ(drawing.result, 0);
+    graphicstest::ExpectClipsDrawing(drawing.image);
+}

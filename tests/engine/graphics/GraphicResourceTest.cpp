@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "GraphicTestSupport.h"
+#include "engine/device/GPainterContext.h"
 #include "engine/graphics/mw_CGImage.h"
 #include "engine/graphics/mw_EPS.h"
 #include "engine/graphics/mw_PDF.h"
@@ -89,15 +90,7 @@ TEST(GraphicResourceTest, UndecodableFilesGiveNoResource)
 {
     const QTemporaryDir folder;
     // A picture format nothing here decodes: 512 bytes of file header, then a version-2 picture.
-    QByteArray pict(512, '\0');
-    pict += QByteArray::fromHex("0000"
-                                "00000000"
-                                "00280050"
-                                "0011"
-                                "02ff"
-                                "0c00"
-                                "fffe0000");
-    pict += QByteArray(64, '\0');
+    const QByteArray pict = graphicstest::FixtureBytes("undecodable.pict");
     for (const auto& [name, bytes] :
          {std::pair{"picture.pict", pict}, std::pair{"noise.bin", QByteArray(100, '\x7f')}}) {
         SCOPED_TRACE(name);
@@ -128,7 +121,8 @@ TEST(GraphicResourceTest, BitmapFitsItsFrameCentred)
     {
         QPainter painter(&canvas);
         painter.translate(50, 50);
-        EXPECT_EQ(mw_CGImage::DrawGraphic(&painter, TwoColourPicture(200, 100), CentredPlacement(100, 100),
+        GPainterContext context(painter);
+        EXPECT_EQ(mw_CGImage::DrawGraphic(&context, TwoColourPicture(200, 100), CentredPlacement(100, 100),
                                           nullptr, nullptr, true),
                   0);
     }
@@ -143,8 +137,9 @@ TEST(GraphicResourceTest, TurnedBitmapIsDrawnIntoItsUnrotatedBoundsAndTurned)
     {
         QPainter painter(&canvas);
         painter.translate(50, 50);
+        GPainterContext context(painter);
         // A quarter turn: the 80 x 40 picture stands upright.
-        EXPECT_EQ(mw_CGImage::DrawGraphic(&painter, TwoColourPicture(80, 40),
+        EXPECT_EQ(mw_CGImage::DrawGraphic(&context, TwoColourPicture(80, 40),
                                           CentredPlacement(80, 40, 0x4000), nullptr, nullptr, false),
                   0);
     }

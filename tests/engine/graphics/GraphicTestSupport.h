@@ -20,5 +20,7 @@ QImage Canvas(int width, int height);
 QString WriteFile(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes);
 // The box of the pixels whose alpha is above half.
 QRect PaintedBounds(const QImage& image);
+// Checks a 100 x 100 drawing of clips.eps: its clipped and even-odd paintings.
+void ExpectClipsDrawing(const QImage& image);
 
 } // namespace graphicstest

@@ -6,6 +6,7 @@
 
 #include "GraphicTestSupport.h"
 #include "engine/device/DeviceTestSupport.h"
+#include "engine/device/GPainterContext.h"
 #include "engine/graphics/mw_PDF.h"
 #include "foundation/ErrorLogCapture.h"
 #include "support/TestSupport.h"
@@ -55,7 +56,8 @@ Drawing DrawPdf(const QByteArray& data, const Placement& placement)
     Drawing drawing{graphicstest::Canvas(100, 100)};
     QPainter painter(&drawing.image);
     painter.translate(50, 50);
-    drawing.result = mw_PDF::Draw(&painter, data, placement, kCentred);
+    GPainterContext context(painter);
+    drawing.result = mw_PDF::Draw(&context, data, placement, kCentred);
     return drawing;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPainter>
 
 #include "GraphicTestSupport.h"
 #include "platform/PostScript.h"
@@ -100,4 +101,38 @@ TEST(PostScriptTest, MeasuresWhatIsPainted)
     EXPECT_NEAR(bounds->right(), 110, 1);
     EXPECT_NEAR(bounds->bottom(), 70, 1);
     EXPECT_FALSE(PostScript::measureBounds("%!PS\n% paints nothing\n"));
+}
+
+TEST(PostScriptTest, ReportsTheClipsPathsArePaintedIn)
+{
+    const PostScript::Capture capture = PostScript::capture(graphicstest::FixtureBytes("clips.eps"));
+    ASSERT_TRUE(capture.ok());
+    ASSERT_EQ(capture.paths.size(), 3);
+    ASSERT_EQ(capture.clips.size(), 3);
+    // The red square in the even-odd ring clip, which stands alone.
+    const PostScript::Path& ring = capture.clips.value(capture.paths[0].clip);
+    EXPECT_EQ(ring.paint, PostScript::Path::Paint::EvenOddFill);
+    EXPECT_EQ(ring.clip, 0);
+    EXPECT_EQ(ring.points.size(), 10);
+    // The blue ring is painted after grestore ended the clip, and is itself filled even-odd.
+    EXPECT_EQ(capture.paths[1].clip, 0);
+    EXPECT_EQ(capture.paths[1].paint, PostScript::Path::Paint::EvenOddFill);
+    // The green square: the lower band within the left half.
+    const PostScript::Path& band = capture.clips.value(capture.paths[2].clip);
+    EXPECT_EQ(band.points[2], QPointF(100, 20));
+    const PostScript::Path& half = capture.clips.value(band.clip);
+    EXPECT_EQ(half.points[2], QPointF(50, 100));
+    EXPECT_EQ(half.clip, 0);
+}
+
+TEST(PostScriptTest, PaintingACaptureHonoursItsClips)
+{
+    const PostScript::Capture capture = PostScript::capture(graphicstest::FixtureBytes("clips.eps"));
+    QImage image = graphicstest::Canvas(100, 100);
+    {
+        QPainter painter(&image);
+        // The document's y-up points onto the canvas, y down.
+        PostScript::paint(capture, painter, QTransform(1, 0, 0, -1, 0, 100));
+    }
+    graphicstest::ExpectClipsDrawing(image);
 }

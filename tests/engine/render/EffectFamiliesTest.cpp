@@ -8,7 +8,7 @@
 #include <array>
 #include <set>
 
-#include "../dap/DapFixtures.h"
+#include "RenderFixtures.h"
 #include "../type/BoxFoundry.h"
 #include "engine/device/DrawColors.h"
 #include "engine/device/GPainterContext.h"
@@ -18,31 +18,9 @@
 #include "engine/type/MessageDrawing.h"
 #include "support/TestSupport.h"
 
+using namespace renderfixtures;
+
 namespace {
-
-// Distinct palette codes by surface.
-constexpr std::array<uint32_t, 23> kColours = {0,  0,  12, 2,  20, 28, 36, 44, 52, 60, 68, 76,
-                                               84, 92, 14, 22, 30, 38, 46, 54, 62, 70, 78};
-
-QRgb Palette(uint32_t code)
-{
-    const RGBColor c = GetDrawLibColor(uint8_t(code));
-    return qRgb(c.red >> 8, c.green >> 8, c.blue >> 8);
-}
-
-// A five-pointed star in a 1000 x 1000 box.
-const std::vector<uint8_t>& Star()
-{
-    static const std::vector<uint8_t> bytes = dapfixtures::Build(
-        {"Colour"},
-        [] {
-            dapfixtures::AddPolygon({500, 0,   618, 360, 1000, 360, 690, 590, 810, 950,
-                                     500, 730, 190, 950, 310,  590, 0,   360, 382, 360},
-                                    0x05, 0, {{9, 0}});
-        },
-        1000, 1000);
-    return bytes;
-}
 
 struct Family
 {
@@ -51,21 +29,6 @@ struct Family
     uint16_t passes;
 };
 
-EffectData Recipe(uint8_t family, uint16_t stages, uint16_t depth = 0, uint16_t direction = 0,
-                  uint8_t style = 0)
-{
-    EffectData r;
-    r.family = family;
-    r.stages = stages;
-    r.depth = depth;
-    r.direction = direction;
-    r.style = style;
-    r.vanishingX = 0x8000;
-    r.vanishingY = 0x4000;
-    r.finish = 0x4000;
-    return r;
-}
-
 const std::vector<Family>& Families()
 {
     static const std::vector<Family> families = {
@@ -73,27 +36,28 @@ const std::vector<Family>& Families()
         {"strata", Recipe(EffectData::kStrata, 3, 0, 0x4000), 1},
         {"outlines", Recipe(EffectData::kOutlines, 3), 3},
         {"balloon", Recipe(EffectData::kBalloon, 1), 1},
-        {"anchored-shadow", Recipe(EffectData::kAnchoredShadow, 1, 14000, 0x2800), 1},
-        {"floating-shadow", Recipe(EffectData::kFloatingShadow, 1, 14000, 0x2000), 2},
+        {"anchored-shadow", Recipe(EffectData::kAnchoredShadow, 1, 14000, 0xD800), 1},
+        {"floating-shadow", Recipe(EffectData::kFloatingShadow, 1, 14000, 0xE000), 2},
         {"layer", Recipe(EffectData::kLayer, 2, 3000, 0x2000), 3},
         {"block", Recipe(EffectData::kBlock, 2, 5000, 0x2000), 2},
         {"perspective", Recipe(EffectData::kPerspective, 2, 12000, 0, 0), 3},
+        // Styles and stage colours of the banded and extruded families.
+        {"strata-vertical", Recipe(EffectData::kStrata, 4, 0, 0x1000), 1},
+        {"strata-nested", Recipe(EffectData::kStrata, 3, 0, 0x4000, 2), 1},
+        {"strata-corner", Recipe(EffectData::kStrata, 3, 0, 0x4000, 4), 1},
+        {"shadow-bands", Recipe(EffectData::kAnchoredShadow, 3, 16000, 0xD000), 1},
+        {"block-bands", Recipe(EffectData::kBlock, 3, 7000, 0x6000), 2},
+        {"block-edges", Recipe(EffectData::kBlock, 1, 6000, 0xE000), 2},
+        {"perspective-turning", Recipe(EffectData::kPerspective, 4, 6000, 0x0400, 0x20), 5},
+        {"perspective-zoom", Recipe(EffectData::kPerspective, 3, 12000, 0, 2), 4},
+        {"perspective-layered", Recipe(EffectData::kPerspective, 3, 8000, 0, 1), 4},
     };
     return families;
 }
 
-DapBasicShape ShapeFor(const Family& f, const uint32_t* colours, uint16_t size = 400)
+DapBasicShape ShapeFor(const Family& f, const uint32_t* colours)
 {
-    DapBasicShape s;
-    s.placement.length = size;
-    s.placement.breadth = size;
-    s.placement.pivot = {int16_t(size), int16_t(size)};
-    s.graphicData = Star();
-    s.alignment = 0x11;
-    s.outlineWidth = 300;
-    s.recipe = f.recipe;
-    s.colours = colours;
-    return s;
+    return ShapeOf(Star(), f.recipe, colours);
 }
 
 // A message of box letters.
@@ -129,18 +93,21 @@ TEST_F(EffectFamiliesTest, EveryFamilyDrawsItsPassesInItsColours)
         EXPECT_EQ(s.progress, 0) << f.name;
         const auto paints = context.paints();
         ASSERT_FALSE(paints.empty()) << f.name;
-        std::set<QRgb> fills;
+        // The colours painted besides the face's outline.
+        std::set<QRgb> painted;
         for (const auto& p : paints)
             if (p.mode != GContext::DrawingMode::Stroke)
-                fills.insert(p.fill.rgb());
+                painted.insert(p.fill.rgb());
+            else if (p.stroke.rgb() != Palette(colours[3]))
+                painted.insert(p.stroke.rgb());
         // The face is drawn last, in surface 2 (a balloon's letter comes before its glint; strata are bands).
         const std::string name = f.name;
-        if (name != "strata") {
+        if (name.rfind("strata", 0) != 0) {
             const auto& face = name == "balloon" ? paints[paints.size() - 2] : paints.back();
             EXPECT_EQ(face.fill.rgb(), Palette(colours[2])) << f.name;
         }
         if (name != "plain" && name != "outlines") {
-            EXPECT_GT(fills.size(), 1u) << f.name << ": the effect adds surfaces of its own";
+            EXPECT_GT(painted.size(), 1u) << f.name << ": the effect adds surfaces of its own";
         }
     }
 }
@@ -255,14 +222,16 @@ QImage Render(const Family& f, int size)
 TEST(EffectFamiliesGolden, ImagesMatchAndContactSheetIsWritten)
 {
     constexpr int kSize = 96;
+    constexpr int kSheetSize = 200;
     const std::vector<Family>& families = Families();
-    QImage sheet(kSize * 3, kSize * int((families.size() + 2) / 3), QImage::Format_ARGB32_Premultiplied);
+    QImage sheet(kSheetSize * 4, kSheetSize * int((families.size() + 3) / 4),
+                 QImage::Format_ARGB32_Premultiplied);
     sheet.fill(Qt::white);
     QPainter sheetPainter(&sheet);
     for (std::size_t i = 0; i < families.size(); ++i) {
         const Family& f = families[i];
         const QImage image = Render(f, kSize);
-        sheetPainter.drawImage(int(i % 3) * kSize, int(i / 3) * kSize, image);
+        sheetPainter.drawImage(int(i % 4) * kSheetSize, int(i / 4) * kSheetSize, Render(f, kSheetSize));
         EXPECT_TRUE(pwtest::matchesGoldenImage(
             image, QStringLiteral("engine/render/%1.png").arg(QLatin1String(f.name)), 24, 12))
             << f.name;

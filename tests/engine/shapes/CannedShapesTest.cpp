@@ -78,4 +78,25 @@ TEST(CannedShapes, Alignments)
     }
 }
 
+TEST(CannedShapes, FindComplementsMirrorsWhatItIsGiven)
+{
+    Placement placement;
+    placement.length = 800;
+    placement.breadth = 160;
+    placement.pivot = {1000, 1000};
+    uint16_t shape = 7;
+    uint8_t alignment = 0x20;
+    ASSERT_EQ(DaptypeFindComplements(&placement, &shape, &alignment), 0);
+    // A level rectangle moves down by one and an eighth breadths.
+    EXPECT_EQ(placement.pivot.x, 1000);
+    EXPECT_EQ(placement.pivot.y, 1180);
+    EXPECT_EQ(shape, 9);
+    EXPECT_EQ(alignment, 0x02);
+
+    // Arguments not given are left alone.
+    uint8_t centred = 0x11;
+    EXPECT_EQ(DaptypeFindComplements(nullptr, nullptr, &centred), 0);
+    EXPECT_EQ(centred, 0x11);
+}
+
 } // namespace

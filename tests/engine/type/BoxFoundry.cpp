@@ -17,20 +17,15 @@ uint16_t BoxFoundry::Forge(uint16_t command, void* data, int16_t a, int16_t, uin
     case kEndOfUse:
         return 0;
     case kHasInk:
-        *static_cast<uint32_t*>(data) = ink;
-        return 0;
+        return Answer(data, ink);
     case kIsWordSpace:
-        *static_cast<uint32_t*>(data) = c == ' ';
-        return 0;
+        return Answer(data, c == ' ');
     case kIsLineBreak:
-        *static_cast<uint32_t*>(data) = c == '\n';
-        return 0;
+        return Answer(data, c == '\n');
     case kKernsHalf:
-        *static_cast<uint32_t*>(data) = 0;
-        return 0;
+        return Answer(data, 0);
     case kCompareImages:
-        *static_cast<uint32_t*>(data) = 1;
-        return 0;
+        return Answer(data, 1);
     case kOutline:
     case kMeasuringOutline: {
         auto* o = static_cast<Outline*>(data);

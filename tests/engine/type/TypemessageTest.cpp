@@ -3,6 +3,7 @@
 #include <array>
 
 #include "BoxFoundry.h"
+#include "engine/core/CalclibPlacement.h"
 #include "engine/device/DrawColors.h"
 #include "engine/device/GRecordingContext.h"
 #include "engine/entry/SDapLib.h"
@@ -286,6 +287,222 @@ TEST_F(TypemessageTest, RedrawLevels)
         ASSERT_EQ(UpdateMessage(&before, after), 0) << c.what;
         EXPECT_EQ(before.Progress(), c.level) << c.what;
     }
+}
+
+} // namespace
+
+namespace {
+
+// Whether every word's letters share one row.
+bool WordsKeptWhole(const std::string& text, const std::vector<Chartcell>& cells)
+{
+    for (std::size_t i = 1; i < text.size(); ++i)
+        if (text[i] != ' ' && text[i] != '\n' && text[i - 1] != ' ' && text[i - 1] != '\n' &&
+            cells[i].row != cells[i - 1].row)
+            return false;
+    return true;
+}
+
+TEST_F(TypemessageTest, WordWrapBreaksRowsBetweenWords)
+{
+    struct Case
+    {
+        const char* text;
+        uint16_t length, breadth;
+    } cases[] = {
+        {"aaa aaa aaa aaa", 600, 600}, {"am  ma  am  ma", 500, 500}, {"aaa aaa\naaa aaa aaa", 700, 600}};
+    for (const Case& c : cases) {
+        const std::string text = c.text;
+        BoxFoundry foundry(text);
+        Typemessage plain = Message(&foundry, uint16_t(text.size()), c.length, c.breadth);
+        Chart(plain);
+        const uint16_t unwrappedRows = TheTypeLayout().chart.header.lastRow;
+        CloseTheTypemessage(&plain, true);
+
+        Typemessage m = Message(&foundry, uint16_t(text.size()), c.length, c.breadth);
+        m.style = TypeStyle::kWordWrap;
+        Chart(m);
+        const TypeLayout& l = TheTypeLayout();
+        EXPECT_GT(l.chart.header.lastRow, unwrappedRows) << c.text;
+        EXPECT_TRUE(WordsKeptWhole(text, l.chart.cells)) << c.text;
+        for (uint16_t row = 0; row <= l.chart.header.lastRow; ++row) {
+            const RowData data = GetRowData(row);
+            EXPECT_GT(data.count, 0) << c.text << " row " << row;
+            EXPECT_LE(data.Width(), l.chart.header.width + 1) << c.text << " row " << row;
+            // Rows start with a letter: the spaces at a break stay behind.
+            EXPECT_NE(text[std::size_t(data.first)], ' ') << c.text << " row " << row;
+        }
+        CloseTheTypemessage(&m, true);
+    }
+}
+
+TEST_F(TypemessageTest, AWordWiderThanAFixedSizeChartFails)
+{
+    for (const uint16_t style : {uint16_t(0), TypeStyle::kWordWrap}) {
+        BoxFoundry foundry("mmmm mm");
+        Typemessage m = Message(&foundry, 7, 300, 3000);
+        m.pointSize = 300;
+        m.style = style;
+        ASSERT_EQ(OpenTheTypemessage(m, true), 0);
+        EXPECT_EQ(GetMessageChart(0), TYPERESULT_CHARTING_ERROR) << style;
+        CloseTheTypemessage(&m, true);
+    }
+}
+
+TEST_F(TypemessageTest, VerticalTextSetsEachCharacterInItsOwnRow)
+{
+    BoxFoundry foundry("a mi");
+    Typemessage m = Message(&foundry, 4, 300, 1200);
+    m.style = TypeStyle::kVertical;
+    Chart(m);
+    const TypeLayout& l = TheTypeLayout();
+    EXPECT_EQ(l.chart.header.lastRow, 3);
+    for (uint16_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(l.chart.cells[i].row, i);
+        EXPECT_EQ(l.chart.cells[i].x, l.chart.cells[0].x);
+    }
+    // A space keeps its row in vertical text.
+    EXPECT_EQ(GetRowData(1).count, 1);
+    CloseTheTypemessage(&m, true);
+
+    BoxFoundry tall(std::string(256, 'a'));
+    Typemessage tooTall = Message(&tall, 256, 300, 30000);
+    tooTall.style = TypeStyle::kVertical;
+    ASSERT_EQ(OpenTheTypemessage(tooTall, true), 0);
+    EXPECT_EQ(GetMessageChart(0), TYPERESULT_TOO_MANY_ROWS);
+    CloseTheTypemessage(&tooTall, true);
+}
+
+TEST_F(TypemessageTest, WordJustificationSkipsTheLastRowOfWrappedText)
+{
+    BoxFoundry foundry("aa aa aa aa aa");
+    Typemessage m = Message(&foundry, 14, 600, 600);
+    m.style = TypeStyle::kWordWrap;
+    m.alignment = 0x40;
+    Chart(m);
+    const uint16_t last = TheTypeLayout().chart.header.lastRow;
+    ASSERT_GT(last, 0);
+    EXPECT_TRUE(RowWordJustifyable(0, GetRowData(0)));
+    EXPECT_FALSE(RowWordJustifyable(last, GetRowData(last)));
+    const RowPlacement lastRow = ApplyHorizontalAlignment(last);
+    EXPECT_EQ(lastRow.wordStep, 0);
+    EXPECT_EQ(lastRow.letterStep, 0);
+    CloseTheTypemessage(&m, true);
+}
+
+// The left, centre or right of a placement's bounds, by a resize anchor nibble.
+int Edge(const Placement& p, int anchor)
+{
+    Rect r;
+    Calclib::BoundPlacement(&r, p);
+    return anchor == 0 ? r.left : anchor == 2 ? r.right : (r.left + r.right) / 2;
+}
+
+TEST_F(TypemessageTest, PreChartFitsThePlacementToTheText)
+{
+    struct Case
+    {
+        uint16_t options;
+        uint8_t alignment;
+        const char* text;
+        uint16_t length, breadth, pointSize;
+        int lengthChange, breadthChange; // -1 shrinks, 0 stays, 1 grows
+        int keptEdge;                    // horizontal anchor kept
+    } cases[] = {
+        {0x03, 0x00, "ab", 3000, 300, 0, -1, 0, 0},     {0x02, 0x20, "ab", 3000, 300, 0, -1, 0, 2},
+        {0x02, 0x30, "ab", 3000, 300, 0, -1, 0, 1}, // justified becomes centred
+        {0x01, 0x10, "abcdefgh", 300, 300, 0, 1, 0, 1}, {0x10, 0x00, "a\nb\nc\nd", 1200, 100, 100, 0, 1, 0},
+        {0x00, 0x00, "ab", 3000, 300, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        BoxFoundry foundry(c.text);
+        Typemessage m = Message(&foundry, uint16_t(std::string(c.text).size()), c.length, c.breadth);
+        m.alignment = c.alignment;
+        m.pointSize = c.pointSize;
+        const Placement before = m.placement;
+        ASSERT_EQ(PreChartMessage(&m, c.options), 0) << c.options;
+        const auto change = [](int a, int b) { return b < a ? -1 : b > a ? 1 : 0; };
+        EXPECT_EQ(change(before.length, m.placement.length), c.lengthChange) << c.options;
+        EXPECT_EQ(change(before.breadth, m.placement.breadth), c.breadthChange) << c.options;
+        EXPECT_NEAR(Edge(m.placement, c.keptEdge), Edge(before, c.keptEdge), 1) << c.options;
+        ASSERT_TRUE(m.chart.has_value());
+        if (c.lengthChange) {
+            // The chart is as wide as the text.
+            EXPECT_LE(m.chart->header.width, 65535 / 2) << c.options;
+        }
+    }
+}
+
+TEST_F(TypemessageTest, PreChartComputesThePointSize)
+{
+    BoxFoundry foundry("ab");
+    Typemessage m = Message(&foundry, 2, 1200, 300);
+    ASSERT_EQ(PreChartMessage(&m, ChartingOption::kComputePointSize), 0);
+    ASSERT_GT(m.pointSize, 0);
+    // Charting again at that size keeps the rows and the chart height.
+    const uint16_t height = m.chart->header.height;
+    m.progress = -1;
+    Chart(m);
+    EXPECT_NEAR(TheTypeLayout().chart.header.height, height, 2);
+    CloseTheTypemessage(&m, true);
+
+    // A placement that would have to grow past the coordinate range fails and stays as it was.
+    BoxFoundry wide(std::string(16, 'm'));
+    Typemessage huge = Message(&wide, 16, 30000, 30000);
+    EXPECT_EQ(PreChartMessage(&huge, ChartingOption::kUnlimitedWidth), TYPERESULT_CHARTING_ERROR);
+    EXPECT_EQ(huge.placement.length, 30000);
+
+    Typemessage empty = Message(&foundry, 0);
+    empty.progress = 5;
+    EXPECT_EQ(PreChartMessage(&empty, 0), TYPERESULT_NOTHING_TO_DRAW);
+    EXPECT_EQ(empty.progress, 0);
+}
+
+TEST_F(TypemessageTest, KeepInsideHoldsTheEffectWithinThePlacement)
+{
+    BoxFoundry foundry("ab");
+    for (const bool arc : {false, true}) {
+        Typemessage m = Message(&foundry, 2);
+        if (arc) {
+            m.placement.type = Placement::kClockwiseArc;
+            m.placement.angleRange = 0x4000;
+        }
+        m.recipe.family = EffectData::kFloatingShadow;
+        m.recipe.depth = 4096;
+        m.recipe.direction = 0xE000;
+        Rect placed;
+        Calclib::BoundPlacement(&placed, m.placement);
+        Rect loose, kept;
+        bool changed = false;
+        ASSERT_EQ(BoundMessage(&changed, &loose, &m), 0);
+        EXPECT_TRUE(changed);
+        m.style = TypeStyle::kKeepInside;
+        ASSERT_EQ(BoundMessage(&changed, &kept, &m), 0);
+        EXPECT_GT(loose.Width(), placed.Width() + 10) << arc;
+        EXPECT_LE(kept.Width(), placed.Width() + 2) << arc;
+        EXPECT_LE(kept.Height(), placed.Height() + 2) << arc;
+        EXPECT_GE(kept.left, placed.left - 2) << arc;
+        EXPECT_LE(kept.bottom, placed.bottom + 2) << arc;
+    }
+}
+
+TEST_F(TypemessageTest, CharactersOutsideTheVisibleAreaAreSkipped)
+{
+    BoxFoundry foundry("a   a");
+    Typemessage m = Message(&foundry, 5);
+    m.progress = -1;
+    ASSERT_EQ(DrawMessage(&m), 0);
+    ASSERT_EQ(context.paints().size(), 2u);
+    const QRectF first = context.paints()[0].path.boundingRect();
+
+    context.clear();
+    foundry.outlineRequests.clear();
+    context.setVisibleRect(QRectF(0, 0, first.right() + 10, 5000));
+    m.progress = -1;
+    ASSERT_EQ(DrawMessage(&m), 0);
+    EXPECT_EQ(foundry.outlineRequests, (std::vector<int>{0}));
+    EXPECT_EQ(context.paints().size(), 1u);
+    EXPECT_EQ(m.progress, 0);
 }
 
 } // namespace

@@ -1,0 +1,104 @@
+#include "model/SDapBasicShape.h"
+
+#include <cmath>
+
+#include "engine/device/SCDraw.h"
+#include "engine/device/d_Quartz.h"
+#include "engine/effects/DaptypeEffects.h"
+#include "engine/shapes/BasicShapes.h"
+#include "model/CheckDapResult.h"
+#include "model/SDapGraphic.h"
+#include "model/SGraphicDataCache.h"
+#include "model/SSite.h"
+#include "model/StFillStyle.h"
+
+namespace {
+
+// Effect data of basic shapes and fills is decoded as for text.
+constexpr int16_t kShapeEffectVariant = 0;
+
+} // namespace
+
+SDapBasicShape::SDapBasicShape(SSite& site, uint16_t drawFlags) : SDapStruct(site, drawFlags)
+{
+    SiteStruct& s = site.GetSiteStruct();
+    mRecord.placement = s.placement;
+    mRecord.style = s.modifiers;
+    mRecord.outlineWidth = (drawFlags & kNoOutlineWidth) ? uint16_t(0) : kDefaultOutlineWidth;
+    mRecord.colours = mScreenColors.data();
+    if (site.Kind() == SSite::kBasicShapeKind)
+        TakeOutline();
+    mRecord.alignment = GetDefaultAlignment(site);
+    CheckDapResult(DaptypeCannedEffectData(&mRecord.recipe, s.effectId, kShapeEffectVariant));
+    CheckDapResult(DaptypeCannedShapeData(&mRecord.shape, s.shapeId));
+    CheckDapResult(DaptypeCannedShapeData(&mRecord.backgroundShape, s.shapeId));
+    mRecord.progress = int16_t(SDapGraphic::RedrawWord(site, drawFlags));
+    // Basic shapes and fills take their default colours once, at their first draw or bounds request.
+    s.internalStatus &= uint16_t(~SSite::kDefaultColors);
+}
+
+SDapBasicShape::~SDapBasicShape()
+{
+    StoreRedrawWord();
+}
+
+void SDapBasicShape::TakeOutline()
+{
+    mRecord.unused = mSite.GetGraphic().category;
+    const mw_Graphic::ImageData image = FindImageData(mSite);
+    if (image.category == mw_Graphic::kEPSCategory)
+        mOutline = SGraphicDataCache::Shared().DapForEPS(image.data);
+    else if (image.category == mw_Graphic::kEPSVectorCategory)
+        mOutline = image.data;
+    if (mOutline.isEmpty()) {
+        mStatus = kGraphicDataMissing;
+        return;
+    }
+    mRecord.graphicData = {reinterpret_cast<const uint8_t*>(mOutline.constData()),
+                           std::size_t(mOutline.size())};
+}
+
+void SDapBasicShape::StoreRedrawWord()
+{
+    mSite.GetSiteStruct().doLevel = uint16_t(mRecord.progress);
+}
+
+int16_t SDapBasicShape::GradientAngle(int16_t angle, uint16_t baselineAngle)
+{
+    const auto degrees = int32_t(std::trunc(angle + BaselineAngleToDegrees(baselineAngle)));
+    return int16_t(int16_t(degrees) % 360);
+}
+
+void SDapBasicShape::GetBoundingRect(Rect* bounds)
+{
+    CheckDapResult(DaptypeBoundBasicShape(bounds, &mRecord));
+}
+
+void SDapBasicShape::MapBoundingRect(Rect* bounds, const Mapping& mapping)
+{
+    RotangleMapPlacement(&mRecord.placement, mapping.source, mapping.destination);
+    GetBoundingRect(bounds);
+}
+
+void SDapBasicShape::Draw(const Mapping& mapping)
+{
+    RotangleMapPlacement(&mRecord.placement, mapping.source, mapping.destination);
+    const SGradientData& gradient = mSite.GetSiteStruct().gradientData;
+    const StFillStyle fillStyle{FillStyle(gradient.style)};
+    if (gradient.style != kFillStyleNormal) {
+        SCDraw_SetGradientColors(gradient.color1, gradient.color2, gradient.outlineColor);
+        SCDraw_Set_GradientOutlineWidth(gradient.outlineWidth);
+        SCDraw_Set_GradientAngle(GradientAngle(gradient.angle, mRecord.placement.baselineAngle));
+        SCDraw_Set_RadialCenter(gradient.centerX, gradient.centerY);
+    }
+    CheckDapResult(DaptypeDrawBasicShape(&mRecord));
+    StoreRedrawWord();
+}
+
+void SDapBasicShape::Update(const SMergeValues*)
+{
+    SDapBasicShape fresh(mSite, mDrawFlags);
+    CheckDapResult(DaptypeUpdateBasicShape(&fresh.mRecord, &mRecord));
+    mRecord.progress = fresh.mRecord.progress;
+    StoreRedrawWord();
+}
