@@ -1,6 +1,10 @@
 # Compiler settings shared by every target of the tree.
 
 set(PW_WARNINGS -Wall -Wextra)
+# GCC 12 reports std::optional<QString> as maybe-uninitialized once inlined at -O2 (a false positive).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND PW_WARNINGS -Wno-maybe-uninitialized)
+endif()
 
 if(PW_SANITIZE)
   set(PW_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

@@ -22,8 +22,11 @@ public:
         static void Dec(R* record)
         {
             if (--record->mCount <= 0)
-                delete record;
+                Free(record);
         }
+        // Out of line: the rare last release stays small, and the optimiser does not follow the delete
+        // into the counts of handles the object itself holds.
+        [[gnu::noinline]] static void Free(R* record) { delete record; }
 
         T* mObject;
         std::int32_t mCount = 1;
