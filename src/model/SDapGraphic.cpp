@@ -21,8 +21,6 @@ constexpr uint16_t kMonoRequest = 0x8000;
 constexpr uint16_t kRedrawRequestMask = 0x6000;
 constexpr uint16_t kRedrawAllRequest = 0x2000;
 constexpr uint16_t kInvalidateRequest = 0x4000;
-constexpr uint8_t kAlignmentKeep = 0xF0;
-constexpr uint8_t kAlignmentLowKeep = 0x0F;
 constexpr uint16_t kHalfTurn = 0x8000;
 constexpr const char* kSourceFile = "RividOri/Source/Sites/SDapGraphic";
 
@@ -68,16 +66,8 @@ SDapGraphic::SDapGraphic(SSite& site, uint16_t drawFlags) : SDapStruct(site, dra
     // The renderer takes the Dap category id for a bitmap; vector data is drawn as a plain Dap graphic.
     mRecord.typeId = mImage.category == mw_Graphic::kEPSVectorCategory ? 0 : site.GetGraphic().category;
 
-    const SiteStruct& s = site.GetSiteStruct();
-    uint8_t alignment = 0;
-    DaptypeCannedDefaultAlignment(&alignment, s.placement.type, s.effectId, EffectFor(site.Kind()),
-                                  s.shapeId);
-    if (s.alignment < kAlignmentKeep)
-        alignment = uint8_t((alignment & kAlignmentLowKeep) | (s.alignment & kAlignmentKeep));
-    if ((s.alignment & kAlignmentLowKeep) != kAlignmentLowKeep)
-        alignment = uint8_t((alignment & kAlignmentKeep) | (s.alignment & kAlignmentLowKeep));
-    mRecord.cell = alignment;
-    CheckDapResult(DaptypeCannedShapeData(&mRecord.shape, s.shapeId));
+    mRecord.cell = GetDefaultAlignment(site);
+    CheckDapResult(DaptypeCannedShapeData(&mRecord.shape, site.GetSiteStruct().shapeId));
 }
 
 SDapGraphic::SDapGraphic(SSite& site, uint16_t drawFlags, GroupTag) : SDapStruct(site, drawFlags)

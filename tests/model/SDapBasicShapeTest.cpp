@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QPainter>
 
-#include "../engine/device/DeviceTestSupport.h"
+#include "support/DeviceTestSupport.h"
 #include "engine/device/ColorArrays.h"
 #include "engine/device/GPainterContext.h"
 #include "engine/device/SCDraw.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../engine/device/DeviceTestSupport.h"
+#include "support/DeviceTestSupport.h"
 #include "engine/effects/DaptypeEffects.h"
 #include "model/SDapStruct.h"
 #include "model/SSiteGraphic.h"

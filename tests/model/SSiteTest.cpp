@@ -5,14 +5,13 @@
 
 #include "engine/core/CalclibPlacement.h"
 #include "engine/device/GRecordingContext.h"
-#include "engine/device/SCDraw.h"
-#include "engine/entry/SDapLib.h"
 #include "foundation/ErrorLogCapture.h"
 #include "model/SDapStruct.h"
 #include "model/SSiteBodyText.h"
 #include "model/SSiteGraphic.h"
 #include "model/SSiteGroup.h"
 #include "model/SSitePhotoFrame.h"
+#include "support/DeviceTestSupport.h"
 
 namespace {
 
@@ -68,19 +67,13 @@ protected:
     }
 };
 
-class SiteDrawingTest : public ::testing::Test
+class SiteDrawingTest : public devicetest::RecordingDeviceTest
 {
 protected:
     void SetUp() override
     {
-        SCDraw_ResetFillState();
-        SDapLib::InitContextDrawDevice(&context);
+        RecordingDeviceTest::SetUp();
         context.clear();
-    }
-    void TearDown() override
-    {
-        SDapLib::CloseDrawDevice();
-        SCDraw_ResetFillState();
     }
     bool PaintedBlueFrame() const
     {
@@ -89,8 +82,6 @@ protected:
                 return true;
         return false;
     }
-
-    GRecordingContext context;
 };
 
 } // namespace

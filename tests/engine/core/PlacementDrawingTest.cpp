@@ -11,11 +11,10 @@
 #include "engine/core/PlacementGrabs.h"
 #include "engine/device/DrawLibrary.h"
 #include "engine/device/GRecordingContext.h"
-#include "engine/device/SCDraw.h"
 #include "engine/entry/DaptypePrivate.h"
-#include "engine/entry/SDapLib.h"
 #include "engine/entry/TypeResult.h"
 #include "PlacementFixtures.h"
+#include "support/DeviceTestSupport.h"
 
 using namespace Calclib;
 using namespace PlacementEditing;
@@ -26,20 +25,14 @@ namespace {
 
 using Operation = GRecordingContext::Operation;
 
-class PlacementDrawingTest : public ::testing::Test
+class PlacementDrawingTest : public devicetest::RecordingDeviceTest
 {
 protected:
     void SetUp() override
     {
-        SCDraw_ResetFillState();
-        SDapLib::InitContextDrawDevice(&context);
+        RecordingDeviceTest::SetUp();
         // Opening the device saves the context's state until it closes.
         context.clear();
-    }
-    void TearDown() override
-    {
-        SDapLib::CloseDrawDevice();
-        SCDraw_ResetFillState();
     }
 
     QRectF PaintedBounds() const
@@ -57,8 +50,6 @@ protected:
             count += operation.kind == kind ? 1 : 0;
         return count;
     }
-
-    GRecordingContext context;
 };
 
 std::vector<QPointF> Points(const QPainterPath& path)

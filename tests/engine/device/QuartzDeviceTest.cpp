@@ -2,7 +2,7 @@
 
 #include <QRgba64>
 
-#include "DeviceTestSupport.h"
+#include "support/DeviceTestSupport.h"
 #include "engine/device/DrawColors.h"
 #include "engine/device/DrawLibrary.h"
 #include "engine/device/SCDraw.h"

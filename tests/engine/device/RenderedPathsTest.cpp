@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "DeviceTestSupport.h"
+#include "support/DeviceTestSupport.h"
 #include "engine/device/DrawLibrary.h"
 #include "engine/device/GPainterContext.h"
 #include "engine/device/SCDraw.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "../device/DeviceTestSupport.h"
+#include "support/DeviceTestSupport.h"
 #include "engine/core/CalclibPlacement.h"
 #include "engine/entry/DaptypeMessage.h"
 #include "engine/entry/FoundryCharacters.h"

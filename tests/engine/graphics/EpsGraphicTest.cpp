@@ -5,7 +5,7 @@
 #include <QtEndian>
 
 #include "GraphicTestSupport.h"
-#include "engine/device/DeviceTestSupport.h"
+#include "support/DeviceTestSupport.h"
 #include "engine/device/GPainterContext.h"
 #include "engine/entry/SDapLib.h"
 #include "engine/graphics/mw_EPS.h"

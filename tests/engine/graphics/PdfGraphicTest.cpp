@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 
 #include "GraphicTestSupport.h"
-#include "engine/device/DeviceTestSupport.h"
+#include "support/DeviceTestSupport.h"
 #include "engine/device/GPainterContext.h"
 #include "engine/graphics/mw_PDF.h"
 #include "foundation/ErrorLogCapture.h"
