@@ -6,6 +6,7 @@
 
 #include "engine/core/Calclib.h"
 #include "engine/core/CalclibPlacement.h"
+#include "engine/core/PlacementMapper.h"
 #include "engine/outline/PathOutput.h"
 #include "engine/outline/Polylist.h"
 #include "engine/outline/VectorMapping.h"
@@ -21,6 +22,8 @@ namespace {
 
 // Device coordinates move by this much into the unsigned range while they are sliced.
 constexpr int32_t kUnsignedShift = 0x8000;
+// Points taken along an arc's top edge for the bounds.
+constexpr int32_t kArcEdgePoints = 65;
 // Style bits that turn the characters.
 constexpr uint16_t kTurningStyles = 0x00C0;
 
@@ -88,13 +91,16 @@ ShadowSkew SkewOf(int32_t base, bool stretched)
     return skew;
 }
 
+void SkewPoint(const ShadowSkew& skew, int32_t& x, int32_t& y)
+{
+    const int64_t h = skew.base - y;
+    x = int32_t(x + h * skew.fx / 16384);
+    y = int32_t(skew.base + h * skew.fy / 16384);
+}
+
 void SkewPolylist(const ShadowSkew& skew)
 {
-    TransformMapped(&ThePolylist(), [&](int32_t& x, int32_t& y) {
-        const int64_t h = skew.base - y;
-        x = int32_t(x + h * skew.fx / 16384);
-        y = int32_t(skew.base + h * skew.fy / 16384);
-    });
+    TransformMapped(&ThePolylist(), [&](int32_t& x, int32_t& y) { SkewPoint(skew, x, y); });
 }
 
 int32_t ToUnsigned(int64_t v)
@@ -269,17 +275,22 @@ bool ShadowFamily::Bounds(Rect* rect) const
 {
     if (!mFloating)
         return false;
-    // The placement's top edge, skewed as the shadow's tip, widens the bounds.
+    // The placement's top edge, skewed as the shadow's tip, widens the bounds; an arc's is followed
+    // along its curve.
+    const Placement& p = TheTypeLayout().recipePlacement;
     const UprightFrame frame = FrameOfRecipePlacement();
-    Rect upright = *rect;
-    if (frame.rotated)
-        Calclib::BoundRightedPlacement(&upright, TheTypeLayout().recipePlacement);
+    Rect upright;
+    Calclib::BoundRightedPlacement(&upright, p);
     const ShadowSkew skew = SkewOf(upright.bottom - 1, !frame.rotated);
+    PlacementMapper map;
+    map.SetUp(p);
+    const int32_t points = p.IsArc() ? kArcEdgePoints : 2;
     const Rect before = *rect;
-    const int64_t h = upright.Height();
-    for (const int32_t left : {int32_t(upright.left), int32_t(upright.right)}) {
-        int32_t x = int32_t(left + h * skew.fx / 16384);
-        int32_t y = int32_t(skew.base + h * skew.fy / 16384);
+    for (int32_t k = 0; k < points; ++k) {
+        const APoint edge = map.MapPoint(Calclib::Uncoordinate(0xFFFF * k / (points - 1)), 0);
+        int32_t x = edge.x, y = edge.y;
+        Unrotate(frame, x, y);
+        SkewPoint(skew, x, y);
         Restore(frame, x, y);
         AddPointToBounds(rect, x, y);
     }

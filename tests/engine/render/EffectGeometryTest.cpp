@@ -284,6 +284,11 @@ TEST_F(EffectGeometryTest, FloatingShadowsTurnWithTheirPlacement)
     EXPECT_LE(turned.right(), turnedFace.left() + 2);
     EXPECT_NEAR(turned.width(), upright.height(), 3);
     EXPECT_NEAR(turned.center().y(), turnedFace.center().y(), 40);
+    // The shape's bounds take the turned shadow in.
+    Rect bounds;
+    ASSERT_EQ(DaptypeBoundBasicShape(&bounds, &s), 0);
+    EXPECT_LE(bounds.left, turned.left() + 1);
+    EXPECT_GE(bounds.right, turned.right() - 1);
 }
 
 TEST_F(EffectGeometryTest, StrataFramesOfStretchedRowsAreTheRows)
