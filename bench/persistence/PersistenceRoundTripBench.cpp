@@ -2,10 +2,9 @@
 // pugixml parsing and serialising the same text alone.
 #include <benchmark/benchmark.h>
 
-#include <sstream>
+#include <string>
 
 #include <pugixml.hpp>
-
 
 #include "model/SPanel.h"
 #include "model/SSiteBodyText.h"
@@ -80,6 +79,57 @@ void BM_NativeRoundTrip(benchmark::State& state)
 }
 BENCHMARK(BM_NativeRoundTrip)->Unit(benchmark::kMillisecond);
 
+// The steps of the round trip on their own.
+void BM_StepWriteTree(benchmark::State& state)
+{
+    const auto model = makeProject();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(formatted(*model));
+}
+BENCHMARK(BM_StepWriteTree)->Unit(benchmark::kMillisecond);
+
+void BM_StepSerialise(benchmark::State& state)
+{
+    const auto model = makeProject();
+    const auto document = formatted(*model);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(document->getDataRef());
+}
+BENCHMARK(BM_StepSerialise)->Unit(benchmark::kMillisecond);
+
+void BM_StepParse(benchmark::State& state)
+{
+    const auto model = makeProject();
+    const QByteArray bytes = formatted(*model)->getDataRef();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(xml_DOMImpl::CreateXMLDocument(bytes));
+}
+BENCHMARK(BM_StepParse)->Unit(benchmark::kMillisecond);
+
+void BM_StepReadModel(benchmark::State& state)
+{
+    const auto model = makeProject();
+    const auto document = xml_DOMImpl::CreateXMLDocument(formatted(*model)->getDataRef());
+    for (auto _ : state) {
+        auto read = dm_MWModelRegistry::TheRegistry().MakeModel(model->GetModelType(), 2, QString());
+        read->Parse(document.get(), QStringLiteral("/tmp/bench.plwx"), 0);
+        benchmark::DoNotOptimize(read->GetPanelCount());
+    }
+}
+BENCHMARK(BM_StepReadModel)->Unit(benchmark::kMillisecond);
+
+// Collects pugixml's output in one string of the text's size.
+class StringWriter : public pugi::xml_writer
+{
+public:
+    explicit StringWriter(std::size_t size) { mText.reserve(size); }
+    void write(const void* data, size_t size) override { mText.append(static_cast<const char*>(data), size); }
+    [[nodiscard]] std::size_t size() const { return mText.size(); }
+
+private:
+    std::string mText;
+};
+
 void BM_PugixmlParseAndSerialiseOnly(benchmark::State& state)
 {
     const auto model = makeProject();
@@ -88,9 +138,9 @@ void BM_PugixmlParseAndSerialiseOnly(benchmark::State& state)
         pugi::xml_document document;
         document.load_buffer(bytes.constData(), size_t(bytes.size()),
                              pugi::parse_default & ~pugi::parse_escapes);
-        std::ostringstream out;
+        StringWriter out(std::size_t(bytes.size()));
         document.save(out, "", pugi::format_raw | pugi::format_no_escapes);
-        benchmark::DoNotOptimize(out.str().size());
+        benchmark::DoNotOptimize(out.size());
     }
 }
 BENCHMARK(BM_PugixmlParseAndSerialiseOnly)->Unit(benchmark::kMillisecond);

@@ -70,10 +70,11 @@ xml_Node SXMLDocFormatter::AddNode(const char* name, const QString* markup, cons
 {
     return CF_GUARDED(xml_Node(), [&] {
         CF_FAIL_IF(!mDocument || !name);
-        const xml_Node element = mDocument->createElement(QString::fromLatin1(name));
+        // Made in place: most elements are written straight into their parent.
+        const QString elementName = QString::fromLatin1(name);
+        const xml_Node element =
+            parent.isEmpty() ? mDocument->createElement(elementName) : parent.appendElement(elementName);
         CF_FAIL_IF(element.isEmpty());
-        if (!parent.isEmpty())
-            CF_FAIL_IF(!parent.appendChild(element));
         AddTextNode(markup, element);
         return element;
     });
@@ -100,7 +101,7 @@ void SXMLDocFormatter::AddTextNode(const QString* markup, const xml_Node& node) 
         if (!markup || markup->isEmpty())
             return;
         CF_FAIL_IF(!mDocument || node.isEmpty());
-        CF_FAIL_IF(!node.appendChild(mDocument->createTextNode(*markup)));
+        CF_FAIL_IF(node.appendText(*markup).isEmpty());
     });
 }
 

@@ -277,17 +277,15 @@ HORef<SSite> SXMLSiteParser::ParseBodyTextSite(int status, const Placement& plac
         const bool keyed = SXMLDocParser::VerifyNode(element, xml_Key::kKeyedDataTag);
         CF_FAIL_IF(!keyed && !SXMLDocParser::VerifyNode(element, xml_Key::kRTFDataTag));
         const QString base64 = SXMLDocParser::GetTextValue(element).trimmed();
-        if (keyed) {
-            // An empty element is a site without text.
-            if (!base64.isEmpty()) {
-                const cf_AutoRef<QByteArray> data = cf_Base64Codec::Decode(base64);
-                CF_FAIL_IF(!data || data->isEmpty());
+        // An empty "KeyedData" is a site without text; anything else must decode.
+        if (!keyed || !base64.isEmpty()) {
+            const cf_AutoRef<QByteArray> data = cf_Base64Codec::Decode(base64);
+            CF_FAIL_IF(!data || data->isEmpty());
+            if (keyed)
                 text->SetKeyedData(*data);
-            }
-        } else {
-            // Rich text of older documents cannot be turned into the text model here: the site keeps
-            // its place without its text, and the read counts as partial.
-            SXML_NOTE_FAILURE();
+            else
+                SXML_NOTE_FAILURE(); // RTF has no converter into the text model: the site keeps its
+                                     // place without its text, and the read counts as partial
         }
         mDocParser->SetCurrentNode(SXMLDocParser::GetNextElementNode(element));
         site->GetSiteStruct().doLevel = SSite::kRedrawAll;

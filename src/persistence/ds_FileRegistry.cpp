@@ -11,6 +11,7 @@
 #include "model/dm_MWModel.h"
 #include "model/dm_MWModelRegistry.h"
 #include "persistence/SXMLReadStatus.h"
+#include "persistence/SXMLResourceDocFormatter.h"
 #include "persistence/ds_BufferedFile.h"
 #include "persistence/ds_FileDescription.h"
 #include "persistence/xml_DOMImpl.h"
@@ -99,6 +100,8 @@ std::unique_ptr<dm_MWModel> ds_FileRegistry::MakeModelUsingModernParser(const ds
         const SXMLReadStatus::Scope read;
         CF_FAIL_IF(ParseXML(document.get(), *model, description.GetUrl().toLocalFile(), ParseFlag(flags)) ==
                    0);
+        if (document->isPartial())
+            SXML_NOTE_FAILURE();
         if (status)
             *status = read.Complete() ? ReadStatus::kComplete : ReadStatus::kPartial;
         return model;
@@ -122,7 +125,8 @@ std::unique_ptr<xml_Document> ds_FileRegistry::CreateXMLDocument(const ds_FileDe
         CF_FAIL_IF(url.isEmpty());
         QFile file(url.toLocalFile());
         CF_FAIL_IF(!file.open(QIODevice::ReadOnly));
-        return xml_DOMImpl::CreateXMLDocument(&file, 0, file.size());
+        // A damaged file gives what was read before the damage; the read then counts as partial.
+        return xml_DOMImpl::CreateXMLDocument(&file, 0, file.size(), xml_DOMImpl::ParseMode::kUpToDamage);
     });
 }
 
@@ -162,10 +166,7 @@ bool ds_FileRegistry::FormatXML(const QUrl& target, dm_MWModel& model, uint8_t p
         const QByteArray documentName = QFileInfo(path).completeBaseName().toUtf8();
         const std::unique_ptr<xml_Document> document = CreateXMLDocumentRootForModel(model);
         CF_FAIL_IF(!document);
-        // The resource part leads the root's children; its embedded graphics and thumbnails are
-        // written by the resource writer when there is one.
-        const xml_Node resource = document->createElement(QString::fromLatin1(xml_Key::kResourceTag));
-        CF_FAIL_IF(!document->getDocumentElement().appendChild(resource));
+        SXMLResourceDocFormatter(document.get()).Format(model, SXMLResourceDocFormatter::kEverything);
         model.Format(document.get(), documentName.constData(), parseFlag);
         const QByteArray bytes = document->getDataRef();
         CF_FAIL_IF(bytes.isEmpty());

@@ -25,22 +25,23 @@ std::unique_ptr<xml_Document> wrapDocument(const xml_Node& tree)
 
 } // namespace
 
-std::unique_ptr<xml_Document> xml_DOMImpl::CreateXMLDocument(const QByteArray& data)
+std::unique_ptr<xml_Document> xml_DOMImpl::CreateXMLDocument(const QByteArray& data, ParseMode mode)
 {
     return CF_GUARDED(std::unique_ptr<xml_Document>(), [&] {
         CF_FAIL_IF(data.isEmpty());
-        std::unique_ptr<xml_Document> document = wrapDocument(CreateXMLTree(data));
+        std::unique_ptr<xml_Document> document = wrapDocument(CreateXMLTree(data, mode));
         CF_FAIL_IF(!document);
         return document;
     });
 }
 
-std::unique_ptr<xml_Document> xml_DOMImpl::CreateXMLDocument(QIODevice* file, qint64 offset, qint64 length)
+std::unique_ptr<xml_Document> xml_DOMImpl::CreateXMLDocument(QIODevice* file, qint64 offset, qint64 length,
+                                                             ParseMode mode)
 {
     return CF_GUARDED(std::unique_ptr<xml_Document>(), [&] {
         const QByteArray bytes = CreateDataRefFromFile(file, offset, length);
         CF_FAIL_IF(bytes.isEmpty());
-        return CreateXMLDocument(bytes);
+        return CreateXMLDocument(bytes, mode);
     });
 }
 
@@ -81,14 +82,16 @@ std::unique_ptr<xml_Document> xml_DOMImpl::CreateXMLDocument(const QString& root
     });
 }
 
-xml_Node xml_DOMImpl::CreateXMLTree(const QByteArray& data)
+xml_Node xml_DOMImpl::CreateXMLTree(const QByteArray& data, ParseMode mode)
 {
     return CF_GUARDED(xml_Node(), [&] {
         CF_FAIL_IF(data.isEmpty());
         QString error;
-        std::shared_ptr<xml_Tree> tree = xml_Tree::Parse(data, &error);
+        std::shared_ptr<xml_Tree> tree = xml_Tree::Parse(data, &error, mode);
         if (!tree)
             qWarning().noquote() << "XML parse error:" << error;
+        else if (tree->isPartial())
+            qWarning().noquote() << "XML damaged, read up to the damage";
         CF_FAIL_IF(!tree);
         return xml_Node(tree, tree->documentNode());
     });

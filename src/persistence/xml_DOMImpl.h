@@ -10,6 +10,7 @@
 
 #include "persistence/xml_Document.h"
 #include "persistence/xml_Node.h"
+#include "persistence/xml_Tree.h"
 
 class QIODevice;
 
@@ -19,9 +20,14 @@ class QIODevice;
 class xml_DOMImpl
 {
 public:
-    static std::unique_ptr<xml_Document> CreateXMLDocument(const QByteArray& data);
+    using ParseMode = xml_Tree::ParseMode;
+
+    // In kUpToDamage mode a damaged text gives the document read before the damage (isPartial).
+    static std::unique_ptr<xml_Document> CreateXMLDocument(const QByteArray& data,
+                                                           ParseMode mode = ParseMode::kWhole);
     // Reads `length` bytes at `offset` of an open file and parses them.
-    static std::unique_ptr<xml_Document> CreateXMLDocument(QIODevice* file, qint64 offset, qint64 length);
+    static std::unique_ptr<xml_Document> CreateXMLDocument(QIODevice* file, qint64 offset, qint64 length,
+                                                           ParseMode mode = ParseMode::kWhole);
     // Reads the whole file at the path and parses it.
     static std::unique_ptr<xml_Document> CreateXMLDocument(const QString& path);
     static std::unique_ptr<xml_Document> CreateXMLDocument(const QUrl& url);
@@ -30,7 +36,7 @@ public:
                                                            const QVariantMap& attributes);
 
     // The document node of the parsed bytes; empty when they are not well-formed XML.
-    static xml_Node CreateXMLTree(const QByteArray& data);
+    static xml_Node CreateXMLTree(const QByteArray& data, ParseMode mode = ParseMode::kWhole);
     // A detached "dict" element holding the dictionary in the XML property-list form.
     static xml_Node CreateXMLTree(const QVariantMap& dictionary);
 

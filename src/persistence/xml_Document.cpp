@@ -19,6 +19,11 @@ xml_Node xml_Document::getDocumentElement() const
     });
 }
 
+bool xml_Document::isPartial() const
+{
+    return !isEmpty() && tree()->isPartial();
+}
+
 xml_Node xml_Document::createElement(const QString& name) const
 {
     return createElement(name, QVariantMap());

@@ -25,6 +25,9 @@ public:
     xml_Node createTextNode(const QString& text) const;
     xml_Node createTextNode(const char* text) const;
 
+    // Whether the document holds only the part of a damaged text read before the damage.
+    bool isPartial() const;
+
     // The whole document as UTF-8 XML: the declaration, then the root element.
     QByteArray getDataRef() const;
 };

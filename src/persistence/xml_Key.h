@@ -10,6 +10,13 @@ inline constexpr char kXMLAttributeModelTypeKey[] = "modelType";
 inline constexpr char kResourceTag[] = "Resource";
 inline constexpr char kExPropertiesTag[] = "ExProps";
 
+// The resource part.
+inline constexpr char kThumbnailTag[] = "thumbnail";
+inline constexpr char kImageTag[] = "image";
+inline constexpr char kIDAttrTag[] = "id";
+inline constexpr char kGraphicDataRootTag[] = "GraphicData";
+inline constexpr char kGraphicDataCountTag[] = "DataCount";
+
 // Project elements and their fields.
 inline constexpr char kSignDocumentTag[] = "SignDocument";
 inline constexpr char kGreetingDocumenTag[] = "GreetingCard";

@@ -23,13 +23,15 @@ xml_Node::~xml_Node() = default;
 
 pugi::xml_node xml_Node::node() const
 {
-    xml_Tree::Resolve(mTree, mNode);
+    if (mTree && mTree->hasMovedNodes())
+        xml_Tree::Resolve(mTree, mNode);
     return mTree ? mNode : pugi::xml_node();
 }
 
 const std::shared_ptr<xml_Tree>& xml_Node::tree() const
 {
-    xml_Tree::Resolve(mTree, mNode);
+    if (mTree && mTree->hasMovedNodes())
+        xml_Tree::Resolve(mTree, mNode);
     return mTree;
 }
 
@@ -103,6 +105,24 @@ bool xml_Node::appendChild(const xml_Node& child) const
     });
 }
 
+xml_Node xml_Node::appendElement(const QString& name) const
+{
+    return CF_GUARDED(xml_Node(), [&] {
+        CF_FAIL_IF(getNodeType() != kElement);
+        const pugi::xml_node element = xml_Tree::AppendElement(node(), name);
+        CF_FAIL_IF(!element);
+        return xml_Node(tree(), element);
+    });
+}
+
+xml_Node xml_Node::appendText(const QString& markup) const
+{
+    return CF_GUARDED(xml_Node(), [&] {
+        CF_FAIL_IF(getNodeType() != kElement);
+        return xml_Node(tree(), xml_Tree::AppendText(node(), markup));
+    });
+}
+
 void xml_Node::removeFromParent() const
 {
     CF_GUARDED_VOID([&] {
@@ -141,8 +161,20 @@ QString xml_Node::getNodeName() const
 
 bool xml_Node::isNamed(const QString& name) const
 {
-    const QString own = getNodeName();
-    return !name.isNull() && !own.isNull() && own.compare(name, Qt::CaseInsensitive) == 0;
+    const pugi::xml_node n = node();
+    if (name.isNull() || !n || n.type() != pugi::node_element)
+        return false;
+    // The names of the formats are ASCII: compared in place, without a string of the node's name.
+    const char* own = n.name();
+    qsizetype i = 0;
+    for (; i < name.size() && own[i] && uchar(own[i]) < 0x80 && name[i].unicode() < 0x80; ++i)
+        if (QChar(char16_t(uchar(own[i]))).toLower() != name[i].toLower())
+            return false;
+    if (i == name.size() && !own[i])
+        return true;
+    return (i < name.size() && name[i].unicode() >= 0x80) || uchar(own[i]) >= 0x80
+               ? QString::fromUtf8(own).compare(name, Qt::CaseInsensitive) == 0
+               : false;
 }
 
 QString xml_Node::getData() const

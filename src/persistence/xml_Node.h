@@ -51,6 +51,10 @@ public:
 
     // Appends the node as the last child; a node attached elsewhere moves here.
     bool appendChild(const xml_Node& node) const;
+    // A new element or text node (markup, escaped by the caller) made as the last child of this
+    // element; an empty handle when this is no element or the name no XML name.
+    xml_Node appendElement(const QString& name) const;
+    xml_Node appendText(const QString& markup) const;
     void removeFromParent() const;
 
     int getNodeType() const;

@@ -1,5 +1,6 @@
 #include "persistence/xml_Tree.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "persistence/xml_Text.h"
@@ -34,6 +35,14 @@ QByteArray withoutSequence(QByteArray text, const char* sequence, const char* re
     return text.replace(sequence, replacement);
 }
 
+// Whether the text is in an encoding of 8-bit units, whose parse offsets and tag bytes are those of
+// the bytes given.
+bool byteOriented(QByteArrayView data)
+{
+    const QByteArrayView head = data.first(std::min<qsizetype>(data.size(), 4));
+    return !head.contains('\0') && !head.startsWith("\xFE\xFF") && !head.startsWith("\xFF\xFE");
+}
+
 } // namespace
 
 xml_Tree::xml_Tree()
@@ -47,16 +56,35 @@ void xml_Tree::makeHolder()
     mHolder.set_name(kHolderName);
 }
 
-std::shared_ptr<xml_Tree> xml_Tree::Parse(QByteArrayView data, QString* error)
+std::shared_ptr<xml_Tree> xml_Tree::Parse(QByteArrayView data, QString* error, ParseMode mode)
 {
     auto tree = std::make_shared<xml_Tree>();
-    const pugi::xml_parse_result result =
-        tree->mDocument.load_buffer(data.data(), size_t(data.size()), kParseOptions, pugi::encoding_auto);
+    pugi::xml_parse_result result = tree->load(data);
     QString problem;
     if (!result) {
         problem =
             QStringLiteral("%1 at offset %2").arg(QString::fromUtf8(result.description())).arg(result.offset);
-    } else {
+        if (mode == ParseMode::kUpToDamage && byteOriented(data)) {
+            // Read again up to the last tag that ends before the damage, so that no name, value or text
+            // cut short by it enters the tree.
+            const qsizetype reach = std::min<qsizetype>(qsizetype(result.offset) + 1, data.size());
+            const qsizetype tagEnd = data.first(std::max<qsizetype>(reach, 0)).lastIndexOf('>');
+            if (tagEnd >= 0) {
+                const QByteArrayView readPart = data.first(tagEnd + 1);
+                tree->load(readPart);
+                const QByteArrayView lastTag =
+                    readPart.sliced(std::max<qsizetype>(readPart.lastIndexOf('<'), 0));
+                const bool closed = lastTag.startsWith("</") || lastTag.endsWith("/>") ||
+                                    lastTag.startsWith("<?") || lastTag.startsWith("<!");
+                // An element opened last has lost its content, and text cut at a '>' may be incomplete.
+                if (!closed)
+                    tree->dropLastNode();
+                tree->mPartial = true;
+                problem.clear();
+            }
+        }
+    }
+    if (problem.isEmpty()) {
         int elements = 0;
         for (const pugi::xml_node child : tree->mDocument.children()) {
             if (child.type() == pugi::node_element)
@@ -75,6 +103,21 @@ std::shared_ptr<xml_Tree> xml_Tree::Parse(QByteArrayView data, QString* error)
     tree->normalise();
     tree->makeHolder();
     return tree;
+}
+
+pugi::xml_parse_result xml_Tree::load(QByteArrayView data)
+{
+    return mDocument.load_buffer(data.data(), size_t(data.size()), kParseOptions, pugi::encoding_auto);
+}
+
+// Removes the node that comes last in document order.
+void xml_Tree::dropLastNode()
+{
+    pugi::xml_node last = mDocument;
+    while (last.last_child())
+        last = last.last_child();
+    if (last != mDocument)
+        last.parent().remove_child(last);
 }
 
 // CDATA sections become ordinary markup text, merged with the text around them.
@@ -130,16 +173,26 @@ bool xml_Tree::IsName(const QString& name)
 
 pugi::xml_node xml_Tree::createElement(const QString& name)
 {
-    if (!IsName(name))
-        return {};
-    pugi::xml_node node = mHolder.append_child(pugi::node_element);
-    node.set_name(name.toUtf8().constData());
-    return node;
+    return AppendElement(mHolder, name);
 }
 
 pugi::xml_node xml_Tree::createText(const QString& markup)
 {
-    pugi::xml_node node = mHolder.append_child(pugi::node_pcdata);
+    return AppendText(mHolder, markup);
+}
+
+pugi::xml_node xml_Tree::AppendElement(pugi::xml_node parent, const QString& name)
+{
+    if (!IsName(name))
+        return {};
+    pugi::xml_node node = parent.append_child(pugi::node_element);
+    node.set_name(name.toUtf8().constData());
+    return node;
+}
+
+pugi::xml_node xml_Tree::AppendText(pugi::xml_node parent, const QString& markup)
+{
+    pugi::xml_node node = parent.append_child(pugi::node_pcdata);
     node.set_value(markup.toUtf8().constData());
     return node;
 }

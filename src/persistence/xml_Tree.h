@@ -18,18 +18,34 @@
 class xml_Tree
 {
 public:
+    // What a parse gives for bytes that are not well-formed from start to end.
+    enum class ParseMode
+    {
+        kWhole,     // nothing
+        kUpToDamage // the tree read before the damage, marked partial, when it has its root element
+    };
+
     xml_Tree();
     xml_Tree(const xml_Tree&) = delete;
     xml_Tree& operator=(const xml_Tree&) = delete;
 
-    // Parses a whole document. Null, with the parser's message, when it is not well-formed.
-    static std::shared_ptr<xml_Tree> Parse(QByteArrayView data, QString* error);
+    // Parses a whole document. Null, with the parser's message, when it is not well-formed (in
+    // kUpToDamage mode: when not even its root element could be read).
+    static std::shared_ptr<xml_Tree> Parse(QByteArrayView data, QString* error,
+                                           ParseMode mode = ParseMode::kWhole);
+
+    // Whether the tree holds only what was read before a damage in its text (see ParseMode).
+    bool isPartial() const { return mPartial; }
 
     pugi::xml_node documentNode() const { return mDocument; }
 
     // New detached nodes; empty when the name is not an XML name or the data would end the instruction.
     pugi::xml_node createElement(const QString& name);
     pugi::xml_node createText(const QString& markup);
+    // New nodes appended straight to an element (or the document node) of this tree; empty when the
+    // parent cannot hold them or the name is not an XML name.
+    static pugi::xml_node AppendElement(pugi::xml_node parent, const QString& name);
+    static pugi::xml_node AppendText(pugi::xml_node parent, const QString& markup);
     pugi::xml_node createProcessingInstruction(const QString& target, const QString& data);
     // Sets an attribute from a platform string (stored escaped); false for a name XML cannot carry.
     static bool SetAttribute(pugi::xml_node element, const QString& name, const QString& value);
@@ -56,6 +72,8 @@ public:
     // Brings a handle's tree and node up to date after its node moved to another tree; a node whose new
     // tree no longer exists gives an empty handle.
     static void Resolve(std::shared_ptr<xml_Tree>& tree, pugi::xml_node& node);
+    // Whether a node of this tree ever moved to another one (Resolve has work to do).
+    bool hasMovedNodes() const { return !mMoved.empty(); }
 
     // The subtree as UTF-8 XML without indentation; always well-formed markup.
     QByteArray serialize(pugi::xml_node node) const;
@@ -84,11 +102,14 @@ public:
     }
 
 private:
+    pugi::xml_parse_result load(QByteArrayView data);
+    void dropLastNode();
     void makeHolder();
     void normalise();
 
     pugi::xml_document mDocument;
     pugi::xml_node mHolder;
+    bool mPartial = false;
     // Nodes that moved to another tree: old node -> its copy there.
     std::unordered_map<const void*, std::pair<std::weak_ptr<xml_Tree>, pugi::xml_node>> mMoved;
 };

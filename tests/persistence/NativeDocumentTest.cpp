@@ -3,9 +3,11 @@
 #include <csignal>
 #include <sys/resource.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "model/SPanel.h"
@@ -15,9 +17,12 @@
 #include "model/SSitePhotoFrame.h"
 #include "model/dm_MWModelGreeting.h"
 #include "model/dm_MWModelRegistry.h"
+#include "model/dm_PanelRenderer.h"
+#include "persistence/SXMLResourceDocFormatter.h"
 #include "persistence/SXMLSiteFormatter.h"
 #include "persistence/ds_DocumentTypes.h"
 #include "persistence/ds_FileRegistry.h"
+#include "persistence/xml_Document.h"
 
 namespace {
 
@@ -214,6 +219,28 @@ protected:
         return model;
     }
 
+    // The bytes of the model saved under the name.
+    QByteArray savedBytes(dm_MWModel& model, const QString& name)
+    {
+        const QUrl url = fileUrl(name);
+        EXPECT_TRUE(ds_FileRegistry::Instance().FormatModel(url, model, 0));
+        QFile file(url.toLocalFile());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    }
+
+    // The model read from a file of these bytes, and how much of it was read.
+    std::unique_ptr<dm_MWModel> opened(const QByteArray& bytes, ds_FileRegistry::ReadStatus& status)
+    {
+        const QUrl url = fileUrl(QStringLiteral("damaged.plwx"));
+        QFile file(url.toLocalFile());
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        status = ds_FileRegistry::ReadStatus::kComplete;
+        return ds_FileRegistry::Instance().MakeModel(url, 0, 2, QString(), &status);
+    }
+
     QTemporaryDir mFolder;
 };
 
@@ -293,15 +320,110 @@ TEST_F(NativeDocumentTest, GreetingCardKeepsItsCardType)
     EXPECT_EQ(dynamic_cast<dm_MWModelGreeting&>(*read).GetCardType(), 4);
 }
 
+// The colour-set position names the gradient style, or the set that plain colours form; a graphic's own
+// colours are the preset set. Without a catalogue of the numbered sets their names stay empty.
+TEST_F(NativeDocumentTest, ColorSetNamesTheFillOrTheColourSet)
+{
+    auto model = dm_MWModelRegistry::TheRegistry().MakeModel(code("MWSN"), 2, QString());
+    HORef<SSite> graphic(new SSiteGraphic(SSite::kGraphicKind));
+    graphic->GetSiteStruct().internalStatus |= SSite::kDefaultColors;
+    SPanel::SiteList sites{graphic};
+    const std::pair<int16_t, const char*> shapes[] = {{0, ""},
+                                                      {1, "kFillStyleLinearGradient"},
+                                                      {2, "kFillStyleRadialGradient"},
+                                                      {3, "kFillStyleSolidCustomColor"},
+                                                      {7, ""}};
+    for (const auto& [style, name] : shapes) {
+        HORef<SSite> shape(new SSiteGraphic(SSite::kBasicShapeKind));
+        shape->SetGradientData({style, {}, {}, {}, 0, 0, 0, 0});
+        sites.push_back(shape);
+    }
+    model->GetPanel(0)->GetSiteList() = sites;
+    auto document = ds_FileRegistry::Instance().CreateXMLDocumentRootForModel(*model);
+    model->Format(document.get(), "colours", 0);
+    const std::vector<xml_Node> written = document->selectNodes(QStringLiteral("//Site/ColorSet"));
+    ASSERT_EQ(written.size(), sites.size());
+    EXPECT_EQ(written[0].getText(), QStringLiteral("Preset"));
+    for (std::size_t i = 0; i < std::size(shapes); ++i)
+        EXPECT_EQ(written[i + 1].getText(), QString::fromLatin1(shapes[i].second)) << shapes[i].first;
+}
+
+// Draws every panel as a flat image half as high as wide.
+class FlatRenderer : public dm_PanelRenderer
+{
+public:
+    QImage DrawPanel(const HORef<SPanel>&, int width, int height, const QColor& background, float,
+                     bool) const override
+    {
+        QImage image(width, height / 2, QImage::Format_RGB32);
+        image.fill(background);
+        return image;
+    }
+};
+
+TEST_F(NativeDocumentTest, ResourcePartHoldsWhatItsOptionsAskFor)
+{
+    const FlatRenderer renderer;
+    dm_PanelRenderer::Install(&renderer);
+    auto card = richModel(code("MWGC"));
+    struct Case
+    {
+        uint32_t options;
+        std::size_t thumbnails;
+        const char* dataCount;
+    };
+    const Case cases[] = {
+        {SXMLResourceDocFormatter::kEverything, 4, "12"}, // four panels of a graphic and a photo frame
+        {SXMLResourceDocFormatter::kThumbnails, 4, nullptr},
+        {SXMLResourceDocFormatter::kGraphicDataSection, 0, "0"},
+        {SXMLResourceDocFormatter::kEmbeddedGraphics, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        auto document = ds_FileRegistry::Instance().CreateXMLDocumentRootForModel(*card);
+        SXMLResourceDocFormatter(document.get()).Format(*card, c.options);
+        const xml_Node resource = document->getDocumentElement().getFirstChild();
+        ASSERT_TRUE(resource.isNamed(QStringLiteral("Resource")));
+        const std::vector<xml_Node> thumbnails = resource.selectNodes(QStringLiteral("thumbnail"));
+        ASSERT_EQ(thumbnails.size(), c.thumbnails);
+        for (uint32_t i = 0; i < thumbnails.size(); ++i) {
+            EXPECT_EQ(thumbnails[i].getAttributes().value(QStringLiteral("id")).toString(),
+                      card->GetPanelIdAtIndex(i));
+            const xml_Node image = thumbnails[i].selectNode(QStringLiteral("image[@id=512]"));
+            const QImage decoded =
+                QImage::fromData(QByteArray::fromBase64(image.getText().toLatin1()), "JPEG");
+            EXPECT_EQ(decoded.size(), QSize(512, 256));
+        }
+        const xml_Node count = resource.selectNode(QStringLiteral("GraphicData/DataCount"));
+        ASSERT_EQ(count.isEmpty(), c.dataCount == nullptr);
+        if (c.dataCount) {
+            EXPECT_EQ(count.getText(), QString::fromLatin1(c.dataCount));
+        }
+    }
+    dm_PanelRenderer::Install(nullptr);
+
+    // Without a renderer a project shows its own thumbnail, when it saves one with the document.
+    auto sign = richModel(code("MWSN"));
+    QImage square(64, 64, QImage::Format_RGB32);
+    square.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && square.save(&buffer, "PNG"));
+    for (const uint32_t saved : {0u, 1u}) {
+        sign->SetExPropertyWithOptions(QString::fromLatin1(dm_MWModel::kCustomThumbnailDataKey), png, saved);
+        auto document = ds_FileRegistry::Instance().CreateXMLDocumentRootForModel(*sign);
+        SXMLResourceDocFormatter(document.get()).Format(*sign, SXMLResourceDocFormatter::kThumbnails);
+        const std::vector<xml_Node> images =
+            document->selectNodes(QStringLiteral("//thumbnail[@id=0]/image"));
+        EXPECT_EQ(images.size(), saved);
+    }
+}
+
 // Damaged documents open with what could be read and say so.
 TEST_F(NativeDocumentTest, DamagedFilesOpenPartially)
 {
     auto model = richModel(code("MWSN"));
-    const QUrl url = fileUrl(QStringLiteral("good.plwx"));
-    ASSERT_TRUE(ds_FileRegistry::Instance().FormatModel(url, *model, 0));
-    QFile file(url.toLocalFile());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray good = file.readAll();
+    const QByteArray good = savedBytes(*model, QStringLiteral("good.plwx"));
 
     struct Damage
     {
@@ -316,7 +438,7 @@ TEST_F(NativeDocumentTest, DamagedFilesOpenPartially)
         {"missing placement", "Placement>", "Displacement>", true},
         {"site count too large", "<SiteCount>6<", "<SiteCount>9000<", true},
         {"panel count zero", "<PanelCount>1<", "<PanelCount>0<", true},
-        {"truncated", good.mid(good.size() / 2), "", false},
+        {"truncated", good.mid(good.size() / 2), "", true},
         {"bad model type", "modelType=\"MWSN\"", "modelType=\"MWS\"", false},
     };
     for (const Damage& damage : damages) {
@@ -324,17 +446,97 @@ TEST_F(NativeDocumentTest, DamagedFilesOpenPartially)
         QByteArray bytes = good;
         ASSERT_TRUE(bytes.contains(damage.from));
         bytes.replace(damage.from, damage.to);
-        const QUrl damaged = fileUrl(QStringLiteral("damaged.plwx"));
-        QFile out(damaged.toLocalFile());
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(bytes);
-        out.close();
-        ds_FileRegistry::ReadStatus status = ds_FileRegistry::ReadStatus::kComplete;
-        const auto read = ds_FileRegistry::Instance().MakeModel(damaged, 0, 2, QString(), &status);
+        ds_FileRegistry::ReadStatus status;
+        const auto read = opened(bytes, status);
         EXPECT_EQ(bool(read), damage.opens);
         if (read) {
             EXPECT_EQ(status, ds_FileRegistry::ReadStatus::kPartial);
         }
+    }
+}
+
+// A file cut short opens with what comes before the cut, never as complete, or not at all when the cut
+// leaves no model type; a value or site that the cut went through is left out rather than read short.
+TEST_F(NativeDocumentTest, TruncatedFilesOpenUpToTheCut)
+{
+    auto model = richModel(code("MWGC"));
+    ASSERT_EQ(model->GetPanelCount(), 4u);
+    const QByteArray whole = savedBytes(*model, QStringLiteral("whole.plwx"));
+    const auto after = [&](const QByteArray& marker, int occurrence, qsizetype from = 0) {
+        qsizetype at = from - 1;
+        for (int i = 0; i < occurrence; ++i)
+            at = whole.indexOf(marker, at + 1);
+        return at < 0 ? at : at + marker.size();
+    };
+    const qsizetype secondPanel = after("<Panel>", 2);
+    const qsizetype thirdSite = after("<Site>", 3, secondPanel);
+
+    struct Cut
+    {
+        const char* name;
+        qsizetype at;
+        bool opens;
+        std::vector<std::size_t> siteCounts; // per panel
+    };
+    const std::size_t all = model->GetPanel(0)->GetSiteList().size();
+    const Cut cuts[] = {
+        {"inside the declaration", 10, false, {}},
+        {"inside the model type", after("modelType=\"M", 1), false, {}},
+        {"after the resource part", whole.indexOf("<GreetingCard") + 3, true, {0, 0, 0, 0}},
+        {"inside a site's length", after("<Length>", 1, thirdSite) + 2, true, {all, 2, 0, 0}},
+        {"inside a site's name", after("<MiscGraphicN", 1, thirdSite), true, {all, 2, 0, 0}},
+        {"after the second panel", after("</Panel>", 2), true, {all, all, 0, 0}},
+        {"before the end tag", whole.lastIndexOf("</MWDocument>"), true, {all, all, all, all}},
+    };
+    for (const Cut& cut : cuts) {
+        SCOPED_TRACE(cut.name);
+        ASSERT_GT(cut.at, 0);
+        ds_FileRegistry::ReadStatus status;
+        const auto read = opened(whole.first(cut.at), status);
+        ASSERT_EQ(bool(read), cut.opens);
+        if (!read)
+            continue;
+        EXPECT_EQ(status, ds_FileRegistry::ReadStatus::kPartial);
+        for (uint32_t i = 0; i < read->GetPanelCount() && i < cut.siteCounts.size(); ++i) {
+            const HORef<SPanel> panel = read->GetPanel(i);
+            EXPECT_EQ(panel ? panel->GetSiteList().size() : 0u, cut.siteCounts[i]) << "panel " << i;
+            if (panel && panel->GetSiteList().size() == all) {
+                auto x = model->GetPanel(i)->GetSiteList().begin();
+                for (const HORef<SSite>& site : panel->GetSiteList())
+                    expectSameSite(**x++, *site);
+            }
+        }
+        EXPECT_EQ(bool(read->GetExProperty(QStringLiteral("searchText"))),
+                  cut.siteCounts.back() == all && cut.at > whole.lastIndexOf("</ExProps>"));
+    }
+    // Anywhere else: a partial model or none, never a crash nor a complete read.
+    for (qsizetype at = 1; at < whole.size(); at += 97) {
+        SCOPED_TRACE(at);
+        ds_FileRegistry::ReadStatus status;
+        if (opened(whole.first(at), status)) {
+            EXPECT_EQ(status, ds_FileRegistry::ReadStatus::kPartial);
+        }
+    }
+}
+
+// Older documents hold body text as RTF, which the text model cannot take in: the site keeps its place
+// without its text and the read is partial. Text that is no Base64 leaves the site out.
+TEST_F(NativeDocumentTest, RichTextOfOlderDocumentsKeepsTheSite)
+{
+    auto model = richModel(code("MWSN"));
+    const QString whole = QString::fromUtf8(savedBytes(*model, QStringLiteral("rich.plwx")));
+    const std::size_t all = model->GetPanel(0)->GetSiteList().size();
+    for (const auto& [base64, sites] : {std::pair{"e1xydGYxIHJpY2h9", all}, std::pair{"!!", all - 1}}) {
+        SCOPED_TRACE(base64);
+        QString text = whole;
+        text.replace(QRegularExpression(QStringLiteral("<KeyedData>[^<]*</KeyedData>")),
+                     QStringLiteral("<rtfdata>%1</rtfdata>").arg(QLatin1String(base64)));
+        ASSERT_NE(text, whole);
+        ds_FileRegistry::ReadStatus status;
+        const auto read = opened(text.toUtf8(), status);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(status, ds_FileRegistry::ReadStatus::kPartial);
+        EXPECT_EQ(read->GetPanel(0)->GetSiteList().size(), sites);
     }
 }
 
