@@ -123,6 +123,14 @@ void ExpandBoundsFor2D(Rect* rect, const Offset2D& o)
         rect->top = clamp(rect->top + o.y);
 }
 
+void AddPointToBounds(Rect* rect, int32_t x, int32_t y)
+{
+    rect->left = Calclib::SaturateSigned(std::min<int32_t>(rect->left, x));
+    rect->right = Calclib::SaturateSigned(std::max<int32_t>(rect->right, x + 1));
+    rect->top = Calclib::SaturateSigned(std::min<int32_t>(rect->top, y));
+    rect->bottom = Calclib::SaturateSigned(std::max<int32_t>(rect->bottom, y + 1));
+}
+
 Rect MappedPolylistBounds()
 {
     const Outline& poly = ThePolylist();

@@ -40,6 +40,8 @@ Offset2D Calculate2DOffsets();
 void PlacementPoint(uint16_t u, uint16_t v, int32_t* x, int32_t* y);
 // Widens bounds by an offset on the side it points to.
 void ExpandBoundsFor2D(Rect* rect, const Offset2D& offset);
+// Widens bounds to take in a device point.
+void AddPointToBounds(Rect* rect, int32_t x, int32_t y);
 // Device bounds of the mapped polylist; empty for no vertices.
 Rect MappedPolylistBounds();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Calclib.h"
+#include "engine/core/CalclibPlacement.h"
 #include "engine/device/DrawLibrary.h"
 #include "engine/outline/PathOutput.h"
 #include "engine/outline/Polylist.h"
@@ -29,18 +30,36 @@ struct PerspectiveGeometry
     int32_t centreX = 0, centreY = 0;
 };
 
+// A point given as fractions of the recipe placement. An arc has no length and breadth to take them
+// of: they are taken of its upright bounds, which then turn and stretch with the arc.
+void MapVanishingPoint(uint16_t u, uint16_t v, int32_t* x, int32_t* y)
+{
+    const Placement& p = TheTypeLayout().recipePlacement;
+    if (!p.IsArc()) {
+        PlacementPoint(u, v, x, y);
+        return;
+    }
+    Rect upright;
+    Calclib::BoundRightedPlacement(&upright, p);
+    const int64_t dx = upright.left + int64_t(upright.Width()) * u / 65536 - p.pivot.x;
+    const int64_t dy = upright.top + int64_t(upright.Height()) * v / 65536 - p.pivot.y;
+    const int64_t cosine = Calclib::Cos(p.baselineAngle), sine = Calclib::Sin(p.baselineAngle);
+    *x = p.pivot.x + int32_t((dx * cosine - dy * sine) / 16384 * p.xStretch / Placement::kUnitStretch);
+    *y = p.pivot.y + int32_t((dx * sine + dy * cosine) / 16384);
+}
+
 PerspectiveGeometry SetPerspectiveGlobals()
 {
     const TypeLayout& l = TheTypeLayout();
     const EffectData& r = l.message.recipe;
     PerspectiveGeometry g;
-    PlacementPoint(0x8000, 0x8000, &g.centreX, &g.centreY);
+    MapVanishingPoint(0x8000, 0x8000, &g.centreX, &g.centreY);
     if (r.style & kVanishAtPivot) {
         g.vanishX = l.recipePlacement.pivot.x;
         g.vanishY = l.recipePlacement.pivot.y;
         return g;
     }
-    PlacementPoint(r.vanishingX, r.vanishingY, &g.vanishX, &g.vanishY);
+    MapVanishingPoint(r.vanishingX, r.vanishingY, &g.vanishX, &g.vanishY);
     // Pushed away from the faces by the depth, more the smaller the finish.
     const int64_t b = int64_t(r.depth) * 0x8000 / std::max(1, 0x8000 - r.finish / 2);
     g.vanishX = int32_t(g.centreX + (g.vanishX - g.centreX) * b / 4096);
@@ -101,10 +120,7 @@ void AddStageCorners(Rect* into, const Rect& from, const DeviceTransform& stage)
     for (int corner = 0; corner < 4; ++corner) {
         int32_t x = corner & 1 ? from.right : from.left, y = corner & 2 ? from.bottom : from.top;
         stage(x, y);
-        into->left = Calclib::SaturateSigned(std::min<int32_t>(into->left, x));
-        into->right = Calclib::SaturateSigned(std::max<int32_t>(into->right, x + 1));
-        into->top = Calclib::SaturateSigned(std::min<int32_t>(into->top, y));
-        into->bottom = Calclib::SaturateSigned(std::max<int32_t>(into->bottom, y + 1));
+        AddPointToBounds(into, x, y);
     }
 }
 

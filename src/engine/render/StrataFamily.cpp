@@ -22,6 +22,8 @@ namespace {
 constexpr uint8_t kMessageFrame = 0x01;
 constexpr uint8_t kNested = 0x02;
 constexpr uint8_t kCorner = 0x04;
+// The horizontal alignment that stretches every row over the chart.
+constexpr uint8_t kStretchRows = 0x50;
 // Directions up to this one cut vertical bands.
 constexpr uint16_t kLastVerticalDirection = 8191;
 // Neighbouring vertices closer than this (on halved coordinates, both ways) are merged before cutting.
@@ -49,6 +51,12 @@ Frame StrataFrame(const DrawingData& cell, const MappingData& mapping)
         const Rect area = GetChartcellBounds(l.message.alignment);
         left = area.left + l.outlineRadiusX;
         right = area.right - l.outlineRadiusX;
+        if ((l.message.alignment & 0xF0) == kStretchRows) {
+            // Every row is stretched over the chart: the cells are placed in the row's own width.
+            const RowPlacement row = ApplyHorizontalAlignment(cell.row);
+            left = row.row.left + row.start + l.outlineRadiusX;
+            right = row.row.right + row.start - l.outlineRadiusX;
+        }
         top = area.top + l.outlineRadiusY;
         bottom = area.bottom - l.outlineRadiusY;
     }

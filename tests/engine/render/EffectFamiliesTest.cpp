@@ -36,7 +36,7 @@ const std::vector<Family>& Families()
         {"strata", Recipe(EffectData::kStrata, 3, 0, 0x4000), 1},
         {"outlines", Recipe(EffectData::kOutlines, 3), 3},
         {"balloon", Recipe(EffectData::kBalloon, 1), 1},
-        {"anchored-shadow", Recipe(EffectData::kAnchoredShadow, 1, 14000, 0xD800), 1},
+        {"anchored-shadow", Recipe(EffectData::kAnchoredShadow, 1, 14000, 0x2800), 1},
         {"floating-shadow", Recipe(EffectData::kFloatingShadow, 1, 14000, 0xE000), 2},
         {"layer", Recipe(EffectData::kLayer, 2, 3000, 0x2000), 3},
         {"block", Recipe(EffectData::kBlock, 2, 5000, 0x2000), 2},
@@ -45,7 +45,7 @@ const std::vector<Family>& Families()
         {"strata-vertical", Recipe(EffectData::kStrata, 4, 0, 0x1000), 1},
         {"strata-nested", Recipe(EffectData::kStrata, 3, 0, 0x4000, 2), 1},
         {"strata-corner", Recipe(EffectData::kStrata, 3, 0, 0x4000, 4), 1},
-        {"shadow-bands", Recipe(EffectData::kAnchoredShadow, 3, 16000, 0xD000), 1},
+        {"shadow-bands", Recipe(EffectData::kAnchoredShadow, 3, 16000, 0x3000), 1},
         {"block-bands", Recipe(EffectData::kBlock, 3, 7000, 0x6000), 2},
         {"block-edges", Recipe(EffectData::kBlock, 1, 6000, 0xE000), 2},
         {"perspective-turning", Recipe(EffectData::kPerspective, 4, 6000, 0x0400, 0x20), 5},
@@ -58,20 +58,6 @@ const std::vector<Family>& Families()
 DapBasicShape ShapeFor(const Family& f, const uint32_t* colours)
 {
     return ShapeOf(Star(), f.recipe, colours);
-}
-
-// A message of box letters.
-Typemessage Message(BoxFoundry* foundry, uint16_t count, uint16_t length, uint16_t breadth,
-                    const uint32_t* colours)
-{
-    Typemessage m;
-    m.placement.length = length;
-    m.placement.breadth = breadth;
-    m.placement.pivot = {int16_t(length / 2 + 100), 600};
-    m.charCount = count;
-    m.colours = colours;
-    m.foundry = foundry;
-    return m;
 }
 
 class EffectFamiliesTest : public ::testing::Test

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "RenderFixtures.h"
+#include "../type/BoxFoundry.h"
+#include "engine/core/Calclib.h"
+#include "engine/core/CalclibPlacement.h"
 #include "engine/device/GRecordingContext.h"
 #include "engine/entry/SDapLib.h"
 #include "engine/outline/VectorWorkspace.h"
@@ -37,6 +40,14 @@ protected:
         return context.paints();
     }
 
+    std::vector<Paint> DrawMessageOf(Typemessage m, const EffectData& recipe)
+    {
+        context.clear();
+        m.recipe = recipe;
+        EXPECT_EQ(DrawMessage(&m), 0);
+        return context.paints();
+    }
+
     // Filled paints in one colour, in drawing order.
     static std::vector<Paint> FillsIn(const std::vector<Paint>& paints, uint32_t colour)
     {
@@ -45,6 +56,13 @@ protected:
             if (p.mode != GContext::DrawingMode::Stroke && p.fill.rgb() == Palette(colour))
                 out.push_back(p);
         return out;
+    }
+    static std::set<std::pair<int, int>> PointsOf(const QPainterPath& path)
+    {
+        std::set<std::pair<int, int>> points;
+        for (int i = 0; i < path.elementCount(); ++i)
+            points.insert({int(std::lround(path.elementAt(i).x)), int(std::lround(path.elementAt(i).y))});
+        return points;
     }
     // Two-point lines stroked in one colour.
     static int LinesIn(const std::vector<Paint>& paints, uint32_t colour)
@@ -181,22 +199,112 @@ TEST(BalloonizeTest, PointsBulgeOntoTheRound)
 
 TEST_F(EffectGeometryTest, ShadowsAreBandedAwayFromTheBaseLine)
 {
-    // Up and to the right: the bands climb from the base line, nearest colour first.
-    const std::vector<Paint> paints = Draw(Star(), Recipe(EffectData::kAnchoredShadow, 3, 16000, 0xD000));
+    // Down and to the right: the bands fall from the base line, nearest colour first.
+    const std::vector<Paint> paints = Draw(Star(), Recipe(EffectData::kAnchoredShadow, 3, 16000, 0x3000));
     std::vector<QRectF> bands;
     for (uint16_t stage = 0; stage < 3; ++stage) {
         const std::vector<Paint> fills = FillsIn(paints, colours[4 + stage]);
         ASSERT_FALSE(fills.empty()) << stage;
         bands.push_back(fills[0].path.boundingRect());
     }
-    EXPECT_LE(bands[1].bottom(), bands[0].top() + 1);
-    EXPECT_LE(bands[2].bottom(), bands[1].top() + 1);
+    EXPECT_GE(bands[1].top(), bands[0].bottom() - 1);
+    EXPECT_GE(bands[2].top(), bands[1].bottom() - 1);
     EXPECT_EQ(paints.back().fill.rgb(), Palette(colours[2]));
 
     // One colour: the floating shadow is one polygon, uncut.
     colours[5] = colours[6] = colours[4];
     const std::vector<Paint> single = Draw(Star(), Recipe(EffectData::kFloatingShadow, 3, 16000, 0xD000));
     EXPECT_EQ(FillsIn(single, colours[4]).size(), 1u);
+}
+
+TEST_F(EffectGeometryTest, AnchoredShadowsStandOnTheChartLines)
+{
+    // Box letters stand on the bottom line; their x-height line lies well above it.
+    BoxFoundry foundry("aa");
+    const Typemessage m = Message(&foundry, 2, 600, 200, colours.data());
+    for (const uint16_t direction : {0x3000, 0xD000}) {
+        const std::vector<Paint> paints =
+            DrawMessageOf(m, Recipe(EffectData::kAnchoredShadow, 3, 16000, direction));
+        const std::vector<Paint> faces = FillsIn(paints, colours[2]);
+        const std::vector<Paint> nearest = FillsIn(paints, colours[4]);
+        ASSERT_FALSE(faces.empty() || nearest.empty()) << direction;
+        const QRectF face = faces[0].path.boundingRect();
+        const QRectF band = nearest[0].path.boundingRect();
+        if (direction == 0xD000) {
+            // Cast backwards from the x-height line: nothing of the shadow below it.
+            EXPECT_LE(band.bottom(), face.bottom() - face.height() / 4);
+        } else {
+            // Cast forwards from the bottom line: the shadow lies below the letters.
+            EXPECT_GE(band.top(), face.bottom() - 2);
+        }
+    }
+}
+
+TEST_F(EffectGeometryTest, AnchoredShadowsMakeRoomOnTheirSide)
+{
+    BoxFoundry foundry("a");
+    const Typemessage m = Message(&foundry, 1, 400, 300, colours.data());
+    const QRectF plain =
+        FillsIn(DrawMessageOf(m, Recipe(EffectData::kAnchoredShadow, 1, 0, 0x6000)), colours[2])
+            .at(0)
+            .path.boundingRect();
+    // Down and to the left, then down and to the right: the margin on the shadow's side widens, and the
+    // shadow stays in the placement (100 .. 500 across).
+    for (const uint16_t direction : {0x6000, 0x2000}) {
+        const std::vector<Paint> paints =
+            DrawMessageOf(m, Recipe(EffectData::kAnchoredShadow, 1, 12000, direction));
+        const QRectF face = FillsIn(paints, colours[2]).at(0).path.boundingRect();
+        const QRectF shadow = FillsIn(paints, colours[4]).at(0).path.boundingRect();
+        if (direction == 0x6000)
+            EXPECT_GT(face.left(), plain.left() + 10);
+        else
+            EXPECT_LT(face.right(), plain.right() - 10);
+        EXPECT_GE(shadow.left(), 97) << direction;
+        EXPECT_LE(shadow.right(), 503) << direction;
+        EXPECT_LT(face.height(), plain.height()) << direction; // the row makes room below
+    }
+}
+
+TEST_F(EffectGeometryTest, FloatingShadowsTurnWithTheirPlacement)
+{
+    // Straight down from an upright star; on a placement turned a quarter the shadow falls beside it.
+    colours[5] = colours[6] = colours[4];
+    DapBasicShape s = ShapeOf(Star(), Recipe(EffectData::kFloatingShadow, 1, 12000, 0x4000), colours.data());
+    const auto shadowAndFace = [&](uint16_t angle) {
+        context.clear();
+        s.placement.baselineAngle = angle;
+        s.progress = int16_t(Typemessage::kRechart);
+        EXPECT_EQ(DaptypeDrawBasicShape(&s), 0);
+        return std::pair{FillsIn(context.paints(), colours[4]).at(0).path.boundingRect(),
+                         FillsIn(context.paints(), colours[2]).at(0).path.boundingRect()};
+    };
+    const auto [upright, uprightFace] = shadowAndFace(0);
+    EXPECT_GE(upright.top(), uprightFace.bottom() - 2);
+    const auto [turned, turnedFace] = shadowAndFace(0x4000);
+    EXPECT_LE(turned.right(), turnedFace.left() + 2);
+    EXPECT_NEAR(turned.width(), upright.height(), 3);
+    EXPECT_NEAR(turned.center().y(), turnedFace.center().y(), 40);
+    // The shape's bounds take the turned shadow in.
+    Rect bounds;
+    ASSERT_EQ(DaptypeBoundBasicShape(&bounds, &s), 0);
+    EXPECT_LE(bounds.left, turned.left() + 1);
+    EXPECT_GE(bounds.right, turned.right() - 1);
+}
+
+TEST_F(EffectGeometryTest, StrataFramesOfStretchedRowsAreTheRows)
+{
+    // The short second row is stretched over the chart: its letter is split into both bands.
+    BoxFoundry foundry("mmm\ni");
+    Typemessage m = Message(&foundry, 5, 600, 400, colours.data());
+    m.alignment = 0x50;
+    const std::vector<Paint> paints = DrawMessageOf(m, Recipe(EffectData::kStrata, 2, 0, 0x1000, 1));
+    std::vector<QRgb> fills;
+    for (const Paint& p : paints)
+        if (p.mode != GContext::DrawingMode::Stroke)
+            fills.push_back(p.fill.rgb());
+    ASSERT_GE(fills.size(), 2u);
+    EXPECT_EQ(fills[fills.size() - 2], Palette(colours[2]));
+    EXPECT_EQ(fills.back(), Palette(colours[3]));
 }
 
 TEST_F(EffectGeometryTest, StrataBandsRunAcrossNestAndCorner)
@@ -237,21 +345,46 @@ TEST_F(EffectGeometryTest, PerspectiveSidesMeetAtTheVanishingPointWithoutFinish)
     const std::vector<Paint> sides = FillsIn(Draw(Star(), recipe), colours[4]);
     ASSERT_GE(sides.size(), 2u);
     // Every strip ends in the same point.
-    const auto pointsOf = [](const QPainterPath& path) {
-        std::set<std::pair<int, int>> points;
-        for (int i = 0; i < path.elementCount(); ++i)
-            points.insert({int(std::lround(path.elementAt(i).x)), int(std::lround(path.elementAt(i).y))});
-        return points;
-    };
-    std::set<std::pair<int, int>> common = pointsOf(sides[0].path);
+    std::set<std::pair<int, int>> common = PointsOf(sides[0].path);
     for (const Paint& p : sides) {
         std::set<std::pair<int, int>> both;
-        const std::set<std::pair<int, int>> points = pointsOf(p.path);
+        const std::set<std::pair<int, int>> points = PointsOf(p.path);
         std::set_intersection(common.begin(), common.end(), points.begin(), points.end(),
                               std::inserter(both, both.begin()));
         common = both;
     }
     EXPECT_EQ(common.size(), 1u);
+}
+
+TEST_F(EffectGeometryTest, PerspectiveOnAnArcVanishesFromItsUprightBounds)
+{
+    // At depth 4096 the vanishing point is the mapped one: a quarter down the arc's upright bounds, in
+    // the middle, turned with the arc about its centre.
+    BoxFoundry foundry("aaa");
+    Typemessage m = Message(&foundry, 3, 600, 150, colours.data());
+    m.placement.type = Placement::kClockwiseArc;
+    m.placement.angleRange = 0x4000;
+    m.placement.pivot = {400, 500};
+    EffectData recipe = Recipe(EffectData::kPerspective, 1, 4096, 0);
+    recipe.finish = 0;
+    for (const uint16_t angle : {0x0000, 0x4000}) {
+        m.placement.baselineAngle = angle;
+        Placement upright = m.placement;
+        upright.baselineAngle = 0;
+        Rect bounds;
+        Calclib::BoundRightedPlacement(&bounds, upright);
+        const double dx = bounds.left + bounds.Width() / 2.0 - 400,
+                     dy = bounds.top + bounds.Height() / 4.0 - 500;
+        const QPointF expected = angle == 0 ? QPointF(400 + dx, 500 + dy) : QPointF(400 - dy, 500 + dx);
+        const std::vector<Paint> sides = FillsIn(DrawMessageOf(m, recipe), colours[4]);
+        ASSERT_FALSE(sides.empty()) << angle;
+        for (const Paint& p : sides) {
+            const std::set<std::pair<int, int>> points = PointsOf(p.path);
+            EXPECT_TRUE(std::any_of(points.begin(), points.end(), [&](const std::pair<int, int>& q) {
+                return std::abs(q.first - expected.x()) <= 3 && std::abs(q.second - expected.y()) <= 3;
+            })) << angle;
+        }
+    }
 }
 
 TEST_F(EffectGeometryTest, PerspectiveZoomLinesJoinTheStages)

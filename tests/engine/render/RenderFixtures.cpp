@@ -74,4 +74,17 @@ DapBasicShape ShapeOf(const std::vector<uint8_t>& graphic, const EffectData& rec
     return s;
 }
 
+Typemessage Message(Foundry* foundry, uint16_t count, uint16_t length, uint16_t breadth,
+                    const uint32_t* colours)
+{
+    Typemessage m;
+    m.placement.length = length;
+    m.placement.breadth = breadth;
+    m.placement.pivot = {int16_t(length / 2 + 100), 600};
+    m.charCount = count;
+    m.colours = colours;
+    m.foundry = foundry;
+    return m;
+}
+
 } // namespace renderfixtures

@@ -7,6 +7,7 @@
 
 #include "engine/effects/EffectData.h"
 #include "engine/shapes/DapBasicShape.h"
+#include "engine/type/Typemessage.h"
 
 // Shapes, recipes and colours shared by the effect drawing tests.
 namespace renderfixtures {
@@ -29,5 +30,9 @@ EffectData Recipe(uint8_t family, uint16_t stages, uint16_t depth = 0, uint16_t 
 // A basic shape of the graphic, size x size with its top left corner at (size / 2, size / 2).
 DapBasicShape ShapeOf(const std::vector<uint8_t>& graphic, const EffectData& recipe, const uint32_t* colours,
                       uint16_t size = 400);
+// A message of count characters from the foundry in a length x breadth rectangle, its left edge at 100
+// and its middle at 600.
+Typemessage Message(Foundry* foundry, uint16_t count, uint16_t length, uint16_t breadth,
+                    const uint32_t* colours);
 
 } // namespace renderfixtures
