@@ -1,6 +1,7 @@
 #include "persistence/SXMLDocFormatter.h"
 
 #include <array>
+#include <charconv>
 
 #include "engine/core/Placement.h"
 #include "foundation/cf_Failure.h"
@@ -10,9 +11,9 @@
 #include "model/mw_ExPropertyContainer.h"
 #include "persistence/SXMLPanelFormatter.h"
 #include "persistence/XNumber.h"
-#include "persistence/XStr.h"
 #include "persistence/xml_Document.h"
 #include "persistence/xml_Key.h"
+#include "persistence/xml_Text.h"
 
 namespace {
 
@@ -66,23 +67,30 @@ SXMLDocFormatter::SXMLDocFormatter(xml_Document* document, SXMLPanelFormatter* p
 
 SXMLDocFormatter::~SXMLDocFormatter() = default;
 
-xml_Node SXMLDocFormatter::AddNode(const char* name, const QString* markup, const xml_Node& parent) const
+xml_Node SXMLDocFormatter::addElement(const char* name, QByteArrayView markup, const xml_Node& parent) const
 {
     return CF_GUARDED(xml_Node(), [&] {
         CF_FAIL_IF(!mDocument || !name);
         // Made in place: most elements are written straight into their parent.
-        const QString elementName = QString::fromLatin1(name);
-        const xml_Node element =
-            parent.isEmpty() ? mDocument->createElement(elementName) : parent.appendElement(elementName);
+        const xml_Node element = parent.isEmpty() ? mDocument->createElement(QString::fromLatin1(name))
+                                                  : parent.appendElement(name);
         CF_FAIL_IF(element.isEmpty());
-        AddTextNode(markup, element);
+        CF_FAIL_IF(!markup.isEmpty() && element.appendUtf8Text(markup).isEmpty());
         return element;
     });
 }
 
+xml_Node SXMLDocFormatter::AddNode(const char* name, const QString* markup, const xml_Node& parent) const
+{
+    return addElement(name, markup ? QByteArrayView(markup->toUtf8()) : QByteArrayView(), parent);
+}
+
 xml_Node SXMLDocFormatter::AddIntNode(const char* name, int value, const xml_Node& parent) const
 {
-    return AddNode(name, &XNumber(value).Get(), parent);
+    // As XNumber writes it, without a string on the heap.
+    std::array<char, 16> digits{};
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    return addElement(name, QByteArrayView(digits.data(), end - digits.data()), parent);
 }
 
 xml_Node SXMLDocFormatter::AddFloatNode(const char* name, double value, const xml_Node& parent) const
@@ -92,7 +100,7 @@ xml_Node SXMLDocFormatter::AddFloatNode(const char* name, double value, const xm
 
 xml_Node SXMLDocFormatter::AddTextValueNode(const char* name, QStringView text, const xml_Node& parent) const
 {
-    return AddNode(name, &XStr(text).Get(), parent);
+    return addElement(name, xml_Text::SubEntitiesText(text), parent);
 }
 
 void SXMLDocFormatter::AddTextNode(const QString* markup, const xml_Node& node) const

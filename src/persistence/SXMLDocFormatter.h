@@ -57,6 +57,10 @@ public:
     // The project-type name written for a model type code; empty for a code without one.
     [[nodiscard]] static QString ProjectTypeName(OSType modelType);
 
+private:
+    // AddNode with UTF-8 markup, stored as it is.
+    xml_Node addElement(const char* name, QByteArrayView markup, const xml_Node& parent) const;
+
 protected:
     static constexpr int kFaceVersion = 6;
     static constexpr int kLayoutInch = 256;

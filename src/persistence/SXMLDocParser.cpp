@@ -25,7 +25,7 @@ bool isBlank(char c)
 }
 
 // The text of a number: leading blanks and a plus sign skipped (from_chars takes the minus).
-std::string_view numberText(const QByteArray& text)
+std::string_view numberText(QByteArrayView text)
 {
     std::string_view view(text.constData(), size_t(text.size()));
     while (!view.empty() && isBlank(view.front()))
@@ -35,13 +35,13 @@ std::string_view numberText(const QByteArray& text)
     return view;
 }
 
-// The markup of the node's first child, which must be a text node.
-QByteArray firstText(const xml_Node& node)
+// The markup of the node's first child, which must be a text node; viewed in the tree.
+QByteArrayView firstText(const xml_Node& node)
 {
     CF_FAIL_IF(node.isEmpty());
     const xml_Node child = node.getFirstChild();
     CF_FAIL_IF(child.isEmpty() || child.getNodeType() != xml_Node::kText);
-    return child.getData().toUtf8();
+    return child.getMarkup();
 }
 
 } // namespace
@@ -77,8 +77,8 @@ xml_Node SXMLDocParser::GetNextElementNode(const xml_Node& node)
 bool SXMLDocParser::VerifyNode(const xml_Node& node, const char* name)
 {
     return SXML_GUARDED(false, [&] {
-        CF_FAIL_IF(!name || !*name);
-        return VerifyNode(node, QString::fromLatin1(name));
+        CF_FAIL_IF(!name || !*name || node.isEmpty());
+        return node.isNamed(name);
     });
 }
 
@@ -93,7 +93,7 @@ bool SXMLDocParser::VerifyNode(const xml_Node& node, const QString& name)
 int SXMLDocParser::GetIntValue(const xml_Node& node)
 {
     return SXML_GUARDED(0, [&] {
-        const QByteArray text = firstText(node);
+        const QByteArrayView text = firstText(node);
         const std::string_view digits = numberText(text);
         long long value = 0;
         const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
@@ -109,7 +109,7 @@ int SXMLDocParser::GetIntValue(const xml_Node& node)
 double SXMLDocParser::GetFloatValue(const xml_Node& node)
 {
     return SXML_GUARDED(0.0, [&] {
-        const QByteArray text = firstText(node);
+        const QByteArrayView text = firstText(node);
         const std::string_view digits = numberText(text);
         double value = 0.0;
         const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
@@ -126,7 +126,7 @@ QString SXMLDocParser::GetTextValue(const xml_Node& node)
         for (xml_Node child = node.getFirstChild(); !child.isEmpty(); child = child.getNextSibling()) {
             if (child.getNodeType() != xml_Node::kText)
                 break;
-            markup.append(child.getData().toUtf8());
+            markup.append(child.getMarkup());
         }
         return xml_Text::DecodeText(markup);
     });

@@ -115,6 +115,24 @@ xml_Node xml_Node::appendElement(const QString& name) const
     });
 }
 
+xml_Node xml_Node::appendElement(const char* name) const
+{
+    return CF_GUARDED(xml_Node(), [&] {
+        CF_FAIL_IF(getNodeType() != kElement);
+        const pugi::xml_node element = xml_Tree::AppendElement(node(), name);
+        CF_FAIL_IF(!element);
+        return xml_Node(tree(), element);
+    });
+}
+
+xml_Node xml_Node::appendUtf8Text(QByteArrayView markup) const
+{
+    return CF_GUARDED(xml_Node(), [&] {
+        CF_FAIL_IF(getNodeType() != kElement);
+        return xml_Node(tree(), xml_Tree::AppendText(node(), markup));
+    });
+}
+
 xml_Node xml_Node::appendText(const QString& markup) const
 {
     return CF_GUARDED(xml_Node(), [&] {
@@ -175,6 +193,31 @@ bool xml_Node::isNamed(const QString& name) const
     return (i < name.size() && name[i].unicode() >= 0x80) || uchar(own[i]) >= 0x80
                ? QString::fromUtf8(own).compare(name, Qt::CaseInsensitive) == 0
                : false;
+}
+
+bool xml_Node::isNamed(const char* name) const
+{
+    const pugi::xml_node n = node();
+    if (!name || !n || n.type() != pugi::node_element)
+        return false;
+    const auto lower = [](uchar c) { return c >= 'A' && c <= 'Z' ? uchar(c - 'A' + 'a') : c; };
+    const char* own = n.name();
+    size_t i = 0;
+    for (; own[i] && name[i]; ++i) {
+        const auto a = uchar(own[i]);
+        const auto b = uchar(name[i]);
+        if (a >= 0x80 || b >= 0x80)
+            return isNamed(QString::fromUtf8(name)); // letter case beyond ASCII
+        if (lower(a) != lower(b))
+            return false;
+    }
+    return !own[i] && !name[i];
+}
+
+QByteArrayView xml_Node::getMarkup() const
+{
+    const pugi::xml_node n = node();
+    return n.type() == pugi::node_pcdata ? QByteArrayView(n.value()) : QByteArrayView();
 }
 
 QString xml_Node::getData() const

@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QVariantMap>
 
@@ -55,6 +56,9 @@ public:
     // element; an empty handle when this is no element or the name no XML name.
     xml_Node appendElement(const QString& name) const;
     xml_Node appendText(const QString& markup) const;
+    // The same for a UTF-8 name and markup, stored without string conversions.
+    xml_Node appendElement(const char* name) const;
+    xml_Node appendUtf8Text(QByteArrayView markup) const;
     void removeFromParent() const;
 
     int getNodeType() const;
@@ -62,8 +66,12 @@ public:
     QString getNodeName() const;
     // True for an element whose name equals the given one without regard to letter case.
     bool isNamed(const QString& name) const;
+    bool isNamed(const char* name) const;
     // Element name, text as stored, or instruction target.
     QString getData() const;
+    // A text node's stored markup as UTF-8, viewed in place (valid while the node is unchanged); empty
+    // for any other node.
+    QByteArrayView getMarkup() const;
     // The text the node stands for: a text node's text with its references decoded; for an element or
     // a document the decoded text of all text nodes below it, in order.
     QString getText() const;

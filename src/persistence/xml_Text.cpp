@@ -194,7 +194,10 @@ QByteArray xml_Text::SubEntitiesText(QStringView text)
     for (const char32_t c : text.toUcs4()) {
         if (c < 0x80) {
             const char byte = char(c);
-            out.append(SubEntities(QByteArrayView(&byte, 1)));
+            if (c >= 32 && c <= 126 && !specialEntity(uchar(c)))
+                out.append(byte); // as SubEntities writes it, without its string
+            else
+                out.append(SubEntities(QByteArrayView(&byte, 1)));
             continue;
         }
         const QString one = QString::fromUcs4(&c, 1);
@@ -243,6 +246,12 @@ QByteArray xml_Text::Sanitize(QByteArrayView markup, bool attribute)
 {
     QByteArray out;
     out.reserve(markup.size());
+    AppendSanitized(out, markup, attribute);
+    return out;
+}
+
+void xml_Text::AppendSanitized(QByteArray& out, QByteArrayView markup, bool attribute)
+{
     qsizetype runStart = 0;
     auto flushRun = [&](qsizetype end) { appendCleanUtf8(out, markup.sliced(runStart, end - runStart)); };
     for (qsizetype i = 0; i < markup.size();) {
@@ -282,7 +291,6 @@ QByteArray xml_Text::Sanitize(QByteArrayView markup, bool attribute)
         runStart = i;
     }
     flushRun(markup.size());
-    return out;
 }
 
 QString xml_Text::Decode(QByteArrayView markup)

@@ -35,6 +35,8 @@ public:
     // characters XML can carry are kept, any other '&' and every '<' and '>' are escaped, characters
     // and references that XML cannot carry are dropped.
     static QByteArray Sanitize(QByteArrayView markup, bool attribute);
+    // Sanitize's output appended to `out`.
+    static void AppendSanitized(QByteArray& out, QByteArrayView markup, bool attribute);
 
     // Markup to text: predefined entities and character references decoded, anything else literal.
     static QString Decode(QByteArrayView markup);

@@ -25,7 +25,7 @@ void appendAttributes(QByteArray& out, pugi::xml_node node, bool declaration)
         if (declaration && QByteArrayView(attribute.name()) == "encoding")
             out.append("UTF-8");
         else
-            out.append(xml_Text::Sanitize(attribute.value(), true));
+            xml_Text::AppendSanitized(out, attribute.value(), true);
         out.append('"');
     }
 }
@@ -185,15 +185,46 @@ pugi::xml_node xml_Tree::AppendElement(pugi::xml_node parent, const QString& nam
 {
     if (!IsName(name))
         return {};
-    pugi::xml_node node = parent.append_child(pugi::node_element);
-    node.set_name(name.toUtf8().constData());
-    return node;
+    return AppendElement(parent, name.toUtf8().constData());
 }
 
 pugi::xml_node xml_Tree::AppendText(pugi::xml_node parent, const QString& markup)
 {
+    return AppendText(parent, QByteArrayView(markup.toUtf8()));
+}
+
+bool xml_Tree::IsName(const char* name)
+{
+    if (!name || !*name)
+        return false;
+    for (const char* c = name; *c; ++c) {
+        const auto u = uchar(*c);
+        if (u >= 0x80)
+            return IsName(QString::fromUtf8(name)); // the letter classes beyond ASCII
+        const bool start = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_' || u == ':';
+        const bool rest = start || (u >= '0' && u <= '9') || u == '-' || u == '.';
+        if (!(c == name ? start : rest))
+            return false;
+    }
+    return true;
+}
+
+pugi::xml_node xml_Tree::AppendElement(pugi::xml_node parent, const char* name)
+{
+    if (!IsName(name))
+        return {};
+    pugi::xml_node node = parent.append_child(pugi::node_element);
+    node.set_name(name);
+    return node;
+}
+
+pugi::xml_node xml_Tree::AppendText(pugi::xml_node parent, QByteArrayView markup)
+{
     pugi::xml_node node = parent.append_child(pugi::node_pcdata);
-    node.set_value(markup.toUtf8().constData());
+    // Stored up to a NUL, as a C string would be.
+    const qsizetype end = markup.indexOf('\0');
+    const size_t length = size_t(end < 0 ? markup.size() : end);
+    node.set_value(length ? markup.data() : "", length);
     return node;
 }
 
@@ -322,7 +353,7 @@ QByteArray xml_Tree::serialize(pugi::xml_node root) const
                     out.append('>');
                 return true;
             case pugi::node_pcdata:
-                out.append(xml_Text::Sanitize(node.value(), false));
+                xml_Text::AppendSanitized(out, node.value(), false);
                 break;
             case pugi::node_cdata:
                 out.append(xml_Text::Escape(utf8(node.value()), false).toUtf8());

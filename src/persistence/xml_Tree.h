@@ -46,6 +46,9 @@ public:
     // parent cannot hold them or the name is not an XML name.
     static pugi::xml_node AppendElement(pugi::xml_node parent, const QString& name);
     static pugi::xml_node AppendText(pugi::xml_node parent, const QString& markup);
+    // The same for names and markup that are UTF-8 already: no string conversion on the way.
+    static pugi::xml_node AppendElement(pugi::xml_node parent, const char* name);
+    static pugi::xml_node AppendText(pugi::xml_node parent, QByteArrayView markup);
     pugi::xml_node createProcessingInstruction(const QString& target, const QString& data);
     // Sets an attribute from a platform string (stored escaped); false for a name XML cannot carry.
     static bool SetAttribute(pugi::xml_node element, const QString& name, const QString& value);
@@ -79,6 +82,7 @@ public:
     QByteArray serialize(pugi::xml_node node) const;
 
     static bool IsName(const QString& name);
+    static bool IsName(const char* name);
 
     // Pre-order walk of a subtree without recursion: `enter(node)` answers whether to visit the
     // children; `leave(node, hadChildren)` follows every node whose children were visited or skipped.

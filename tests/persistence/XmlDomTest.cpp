@@ -64,6 +64,38 @@ TEST(XmlDocument, NewDocumentIsDeclarationThenRootAndSurvivesARoundTrip)
     EXPECT_EQ(rereadPanel.getChildWithTag(QStringLiteral("Width")).getText(), QStringLiteral("1024"));
 }
 
+// Names given as UTF-8 bytes match as names given as strings do, beyond ASCII too.
+TEST(XmlDocument, ByteNamesMatchAsStringNames)
+{
+    auto document = parse("<?xml version=\"1.0\"?><Root><Caf\xc3\xa9/><Site_2/></Root>");
+    ASSERT_TRUE(document);
+    const xml_Node cafe = document->getDocumentElement().getFirstChild();
+    const xml_Node site = cafe.getNextSibling();
+    const struct
+    {
+        const xml_Node* node;
+        const char* name;
+        bool named;
+    } cases[] = {
+        {&cafe, "caf\xc3\xa9", true}, {&cafe, "CAF\xc3\x89", true}, {&cafe, "Caf", false},
+        {&site, "site_2", true},      {&site, "SITE_2", true},      {&site, "Site_", false},
+        {&site, "Site_2x", false},    {&site, "", false},           {&site, "Site-2", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.node->isNamed(c.name), c.named) << c.name;
+        EXPECT_EQ(c.node->isNamed(QString::fromUtf8(c.name)), c.named) << c.name;
+    }
+
+    // Elements and text appended from bytes are stored as they are; a name XML cannot carry is refused.
+    const xml_Node added = site.appendElement("Caf\xc3\xa9");
+    ASSERT_FALSE(added.isEmpty());
+    EXPECT_FALSE(added.appendUtf8Text("a&amp;b \xc3\xa9").isEmpty());
+    EXPECT_EQ(added.getFirstChild().getMarkup(), QByteArrayView("a&amp;b \xc3\xa9"));
+    EXPECT_EQ(added.getText(), QStringLiteral("a&b \u00e9"));
+    EXPECT_TRUE(site.appendElement("2x").isEmpty());
+    EXPECT_TRUE(added.getMarkup().isEmpty());
+}
+
 TEST(XmlDocument, NavigationEdges)
 {
     ErrorLogCapture failures;
