@@ -21,20 +21,6 @@ xml_Node::xml_Node(const QVariantMap& dictionary) : xml_Node(xml_DOMImpl::Create
 
 xml_Node::~xml_Node() = default;
 
-pugi::xml_node xml_Node::node() const
-{
-    if (mTree && mTree->hasMovedNodes())
-        xml_Tree::Resolve(mTree, mNode);
-    return mTree ? mNode : pugi::xml_node();
-}
-
-const std::shared_ptr<xml_Tree>& xml_Node::tree() const
-{
-    if (mTree && mTree->hasMovedNodes())
-        xml_Tree::Resolve(mTree, mNode);
-    return mTree;
-}
-
 bool xml_Node::isEmpty() const
 {
     return !node();

@@ -10,7 +10,7 @@
 #include <QString>
 #include <QVariantMap>
 
-class xml_Tree;
+#include "persistence/xml_Tree.h"
 
 // A handle on one node of an XML tree, possibly empty. Copies share the node; the tree lives as long as
 // any handle on one of its nodes. Text nodes and attribute values are stored as markup: `getData` of a
@@ -95,9 +95,20 @@ public:
 protected:
     friend class xml_DOMImpl;
 
-    // The node brought up to date after a move to another tree.
-    pugi::xml_node node() const;
-    const std::shared_ptr<xml_Tree>& tree() const;
+    // The node brought up to date after a move to another tree. Inline: every call passes here, and
+    // a tree rarely has moved nodes.
+    pugi::xml_node node() const
+    {
+        if (mTree && mTree->hasMovedNodes())
+            xml_Tree::Resolve(mTree, mNode);
+        return mTree ? mNode : pugi::xml_node();
+    }
+    const std::shared_ptr<xml_Tree>& tree() const
+    {
+        if (mTree && mTree->hasMovedNodes())
+            xml_Tree::Resolve(mTree, mNode);
+        return mTree;
+    }
 
 private:
     mutable std::shared_ptr<xml_Tree> mTree;
