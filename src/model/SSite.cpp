@@ -901,13 +901,12 @@ uint16_t SSite::GetColorSet(ColorArray* custom, int16_t* variant)
 {
     return CF_GUARDED(uint16_t(0), [&]() -> uint16_t {
         CF_FAIL_IF(Kind() == kBodyTextKind);
-        if (KeepsColorsInGraphic()) {
+        if (ShowsOwnColors()) {
             const uint16_t bits = GetGraphic().polyColorBits;
-            if ((mSiteStruct.internalStatus & kBitmapGraphic) && !(bits & GraphicStruct::kMapThroughTable))
-                return uint16_t(kOwnColors | ((bits & GraphicStruct::kInvert) ? kColorsetReversed : 0) |
-                                ((bits & GraphicStruct::kLighten) ? kColorsetLightened : 0));
-            if (mSiteStruct.internalStatus & kDefaultColors)
+            if (!(mSiteStruct.internalStatus & kBitmapGraphic) || (bits & GraphicStruct::kMapThroughTable))
                 return kOwnColors;
+            return uint16_t(kOwnColors | ((bits & GraphicStruct::kInvert) ? kColorsetReversed : 0) |
+                            ((bits & GraphicStruct::kLighten) ? kColorsetLightened : 0));
         }
         const int16_t colourClass = GetClass();
         uint16_t result = uint16_t(DaptypeIdentifyColorset(mSiteStruct.colors, colourClass, custom, variant));
@@ -925,6 +924,16 @@ uint16_t SSite::GetColorSet(ColorArray* custom, int16_t* variant)
             *variant = kNumberedColorsetId;
         return result;
     });
+}
+
+bool SSite::ShowsOwnColors() const
+{
+    const GraphicStruct* graphic = KeepsColorsInGraphic() ? GraphicRecord() : nullptr;
+    if (!graphic)
+        return false;
+    const bool bitmapOwnColors = (mSiteStruct.internalStatus & kBitmapGraphic) &&
+                                 !(graphic->polyColorBits & GraphicStruct::kMapThroughTable);
+    return bitmapOwnColors || (mSiteStruct.internalStatus & kDefaultColors);
 }
 
 bool SSite::IsMonochrome()

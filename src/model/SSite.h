@@ -209,6 +209,10 @@ public:
     // transform bits alone; 0xF000 plus bits is a graphic's own colours. Body text has none.
     void SetColorSet(uint16_t setCode, const ColorArray& custom, int16_t variant);
     uint16_t GetColorSet(ColorArray* custom, int16_t* variant);
+    // Whether the site shows its graphic's own colours (a bitmap drawn without its colour table, or
+    // the graphic's default colours): GetColorSet then answers the own-colours set without comparing
+    // the colours with the numbered sets.
+    [[nodiscard]] bool ShowsOwnColors() const;
     [[nodiscard]] bool IsMonochrome();
     void SetMonochrome();
     void ClearMonochrome() {}

@@ -72,10 +72,14 @@ xml_Node SXMLDocFormatter::addElement(const char* name, QByteArrayView markup, c
     return CF_GUARDED(xml_Node(), [&] {
         CF_FAIL_IF(!mDocument || !name);
         // Made in place: most elements are written straight into their parent.
-        const xml_Node element = parent.isEmpty() ? mDocument->createElement(QString::fromLatin1(name))
-                                                  : parent.appendElement(name);
+        if (parent.isEmpty()) {
+            const xml_Node element = mDocument->createElement(QString::fromLatin1(name));
+            CF_FAIL_IF(element.isEmpty());
+            CF_FAIL_IF(!markup.isEmpty() && element.appendUtf8Text(markup).isEmpty());
+            return element;
+        }
+        const xml_Node element = parent.appendElement(name, markup);
         CF_FAIL_IF(element.isEmpty());
-        CF_FAIL_IF(!markup.isEmpty() && element.appendUtf8Text(markup).isEmpty());
         return element;
     });
 }

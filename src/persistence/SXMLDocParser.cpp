@@ -38,10 +38,9 @@ std::string_view numberText(QByteArrayView text)
 // The markup of the node's first child, which must be a text node; viewed in the tree.
 QByteArrayView firstText(const xml_Node& node)
 {
-    CF_FAIL_IF(node.isEmpty());
-    const xml_Node child = node.getFirstChild();
-    CF_FAIL_IF(child.isEmpty() || child.getNodeType() != xml_Node::kText);
-    return child.getMarkup();
+    const std::optional<QByteArrayView> markup = node.getFirstChildMarkup();
+    CF_FAIL_IF(!markup);
+    return *markup;
 }
 
 } // namespace
@@ -56,9 +55,8 @@ xml_Node SXMLDocParser::GetChildElementNode(const xml_Node& node)
 {
     return SXML_GUARDED(xml_Node(), [&] {
         CF_FAIL_IF(node.isEmpty());
-        xml_Node child = node.getFirstChild();
-        while (!child.isEmpty() && child.getNodeType() != xml_Node::kElement)
-            child = child.getNextSibling();
+        xml_Node child = node;
+        child.stepToFirstChildElement();
         return child;
     });
 }
@@ -67,9 +65,8 @@ xml_Node SXMLDocParser::GetNextElementNode(const xml_Node& node)
 {
     return SXML_GUARDED(xml_Node(), [&] {
         CF_FAIL_IF(node.isEmpty());
-        xml_Node next = node.getNextSibling();
-        while (!next.isEmpty() && next.getNodeType() != xml_Node::kElement)
-            next = next.getNextSibling();
+        xml_Node next = node;
+        next.stepToNextElement();
         return next;
     });
 }
@@ -163,7 +160,7 @@ RGBColor SXMLDocParser::GetRGBColor(const xml_Node& node)
         if (channel.isEmpty())
             return 0;
         const int value = GetNamedIntValue(channel, name);
-        channel = GetNextElementNode(channel);
+        channel.stepToNextElement();
         return uint16_t(value);
     };
     RGBColor colour;
@@ -197,7 +194,7 @@ int takeIntAt(xml_Node& position, const char* name)
 {
     CF_FAIL_IF(position.isEmpty());
     const int value = SXMLDocParser::GetNamedIntValue(position, name);
-    position = SXMLDocParser::GetNextElementNode(position);
+    position.stepToNextElement();
     return value;
 }
 
@@ -207,7 +204,7 @@ xml_Node takeAt(xml_Node& position, const char* name)
     const xml_Node taken = position;
     if (!SXMLDocParser::VerifyNode(taken, name))
         SXML_NOTE_FAILURE();
-    position = SXMLDocParser::GetNextElementNode(position);
+    position.stepToNextElement();
     return taken;
 }
 
@@ -256,7 +253,7 @@ double SXMLDocParser::TakeFloat(const char* name)
 {
     CF_FAIL_IF(mCurrentNode.isEmpty());
     const double value = GetNamedFloatValue(mCurrentNode, name);
-    mCurrentNode = GetNextElementNode(mCurrentNode);
+    mCurrentNode.stepToNextElement();
     return value;
 }
 
@@ -264,7 +261,7 @@ QString SXMLDocParser::TakeText(const char* name)
 {
     CF_FAIL_IF(mCurrentNode.isEmpty());
     const QString value = GetNamedTextValue(mCurrentNode, name);
-    mCurrentNode = GetNextElementNode(mCurrentNode);
+    mCurrentNode.stepToNextElement();
     return value;
 }
 
@@ -303,7 +300,7 @@ void SXMLDocParser::TakePanelCountField()
     // The first panel follows; it may be missing, which PanelsReadable reports.
     CF_FAIL_IF(mCurrentNode.isEmpty());
     mPanelCount = GetNamedIntValue(mCurrentNode, xml_Key::kPanelCountTag);
-    mCurrentNode = GetNextElementNode(mCurrentNode);
+    mCurrentNode.stepToNextElement();
 }
 
 bool SXMLDocParser::PanelsReadable()

@@ -17,9 +17,6 @@ constexpr uint16_t kStoredAlignmentBit = 0x4000;
 constexpr uint16_t kUnsavedFlag = 0x0010;
 constexpr uint8_t kNoAlignment = 255;
 // The colour-set number of a graphic's own colours, and the reserved number that names them.
-constexpr uint16_t kOwnColorSet = 0xF000;
-constexpr uint16_t kPresetColorSet = 255;
-constexpr uint16_t kColorSetVariantBits = 0x0007;
 constexpr char kPresetColorSetName[] = "Preset";
 
 QString graphicText(const SSite& site, QByteArray (GraphicStruct::*text)() const)
@@ -213,30 +210,16 @@ void SXMLSiteFormatter::PutColors(int count, const SSite& site, const xml_Node& 
     mDocFormatter->AddNode(xml_Key::kColorsTag, &text, element);
 }
 
-uint16_t SXMLSiteFormatter::ColorSetNumber(const SSite& site)
-{
-    // Identifying the set may adjust the colours it is asked about: it runs on a copy.
-    const HORef<SSite> copy = site.Clone();
-    SSite::ColorArray custom{};
-    int16_t variant = 0;
-    const auto number = uint16_t(copy->GetColorSet(&custom, &variant) & ~kColorSetVariantBits);
-    return number == kOwnColorSet && copy->KeepsColorsInGraphic() ? kPresetColorSet : number;
-}
-
-QString SXMLSiteFormatter::ColorSetName(uint16_t number)
-{
-    // The numbered sets are named by the colour-set catalogue, which the writer does not have; the
-    // reserved preset set has its fixed name.
-    return number == kPresetColorSet ? QString::fromLatin1(kPresetColorSetName) : QString();
-}
-
 void SXMLSiteFormatter::PutColorSet(const SSite& site, const xml_Node& element) const
 {
     // Always written, empty when there is no name: the reader skips it by position.
     QString name;
     switch (site.GradientStyle()) {
     case 0:
-        name = ColorSetName(ColorSetNumber(site));
+        // A graphic's own colours are the preset set. The numbered sets are named by the colour-set
+        // catalogue, which the writer does not have: their names stay empty.
+        if (site.ShowsOwnColors())
+            name = QString::fromLatin1(kPresetColorSetName);
         break;
     case 1:
         name = QString::fromLatin1(xml_Key::kFillStyleLinearGradient);

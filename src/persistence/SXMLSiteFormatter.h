@@ -35,11 +35,6 @@ public:
     [[nodiscard]] static uint16_t DiskStatus(const SSite& site);
     // The "Category" written for a graphic category word.
     [[nodiscard]] static int DiskCategory(uint16_t category);
-    // The colour set that the site's colours form, without its variant bits; a graphic's own colours
-    // give the preset set (255).
-    [[nodiscard]] static uint16_t ColorSetNumber(const SSite& site);
-    // The name written for a colour-set number; empty for a number without a name.
-    [[nodiscard]] static QString ColorSetName(uint16_t number);
 
 private:
     void PutSiteHeader(const SSite& site, const xml_Node& element) const;

@@ -1,6 +1,6 @@
 #include "persistence/SXMLSiteParser.h"
 
-#include <QStringList>
+#include <QStringTokenizer>
 
 #include "foundation/cf_Base64Codec.h"
 #include "model/SSite.h"
@@ -24,7 +24,8 @@ constexpr uint16_t kHalfUnitVersion = 5;
 std::vector<uint8_t> colorCodes(const QString& text)
 {
     std::vector<uint8_t> codes;
-    for (const QStringView piece : QStringView(text).split(u' ', Qt::SkipEmptyParts))
+    codes.reserve(std::size_t(2 * kGraphicColorCount));
+    for (const QStringView piece : QStringTokenizer(text, u' ', Qt::SkipEmptyParts))
         codes.push_back(uint8_t(piece.toInt()));
     return codes;
 }

@@ -21,11 +21,6 @@ xml_Node::xml_Node(const QVariantMap& dictionary) : xml_Node(xml_DOMImpl::Create
 
 xml_Node::~xml_Node() = default;
 
-bool xml_Node::isEmpty() const
-{
-    return !node();
-}
-
 bool xml_Node::isSameNode(const xml_Node& other) const
 {
     return node() == other.node();
@@ -66,6 +61,33 @@ int xml_Node::getChildCount() const
     });
 }
 
+void xml_Node::moveTo(pugi::xml_node node)
+{
+    mNode = node;
+    if (!node)
+        mTree.reset();
+}
+
+void xml_Node::stepToFirstChildElement()
+{
+    if (isEmpty())
+        return;
+    pugi::xml_node child = mTree->firstChildOf(mNode);
+    while (child && child.type() != pugi::node_element)
+        child = child.next_sibling();
+    moveTo(child);
+}
+
+void xml_Node::stepToNextElement()
+{
+    if (isEmpty())
+        return;
+    pugi::xml_node next = mTree->nextSiblingOf(mNode);
+    while (next && next.type() != pugi::node_element)
+        next = next.next_sibling();
+    moveTo(next);
+}
+
 xml_Node xml_Node::getChildAtIndex(int index) const
 {
     return CF_GUARDED(xml_Node(), [&] {
@@ -101,13 +123,16 @@ xml_Node xml_Node::appendElement(const QString& name) const
     });
 }
 
-xml_Node xml_Node::appendElement(const char* name) const
+xml_Node xml_Node::appendElement(const char* name, QByteArrayView markup) const
 {
     return CF_GUARDED(xml_Node(), [&] {
-        CF_FAIL_IF(getNodeType() != kElement);
-        const pugi::xml_node element = xml_Tree::AppendElement(node(), name);
+        const pugi::xml_node parent = node();
+        CF_FAIL_IF(parent.type() != pugi::node_element);
+        const pugi::xml_node element = xml_Tree::AppendElement(parent, name);
         CF_FAIL_IF(!element);
-        return xml_Node(tree(), element);
+        if (!markup.isEmpty())
+            xml_Tree::AppendText(element, markup);
+        return xml_Node(mTree, element);
     });
 }
 
@@ -204,6 +229,16 @@ QByteArrayView xml_Node::getMarkup() const
 {
     const pugi::xml_node n = node();
     return n.type() == pugi::node_pcdata ? QByteArrayView(n.value()) : QByteArrayView();
+}
+
+std::optional<QByteArrayView> xml_Node::getFirstChildMarkup() const
+{
+    if (isEmpty())
+        return std::nullopt;
+    const pugi::xml_node child = mTree->firstChildOf(mNode);
+    if (child.type() != pugi::node_pcdata)
+        return std::nullopt;
+    return QByteArrayView(child.value());
 }
 
 QString xml_Node::getData() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -38,7 +39,7 @@ public:
     xml_Node& operator=(const xml_Node&) = default;
     virtual ~xml_Node();
 
-    bool isEmpty() const;
+    bool isEmpty() const { return !tree(); }
     bool isSameNode(const xml_Node& other) const;
 
     xml_Node getFirstChild() const;
@@ -49,6 +50,10 @@ public:
     // The first element child named exactly so (letter case counts).
     xml_Node getChildWithTag(const QString& name) const;
     int getChildCount() const;
+    // Move this handle to its first child element, or to the next sibling that is an element; it
+    // becomes empty when there is none. The cheap way for readers to walk a run of elements.
+    void stepToFirstChildElement();
+    void stepToNextElement();
 
     // Appends the node as the last child; a node attached elsewhere moves here.
     bool appendChild(const xml_Node& node) const;
@@ -56,8 +61,9 @@ public:
     // element; an empty handle when this is no element or the name no XML name.
     xml_Node appendElement(const QString& name) const;
     xml_Node appendText(const QString& markup) const;
-    // The same for a UTF-8 name and markup, stored without string conversions.
-    xml_Node appendElement(const char* name) const;
+    // The same for a UTF-8 name and markup, stored without string conversions; the element gets the
+    // markup as its text when there is any.
+    xml_Node appendElement(const char* name, QByteArrayView markup = {}) const;
     xml_Node appendUtf8Text(QByteArrayView markup) const;
     void removeFromParent() const;
 
@@ -72,6 +78,8 @@ public:
     // A text node's stored markup as UTF-8, viewed in place (valid while the node is unchanged); empty
     // for any other node.
     QByteArrayView getMarkup() const;
+    // The markup of the first child when that is a text node, viewed in place; nothing otherwise.
+    std::optional<QByteArrayView> getFirstChildMarkup() const;
     // The text the node stands for: a text node's text with its references decoded; for an element or
     // a document the decoded text of all text nodes below it, in order.
     QString getText() const;
@@ -111,6 +119,9 @@ protected:
     }
 
 private:
+    // Moves to the node, or makes the handle empty when it is null.
+    void moveTo(pugi::xml_node node);
+
     mutable std::shared_ptr<xml_Tree> mTree;
     mutable pugi::xml_node mNode;
 };

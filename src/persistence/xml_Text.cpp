@@ -1,5 +1,6 @@
 #include "persistence/xml_Text.h"
 
+#include <algorithm>
 #include <optional>
 
 #include <QList>
@@ -291,6 +292,13 @@ void xml_Text::AppendSanitized(QByteArray& out, QByteArrayView markup, bool attr
         runStart = i;
     }
     flushRun(markup.size());
+}
+
+bool xml_Text::IsPlain(QByteArrayView markup)
+{
+    return std::all_of(markup.begin(), markup.end(), [](char c) {
+        return uchar(c) >= 0x20 && uchar(c) < 0x7F && c != '&' && c != '<' && c != '>' && c != '"';
+    });
 }
 
 QString xml_Text::Decode(QByteArrayView markup)

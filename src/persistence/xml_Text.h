@@ -37,6 +37,9 @@ public:
     static QByteArray Sanitize(QByteArrayView markup, bool attribute);
     // Sanitize's output appended to `out`.
     static void AppendSanitized(QByteArray& out, QByteArrayView markup, bool attribute);
+    // Whether Sanitize leaves the markup as it is in text and in attribute values alike: printable
+    // ASCII without characters that a reference stands for. A quick test, false for some sanitised text.
+    static bool IsPlain(QByteArrayView markup);
 
     // Markup to text: predefined entities and character references decoded, anything else literal.
     static QString Decode(QByteArrayView markup);

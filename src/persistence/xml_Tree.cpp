@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "persistence/xml_PagePool.h"
 #include "persistence/xml_Text.h"
 
 namespace {
@@ -47,6 +48,7 @@ bool byteOriented(QByteArrayView data)
 
 xml_Tree::xml_Tree()
 {
+    xml_PagePool::Install();
     makeHolder();
 }
 
@@ -59,6 +61,7 @@ void xml_Tree::makeHolder()
 std::shared_ptr<xml_Tree> xml_Tree::Parse(QByteArrayView data, QString* error, ParseMode mode)
 {
     auto tree = std::make_shared<xml_Tree>();
+    tree->mSanitized = false;
     pugi::xml_parse_result result = tree->load(data);
     QString problem;
     if (!result) {
@@ -100,7 +103,9 @@ std::shared_ptr<xml_Tree> xml_Tree::Parse(QByteArrayView data, QString* error, P
             *error = problem;
         return nullptr;
     }
-    tree->normalise();
+    // The walk looking for CDATA sections is skipped for the usual text that has none.
+    if (!byteOriented(data) || data.indexOf(QByteArrayView("<![CDATA[")) >= 0)
+        tree->normalise();
     tree->makeHolder();
     return tree;
 }
@@ -223,8 +228,13 @@ pugi::xml_node xml_Tree::AppendText(pugi::xml_node parent, QByteArrayView markup
     pugi::xml_node node = parent.append_child(pugi::node_pcdata);
     // Stored up to a NUL, as a C string would be.
     const qsizetype end = markup.indexOf('\0');
-    const size_t length = size_t(end < 0 ? markup.size() : end);
-    node.set_value(length ? markup.data() : "", length);
+    QByteArrayView stored = markup.first(end < 0 ? markup.size() : end);
+    QByteArray sanitized;
+    if (!xml_Text::IsPlain(stored)) {
+        sanitized = xml_Text::Sanitize(stored, false);
+        stored = sanitized;
+    }
+    node.set_value(stored.isEmpty() ? "" : stored.data(), size_t(stored.size()));
     return node;
 }
 
@@ -246,7 +256,7 @@ bool xml_Tree::SetAttribute(pugi::xml_node element, const QString& name, const Q
     pugi::xml_attribute attribute = element.attribute(key.constData());
     if (!attribute)
         attribute = element.append_attribute(key.constData());
-    return attribute.set_value(xml_Text::Escape(value, true).toUtf8().constData());
+    return attribute.set_value(xml_Text::Sanitize(xml_Text::Escape(value, true).toUtf8(), true).constData());
 }
 
 bool xml_Tree::SetAttributes(pugi::xml_node element, const QVariantMap& attributes)
@@ -308,6 +318,7 @@ bool xml_Tree::Append(const std::shared_ptr<xml_Tree>& self, pugi::xml_node pare
     const pugi::xml_node copy = parent.append_copy(child);
     if (!copy)
         return false;
+    self->mSanitized = self->mSanitized && childTree->mSanitized;
     std::vector<pugi::xml_node> before;
     std::vector<pugi::xml_node> after;
     auto collect = [](std::vector<pugi::xml_node>& into) {
@@ -335,8 +346,42 @@ void xml_Tree::Resolve(std::shared_ptr<xml_Tree>& tree, pugi::xml_node& node)
     }
 }
 
+namespace {
+
+class ByteArrayWriter : public pugi::xml_writer
+{
+public:
+    explicit ByteArrayWriter(QByteArray& out) : mOut(out) {}
+    void write(const void* data, size_t size) override { mOut.append(static_cast<const char*>(data), qsizetype(size)); }
+
+private:
+    QByteArray& mOut;
+};
+
+} // namespace
+
+// A sanitised tree is written by pugixml as it stands; only the holder of detached nodes is left out.
+QByteArray xml_Tree::print(pugi::xml_node root) const
+{
+    constexpr unsigned kFlags = pugi::format_raw | pugi::format_no_escapes;
+    QByteArray out;
+    ByteArrayWriter writer(out);
+    if (root == mHolder)
+        return out;
+    if (root.type() != pugi::node_document) {
+        root.print(writer, "", kFlags, pugi::encoding_utf8);
+        return out;
+    }
+    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling())
+        if (child != mHolder)
+            child.print(writer, "", kFlags, pugi::encoding_utf8);
+    return out;
+}
+
 QByteArray xml_Tree::serialize(pugi::xml_node root) const
 {
+    if (mSanitized)
+        return print(root);
     QByteArray out;
     Walk(
         root,

@@ -43,7 +43,7 @@ public:
     pugi::xml_node createElement(const QString& name);
     pugi::xml_node createText(const QString& markup);
     // New nodes appended straight to an element (or the document node) of this tree; empty when the
-    // parent cannot hold them or the name is not an XML name.
+    // parent cannot hold them or the name is not an XML name. Text is stored sanitised.
     static pugi::xml_node AppendElement(pugi::xml_node parent, const QString& name);
     static pugi::xml_node AppendText(pugi::xml_node parent, const QString& markup);
     // The same for names and markup that are UTF-8 already: no string conversion on the way.
@@ -80,6 +80,9 @@ public:
 
     // The subtree as UTF-8 XML without indentation; always well-formed markup.
     QByteArray serialize(pugi::xml_node node) const;
+    // Whether every text and attribute value in the tree is sanitised markup (see xml_Text::Sanitize),
+    // as it is in trees built here; parsed text is kept as it was read.
+    bool isSanitized() const { return mSanitized; }
 
     static bool IsName(const QString& name);
     static bool IsName(const char* name);
@@ -110,10 +113,12 @@ private:
     void dropLastNode();
     void makeHolder();
     void normalise();
+    QByteArray print(pugi::xml_node node) const;
 
     pugi::xml_document mDocument;
     pugi::xml_node mHolder;
     bool mPartial = false;
+    bool mSanitized = true;
     // Nodes that moved to another tree: old node -> its copy there.
     std::unordered_map<const void*, std::pair<std::weak_ptr<xml_Tree>, pugi::xml_node>> mMoved;
 };

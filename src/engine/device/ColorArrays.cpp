@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 
 #include "engine/catalogues/colorRegistry.h"
 #include "engine/device/ColorsetClass.h"
@@ -14,21 +13,35 @@ using Slots = std::array<uint8_t, kColorSlots>;
 constexpr int kFirstSetNumber = 8;
 constexpr int kLastSetNumber = 296;
 
-// The slot indexes the transforms work on.
-std::vector<int> transformSlots(const ColorsetClass& cls)
+// The slot indexes the transforms work on, in order (no allocation: identifying a set runs the
+// transforms hundreds of times).
+class TransformSlots
 {
-    std::vector<int> positions;
-    for (int slot = cls.first; slot <= cls.last && slot < kColorSlots; slot += std::max<int>(cls.step, 1))
-        positions.push_back(slot);
-    return positions;
-}
+public:
+    explicit TransformSlots(const ColorsetClass& cls)
+    {
+        for (int slot = cls.first; slot <= cls.last && slot < kColorSlots; slot += std::max<int>(cls.step, 1))
+            mSlots[mSize++] = uint8_t(slot);
+    }
+    [[nodiscard]] const uint8_t* begin() const { return mSlots.data(); }
+    [[nodiscard]] const uint8_t* end() const { return mSlots.data() + mSize; }
+    [[nodiscard]] size_t size() const { return mSize; }
+    [[nodiscard]] bool empty() const { return mSize == 0; }
+    [[nodiscard]] uint8_t operator[](size_t i) const { return mSlots[i]; }
+    [[nodiscard]] uint8_t front() const { return mSlots[0]; }
+    [[nodiscard]] uint8_t back() const { return mSlots[mSize - 1]; }
+
+private:
+    std::array<uint8_t, kColorSlots> mSlots{};
+    size_t mSize = 0;
+};
 
 template <class Map> void mapTransformSlots(uint8_t* colours, int16_t classIndex, Map map)
 {
     const ColorsetClass* cls = ColorsetClassAt(classIndex);
     if (!cls || !colours)
         return;
-    for (int slot : transformSlots(*cls))
+    for (const uint8_t slot : TransformSlots(*cls))
         colours[slot] = map(colours[slot]);
 }
 
@@ -62,7 +75,7 @@ void RotateDrawingColors(uint8_t* colours, int16_t classIndex)
     const ColorsetClass* cls = ColorsetClassAt(classIndex);
     if (!cls || !colours)
         return;
-    const std::vector<int> positions = transformSlots(*cls);
+    const TransformSlots positions(*cls);
     if (positions.empty())
         return;
     const uint8_t last = colours[positions.back()];
@@ -91,7 +104,7 @@ void ReverseDrawingColors(uint8_t* colours, int16_t classIndex)
     const ColorsetClass* cls = ColorsetClassAt(classIndex);
     if (!cls || !colours)
         return;
-    const std::vector<int> positions = transformSlots(*cls);
+    const TransformSlots positions(*cls);
     for (size_t i = 0, j = positions.size(); i + 1 < j; ++i, --j)
         std::swap(colours[positions[i]], colours[positions[j - 1]]);
 }
@@ -146,12 +159,25 @@ uint16_t IdentifyColorset(const uint8_t* colours, int16_t classIndex, uint8_t* c
     if (!colours)
         return 0;
     const int step = classIndex < 0 || (colours[0] == 0 && colours[1] == 0) ? 2 : 1;
+    // Every set is read from the table once, with and without the black background; the reversed and
+    // lightened variants are made from those copies in the order loading them would apply.
+    constexpr int kSetCount = (kLastSetNumber - kFirstSetNumber) / kFirstSetNumber + 1;
+    std::array<std::array<Slots, 2>, kSetCount> loaded{};
+    for (int set = 0; set < kSetCount; ++set)
+        for (int background = 0; background < 2; ++background)
+            LoadNumberedColorset(loaded[size_t(set)][size_t(background)].data(),
+                                 uint16_t(set * kFirstSetNumber + background * kColorsetBlackBackground),
+                                 classIndex);
     Slots candidate{};
     for (int bits = 0; bits <= 7; bits += step) {
-        for (int number = kFirstSetNumber; number <= kLastSetNumber; number += kFirstSetNumber) {
-            LoadNumberedColorset(candidate.data(), uint16_t(number + bits - kFirstSetNumber), classIndex);
+        for (int set = 0; set < kSetCount; ++set) {
+            candidate = loaded[size_t(set)][size_t(bits & kColorsetBlackBackground)];
+            if (bits & kColorsetReversed)
+                ReverseDrawingColors(candidate.data(), classIndex);
+            if (bits & kColorsetLightened)
+                LightenDrawingColors(candidate.data(), classIndex);
             if (sameSlots(colours, candidate))
-                return uint16_t(number + bits);
+                return uint16_t((set + 1) * kFirstSetNumber + bits);
         }
     }
     if (customId && customColours && *customId != kNumberedColorsetId) {
