@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr char32_t kMetricsLowercase = U'p';
-constexpr char32_t kMetricsCapital = U'E';
 constexpr int32_t kLargestEmBox = 0x3FFF;
 
 struct Point
@@ -139,8 +137,7 @@ uint16_t TrueTypeFoundry::EmFraction(int32_t units) const
 
 uint16_t TrueTypeFoundry::Forge(uint16_t command, void* data, int16_t a, int16_t, uint16_t, uint16_t)
 {
-    const char32_t character =
-        a >= 0 && std::size_t(a) < mCharacters.size() ? mCharacters[std::size_t(a)] : 0;
+    const char32_t character = CharacterAt(mCharacters, a);
     switch (command) {
     case kGlobalMetrics:
         return GlobalMetrics(static_cast<FoundryGlobalMetrics*>(data));
@@ -174,12 +171,12 @@ uint16_t TrueTypeFoundry::GlobalMetrics(FoundryGlobalMetrics* out)
             return TYPERESULT_DATA_INVALID;
         mFont.emBox = emBox;
         mFont.top = global.yMax;
-        const HORef<SGlyph> lowercase = mSet->GetGlyph(kMetricsLowercase);
+        const HORef<SGlyph> lowercase = mSet->GetGlyph(kXHeightCharacter);
         if (lowercase->glyphIndex < 0) {
             CReportError::ReportError(__FILE__, __LINE__);
             return TYPERESULT_DATA_INVALID;
         }
-        const HORef<SGlyph> capital = mSet->GetGlyph(kMetricsCapital);
+        const HORef<SGlyph> capital = mSet->GetGlyph(kSpaceWidthCharacter);
         FoundryGlobalMetrics& m = mFont.metrics;
         m.ascentLine = EmFraction(mFont.top - global.ascender);
         m.xHeightLine = EmFraction(mFont.top - lowercase->metrics.yMax);
