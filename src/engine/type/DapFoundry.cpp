@@ -45,7 +45,7 @@ uint16_t GetDapFontCharacter(std::span<const uint8_t> font, char32_t c, std::siz
 }
 
 DapFoundry::DapFoundry(std::span<const uint8_t> font, std::u32string characters)
-    : mFont(font), mCharacters(std::move(characters))
+    : CharacterFoundry(std::move(characters)), mFont(font)
 {}
 
 bool DapFoundry::IsDapFont(std::span<const uint8_t> font)
@@ -53,33 +53,7 @@ bool DapFoundry::IsDapFont(std::span<const uint8_t> font)
     return font.size() >= 2 && font[0] == DapReader::kFontMarker && font[1] == 0;
 }
 
-uint16_t DapFoundry::Forge(uint16_t command, void* data, int16_t a, int16_t, uint16_t, uint16_t)
-{
-    const char32_t character = CharacterAt(mCharacters, a);
-    switch (command) {
-    case kGlobalMetrics:
-        return GlobalMetrics(static_cast<FoundryGlobalMetrics*>(data));
-    case kEndOfUse:
-        return 0;
-    case kCharMetrics:
-    case kHasInk: {
-        Glyph glyph;
-        if (const uint16_t result = ReadGlyph(character, &glyph))
-            return result;
-        if (command == kHasInk)
-            return Answer(data, glyph.path.empty() ? 0 : 1);
-        *static_cast<FoundryCharMetrics*>(data) = glyph.metrics;
-        return 0;
-    }
-    case kOutline:
-    case kMeasuringOutline:
-        return CharOutline(character, static_cast<Outline*>(data));
-    default:
-        return TYPERESULT_UNSUPPORTED_FOUNDRY;
-    }
-}
-
-uint16_t DapFoundry::GlobalMetrics(FoundryGlobalMetrics* out) const
+uint16_t DapFoundry::GlobalMetrics(FoundryGlobalMetrics* out)
 {
     FontHeader h;
     Glyph lowercase, capital;
@@ -95,6 +69,24 @@ uint16_t DapFoundry::GlobalMetrics(FoundryGlobalMetrics* out) const
     out->descentLine = h.descentLine;
     out->spaceWidth = uint16_t(capital.metrics.width / 3);
     out->metricsAvailable = 1;
+    return 0;
+}
+
+uint16_t DapFoundry::CharMetrics(char32_t character, FoundryCharMetrics* metrics)
+{
+    Glyph glyph;
+    if (const uint16_t result = ReadGlyph(character, &glyph))
+        return result;
+    *metrics = glyph.metrics;
+    return 0;
+}
+
+uint16_t DapFoundry::HasInk(char32_t character, uint32_t* ink)
+{
+    Glyph glyph;
+    if (const uint16_t result = ReadGlyph(character, &glyph))
+        return result;
+    *ink = glyph.path.empty() ? 0 : 1;
     return 0;
 }
 
@@ -116,7 +108,7 @@ uint16_t DapFoundry::ReadGlyph(char32_t character, Glyph* glyph) const
     return TYPERESULT_DATA_INVALID;
 }
 
-uint16_t DapFoundry::CharOutline(char32_t character, Outline* path) const
+uint16_t DapFoundry::CharOutline(char32_t character, Outline* path)
 {
     BuildPathStart(path);
     Glyph glyph;

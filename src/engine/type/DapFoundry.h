@@ -5,8 +5,7 @@
 #include <span>
 #include <string>
 
-#include "engine/outline/Outline.h"
-#include "engine/type/Foundry.h"
+#include "engine/type/CharacterFoundry.h"
 
 // The foundry of fonts in the engine's own vector format. A Dap font is one block of big-endian bytes:
 //
@@ -22,7 +21,7 @@
 // length P (2 bytes) and P bytes of a Dap path (vertex count, packed vertices, kind bytes) whose 12-bit
 // coordinates span the em box, x from the ink's left edge and y down from the em's top. A glyph with
 // P = 0 has no ink. Character c is glyph c; a character not below N reads glyph 0.
-class DapFoundry : public Foundry
+class DapFoundry : public CharacterFoundry
 {
 public:
     static constexpr std::size_t kHeaderSize = 10;
@@ -32,9 +31,6 @@ public:
     // Whether the block starts with the Dap font marker.
     static bool IsDapFont(std::span<const uint8_t> font);
 
-    uint16_t Forge(uint16_t command, void* data, int16_t a, int16_t b, uint16_t xScale,
-                   uint16_t yScale) override;
-
 private:
     struct Glyph
     {
@@ -42,14 +38,15 @@ private:
         std::span<const uint8_t> path;
     };
 
-    uint16_t GlobalMetrics(FoundryGlobalMetrics* metrics) const;
+    uint16_t GlobalMetrics(FoundryGlobalMetrics* metrics) override;
+    uint16_t CharMetrics(char32_t character, FoundryCharMetrics* metrics) override;
+    uint16_t HasInk(char32_t character, uint32_t* ink) override;
+    uint16_t CharOutline(char32_t character, Outline* path) override;
     uint16_t ReadGlyph(char32_t character, Glyph* glyph) const;
-    uint16_t CharOutline(char32_t character, Outline* path) const;
 
     std::span<const uint8_t> mFont;
-    std::u32string mCharacters;
 };
 
 // The start of the glyph record of character c (glyph 0 when c is not below the glyph count): 7 when
-// the block is not a Dap font or its offset table does not lie inside it.
+// the block is not a Dap font, or the glyph's offset is cut off or points outside the records.
 uint16_t GetDapFontCharacter(std::span<const uint8_t> font, char32_t c, std::size_t* start);

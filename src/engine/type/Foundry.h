@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 // The character source of a typemessage: answers questions about the message's characters by index and
 // builds their outlines. Results are engine result codes (0 = success).
@@ -28,16 +27,6 @@ public:
                            uint16_t yScale) = 0;
 
 protected:
-    // The characters whose glyphs give a font's x-height (the top of the first) and, by a third of its
-    // width, its space width.
-    static constexpr char32_t kXHeightCharacter = U'p';
-    static constexpr char32_t kSpaceWidthCharacter = U'E';
-
-    // The message's character at index, 0 outside the text.
-    static char32_t CharacterAt(const std::u32string& characters, int16_t index)
-    {
-        return index >= 0 && std::size_t(index) < characters.size() ? characters[std::size_t(index)] : 0;
-    }
     // Answers a flag or value command (3 to 7).
     static uint16_t Answer(void* data, uint32_t value)
     {

@@ -120,7 +120,7 @@ uint16_t ConvertTrueTypeGlyph(const GlyphOutline& glyph, int32_t xMinimum, int32
 }
 
 TrueTypeFoundry::TrueTypeFoundry(const SPolyFont& font, std::u32string characters)
-    : mFont(font), mSet(GetGlyphMan()->GetGlyphSet(font)), mCharacters(std::move(characters))
+    : CharacterFoundry(std::move(characters)), mFont(font), mSet(GetGlyphMan()->GetGlyphSet(font))
 {
     ++mSet->useCount;
 }
@@ -133,30 +133,6 @@ TrueTypeFoundry::~TrueTypeFoundry()
 uint16_t TrueTypeFoundry::EmFraction(int32_t units) const
 {
     return Calclib::SaturateUnsigned(int64_t(std::max(units, 0)) * 65536 / mFont.emBox);
-}
-
-uint16_t TrueTypeFoundry::Forge(uint16_t command, void* data, int16_t a, int16_t, uint16_t, uint16_t)
-{
-    const char32_t character = CharacterAt(mCharacters, a);
-    switch (command) {
-    case kGlobalMetrics:
-        return GlobalMetrics(static_cast<FoundryGlobalMetrics*>(data));
-    case kEndOfUse:
-        return 0;
-    case kCharMetrics:
-        if (const uint16_t result = GlobalMetrics(nullptr))
-            return result;
-        return CharMetrics(character, static_cast<FoundryCharMetrics*>(data));
-    case kHasInk:
-        return Answer(data, mSet->GetGlyph(character)->metrics.hasOutline);
-    case kOutline:
-    case kMeasuringOutline:
-        if (const uint16_t result = GlobalMetrics(nullptr))
-            return result;
-        return CharOutline(character, static_cast<Outline*>(data));
-    default:
-        return TYPERESULT_UNSUPPORTED_FOUNDRY;
-    }
 }
 
 uint16_t TrueTypeFoundry::GlobalMetrics(FoundryGlobalMetrics* out)
@@ -195,6 +171,8 @@ uint16_t TrueTypeFoundry::GlobalMetrics(FoundryGlobalMetrics* out)
 
 uint16_t TrueTypeFoundry::CharMetrics(char32_t character, FoundryCharMetrics* out)
 {
+    if (const uint16_t result = GlobalMetrics(nullptr))
+        return result;
     const HORef<SGlyph> glyph = mSet->GetGlyph(character);
     if (glyph->glyphIndex < 0) {
         CReportError::ReportError(__FILE__, __LINE__);
@@ -207,9 +185,17 @@ uint16_t TrueTypeFoundry::CharMetrics(char32_t character, FoundryCharMetrics* ou
     return 0;
 }
 
+uint16_t TrueTypeFoundry::HasInk(char32_t character, uint32_t* ink)
+{
+    *ink = mSet->GetGlyph(character)->metrics.hasOutline;
+    return 0;
+}
+
 uint16_t TrueTypeFoundry::CharOutline(char32_t character, Outline* path)
 {
     BuildPathStart(path);
+    if (const uint16_t result = GlobalMetrics(nullptr))
+        return result;
     const HORef<SGlyph> glyph = mSet->GetGlyph(character);
     if (glyph->glyphIndex < 0 || glyph->outline.PointCount() == 0)
         return 0;
