@@ -58,6 +58,16 @@ public:
         mPosition += 2;
         return true;
     }
+    bool BE32(uint32_t* value)
+    {
+        uint16_t high = 0, low = 0;
+        if (!Has(4))
+            return false;
+        BE16(&high);
+        BE16(&low);
+        *value = uint32_t(high) << 16 | low;
+        return true;
+    }
     bool LE16(uint16_t* value)
     {
         if (!Has(2))

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "engine/core/Placement.h"
 #include "engine/effects/EffectData.h"
@@ -10,14 +11,15 @@
 
 class SPolyFont;
 
-// A text message as the caller gives it: Mac-character text set in a TrueType font into a placement
-// with one effect.
+// A text message as the caller gives it: Mac-character text set in a TrueType font, or in a Dap font
+// when foundryData holds one, into a placement with one effect.
 struct DapMessage
 {
     Placement placement;
     uint16_t textLength = 0;
     const uint8_t* text = nullptr; // Mac character set
     const SPolyFont* font = nullptr;
+    std::span<const uint8_t> foundryData; // a Dap font, which the caller keeps for the call
     uint16_t pointSize = 0;
     uint16_t lineSpacing = 1024;
     int16_t letterGap = 0;

@@ -20,7 +20,7 @@ void StoreBack(DapMessage* message, const Typemessage& typemessage)
 
 bool SameText(const DapMessage& a, const DapMessage& b)
 {
-    if (a.textLength != b.textLength || a.font != b.font)
+    if (a.textLength != b.textLength || a.font != b.font || a.foundryData.data() != b.foundryData.data())
         return false;
     if (a.textLength == 0 || a.text == b.text)
         return true;

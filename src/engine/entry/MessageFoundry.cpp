@@ -3,7 +3,9 @@
 #include "engine/entry/DapMessage.h"
 #include "engine/entry/FoundryCharacters.h"
 #include "engine/entry/TypeResult.h"
+#include "engine/type/DapFoundry.h"
 #include "engine/type/SPolyFont.h"
+#include "engine/type/TrueTypeFoundry.h"
 
 namespace {
 
@@ -27,9 +29,12 @@ bool Usable(const SPolyFont& font)
 uint16_t MessageFoundry::OpenTypemessage(const DapMessage& message)
 {
     mGlyphSource.reset();
-    if (!message.font)
+    const bool dapFont = !message.foundryData.empty();
+    if (dapFont && !DapFoundry::IsDapFont(message.foundryData))
+        return TYPERESULT_DATA_INVALID;
+    if (!dapFont && !message.font)
         return TYPERESULT_NOTHING_TO_DRAW;
-    if (!Usable(*message.font))
+    if (!dapFont && !Usable(*message.font))
         return TYPERESULT_OUT_OF_MEMORY;
     mBuffer.assign(message.textLength, u'\0');
     std::u32string characters(message.textLength, U'\0');
@@ -37,7 +42,10 @@ uint16_t MessageFoundry::OpenTypemessage(const DapMessage& message)
         mBuffer[i] = message.text[i];
         characters[i] = Mac2Foundry(message.text[i]);
     }
-    mGlyphSource.emplace(*message.font, std::move(characters));
+    if (dapFont)
+        mGlyphSource = std::make_unique<DapFoundry>(message.foundryData, std::move(characters));
+    else
+        mGlyphSource = std::make_unique<TrueTypeFoundry>(*message.font, std::move(characters));
     return 0;
 }
 

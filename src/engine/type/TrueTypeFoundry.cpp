@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr char32_t kMetricsLowercase = U'p';
-constexpr char32_t kMetricsCapital = U'E';
 constexpr int32_t kLargestEmBox = 0x3FFF;
 
 struct Point
@@ -122,7 +120,7 @@ uint16_t ConvertTrueTypeGlyph(const GlyphOutline& glyph, int32_t xMinimum, int32
 }
 
 TrueTypeFoundry::TrueTypeFoundry(const SPolyFont& font, std::u32string characters)
-    : mFont(font), mSet(GetGlyphMan()->GetGlyphSet(font)), mCharacters(std::move(characters))
+    : CharacterFoundry(std::move(characters)), mFont(font), mSet(GetGlyphMan()->GetGlyphSet(font))
 {
     ++mSet->useCount;
 }
@@ -137,31 +135,6 @@ uint16_t TrueTypeFoundry::EmFraction(int32_t units) const
     return Calclib::SaturateUnsigned(int64_t(std::max(units, 0)) * 65536 / mFont.emBox);
 }
 
-uint16_t TrueTypeFoundry::Forge(uint16_t command, void* data, int16_t a, int16_t, uint16_t, uint16_t)
-{
-    const char32_t character =
-        a >= 0 && std::size_t(a) < mCharacters.size() ? mCharacters[std::size_t(a)] : 0;
-    switch (command) {
-    case kGlobalMetrics:
-        return GlobalMetrics(static_cast<FoundryGlobalMetrics*>(data));
-    case kEndOfUse:
-        return 0;
-    case kCharMetrics:
-        if (const uint16_t result = GlobalMetrics(nullptr))
-            return result;
-        return CharMetrics(character, static_cast<FoundryCharMetrics*>(data));
-    case kHasInk:
-        return Answer(data, mSet->GetGlyph(character)->metrics.hasOutline);
-    case kOutline:
-    case kMeasuringOutline:
-        if (const uint16_t result = GlobalMetrics(nullptr))
-            return result;
-        return CharOutline(character, static_cast<Outline*>(data));
-    default:
-        return TYPERESULT_UNSUPPORTED_FOUNDRY;
-    }
-}
-
 uint16_t TrueTypeFoundry::GlobalMetrics(FoundryGlobalMetrics* out)
 {
     if (!mFont.metricsValid) {
@@ -174,12 +147,12 @@ uint16_t TrueTypeFoundry::GlobalMetrics(FoundryGlobalMetrics* out)
             return TYPERESULT_DATA_INVALID;
         mFont.emBox = emBox;
         mFont.top = global.yMax;
-        const HORef<SGlyph> lowercase = mSet->GetGlyph(kMetricsLowercase);
+        const HORef<SGlyph> lowercase = mSet->GetGlyph(kXHeightCharacter);
         if (lowercase->glyphIndex < 0) {
             CReportError::ReportError(__FILE__, __LINE__);
             return TYPERESULT_DATA_INVALID;
         }
-        const HORef<SGlyph> capital = mSet->GetGlyph(kMetricsCapital);
+        const HORef<SGlyph> capital = mSet->GetGlyph(kSpaceWidthCharacter);
         FoundryGlobalMetrics& m = mFont.metrics;
         m.ascentLine = EmFraction(mFont.top - global.ascender);
         m.xHeightLine = EmFraction(mFont.top - lowercase->metrics.yMax);
@@ -198,6 +171,8 @@ uint16_t TrueTypeFoundry::GlobalMetrics(FoundryGlobalMetrics* out)
 
 uint16_t TrueTypeFoundry::CharMetrics(char32_t character, FoundryCharMetrics* out)
 {
+    if (const uint16_t result = GlobalMetrics(nullptr))
+        return result;
     const HORef<SGlyph> glyph = mSet->GetGlyph(character);
     if (glyph->glyphIndex < 0) {
         CReportError::ReportError(__FILE__, __LINE__);
@@ -210,9 +185,17 @@ uint16_t TrueTypeFoundry::CharMetrics(char32_t character, FoundryCharMetrics* ou
     return 0;
 }
 
+uint16_t TrueTypeFoundry::HasInk(char32_t character, uint32_t* ink)
+{
+    *ink = mSet->GetGlyph(character)->metrics.hasOutline;
+    return 0;
+}
+
 uint16_t TrueTypeFoundry::CharOutline(char32_t character, Outline* path)
 {
     BuildPathStart(path);
+    if (const uint16_t result = GlobalMetrics(nullptr))
+        return result;
     const HORef<SGlyph> glyph = mSet->GetGlyph(character);
     if (glyph->glyphIndex < 0 || glyph->outline.PointCount() == 0)
         return 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "../type/DapFontFixture.h"
 #include "support/DeviceTestSupport.h"
 #include "engine/core/CalclibPlacement.h"
 #include "engine/entry/DaptypeMessage.h"
@@ -184,6 +185,12 @@ TEST_F(DaptypeMessageTest, UpdateComparesTextAndLayout)
         {"alignment", [](DapMessage& m) { m.alignment = 0x10; }, Typemessage::kRedrawAll},
         {"point size", [](DapMessage& m) { m.pointSize = 200; }, Typemessage::kRechart},
         {"font", [](DapMessage& m) { m.font = nullptr; }, Typemessage::kRechart},
+        {"glyph source data",
+         [](DapMessage& m) {
+             static const uint8_t dapFont[] = {9, 0};
+             m.foundryData = dapFont;
+         },
+         Typemessage::kRechart},
         {"length", [](DapMessage& m) { m.textLength = 4; }, Typemessage::kRechart},
     };
     for (const Case& c : cases) {
@@ -211,6 +218,57 @@ TEST_F(DaptypeMessageTest, PreChartShrinksThePlacementToTheText)
     Rect placed;
     Calclib::BoundPlacement(&placed, m.placement);
     EXPECT_EQ(bounds, placed);
+}
+
+// A Dap font of 128 glyphs: 'A' a triangle, ' ' without ink, every other character the box of glyph 0.
+class DapFontMessageTest : public devicetest::RecordingDeviceTest
+{
+protected:
+    DapMessage Message(const char* text)
+    {
+        DapMessage m;
+        m.placement.length = 3000;
+        m.placement.breadth = 600;
+        m.placement.pivot = {2000, 2000};
+        m.textLength = uint16_t(std::strlen(text));
+        m.text = reinterpret_cast<const uint8_t*>(text);
+        m.foundryData = font;
+        m.colours = colours.data();
+        return m;
+    }
+
+    const std::vector<dapfont::GlyphRecord> records{
+        {{52000, 6000, 52000}, dapfont::PolygonPath({0, 100, 800, 100, 800, 800, 0, 800})},
+        {{16000, 0, 0}, {}},
+        {{39000, 6000, 52000}, dapfont::PolygonPath({0, 800, 300, 100, 600, 800})},
+    };
+    const std::vector<uint8_t> font = dapfont::Build(128, records, {{' ', 1}, {'A', 2}});
+    std::array<uint32_t, 23> colours{0, 0, 3, 0};
+};
+
+TEST_F(DapFontMessageTest, DrawsTheGlyphsOfTheDapFont)
+{
+    DapMessage m = Message("AB A");
+    ASSERT_EQ(DaptypeDrawMessage(&m), 0);
+    const auto paints = context.paints();
+    ASSERT_EQ(paints.size(), 3u);
+    const QRectF a = paints[0].path.boundingRect(), box = paints[1].path.boundingRect(),
+                 again = paints[2].path.boundingRect();
+    EXPECT_LT(a.right(), box.left() + 1);
+    EXPECT_LT(box.right(), again.left());
+    // The same glyph twice; the triangle narrower than the box.
+    EXPECT_NEAR(again.width(), a.width(), 1);
+    EXPECT_LT(a.width(), box.width());
+    EXPECT_EQ(paints[0].path.elementCount(), paints[2].path.elementCount());
+}
+
+TEST_F(DapFontMessageTest, DataThatIsNotADapFontIsRefused)
+{
+    const uint8_t graphic[] = {0, 0, 0, 10, 0, 10, 0, 0};
+    DapMessage m = Message("AB");
+    m.foundryData = graphic;
+    EXPECT_EQ(DaptypeDrawMessage(&m), TYPERESULT_DATA_INVALID);
+    EXPECT_TRUE(context.paints().empty());
 }
 
 } // namespace

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/outline/Outline.h"
+#include "engine/type/Foundry.h"
+
+// A glyph source over a font: takes the message's characters by index and answers the glyph commands
+// (metrics, ink, outlines) from the font; other commands give 16.
+class CharacterFoundry : public Foundry
+{
+public:
+    explicit CharacterFoundry(std::u32string characters) : mCharacters(std::move(characters)) {}
+
+    uint16_t Forge(uint16_t command, void* data, int16_t a, int16_t b, uint16_t xScale,
+                   uint16_t yScale) final;
+
+protected:
+    // The characters whose glyphs give a font's x-height (the top of the first) and, by a third of its
+    // width, its space width.
+    static constexpr char32_t kXHeightCharacter = U'p';
+    static constexpr char32_t kSpaceWidthCharacter = U'E';
+
+    virtual uint16_t GlobalMetrics(FoundryGlobalMetrics* metrics) = 0;
+    virtual uint16_t CharMetrics(char32_t character, FoundryCharMetrics* metrics) = 0;
+    virtual uint16_t HasInk(char32_t character, uint32_t* ink) = 0;
+    // Starts the path empty and builds the character's outline in it.
+    virtual uint16_t CharOutline(char32_t character, Outline* path) = 0;
+
+private:
+    std::u32string mCharacters;
+};
