@@ -119,8 +119,15 @@ QString SXMLDocParser::GetTextValue(const xml_Node& node)
 {
     return SXML_GUARDED(QString(""), [&] {
         CF_FAIL_IF(node.isEmpty());
+        // Usually the element holds one text node (or none), read in place.
+        const xml_Node first = node.getFirstChild();
+        if (first.isEmpty() || first.getNodeType() != xml_Node::kText)
+            return xml_Text::DecodeText({});
+        const xml_Node second = first.getNextSibling();
+        if (second.isEmpty() || second.getNodeType() != xml_Node::kText)
+            return xml_Text::DecodeText(first.getMarkup());
         QByteArray markup;
-        for (xml_Node child = node.getFirstChild(); !child.isEmpty(); child = child.getNextSibling()) {
+        for (xml_Node child = first; !child.isEmpty(); child = child.getNextSibling()) {
             if (child.getNodeType() != xml_Node::kText)
                 break;
             markup.append(child.getMarkup());

@@ -1,5 +1,7 @@
 #include "persistence/SXMLSiteParser.h"
 
+#include <algorithm>
+
 #include <QStringTokenizer>
 
 #include "foundation/cf_Base64Codec.h"
@@ -25,8 +27,15 @@ std::vector<uint8_t> colorCodes(const QString& text)
 {
     std::vector<uint8_t> codes;
     codes.reserve(std::size_t(2 * kGraphicColorCount));
-    for (const QStringView piece : QStringTokenizer(text, u' ', Qt::SkipEmptyParts))
-        codes.push_back(uint8_t(piece.toInt()));
+    for (const QStringView piece : QStringTokenizer(text, u' ', Qt::SkipEmptyParts)) {
+        // Plain digits, as the writer writes them, without the general number reader.
+        int value = 0;
+        const bool digits = piece.size() <= 9 && std::all_of(piece.begin(), piece.end(), [&](QChar c) {
+                                value = value * 10 + (c.unicode() - u'0');
+                                return c >= u'0' && c <= u'9';
+                            });
+        codes.push_back(uint8_t(digits ? value : piece.toInt()));
+    }
     return codes;
 }
 
