@@ -1,8 +1,5 @@
 #include "persistence/SXMLDocParser.h"
 
-#include <charconv>
-#include <limits>
-
 #include "engine/core/Placement.h"
 #include "foundation/PreferencesDefaultsKeysCPP.h"
 #include "model/SPanel.h"
@@ -18,22 +15,6 @@
 namespace {
 
 constexpr uint16_t kReadPanelCode = 32;
-
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
-// The text of a number: leading blanks and a plus sign skipped (from_chars takes the minus).
-std::string_view numberText(QByteArrayView text)
-{
-    std::string_view view(text.constData(), size_t(text.size()));
-    while (!view.empty() && isBlank(view.front()))
-        view.remove_prefix(1);
-    if (!view.empty() && view.front() == '+' && view.size() > 1 && view[1] != '-')
-        view.remove_prefix(1);
-    return view;
-}
 
 // The markup of the node's first child, which must be a text node; viewed in the tree.
 QByteArrayView firstText(const xml_Node& node)
@@ -90,28 +71,18 @@ bool SXMLDocParser::VerifyNode(const xml_Node& node, const QString& name)
 int SXMLDocParser::GetIntValue(const xml_Node& node)
 {
     return SXML_GUARDED(0, [&] {
-        const QByteArrayView text = firstText(node);
-        const std::string_view digits = numberText(text);
-        long long value = 0;
-        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-        if (error == std::errc::result_out_of_range)
-            return digits.starts_with('-') ? std::numeric_limits<int>::min()
-                                           : std::numeric_limits<int>::max();
-        CF_FAIL_IF(error != std::errc()); // not a number: 0, and the read is partial
-        return int(
-            std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+        const std::optional<int> value = SXMLFieldCursor::IntOf(firstText(node));
+        CF_FAIL_IF(!value); // not a number: 0, and the read is partial
+        return *value;
     });
 }
 
 double SXMLDocParser::GetFloatValue(const xml_Node& node)
 {
     return SXML_GUARDED(0.0, [&] {
-        const QByteArrayView text = firstText(node);
-        const std::string_view digits = numberText(text);
-        double value = 0.0;
-        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-        CF_FAIL_IF(error != std::errc());
-        return value;
+        const std::optional<double> value = SXMLFieldCursor::FloatOf(firstText(node));
+        CF_FAIL_IF(!value);
+        return *value;
     });
 }
 
@@ -162,13 +133,11 @@ QString SXMLDocParser::GetNamedTextValue(const xml_Node& node, const char* name)
 
 RGBColor SXMLDocParser::GetRGBColor(const xml_Node& node)
 {
-    xml_Node channel = GetChildElementNode(node);
+    SXMLFieldCursor channel(GetChildElementNode(node));
     const auto next = [&](const char* name) -> uint16_t {
-        if (channel.isEmpty())
+        if (channel.atEnd())
             return 0;
-        const int value = GetNamedIntValue(channel, name);
-        channel.stepToNextElement();
-        return uint16_t(value);
+        return uint16_t(TakeIntAt(channel, name));
     };
     RGBColor colour;
     colour.red = next(xml_Key::kRedTag);
@@ -194,46 +163,56 @@ bool SXMLDocParser::ParseExtensibleProperties(const xml_Node& node, mw_ExPropert
     });
 }
 
-namespace {
-
-// Reads the named integer at the position and moves on; a missing element fails the caller.
-int takeIntAt(xml_Node& position, const char* name)
+int SXMLDocParser::TakeIntAt(SXMLFieldCursor& position, const char* name)
 {
-    CF_FAIL_IF(position.isEmpty());
-    const int value = SXMLDocParser::GetNamedIntValue(position, name);
-    position.stepToNextElement();
+    CF_FAIL_IF(position.atEnd());
+    const std::optional<int> quick = position.quickInt(name);
+    const int value = quick ? *quick : GetNamedIntValue(position.node(), name);
+    position.next();
     return value;
 }
 
-xml_Node takeAt(xml_Node& position, const char* name)
+double SXMLDocParser::TakeFloatAt(SXMLFieldCursor& position, const char* name)
 {
-    CF_FAIL_IF(position.isEmpty());
-    const xml_Node taken = position;
-    if (!SXMLDocParser::VerifyNode(taken, name))
-        SXML_NOTE_FAILURE();
-    position.stepToNextElement();
-    return taken;
+    CF_FAIL_IF(position.atEnd());
+    const std::optional<double> quick = position.quickFloat(name);
+    const double value = quick ? *quick : GetNamedFloatValue(position.node(), name);
+    position.next();
+    return value;
 }
 
-} // namespace
+void SXMLDocParser::ReadPlacement(SXMLFieldCursor& field, Placement& placement)
+{
+    placement.length = uint16_t(TakeIntAt(field, xml_Key::kLengthTag));
+    placement.breadth = uint16_t(TakeIntAt(field, xml_Key::kBreadthTag));
+    SXMLFieldCursor coordinate = field;
+    SkipAt(field, xml_Key::kPivotTag);
+    coordinate.enter();
+    placement.pivot.x = int16_t(TakeIntAt(coordinate, xml_Key::kXTag));
+    placement.pivot.y = int16_t(TakeIntAt(coordinate, xml_Key::kYTag));
+    placement.baselineAngle = uint16_t(TakeIntAt(field, xml_Key::kBaselineAngleTag));
+    placement.skew = uint16_t(TakeIntAt(field, xml_Key::kSkewTag));
+    placement.angleRange = uint16_t(TakeIntAt(field, xml_Key::kAngleRangeTag));
+    placement.xStretch = int16_t(TakeIntAt(field, xml_Key::kStretchTag));
+    placement.type = uint8_t(TakeIntAt(field, xml_Key::kTypeTag));
+    placement.lengthFraction = uint8_t(TakeIntAt(field, xml_Key::kLengthFractionTag));
+}
+
+void SXMLDocParser::ReadCrop(SXMLFieldCursor& field, Unrectangle& crop)
+{
+    crop.left = uint16_t(TakeIntAt(field, xml_Key::kLeftTag));
+    crop.top = uint16_t(TakeIntAt(field, xml_Key::kTopTag));
+    crop.right = uint16_t(TakeIntAt(field, xml_Key::kRightTag));
+    crop.bottom = uint16_t(TakeIntAt(field, xml_Key::kBottomTag));
+}
 
 xml_Node SXMLDocParser::GetPlacementNode(const xml_Node& node, Placement& placement) const
 {
     return SXML_GUARDED(xml_Node(), [&] {
         CF_FAIL_IF(!VerifyNode(node, xml_Key::kPlacementTag));
-        xml_Node field = GetChildElementNode(node);
-        placement.length = uint16_t(takeIntAt(field, xml_Key::kLengthTag));
-        placement.breadth = uint16_t(takeIntAt(field, xml_Key::kBreadthTag));
-        xml_Node pivot = takeAt(field, xml_Key::kPivotTag);
-        xml_Node coordinate = GetChildElementNode(pivot);
-        placement.pivot.x = int16_t(takeIntAt(coordinate, xml_Key::kXTag));
-        placement.pivot.y = int16_t(takeIntAt(coordinate, xml_Key::kYTag));
-        placement.baselineAngle = uint16_t(takeIntAt(field, xml_Key::kBaselineAngleTag));
-        placement.skew = uint16_t(takeIntAt(field, xml_Key::kSkewTag));
-        placement.angleRange = uint16_t(takeIntAt(field, xml_Key::kAngleRangeTag));
-        placement.xStretch = int16_t(takeIntAt(field, xml_Key::kStretchTag));
-        placement.type = uint8_t(takeIntAt(field, xml_Key::kTypeTag));
-        placement.lengthFraction = uint8_t(takeIntAt(field, xml_Key::kLengthFractionTag));
+        SXMLFieldCursor field(node);
+        field.enter();
+        ReadPlacement(field, placement);
         return node;
     });
 }
@@ -242,39 +221,89 @@ xml_Node SXMLDocParser::GetCropNode(const xml_Node& node, Unrectangle& crop) con
 {
     return SXML_GUARDED(xml_Node(), [&] {
         CF_FAIL_IF(!VerifyNode(node, xml_Key::kCropTag));
-        xml_Node field = GetChildElementNode(node);
-        crop.left = uint16_t(takeIntAt(field, xml_Key::kLeftTag));
-        crop.top = uint16_t(takeIntAt(field, xml_Key::kTopTag));
-        crop.right = uint16_t(takeIntAt(field, xml_Key::kRightTag));
-        crop.bottom = uint16_t(takeIntAt(field, xml_Key::kBottomTag));
+        SXMLFieldCursor field(node);
+        field.enter();
+        ReadCrop(field, crop);
         return node;
+    });
+}
+
+bool SXMLDocParser::TakePlacement(Placement& placement)
+{
+    if (!mCursor.hasExactName(xml_Key::kPlacementTag))
+        return !GetPlacementNode(Take(xml_Key::kPlacementTag), placement).isEmpty();
+    SXMLFieldCursor field = mCursor;
+    mCursor.next();
+    return SXML_GUARDED(false, [&] {
+        field.enter();
+        ReadPlacement(field, placement);
+        return true;
+    });
+}
+
+bool SXMLDocParser::TakeCrop(Unrectangle& crop)
+{
+    if (!mCursor.hasExactName(xml_Key::kCropTag))
+        return !GetCropNode(Take(xml_Key::kCropTag), crop).isEmpty();
+    SXMLFieldCursor field = mCursor;
+    mCursor.next();
+    return SXML_GUARDED(false, [&] {
+        field.enter();
+        ReadCrop(field, crop);
+        return true;
     });
 }
 
 int SXMLDocParser::TakeInt(const char* name)
 {
-    return takeIntAt(mCurrentNode, name);
+    return TakeIntAt(mCursor, name);
 }
 
 double SXMLDocParser::TakeFloat(const char* name)
 {
-    CF_FAIL_IF(mCurrentNode.isEmpty());
-    const double value = GetNamedFloatValue(mCurrentNode, name);
-    mCurrentNode.stepToNextElement();
-    return value;
+    return TakeFloatAt(mCursor, name);
 }
 
 QString SXMLDocParser::TakeText(const char* name)
 {
-    CF_FAIL_IF(mCurrentNode.isEmpty());
-    const QString value = GetNamedTextValue(mCurrentNode, name);
-    mCurrentNode.stepToNextElement();
+    CF_FAIL_IF(mCursor.atEnd());
+    const std::optional<QByteArrayView> quick = mCursor.quickText(name);
+    const QString value = quick ? QString::fromUtf8(*quick) : GetNamedTextValue(mCursor.node(), name);
+    mCursor.next();
     return value;
+}
+
+QByteArray SXMLDocParser::TakeUtf8(const char* name)
+{
+    CF_FAIL_IF(mCursor.atEnd());
+    const std::optional<QByteArrayView> quick = mCursor.quickText(name);
+    if (!quick || !std::all_of(quick->begin(), quick->end(), [](char c) { return uchar(c) < 0x80; }))
+        return TakeText(name).toUtf8();
+    mCursor.next();
+    return quick->toByteArray();
 }
 
 xml_Node SXMLDocParser::Take(const char* name)
 {
-    return takeAt(mCurrentNode, name);
+    CF_FAIL_IF(mCursor.atEnd());
+    const xml_Node taken = mCursor.node();
+    if (!VerifyNode(taken, name))
+        SXML_NOTE_FAILURE();
+    mCursor.next();
+    return taken;
+}
+
+void SXMLDocParser::Skip(const char* name)
+{
+    SkipAt(mCursor, name);
+}
+
+void SXMLDocParser::SkipAt(SXMLFieldCursor& position, const char* name)
+{
+    CF_FAIL_IF(position.atEnd());
+    if (!position.hasExactName(name) && !VerifyNode(position.node(), name))
+        SXML_NOTE_FAILURE();
+    position.next();
 }
 
 xml_Node SXMLDocParser::EnterProjectElement(const char* name)
@@ -287,8 +316,8 @@ xml_Node SXMLDocParser::EnterProjectElement(const char* name)
         CF_FAIL_IF(!VerifyNode(resource, xml_Key::kResourceTag));
         const xml_Node project = GetNextElementNode(resource);
         CF_FAIL_IF(!VerifyNode(project, name));
-        mCurrentNode = GetChildElementNode(project);
-        CF_FAIL_IF(mCurrentNode.isEmpty());
+        SetCurrentNode(GetChildElementNode(project));
+        CF_FAIL_IF(mCursor.atEnd());
         return project;
     });
 }
@@ -305,16 +334,14 @@ int SXMLDocParser::TakeLayoutFields()
 void SXMLDocParser::TakePanelCountField()
 {
     // The first panel follows; it may be missing, which PanelsReadable reports.
-    CF_FAIL_IF(mCurrentNode.isEmpty());
-    mPanelCount = GetNamedIntValue(mCurrentNode, xml_Key::kPanelCountTag);
-    mCurrentNode.stepToNextElement();
+    mPanelCount = TakeIntAt(mCursor, xml_Key::kPanelCountTag);
 }
 
 bool SXMLDocParser::PanelsReadable()
 {
     return SXML_GUARDED(false, [&] {
         CF_FAIL_IF(mPanelCount <= 0);
-        CF_FAIL_IF(mCurrentNode.isEmpty());
+        CF_FAIL_IF(mCursor.atEnd());
         return true;
     });
 }
@@ -343,8 +370,8 @@ HORef<SPanel> SXMLDocParser::ParsePanel(dm_MWModel&, uint16_t printingFlags)
 {
     return SXML_GUARDED(HORef<SPanel>(), [&] {
         CF_FAIL_IF(!mPanelParser);
-        CF_FAIL_IF(!VerifyNode(mCurrentNode, xml_Key::kPanelTag));
-        mCurrentNode = GetChildElementNode(mCurrentNode);
+        CF_FAIL_IF(!VerifyNode(GetCurrentNode(), xml_Key::kPanelTag));
+        mCursor.enter();
         mPanelParser->SetDocParser(this);
         return mPanelParser->Parse(kReadPanelCode, printingFlags, "");
     });
@@ -356,11 +383,11 @@ void SXMLDocParser::ParsePanels(dm_MWModel& model, uint16_t printingFlags)
         model.PresetPanels();
         CF_FAIL_IF(model.GetPanelCount() != uint32_t(mPanelCount));
         for (int index = 0; index < mPanelCount; ++index) {
-            if (mCurrentNode.isEmpty()) {
+            if (mCursor.atEnd()) {
                 SXML_NOTE_FAILURE(); // fewer panels than counted
                 break;
             }
-            const xml_Node panelElement = mCurrentNode;
+            SXMLFieldCursor panelElement = mCursor;
             if (const HORef<SPanel> panel = ParsePanel(model, printingFlags)) {
                 model.SetPanel(panel, uint32_t(index));
                 if (index == 0) {
@@ -368,7 +395,8 @@ void SXMLDocParser::ParsePanels(dm_MWModel& model, uint16_t printingFlags)
                     model.SetMultiHeight(panel->GetPanelStruct().layoutHeight);
                 }
             }
-            mCurrentNode = GetNextElementNode(panelElement);
+            panelElement.next();
+            mCursor = panelElement;
         }
         model.FinalizePanels();
         return true;

@@ -6,6 +6,7 @@
 
 #include "engine/catalogues/RGBColor.h"
 #include "foundation/HORef.h"
+#include "persistence/SXMLFieldCursor.h"
 #include "persistence/xml_Node.h"
 
 class dm_MWModel;
@@ -50,16 +51,27 @@ public:
     xml_Node GetPlacementNode(const xml_Node& node, Placement& placement) const;
     xml_Node GetCropNode(const xml_Node& node, Unrectangle& crop) const;
 
+    // GetPlacementNode(Take("Placement"), ...) and GetCropNode(Take("Crop"), ...) without handles on
+    // the way; false when the element could not be read.
+    bool TakePlacement(Placement& placement);
+    bool TakeCrop(Unrectangle& crop);
+
     // The walk position.
-    [[nodiscard]] const xml_Node& GetCurrentNode() const { return mCurrentNode; }
-    void SetCurrentNode(const xml_Node& node) { mCurrentNode = node; }
+    [[nodiscard]] xml_Node GetCurrentNode() const { return mCursor.node(); }
+    void SetCurrentNode(const xml_Node& node) { mCursor = SXMLFieldCursor(node); }
+    // The walk position itself, for the quick reads of the other levels.
+    [[nodiscard]] SXMLFieldCursor& Cursor() { return mCursor; }
     // Reads the field at the walk position and moves on to the next element. A missing element is a
     // failure thrown to the caller's handler; a wrong name is logged and reads as 0 or empty.
     int TakeInt(const char* name);
     double TakeFloat(const char* name);
     QString TakeText(const char* name);
+    // The text as UTF-8, without a detour through a string when it is plain ASCII.
+    QByteArray TakeUtf8(const char* name);
     // The element at the walk position (name checked as above); the walk moves on.
     xml_Node Take(const char* name);
+    // The same for an element whose content is not read.
+    void Skip(const char* name);
 
     [[nodiscard]] int GetExpectedPanelCount() const { return mPanelCount; }
 
@@ -77,8 +89,16 @@ protected:
     // panel count follows "PanelCount".
     void ParseCardProject(const char* tag, dm_MWModel& model, bool setsPanelCount);
 
+    // The field reads at a position of their own, moving it on (see TakeInt).
+    static int TakeIntAt(SXMLFieldCursor& position, const char* name);
+    static double TakeFloatAt(SXMLFieldCursor& position, const char* name);
+    static void SkipAt(SXMLFieldCursor& position, const char* name);
+    // The fields of a placement or a crop, from the position at the first of them.
+    static void ReadPlacement(SXMLFieldCursor& field, Placement& placement);
+    static void ReadCrop(SXMLFieldCursor& field, Unrectangle& crop);
+
     xml_Document* mDocument;
-    xml_Node mCurrentNode;
+    SXMLFieldCursor mCursor;
     HORef<SXMLPanelParser> mPanelParser;
     int mPanelCount = 0;
 };

@@ -27,7 +27,7 @@ void SXMLLabelPanelParser::ParseLabelSpec(LabelSpecFormat& spec)
         panelPosition = mDocParser->GetCurrentNode();
         mDocParser->SetCurrentNode(SXMLDocParser::GetChildElementNode(element));
         spec.formatCat = uint16_t(mDocParser->TakeInt(xml_Key::kFormatCatTag));
-        const QByteArray name = mDocParser->TakeText(xml_Key::kFormatNameTag).toUtf8();
+        const QByteArray name = mDocParser->TakeUtf8(xml_Key::kFormatNameTag);
         // At most 63 bytes, cut on a character boundary.
         qsizetype length = std::min<qsizetype>(name.size(), sizeof spec.formatName - 1);
         while (length > 0 && length < name.size() && (uchar(name[length]) & 0xC0) == 0x80)

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <QStringTokenizer>
-
 #include "foundation/cf_Base64Codec.h"
 #include "model/SSite.h"
 #include "model/SSiteBodyText.h"
@@ -22,19 +20,26 @@ constexpr uint8_t kNoAlignment = 255;
 // Panels of this version hold placements in half units.
 constexpr uint16_t kHalfUnitVersion = 5;
 
-// The numbers of a "Colors" text.
-std::vector<uint8_t> colorCodes(const QString& text)
+// The numbers of a "Colors" text (UTF-8).
+std::vector<uint8_t> colorCodes(QByteArrayView text)
 {
     std::vector<uint8_t> codes;
     codes.reserve(std::size_t(2 * kGraphicColorCount));
-    for (const QStringView piece : QStringTokenizer(text, u' ', Qt::SkipEmptyParts)) {
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = text.indexOf(' ', start);
+        if (end < 0)
+            end = text.size();
+        const QByteArrayView piece = text.sliced(start, end - start);
+        start = end + 1;
+        if (piece.isEmpty())
+            continue;
         // Plain digits, as the writer writes them, without the general number reader.
         int value = 0;
-        const bool digits = piece.size() <= 9 && std::all_of(piece.begin(), piece.end(), [&](QChar c) {
-                                value = value * 10 + (c.unicode() - u'0');
-                                return c >= u'0' && c <= u'9';
+        const bool digits = piece.size() <= 9 && std::all_of(piece.begin(), piece.end(), [&](char c) {
+                                value = value * 10 + (c - '0');
+                                return c >= '0' && c <= '9';
                             });
-        codes.push_back(uint8_t(digits ? value : piece.toInt()));
+        codes.push_back(uint8_t(digits ? value : QString::fromUtf8(piece).toInt()));
     }
     return codes;
 }
@@ -49,17 +54,17 @@ HORef<SSite> SXMLSiteParser::Parse(uint16_t formatVersion)
 {
     return SXML_GUARDED(HORef<SSite>(), [&] {
         CF_FAIL_IF(!mDocParser);
-        const xml_Node element = mDocParser->GetCurrentNode();
-        CF_FAIL_IF(!SXMLDocParser::VerifyNode(element, xml_Key::kSiteTag));
-        mDocParser->SetCurrentNode(SXMLDocParser::GetChildElementNode(element));
+        SXMLFieldCursor& position = mDocParser->Cursor();
+        CF_FAIL_IF(!position.hasExactName(xml_Key::kSiteTag) &&
+                   !SXMLDocParser::VerifyNode(position.node(), xml_Key::kSiteTag));
+        position.enter();
         mDocParser->TakeInt(xml_Key::kTypeTag);
         const int status = mDocParser->TakeInt(xml_Key::kStatusTag) & 0xFFFF;
         Placement placement;
-        CF_FAIL_IF(
-            mDocParser->GetPlacementNode(mDocParser->Take(xml_Key::kPlacementTag), placement).isEmpty());
+        CF_FAIL_IF(!mDocParser->TakePlacement(placement));
         Unrectangle crop;
-        CF_FAIL_IF(mDocParser->GetCurrentNode().isEmpty());
-        CF_FAIL_IF(mDocParser->GetCropNode(mDocParser->Take(xml_Key::kCropTag), crop).isEmpty());
+        CF_FAIL_IF(mDocParser->Cursor().atEnd());
+        CF_FAIL_IF(!mDocParser->TakeCrop(crop));
         if (formatVersion == kHalfUnitVersion) {
             placement.length = uint16_t(placement.length * 2);
             placement.breadth = uint16_t(placement.breadth * 2);
@@ -134,17 +139,17 @@ void SXMLSiteParser::ParseGraphicElements(SSite& site)
     const int shape = mDocParser->TakeInt(xml_Key::kShapeTag);
     const int alignment = mDocParser->TakeInt(xml_Key::kAlignmentTag);
     const auto category = uint8_t(mDocParser->TakeInt(xml_Key::kCategoryTag));
-    const std::vector<uint8_t> colors = colorCodes(mDocParser->TakeText(xml_Key::kColorsTag));
-    mDocParser->Take(xml_Key::kColorSetTag);
-    mDocParser->Take(xml_Key::kCustomColorTag);
-    const QByteArray name = mDocParser->TakeText(xml_Key::kMiscGraphicNameTag).toUtf8();
-    const QByteArray file = mDocParser->TakeText(xml_Key::kMiscGraphicFileTag).toUtf8();
+    const std::vector<uint8_t> colors = colorCodes(mDocParser->TakeUtf8(xml_Key::kColorsTag));
+    mDocParser->Skip(xml_Key::kColorSetTag);
+    mDocParser->Skip(xml_Key::kCustomColorTag);
+    const QByteArray name = mDocParser->TakeUtf8(xml_Key::kMiscGraphicNameTag);
+    const QByteArray file = mDocParser->TakeUtf8(xml_Key::kMiscGraphicFileTag);
     if (!graphic.SetNames(name, file))
         SXML_NOTE_FAILURE(); // names too long for the record
     graphic.userGraphicFlag = mDocParser->TakeInt(xml_Key::kUserGraphicFlagTag) != 0 ? 1 : 0;
     graphic.graphicCrc = uint32_t(mDocParser->TakeInt(xml_Key::kGraphicCrcTag));
-    GraphicStruct::SetText(graphic.siteUUID, mDocParser->TakeText(xml_Key::kSiteUUIDTag).toUtf8());
-    GraphicStruct::SetText(graphic.originalPath, mDocParser->TakeText(xml_Key::kOriginalPathTag).toUtf8());
+    GraphicStruct::SetText(graphic.siteUUID, mDocParser->TakeUtf8(xml_Key::kSiteUUIDTag));
+    GraphicStruct::SetText(graphic.originalPath, mDocParser->TakeUtf8(xml_Key::kOriginalPathTag));
     graphic.refType = uint16_t(mDocParser->TakeInt(xml_Key::kRefTypeTag));
 
     record.modifiers = uint16_t(record.modifiers | modifiers);
@@ -232,13 +237,13 @@ HORef<SSite> SXMLSiteParser::ParseBasicShapeSite(int status, const Placement& pl
         const int shape = mDocParser->TakeInt(xml_Key::kShapeTag);
         const int alignment = mDocParser->TakeInt(xml_Key::kAlignmentTag);
         mDocParser->TakeInt(xml_Key::kCategoryTag);
-        const std::vector<uint8_t> colors = colorCodes(mDocParser->TakeText(xml_Key::kColorsTag));
+        const std::vector<uint8_t> colors = colorCodes(mDocParser->TakeUtf8(xml_Key::kColorsTag));
         for (std::size_t i = 0; i < colors.size() && i < record.colors.size(); ++i)
             record.colors[i] = colors[i];
-        mDocParser->Take(xml_Key::kColorSetTag);
-        mDocParser->Take(xml_Key::kCustomColorTag);
-        const QByteArray name = mDocParser->TakeText(xml_Key::kMiscGraphicNameTag).toUtf8();
-        const QByteArray file = mDocParser->TakeText(xml_Key::kMiscGraphicFileTag).toUtf8();
+        mDocParser->Skip(xml_Key::kColorSetTag);
+        mDocParser->Skip(xml_Key::kCustomColorTag);
+        const QByteArray name = mDocParser->TakeUtf8(xml_Key::kMiscGraphicNameTag);
+        const QByteArray file = mDocParser->TakeUtf8(xml_Key::kMiscGraphicFileTag);
         if (!graphic.SetNames(name, file))
             SXML_NOTE_FAILURE();
         SGradientData gradient = record.gradientData;
@@ -283,21 +288,23 @@ HORef<SSite> SXMLSiteParser::ParseBodyTextSite(int status, const Placement& plac
         HORef<SSite> site = NewSite(status, placement, crop);
         auto* text = dynamic_cast<SSiteBodyText*>(site.get());
         CF_FAIL_IF(!text);
-        const xml_Node element = mDocParser->GetCurrentNode();
-        const bool keyed = SXMLDocParser::VerifyNode(element, xml_Key::kKeyedDataTag);
-        CF_FAIL_IF(!keyed && !SXMLDocParser::VerifyNode(element, xml_Key::kRTFDataTag));
-        const QString base64 = SXMLDocParser::GetTextValue(element).trimmed();
-        // An empty "KeyedData" is a site without text; anything else must decode.
-        if (!keyed || !base64.isEmpty()) {
-            const cf_AutoRef<QByteArray> data = cf_Base64Codec::Decode(base64);
-            CF_FAIL_IF(!data || data->isEmpty());
-            if (keyed)
-                text->SetKeyedData(*data);
-            else
-                SXML_NOTE_FAILURE(); // RTF has no converter into the text model: the site keeps its
-                                     // place without its text, and the read counts as partial
+        if (!ReadPlainKeyedData(*text)) {
+            const xml_Node element = mDocParser->GetCurrentNode();
+            const bool keyed = SXMLDocParser::VerifyNode(element, xml_Key::kKeyedDataTag);
+            CF_FAIL_IF(!keyed && !SXMLDocParser::VerifyNode(element, xml_Key::kRTFDataTag));
+            const QString base64 = SXMLDocParser::GetTextValue(element).trimmed();
+            // An empty "KeyedData" is a site without text; anything else must decode.
+            if (!keyed || !base64.isEmpty()) {
+                const cf_AutoRef<QByteArray> data = cf_Base64Codec::Decode(base64);
+                CF_FAIL_IF(!data || data->isEmpty());
+                if (keyed)
+                    text->SetKeyedData(*data);
+                else
+                    SXML_NOTE_FAILURE(); // RTF has no converter into the text model: the site keeps its
+                                         // place without its text, and the read counts as partial
+            }
+            mDocParser->SetCurrentNode(SXMLDocParser::GetNextElementNode(element));
         }
-        mDocParser->SetCurrentNode(SXMLDocParser::GetNextElementNode(element));
         site->GetSiteStruct().doLevel = SSite::kRedrawAll;
         VerifySiteAttributes(*site);
         return site;
@@ -335,8 +342,32 @@ void SXMLSiteParser::VerifySiteAttributes(SSite& site)
     record.flags &= uint16_t(~kStoredAlignmentBit);
 }
 
+bool SXMLSiteParser::ReadPlainKeyedData(SSiteBodyText& site)
+{
+    SXMLFieldCursor& position = mDocParser->Cursor();
+    const std::optional<QByteArrayView> quick = position.quickText(xml_Key::kKeyedDataTag);
+    if (!quick || !std::all_of(quick->begin(), quick->end(), [](char c) { return uchar(c) < 0x80; }))
+        return false;
+    // As below: an empty text is a site without text, anything else must decode.
+    const QByteArrayView base64 = quick->trimmed();
+    if (!base64.isEmpty()) {
+        const cf_AutoRef<QByteArray> data =
+            cf_Base64Codec::Decode(std::string(base64.data(), size_t(base64.size())));
+        CF_FAIL_IF(!data || data->isEmpty());
+        site.SetKeyedData(*data);
+    }
+    position.next();
+    return true;
+}
+
 void SXMLSiteParser::ParseExtensibleProperties(SSite& site)
 {
+    // Most sites have no properties: an "ExProps" without elements has nothing to read.
+    SXMLFieldCursor& position = mDocParser->Cursor();
+    if (position.hasExactName(xml_Key::kExPropertiesTag) && !position.hasChildElement()) {
+        position.next();
+        return;
+    }
     if (!SXMLDocParser::ParseExtensibleProperties(mDocParser->GetCurrentNode(), site))
         SXMLReadStatus::NoteFailure();
     mDocParser->SetCurrentNode(SXMLDocParser::GetNextElementNode(mDocParser->GetCurrentNode()));

@@ -5,6 +5,7 @@
 #include "foundation/HORef.h"
 
 class SSite;
+class SSiteBodyText;
 class SXMLDocParser;
 class xml_Document;
 struct Placement;
@@ -42,6 +43,9 @@ public:
 private:
     // A new site of the status's kind with the status, placement and crop set.
     static HORef<SSite> NewSite(int status, const Placement& placement, const Unrectangle& crop);
+    // Reads a "KeyedData" of plain ASCII text at the walk position and moves on; false, leaving it to
+    // the full read, for anything else.
+    bool ReadPlainKeyedData(SSiteBodyText& site);
     // The graphic elements, shared by graphic and photo-frame sites.
     void ParseGraphicElements(SSite& site);
 

@@ -1,5 +1,7 @@
 #include "persistence/xml_Node.h"
 
+#include <cstring>
+
 #include <QDebug>
 
 #include "foundation/cf_Failure.h"
@@ -211,8 +213,11 @@ bool xml_Node::isNamed(const char* name) const
     const pugi::xml_node n = node();
     if (!name || !n || n.type() != pugi::node_element)
         return false;
-    const auto lower = [](uchar c) { return c >= 'A' && c <= 'Z' ? uchar(c - 'A' + 'a') : c; };
     const char* own = n.name();
+    // Names usually match exactly, letter case included.
+    if (std::strcmp(own, name) == 0)
+        return true;
+    const auto lower = [](uchar c) { return c >= 'A' && c <= 'Z' ? uchar(c - 'A' + 'a') : c; };
     size_t i = 0;
     for (; own[i] && name[i]; ++i) {
         const auto a = uchar(own[i]);

@@ -102,6 +102,7 @@ public:
 
 protected:
     friend class xml_DOMImpl;
+    friend class SXMLFieldCursor;
 
     // The node brought up to date after a move to another tree. Inline: every call passes here, and
     // a tree rarely has moved nodes.

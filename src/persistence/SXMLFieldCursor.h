@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <pugixml.hpp>
+
+#include <QByteArrayView>
+
+#include "persistence/xml_Node.h"
+
+class xml_Tree;
+
+// A walk position over the elements of one run of siblings, for the readers' field after field
+// reading. It reads a well-formed field (the element named so, holding just its value) with few
+// tree calls and no handle copies; anything else is left to the full reads of SXMLDocParser, which
+// log and count the failure. Navigation matches xml_Node's stepping.
+class SXMLFieldCursor
+{
+public:
+    SXMLFieldCursor() = default;
+    // At the node (an element, or the end for an empty handle).
+    explicit SXMLFieldCursor(const xml_Node& node);
+
+    [[nodiscard]] bool atEnd() const { return !mNode; }
+    // A handle on the position; empty at the end.
+    [[nodiscard]] xml_Node node() const;
+
+    // Whether the position is an element named exactly so, letter case included.
+    [[nodiscard]] bool hasExactName(const char* name) const;
+
+    // Whether the element at the position has an element among its children.
+    [[nodiscard]] bool hasChildElement() const;
+
+    // To the next element of the run; to the first child element.
+    void next();
+    void enter();
+
+    // The value of the element at the position when it is named so (letter case aside) and holds
+    // what the full read would accept without a failure; nothing otherwise. The position stays.
+    [[nodiscard]] std::optional<int> quickInt(const char* name) const;
+    [[nodiscard]] std::optional<double> quickFloat(const char* name) const;
+    // The sole text of the element when it holds no references, viewed in place: that markup is the
+    // text itself.
+    [[nodiscard]] std::optional<QByteArrayView> quickText(const char* name) const;
+
+    // The number texts as the readers read them; nothing for a text that is no number.
+    [[nodiscard]] static std::optional<int> IntOf(QByteArrayView text);
+    [[nodiscard]] static std::optional<double> FloatOf(QByteArrayView text);
+
+private:
+    // The node or the first element among its following siblings; null when there is none.
+    static pugi::xml_node ElementFrom(pugi::xml_node node);
+    // The first child of the element named so when that is a text node; null otherwise.
+    [[nodiscard]] pugi::xml_node textChild(const char* name) const;
+
+    std::shared_ptr<xml_Tree> mTree;
+    pugi::xml_node mNode;
+    // Detached nodes (see xml_Tree) have no siblings.
+    bool mDetached = false;
+};
