@@ -54,8 +54,8 @@ void SXMLPanelParser::ParseSites(SPanel::SiteList& sites, uint16_t siteCount, ui
         CF_FAIL_IF(!mSiteParser);
         mSiteCount = siteCount;
         for (uint16_t i = 0; i < siteCount; ++i) {
-            const xml_Node siteElement = mDocParser->GetCurrentNode();
-            if (siteElement.isEmpty()) {
+            SXMLFieldCursor siteElement = mDocParser->Cursor();
+            if (siteElement.atEnd()) {
                 SXML_NOTE_FAILURE(); // fewer sites than counted
                 break;
             }
@@ -63,7 +63,8 @@ void SXMLPanelParser::ParseSites(SPanel::SiteList& sites, uint16_t siteCount, ui
                 site->GetSiteStruct().currentSurface = SSite::kNoSurface;
                 sites.push_back(site);
             }
-            mDocParser->SetCurrentNode(SXMLDocParser::GetNextElementNode(siteElement));
+            siteElement.next();
+            mDocParser->Cursor() = siteElement;
         }
         MarkGroupMembers(sites);
         return true;

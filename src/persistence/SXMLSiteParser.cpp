@@ -20,26 +20,31 @@ constexpr uint8_t kNoAlignment = 255;
 // Panels of this version hold placements in half units.
 constexpr uint16_t kHalfUnitVersion = 5;
 
-// The numbers of a "Colors" text (UTF-8).
+// A number of a "Colors" text: plain digits, as the writer writes them, without the general reader.
+uint8_t colorCode(QByteArrayView piece)
+{
+    int value = 0;
+    const bool digits = piece.size() <= 9 && std::all_of(piece.begin(), piece.end(), [&](char c) {
+                            value = value * 10 + (c - '0');
+                            return c >= '0' && c <= '9';
+                        });
+    return uint8_t(digits ? value : QString::fromUtf8(piece).toInt());
+}
+
+// The numbers of a "Colors" text (UTF-8), separated by spaces.
 std::vector<uint8_t> colorCodes(QByteArrayView text)
 {
     std::vector<uint8_t> codes;
     codes.reserve(std::size_t(2 * kGraphicColorCount));
-    for (qsizetype start = 0; start < text.size();) {
-        qsizetype end = text.indexOf(' ', start);
-        if (end < 0)
-            end = text.size();
-        const QByteArrayView piece = text.sliced(start, end - start);
-        start = end + 1;
-        if (piece.isEmpty())
-            continue;
-        // Plain digits, as the writer writes them, without the general number reader.
-        int value = 0;
-        const bool digits = piece.size() <= 9 && std::all_of(piece.begin(), piece.end(), [&](char c) {
-                                value = value * 10 + (c - '0');
-                                return c >= '0' && c <= '9';
-                            });
-        codes.push_back(uint8_t(digits ? value : QString::fromUtf8(piece).toInt()));
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != ' ') {
+            if (start < 0)
+                start = i;
+        } else if (start >= 0) {
+            codes.push_back(colorCode(text.sliced(start, i - start)));
+            start = -1;
+        }
     }
     return codes;
 }
@@ -351,10 +356,12 @@ bool SXMLSiteParser::ReadPlainKeyedData(SSiteBodyText& site)
     // As below: an empty text is a site without text, anything else must decode.
     const QByteArrayView base64 = quick->trimmed();
     if (!base64.isEmpty()) {
-        const cf_AutoRef<QByteArray> data =
-            cf_Base64Codec::Decode(std::string(base64.data(), size_t(base64.size())));
-        CF_FAIL_IF(!data || data->isEmpty());
-        site.SetKeyedData(*data);
+        // Decoded in place: the text is ASCII, as the general decoder would check.
+        const QByteArray text = QByteArray::fromRawData(base64.data(), base64.size());
+        QByteArray data(cf_Base64Codec::DecodeLength(text), '\0');
+        data.truncate(cf_Base64Codec::Decode(data, text));
+        CF_FAIL_IF(data.isEmpty());
+        site.SetKeyedData(data);
     }
     position.next();
     return true;
