@@ -57,15 +57,13 @@ constexpr std::size_t tagsRoom(std::string_view name)
 
 xml_MarkupWriter::xml_MarkupWriter() : mData(new char[kInitialCapacity]), mCapacity(kInitialCapacity) {}
 
-char* xml_MarkupWriter::room(std::size_t count)
+char* xml_MarkupWriter::grow(std::size_t count)
 {
-    if (mSize + count > mCapacity) {
-        const std::size_t capacity = std::max(mCapacity * 2, mSize + count);
-        std::unique_ptr<char[]> data(new char[capacity]);
-        std::memcpy(data.get(), mData.get(), mSize);
-        mData = std::move(data);
-        mCapacity = capacity;
-    }
+    const std::size_t capacity = std::max(mCapacity * 2, mSize + count);
+    std::unique_ptr<char[]> data(new char[capacity]);
+    std::memcpy(data.get(), mData.get(), mSize);
+    mData = std::move(data);
+    mCapacity = capacity;
     return mData.get() + mSize;
 }
 

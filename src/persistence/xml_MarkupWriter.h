@@ -46,7 +46,8 @@ public:
 private:
     // The end of the markup, with room for `count` more bytes; the bytes written count once `commit`
     // is given their end.
-    char* room(std::size_t count);
+    char* room(std::size_t count) { return mSize + count <= mCapacity ? mData.get() + mSize : grow(count); }
+    char* grow(std::size_t count);
     void commit(char* end) { mSize = std::size_t(end - mData.get()); }
     void putElement(std::string_view name, std::string_view content);
 
