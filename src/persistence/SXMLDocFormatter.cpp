@@ -13,6 +13,7 @@
 #include "persistence/XNumber.h"
 #include "persistence/xml_Document.h"
 #include "persistence/xml_Key.h"
+#include "persistence/xml_MarkupWriter.h"
 #include "persistence/xml_Text.h"
 
 namespace {
@@ -151,30 +152,62 @@ void SXMLDocFormatter::PutProjectType(OSType modelType, const xml_Node& node) co
     });
 }
 
+void SXMLDocFormatter::WritePlacement(const Placement& placement, xml_MarkupWriter& markup)
+{
+    markup.open(xml_Key::kPlacementTag);
+    markup.addInt(xml_Key::kLengthTag, placement.length);
+    markup.addInt(xml_Key::kBreadthTag, placement.breadth);
+    WritePoint(xml_Key::kPivotTag, placement.pivot.x, placement.pivot.y, markup);
+    markup.addInt(xml_Key::kBaselineAngleTag, placement.baselineAngle);
+    // One word serves as skew and as angle range; both elements carry it.
+    markup.addInt(xml_Key::kSkewTag, placement.skew);
+    markup.addInt(xml_Key::kAngleRangeTag, placement.angleRange);
+    markup.addInt(xml_Key::kStretchTag, placement.xStretch);
+    markup.addInt(xml_Key::kTypeTag, placement.type);
+    markup.addInt(xml_Key::kLengthFractionTag, placement.lengthFraction);
+    markup.close();
+}
+
+void SXMLDocFormatter::WritePoint(const char* name, int x, int y, xml_MarkupWriter& markup)
+{
+    markup.open(name);
+    markup.addInt(xml_Key::kXTag, x);
+    markup.addInt(xml_Key::kYTag, y);
+    markup.close();
+}
+
+void SXMLDocFormatter::WriteCrop(const Unrectangle& crop, xml_MarkupWriter& markup)
+{
+    markup.open(xml_Key::kCropTag);
+    markup.addInt(xml_Key::kLeftTag, crop.left);
+    markup.addInt(xml_Key::kTopTag, crop.top);
+    markup.addInt(xml_Key::kRightTag, crop.right);
+    markup.addInt(xml_Key::kBottomTag, crop.bottom);
+    markup.close();
+}
+
+bool SXMLDocFormatter::AppendMarkup(const xml_MarkupWriter& markup, const xml_Node& parent) const
+{
+    return CF_GUARDED(false, [&] {
+        if (parent.isEmpty())
+            return true;
+        CF_FAIL_IF(!xml_Tree::AppendMarkup(parent.getCFNode(), markup));
+        return true;
+    });
+}
+
 void SXMLDocFormatter::AddPlacementNode(const Placement& placement, const xml_Node& parent) const
 {
-    const xml_Node element = AddNode(xml_Key::kPlacementTag, parent);
-    AddIntNode(xml_Key::kLengthTag, placement.length, element);
-    AddIntNode(xml_Key::kBreadthTag, placement.breadth, element);
-    const xml_Node pivot = AddNode(xml_Key::kPivotTag, element);
-    AddIntNode(xml_Key::kXTag, placement.pivot.x, pivot);
-    AddIntNode(xml_Key::kYTag, placement.pivot.y, pivot);
-    AddIntNode(xml_Key::kBaselineAngleTag, placement.baselineAngle, element);
-    // One word serves as skew and as angle range; both elements carry it.
-    AddIntNode(xml_Key::kSkewTag, placement.skew, element);
-    AddIntNode(xml_Key::kAngleRangeTag, placement.angleRange, element);
-    AddIntNode(xml_Key::kStretchTag, placement.xStretch, element);
-    AddIntNode(xml_Key::kTypeTag, placement.type, element);
-    AddIntNode(xml_Key::kLengthFractionTag, placement.lengthFraction, element);
+    xml_MarkupWriter markup;
+    WritePlacement(placement, markup);
+    AppendMarkup(markup, parent);
 }
 
 void SXMLDocFormatter::AddCropNode(const Unrectangle& crop, const xml_Node& parent) const
 {
-    const xml_Node element = AddNode(xml_Key::kCropTag, parent);
-    AddIntNode(xml_Key::kLeftTag, crop.left, element);
-    AddIntNode(xml_Key::kTopTag, crop.top, element);
-    AddIntNode(xml_Key::kRightTag, crop.right, element);
-    AddIntNode(xml_Key::kBottomTag, crop.bottom, element);
+    xml_MarkupWriter markup;
+    WriteCrop(crop, markup);
+    AppendMarkup(markup, parent);
 }
 
 xml_Node SXMLDocFormatter::BeginProject(const char* tag, const dm_MWModel& model)

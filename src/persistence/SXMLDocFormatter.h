@@ -13,6 +13,7 @@ class mw_ExPropertyContainer;
 class SPanel;
 class SXMLPanelFormatter;
 class xml_Document;
+class xml_MarkupWriter;
 struct Placement;
 struct Unrectangle;
 
@@ -49,6 +50,14 @@ public:
     void PutProjectType(OSType modelType, const xml_Node& node) const;
     void AddPlacementNode(const Placement& placement, const xml_Node& parent) const;
     void AddCropNode(const Unrectangle& crop, const xml_Node& parent) const;
+    // The "Placement" and "Crop" elements as markup.
+    static void WritePlacement(const Placement& placement, xml_MarkupWriter& markup);
+    static void WriteCrop(const Unrectangle& crop, xml_MarkupWriter& markup);
+    // An element of "x" and "y".
+    static void WritePoint(const char* name, int x, int y, xml_MarkupWriter& markup);
+    // Appends the elements of the markup to the parent; nothing without a parent (as elements made
+    // without one stay outside the document). False when the markup could not be appended.
+    bool AppendMarkup(const xml_MarkupWriter& markup, const xml_Node& parent) const;
 
     [[nodiscard]] xml_Document* GetDocument() const { return mDocument; }
     [[nodiscard]] const xml_Node& GetCurrentParent() const { return mCurrentParent; }

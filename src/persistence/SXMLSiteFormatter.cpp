@@ -1,5 +1,7 @@
 #include "persistence/SXMLSiteFormatter.h"
 
+#include <array>
+
 #include "engine/catalogues/colorRegistryCPP.h"
 #include "foundation/cf_Base64Codec.h"
 #include "foundation/cf_Failure.h"
@@ -8,6 +10,7 @@
 #include "model/SSitePhotoFrame.h"
 #include "persistence/SXMLDocFormatter.h"
 #include "persistence/xml_Key.h"
+#include "persistence/xml_MarkupWriter.h"
 
 namespace {
 
@@ -19,16 +22,207 @@ constexpr uint8_t kNoAlignment = 255;
 // The colour-set number of a graphic's own colours, and the reserved number that names them.
 constexpr char kPresetColorSetName[] = "Preset";
 
-QString graphicText(const SSite& site, QByteArray (GraphicStruct::*text)() const)
+// A text of the graphic record as UTF-8; empty without a record.
+QByteArray graphicText(const SSite& site, QByteArray (GraphicStruct::*text)() const)
 {
     const GraphicStruct* record = site.GraphicRecord();
-    return record ? QString::fromUtf8((record->*text)()) : QString();
+    return record ? (record->*text)() : QByteArray();
 }
 
-QString recordText(const SSite& site, const GraphicStruct::TextField GraphicStruct::*field)
+QByteArray recordText(const SSite& site, const GraphicStruct::TextField GraphicStruct::*field)
 {
     const GraphicStruct* record = site.GraphicRecord();
-    return record ? QString::fromUtf8(GraphicStruct::Text(record->*field)) : QString();
+    return record ? GraphicStruct::Text(record->*field) : QByteArray();
+}
+
+void putSiteHeader(const SSite& site, xml_MarkupWriter& markup)
+{
+    const SiteStruct& record = site.GetSiteStruct();
+    markup.addInt(xml_Key::kStatusTag, SXMLSiteFormatter::DiskStatus(site));
+    SXMLDocFormatter::WritePlacement(record.placement, markup);
+    SXMLDocFormatter::WriteCrop(record.crop, markup);
+}
+
+// The first `count` colours, then (for more than 23) the monochrome colours after them.
+void putColors(int count, const SSite& site, xml_MarkupWriter& markup)
+{
+    const SiteStruct& record = site.GetSiteStruct();
+    // At most three digits and a space each.
+    std::array<char, 4 * 2 * SiteStruct::kSurfaceCount> text{};
+    char* end = text.data();
+    const auto put = [&](uint8_t colour) {
+        end = xml_MarkupWriter::PutNumber(end, colour);
+        *end++ = ' ';
+    };
+    const int colorCount = count > SiteStruct::kSurfaceCount ? count / 2 : count;
+    for (int i = 0; i < colorCount; ++i)
+        put(record.colors[i]);
+    for (int i = 0; i < count - colorCount; ++i)
+        put(record.monoColors[i]);
+    markup.addMarkup(xml_Key::kColorsTag, QByteArrayView(text.data(), end));
+}
+
+void putColorSet(const SSite& site, xml_MarkupWriter& markup)
+{
+    // Always written, empty when there is no name: the reader skips it by position.
+    const char* name = "";
+    switch (site.GradientStyle()) {
+    case 0:
+        // A graphic's own colours are the preset set. The numbered sets are named by the colour-set
+        // catalogue, which the writer does not have: their names stay empty.
+        if (site.ShowsOwnColors())
+            name = kPresetColorSetName;
+        break;
+    case 1:
+        name = xml_Key::kFillStyleLinearGradient;
+        break;
+    case 2:
+        name = xml_Key::kFillStyleRadialGradient;
+        break;
+    case 3:
+        name = xml_Key::kFillStyleSolidCustomColor;
+        break;
+    default:
+        break;
+    }
+    markup.addUtf8Text(xml_Key::kColorSetTag, name);
+}
+
+void putCustomColor(const SSite& site, xml_MarkupWriter& markup)
+{
+    markup.addText(xml_Key::kCustomColorTag,
+                   colorRegistryCPP::GetNameOfColorCode(site.GetSiteStruct().colors[2]));
+}
+
+void putGraphicNames(const SSite& site, xml_MarkupWriter& markup)
+{
+    markup.addUtf8Text(xml_Key::kMiscGraphicNameTag, graphicText(site, &GraphicStruct::GraphicName));
+    markup.addUtf8Text(xml_Key::kMiscGraphicFileTag, graphicText(site, &GraphicStruct::GraphicFile));
+}
+
+void putUserGraphicNodes(const SSite& site, xml_MarkupWriter& markup)
+{
+    const GraphicStruct* graphic = site.GraphicRecord();
+    markup.addInt(xml_Key::kUserGraphicFlagTag, graphic && graphic->userGraphicFlag ? 1 : 0);
+    markup.addInt(xml_Key::kGraphicCrcTag, graphic ? int32_t(graphic->graphicCrc) : 0);
+    markup.addUtf8Text(xml_Key::kSiteUUIDTag, recordText(site, &GraphicStruct::siteUUID));
+    markup.addUtf8Text(xml_Key::kOriginalPathTag, recordText(site, &GraphicStruct::originalPath));
+}
+
+void putRGBColor(std::string_view name, const RGBColor& colour, xml_MarkupWriter& markup)
+{
+    markup.open(name);
+    markup.addInt(xml_Key::kRedTag, colour.red);
+    markup.addInt(xml_Key::kGreenTag, colour.green);
+    markup.addInt(xml_Key::kBlueTag, colour.blue);
+    markup.close();
+}
+
+void putGradientNodes(const SSite& site, xml_MarkupWriter& markup)
+{
+    markup.addInt(xml_Key::kGradientStyleTag, site.GradientStyle());
+    putRGBColor(xml_Key::kGradientStartTag, site.GradientStart(), markup);
+    putRGBColor(xml_Key::kGradientEndTag, site.GradientEnd(), markup);
+    putRGBColor(xml_Key::kGradientOutlineTag, site.GradientOutline(), markup);
+    markup.addInt(xml_Key::kGradientOutlineWidthTag, site.GradientOutlineWidth());
+    markup.addInt(xml_Key::kGradientAngleTag, site.GradientAngle());
+    int16_t centerX = 0;
+    int16_t centerY = 0;
+    site.GradientRadialCenter(&centerX, &centerY);
+    markup.addInt(xml_Key::kGradientCenterXTag, centerX);
+    markup.addInt(xml_Key::kGradientCenterYTag, centerY);
+}
+
+void writeGraphicSite(const SSite& site, xml_MarkupWriter& markup)
+{
+    CF_GUARDED_VOID([&] {
+        const GraphicStruct* graphic = site.GraphicRecord();
+        CF_FAIL_IF(!graphic);
+        const SiteStruct& record = site.GetSiteStruct();
+        putSiteHeader(site, markup);
+        markup.addInt(xml_Key::kModifiersTag, record.modifiers);
+        markup.addInt(xml_Key::kEffectTag, record.effectId);
+        markup.addInt(xml_Key::kPolyColorBitTag, graphic->polyColorBits);
+        markup.addInt(xml_Key::kMonoColorBitTag, graphic->monoColorBits);
+        markup.addInt(xml_Key::kShapeTag, record.shapeId);
+        markup.addInt(xml_Key::kAlignmentTag, record.alignment);
+        markup.addInt(xml_Key::kCategoryTag, SXMLSiteFormatter::DiskCategory(graphic->category));
+        // The monochrome colours follow the colours, so both survive the round trip.
+        putColors(2 * kGraphicColorCount, site, markup);
+        putColorSet(site, markup);
+        putCustomColor(site, markup);
+        putGraphicNames(site, markup);
+        putUserGraphicNodes(site, markup);
+        markup.addInt(xml_Key::kRefTypeTag, graphic->refType);
+    });
+}
+
+void writePhotoFrameSite(const SSite& site, xml_MarkupWriter& markup)
+{
+    CF_GUARDED_VOID([&] {
+        const auto* frame = dynamic_cast<const SSitePhotoFrame*>(&site);
+        CF_FAIL_IF(!frame);
+        writeGraphicSite(site, markup);
+        markup.addText(xml_Key::kPhotoPathTag, frame->GetPhotoPath());
+        markup.addText(xml_Key::kPhotoOriginalPathTag, frame->GetPhotoOriginalPath());
+        markup.addText(xml_Key::kPhotoUUIDTag, frame->GetPhotoUUID());
+        markup.addInt(xml_Key::kPhotoCrcTag, int32_t(frame->GetPhotoCRC()));
+        const PhotoPlacement& placement = frame->GetPhotoPlacement();
+        markup.open(xml_Key::kPhotoPlacementTag);
+        SXMLDocFormatter::WritePoint(xml_Key::kDeltaTag, placement.delta.x, placement.delta.y, markup);
+        markup.addFloat(xml_Key::kRotateTag, placement.rotate);
+        markup.addFloat(xml_Key::kScaleTag, placement.scale);
+        markup.close();
+    });
+}
+
+void writeBasicShapeSite(const SSite& site, xml_MarkupWriter& markup)
+{
+    CF_GUARDED_VOID([&] {
+        const GraphicStruct* graphic = site.GraphicRecord();
+        CF_FAIL_IF(!graphic);
+        const SiteStruct& record = site.GetSiteStruct();
+        putSiteHeader(site, markup);
+        markup.addInt(xml_Key::kModifiersTag, record.modifiers);
+        markup.addInt(xml_Key::kEffectTag, record.effectId);
+        markup.addInt(xml_Key::kShapeTag, record.shapeId);
+        markup.addInt(xml_Key::kAlignmentTag, record.alignment);
+        markup.addInt(xml_Key::kCategoryTag, 0);
+        putColors(SiteStruct::kSurfaceCount, site, markup);
+        putColorSet(site, markup);
+        putCustomColor(site, markup);
+        putGraphicNames(site, markup);
+        if (SXMLSiteFormatter::sFormatVersion > 258)
+            putGradientNodes(site, markup);
+        markup.addInt(xml_Key::kRefTypeTag, graphic->refType);
+    });
+}
+
+void writeGroupSite(const SSite& site, xml_MarkupWriter& markup)
+{
+    CF_GUARDED_VOID([&] {
+        CF_FAIL_IF(site.Kind() != SSite::kGroupKind);
+        putSiteHeader(site, markup);
+    });
+}
+
+void writeBodyTextSite(const SSite& site, xml_MarkupWriter& markup)
+{
+    CF_GUARDED_VOID([&] {
+        const auto* text = dynamic_cast<const SSiteBodyText*>(&site);
+        CF_FAIL_IF(!text);
+        putSiteHeader(site, markup);
+        // Written also for a site without text: the element keeps its place, and an empty text reads
+        // back as an empty text.
+        QByteArrayView base64;
+        cf_AutoRef<QByteArray> encoded;
+        if (!text->GetKeyedData().isEmpty()) {
+            encoded = cf_Base64Codec::Encode(text->GetKeyedData());
+            CF_FAIL_IF(!encoded);
+            base64 = QByteArrayView(encoded->constData()); // up to the codec's closing zero
+        }
+        markup.addMarkup(xml_Key::kKeyedDataTag, base64);
+    });
 }
 
 } // namespace
@@ -57,239 +251,71 @@ void SXMLSiteFormatter::Format(const SSite& site)
 {
     CF_GUARDED_VOID([&] {
         CF_FAIL_IF(!mDocFormatter);
-        const xml_Node panel = mDocFormatter->GetCurrentParent();
-        const xml_Node element = mDocFormatter->AddNode(xml_Key::kSiteTag, panel);
+        const xml_Node element = mDocFormatter->AddNode(xml_Key::kSiteTag, mDocFormatter->GetCurrentParent());
         CF_FAIL_IF(element.isEmpty());
-        mDocFormatter->SetCurrentParent(element);
         const uint16_t kind = site.Kind();
-        mDocFormatter->AddIntNode(xml_Key::kTypeTag, kind, element);
-        bool written = true;
+        KindWriter write = nullptr;
         switch (kind) {
         case SSite::kGraphicKind:
-            FormatGraphicSite(site);
+            write = writeGraphicSite;
             break;
         case SSite::kPhotoFrameKind:
-            FormatPhotoFrameSite(site);
+            write = writePhotoFrameSite;
             break;
         case SSite::kBasicShapeKind:
         case SSite::kFillKind:
-            FormatBasicShapeSite(site);
+            write = writeBasicShapeSite;
             break;
         case SSite::kGroupKind:
-            FormatGroupSite(site);
+            write = writeGroupSite;
             break;
         case SSite::kBodyTextKind:
-            FormatBodyTextSite(site);
+            write = writeBodyTextSite;
             break;
         default:
-            written = false;
             break;
         }
-        if (written)
-            PutExtensibleProperties(element, site);
-        mDocFormatter->SetCurrentParent(panel);
-        CF_FAIL_IF(!written);
+        xml_MarkupWriter markup;
+        markup.addInt(xml_Key::kTypeTag, kind);
+        if (write)
+            write(site, markup);
+        CF_FAIL_IF(!mDocFormatter->AppendMarkup(markup, element));
+        CF_FAIL_IF(!write);
+        mDocFormatter->PutExtensibleProperties(site, element);
     });
 }
 
-void SXMLSiteFormatter::PutSiteHeader(const SSite& site, const xml_Node& element) const
+void SXMLSiteFormatter::formatInCurrentParent(const SSite& site, KindWriter write) const
 {
-    const SiteStruct& record = site.GetSiteStruct();
-    mDocFormatter->AddIntNode(xml_Key::kStatusTag, DiskStatus(site), element);
-    mDocFormatter->AddPlacementNode(record.placement, element);
-    mDocFormatter->AddCropNode(record.crop, element);
+    CF_GUARDED_VOID([&] {
+        CF_FAIL_IF(!mDocFormatter);
+        xml_MarkupWriter markup;
+        write(site, markup);
+        CF_FAIL_IF(!mDocFormatter->AppendMarkup(markup, mDocFormatter->GetCurrentParent()));
+    });
 }
 
 void SXMLSiteFormatter::FormatGraphicSite(const SSite& site)
 {
-    CF_GUARDED_VOID([&] {
-        const xml_Node element = mDocFormatter->GetCurrentParent();
-        const GraphicStruct* graphic = site.GraphicRecord();
-        CF_FAIL_IF(!graphic);
-        const SiteStruct& record = site.GetSiteStruct();
-        PutSiteHeader(site, element);
-        mDocFormatter->AddIntNode(xml_Key::kModifiersTag, record.modifiers, element);
-        mDocFormatter->AddIntNode(xml_Key::kEffectTag, record.effectId, element);
-        mDocFormatter->AddIntNode(xml_Key::kPolyColorBitTag, graphic->polyColorBits, element);
-        mDocFormatter->AddIntNode(xml_Key::kMonoColorBitTag, graphic->monoColorBits, element);
-        mDocFormatter->AddIntNode(xml_Key::kShapeTag, record.shapeId, element);
-        mDocFormatter->AddIntNode(xml_Key::kAlignmentTag, record.alignment, element);
-        mDocFormatter->AddIntNode(xml_Key::kCategoryTag, DiskCategory(graphic->category), element);
-        // The monochrome colours follow the colours, so both survive the round trip.
-        PutColors(2 * kGraphicColorCount, site, element);
-        PutColorSet(site, element);
-        PutCustomColor(site, element);
-        PutGraphicNames(site, element);
-        PutUserGraphicNodes(site, element);
-        mDocFormatter->AddIntNode(xml_Key::kRefTypeTag, graphic->refType, element);
-    });
+    formatInCurrentParent(site, writeGraphicSite);
 }
 
 void SXMLSiteFormatter::FormatPhotoFrameSite(const SSite& site)
 {
-    CF_GUARDED_VOID([&] {
-        const auto* frame = dynamic_cast<const SSitePhotoFrame*>(&site);
-        CF_FAIL_IF(!frame);
-        const xml_Node element = mDocFormatter->GetCurrentParent();
-        FormatGraphicSite(site);
-        mDocFormatter->AddTextValueNode(xml_Key::kPhotoPathTag, frame->GetPhotoPath(), element);
-        mDocFormatter->AddTextValueNode(xml_Key::kPhotoOriginalPathTag, frame->GetPhotoOriginalPath(),
-                                        element);
-        mDocFormatter->AddTextValueNode(xml_Key::kPhotoUUIDTag, frame->GetPhotoUUID(), element);
-        mDocFormatter->AddIntNode(xml_Key::kPhotoCrcTag, int32_t(frame->GetPhotoCRC()), element);
-        const PhotoPlacement& placement = frame->GetPhotoPlacement();
-        const xml_Node photo = mDocFormatter->AddNode(xml_Key::kPhotoPlacementTag, element);
-        const xml_Node delta = mDocFormatter->AddNode(xml_Key::kDeltaTag, photo);
-        mDocFormatter->AddIntNode(xml_Key::kXTag, placement.delta.x, delta);
-        mDocFormatter->AddIntNode(xml_Key::kYTag, placement.delta.y, delta);
-        mDocFormatter->AddFloatNode(xml_Key::kRotateTag, placement.rotate, photo);
-        mDocFormatter->AddFloatNode(xml_Key::kScaleTag, placement.scale, photo);
-    });
+    formatInCurrentParent(site, writePhotoFrameSite);
 }
 
 void SXMLSiteFormatter::FormatBasicShapeSite(const SSite& site)
 {
-    CF_GUARDED_VOID([&] {
-        const xml_Node element = mDocFormatter->GetCurrentParent();
-        const GraphicStruct* graphic = site.GraphicRecord();
-        CF_FAIL_IF(!graphic);
-        const SiteStruct& record = site.GetSiteStruct();
-        PutSiteHeader(site, element);
-        mDocFormatter->AddIntNode(xml_Key::kModifiersTag, record.modifiers, element);
-        mDocFormatter->AddIntNode(xml_Key::kEffectTag, record.effectId, element);
-        mDocFormatter->AddIntNode(xml_Key::kShapeTag, record.shapeId, element);
-        mDocFormatter->AddIntNode(xml_Key::kAlignmentTag, record.alignment, element);
-        mDocFormatter->AddIntNode(xml_Key::kCategoryTag, 0, element);
-        PutColors(SiteStruct::kSurfaceCount, site, element);
-        PutColorSet(site, element);
-        PutCustomColor(site, element);
-        PutGraphicNames(site, element);
-        if (sFormatVersion > 258)
-            PutGradientNodes(site, element);
-        mDocFormatter->AddIntNode(xml_Key::kRefTypeTag, graphic->refType, element);
-    });
+    formatInCurrentParent(site, writeBasicShapeSite);
 }
 
 void SXMLSiteFormatter::FormatGroupSite(const SSite& site)
 {
-    CF_GUARDED_VOID([&] {
-        CF_FAIL_IF(site.Kind() != SSite::kGroupKind);
-        PutSiteHeader(site, mDocFormatter->GetCurrentParent());
-    });
+    formatInCurrentParent(site, writeGroupSite);
 }
 
 void SXMLSiteFormatter::FormatBodyTextSite(const SSite& site)
 {
-    CF_GUARDED_VOID([&] {
-        const auto* text = dynamic_cast<const SSiteBodyText*>(&site);
-        CF_FAIL_IF(!text);
-        const xml_Node element = mDocFormatter->GetCurrentParent();
-        PutSiteHeader(site, element);
-        // Written also for a site without text: the element keeps its place, and an empty text reads
-        // back as an empty text.
-        QString base64;
-        if (!text->GetKeyedData().isEmpty()) {
-            const cf_AutoRef<QByteArray> encoded = cf_Base64Codec::Encode(text->GetKeyedData());
-            CF_FAIL_IF(!encoded);
-            base64 = QString::fromLatin1(encoded->constData()); // up to the codec's closing zero
-        }
-        mDocFormatter->AddNode(xml_Key::kKeyedDataTag, &base64, element);
-    });
-}
-
-void SXMLSiteFormatter::PutColors(int count, const SSite& site, const xml_Node& element) const
-{
-    const SiteStruct& record = site.GetSiteStruct();
-    QString text;
-    text.reserve(count * 4);
-    const int colorCount = count > SiteStruct::kSurfaceCount ? count / 2 : count;
-    for (int i = 0; i < colorCount; ++i)
-        text.append(QString::number(record.colors[i])).append(u' ');
-    for (int i = 0; i < count - colorCount; ++i)
-        text.append(QString::number(record.monoColors[i])).append(u' ');
-    mDocFormatter->AddNode(xml_Key::kColorsTag, &text, element);
-}
-
-void SXMLSiteFormatter::PutColorSet(const SSite& site, const xml_Node& element) const
-{
-    // Always written, empty when there is no name: the reader skips it by position.
-    QString name;
-    switch (site.GradientStyle()) {
-    case 0:
-        // A graphic's own colours are the preset set. The numbered sets are named by the colour-set
-        // catalogue, which the writer does not have: their names stay empty.
-        if (site.ShowsOwnColors())
-            name = QString::fromLatin1(kPresetColorSetName);
-        break;
-    case 1:
-        name = QString::fromLatin1(xml_Key::kFillStyleLinearGradient);
-        break;
-    case 2:
-        name = QString::fromLatin1(xml_Key::kFillStyleRadialGradient);
-        break;
-    case 3:
-        name = QString::fromLatin1(xml_Key::kFillStyleSolidCustomColor);
-        break;
-    default:
-        break;
-    }
-    mDocFormatter->AddTextValueNode(xml_Key::kColorSetTag, name, element);
-}
-
-void SXMLSiteFormatter::PutCustomColor(const SSite& site, const xml_Node& element) const
-{
-    const QString name = colorRegistryCPP::GetNameOfColorCode(site.GetSiteStruct().colors[2]);
-    mDocFormatter->AddTextValueNode(xml_Key::kCustomColorTag, name, element);
-}
-
-void SXMLSiteFormatter::PutGraphicNames(const SSite& site, const xml_Node& element) const
-{
-    mDocFormatter->AddTextValueNode(xml_Key::kMiscGraphicNameTag,
-                                    graphicText(site, &GraphicStruct::GraphicName), element);
-    mDocFormatter->AddTextValueNode(xml_Key::kMiscGraphicFileTag,
-                                    graphicText(site, &GraphicStruct::GraphicFile), element);
-}
-
-void SXMLSiteFormatter::PutUserGraphicNodes(const SSite& site, const xml_Node& element) const
-{
-    const GraphicStruct* graphic = site.GraphicRecord();
-    mDocFormatter->AddIntNode(xml_Key::kUserGraphicFlagTag, graphic && graphic->userGraphicFlag ? 1 : 0,
-                              element);
-    mDocFormatter->AddIntNode(xml_Key::kGraphicCrcTag, graphic ? int32_t(graphic->graphicCrc) : 0, element);
-    mDocFormatter->AddTextValueNode(xml_Key::kSiteUUIDTag, recordText(site, &GraphicStruct::siteUUID),
-                                    element);
-    mDocFormatter->AddTextValueNode(xml_Key::kOriginalPathTag, recordText(site, &GraphicStruct::originalPath),
-                                    element);
-}
-
-void SXMLSiteFormatter::PutRGBColor(const char* name, uint16_t red, uint16_t green, uint16_t blue,
-                                    const xml_Node& parent) const
-{
-    const xml_Node element = mDocFormatter->AddNode(name, parent);
-    mDocFormatter->AddIntNode(xml_Key::kRedTag, red, element);
-    mDocFormatter->AddIntNode(xml_Key::kGreenTag, green, element);
-    mDocFormatter->AddIntNode(xml_Key::kBlueTag, blue, element);
-}
-
-void SXMLSiteFormatter::PutGradientNodes(const SSite& site, const xml_Node& element) const
-{
-    const auto putColor = [&](const char* name, const RGBColor& colour) {
-        PutRGBColor(name, colour.red, colour.green, colour.blue, element);
-    };
-    mDocFormatter->AddIntNode(xml_Key::kGradientStyleTag, site.GradientStyle(), element);
-    putColor(xml_Key::kGradientStartTag, site.GradientStart());
-    putColor(xml_Key::kGradientEndTag, site.GradientEnd());
-    putColor(xml_Key::kGradientOutlineTag, site.GradientOutline());
-    mDocFormatter->AddIntNode(xml_Key::kGradientOutlineWidthTag, site.GradientOutlineWidth(), element);
-    mDocFormatter->AddIntNode(xml_Key::kGradientAngleTag, site.GradientAngle(), element);
-    int16_t centerX = 0;
-    int16_t centerY = 0;
-    site.GradientRadialCenter(&centerX, &centerY);
-    mDocFormatter->AddIntNode(xml_Key::kGradientCenterXTag, centerX, element);
-    mDocFormatter->AddIntNode(xml_Key::kGradientCenterYTag, centerY, element);
-}
-
-void SXMLSiteFormatter::PutExtensibleProperties(const xml_Node& element, const SSite& site) const
-{
-    mDocFormatter->PutExtensibleProperties(site, element);
+    formatInCurrentParent(site, writeBodyTextSite);
 }

@@ -7,10 +7,11 @@
 class SSite;
 class SXMLDocFormatter;
 class xml_Document;
-class xml_Node;
+class xml_MarkupWriter;
 
 // Writes one site as a "Site" element under the current parent (the panel element): its kind,
-// status, placement and crop, the elements of its kind and its properties.
+// status, placement and crop, the elements of its kind and its properties. The elements are written
+// as markup and appended in one step; only the properties go in through the tree.
 class SXMLSiteFormatter
 {
 public:
@@ -23,11 +24,12 @@ public:
     virtual ~SXMLSiteFormatter();
 
     virtual void Format(const SSite& site);
-    virtual void FormatBasicShapeSite(const SSite& site);
-    virtual void FormatGraphicSite(const SSite& site);
-    virtual void FormatGroupSite(const SSite& site);
-    virtual void FormatBodyTextSite(const SSite& site);
-    virtual void FormatPhotoFrameSite(const SSite& site);
+    // The elements of one kind (those after "Type"), appended to the current parent.
+    void FormatBasicShapeSite(const SSite& site);
+    void FormatGraphicSite(const SSite& site);
+    void FormatGroupSite(const SSite& site);
+    void FormatBodyTextSite(const SSite& site);
+    void FormatPhotoFrameSite(const SSite& site);
 
     void SetDocFormatter(SXMLDocFormatter* docFormatter) { mDocFormatter = docFormatter; }
 
@@ -37,17 +39,9 @@ public:
     [[nodiscard]] static int DiskCategory(uint16_t category);
 
 private:
-    void PutSiteHeader(const SSite& site, const xml_Node& element) const;
-    // The first `count` colours, then (for more than 23) the monochrome colours after them.
-    void PutColors(int count, const SSite& site, const xml_Node& element) const;
-    void PutColorSet(const SSite& site, const xml_Node& element) const;
-    void PutCustomColor(const SSite& site, const xml_Node& element) const;
-    void PutGraphicNames(const SSite& site, const xml_Node& element) const;
-    void PutUserGraphicNodes(const SSite& site, const xml_Node& element) const;
-    void PutGradientNodes(const SSite& site, const xml_Node& element) const;
-    void PutRGBColor(const char* name, uint16_t red, uint16_t green, uint16_t blue,
-                     const xml_Node& parent) const;
-    void PutExtensibleProperties(const xml_Node& element, const SSite& site) const;
+    using KindWriter = void (*)(const SSite&, xml_MarkupWriter&);
+
+    void formatInCurrentParent(const SSite& site, KindWriter write) const;
 
     xml_Document* mDocument;
     SXMLDocFormatter* mDocFormatter = nullptr;

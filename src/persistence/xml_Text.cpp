@@ -171,20 +171,28 @@ bool xml_Text::IsXmlChar(char32_t c)
            (c >= 0x10000 && c <= 0x10FFFF);
 }
 
+namespace {
+
+// One byte as SubEntities writes it.
+void appendSubEntity(QByteArray& out, uchar byte)
+{
+    if (const char* entity = specialEntity(byte))
+        out.append(entity);
+    else if (byte >= 32 && byte <= 126)
+        out.append(char(byte));
+    else if (byte >= 32 || byte == '\t' || byte == '\n' || byte == '\r')
+        out.append("&#").append(QByteArray::number(byte)).append(';');
+    // other control bytes cannot be written as XML 1.0
+}
+
+} // namespace
+
 QByteArray xml_Text::SubEntities(QByteArrayView bytes)
 {
     QByteArray out;
     out.reserve(bytes.size());
-    for (const char ch : bytes) {
-        const auto byte = static_cast<unsigned char>(ch);
-        if (const char* entity = specialEntity(byte))
-            out.append(entity);
-        else if (byte >= 32 && byte <= 126)
-            out.append(ch);
-        else if (byte >= 32 || byte == '\t' || byte == '\n' || byte == '\r')
-            out.append("&#").append(QByteArray::number(byte)).append(';');
-        // other control bytes cannot be written as XML 1.0
-    }
+    for (const char byte : bytes)
+        appendSubEntity(out, uchar(byte));
     return out;
 }
 
@@ -194,18 +202,18 @@ QByteArray xml_Text::SubEntitiesText(QStringView text)
     out.reserve(text.size());
     for (const char32_t c : text.toUcs4()) {
         if (c < 0x80) {
-            const char byte = char(c);
-            if (c >= 32 && c <= 126 && !specialEntity(uchar(c)))
-                out.append(byte); // as SubEntities writes it, without its string
-            else
-                out.append(SubEntities(QByteArrayView(&byte, 1)));
+            appendSubEntity(out, uchar(c));
             continue;
         }
-        const QString one = QString::fromUcs4(&c, 1);
-        if (const std::optional<QByteArray> byte = pf::MacRoman::encode(one))
-            out.append(SubEntities(*byte));
-        else if (IsXmlChar(c))
-            out.append(one.toUtf8());
+        // Mac Roman has characters of the basic plane only.
+        const QChar single(c <= 0xFFFF ? char16_t(c) : char16_t(0));
+        const std::optional<QByteArray> byte =
+            c <= 0xFFFF ? pf::MacRoman::encode(QStringView(&single, 1)) : std::nullopt;
+        if (byte) {
+            for (const char b : *byte)
+                appendSubEntity(out, uchar(b));
+        } else if (IsXmlChar(c))
+            out.append(QString::fromUcs4(&c, 1).toUtf8());
     }
     return out;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "persistence/xml_MarkupWriter.h"
 #include "persistence/xml_PagePool.h"
 #include "persistence/xml_Text.h"
 
@@ -11,6 +12,8 @@ namespace {
 // Entities and character references stay in the text (no parse_escapes): the readers decode them.
 constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_wconv_attribute | pugi::parse_eol |
                                    pugi::parse_declaration | pugi::parse_pi | pugi::parse_comments;
+// Written markup is read as parsed text is, keeping the whitespace-only text that AppendText also keeps.
+constexpr unsigned kFragmentOptions = kParseOptions | pugi::parse_ws_pcdata;
 constexpr const char* kHolderName = "detached";
 
 QString utf8(const pugi::char_t* text)
@@ -226,16 +229,33 @@ pugi::xml_node xml_Tree::AppendElement(pugi::xml_node parent, const char* name)
 pugi::xml_node xml_Tree::AppendText(pugi::xml_node parent, QByteArrayView markup)
 {
     pugi::xml_node node = parent.append_child(pugi::node_pcdata);
-    // Stored up to a NUL, as a C string would be.
-    const qsizetype end = markup.indexOf('\0');
-    QByteArrayView stored = markup.first(end < 0 ? markup.size() : end);
     QByteArray sanitized;
-    if (!xml_Text::IsPlain(stored)) {
-        sanitized = xml_Text::Sanitize(stored, false);
-        stored = sanitized;
-    }
+    const QByteArrayView stored = StoredMarkup(markup, sanitized);
     node.set_value(stored.isEmpty() ? "" : stored.data(), size_t(stored.size()));
     return node;
+}
+
+QByteArrayView xml_Tree::StoredMarkup(QByteArrayView markup, QByteArray& sanitized)
+{
+    // Stored up to a NUL, as a C string would be.
+    const qsizetype end = markup.indexOf('\0');
+    const QByteArrayView stored = markup.first(end < 0 ? markup.size() : end);
+    if (xml_Text::IsPlain(stored))
+        return stored;
+    sanitized = xml_Text::Sanitize(stored, false);
+    return sanitized;
+}
+
+bool xml_Tree::AppendMarkup(pugi::xml_node parent, const xml_MarkupWriter& markup)
+{
+    if (!markup.isComplete() || parent.type() != pugi::node_element)
+        return false;
+    const QByteArrayView text = markup.markup();
+    if (text.isEmpty())
+        return true;
+    // pugixml keeps its own copy of the text, which the new names and values point into.
+    return bool(
+        parent.append_buffer(text.data(), size_t(text.size()), kFragmentOptions, pugi::encoding_utf8));
 }
 
 pugi::xml_node xml_Tree::createProcessingInstruction(const QString& target, const QString& data)
@@ -352,7 +372,10 @@ class ByteArrayWriter : public pugi::xml_writer
 {
 public:
     explicit ByteArrayWriter(QByteArray& out) : mOut(out) {}
-    void write(const void* data, size_t size) override { mOut.append(static_cast<const char*>(data), qsizetype(size)); }
+    void write(const void* data, size_t size) override
+    {
+        mOut.append(static_cast<const char*>(data), qsizetype(size));
+    }
 
 private:
     QByteArray& mOut;

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QVariantMap>
 
+class xml_MarkupWriter;
+
 // The owner of one XML tree: a pugixml document whose text nodes and attribute values hold markup
 // (references undecoded, see xml_Text), and a hidden holder element, first child of the document,
 // for the nodes that are attached nowhere. Node handles share the tree, so it lives as long as any of
@@ -49,6 +51,12 @@ public:
     // The same for names and markup that are UTF-8 already: no string conversion on the way.
     static pugi::xml_node AppendElement(pugi::xml_node parent, const char* name);
     static pugi::xml_node AppendText(pugi::xml_node parent, QByteArrayView markup);
+    // The markup as AppendText stores it: up to a NUL, sanitised. A view of the markup itself or of
+    // `sanitized`, which holds it when sanitising changed it.
+    static QByteArrayView StoredMarkup(QByteArrayView markup, QByteArray& sanitized);
+    // Appends the elements of a complete writer to an element in one parse; the nodes are those that
+    // appending each element and text would make. False for an incomplete writer or no element.
+    static bool AppendMarkup(pugi::xml_node parent, const xml_MarkupWriter& markup);
     pugi::xml_node createProcessingInstruction(const QString& target, const QString& data);
     // Sets an attribute from a platform string (stored escaped); false for a name XML cannot carry.
     static bool SetAttribute(pugi::xml_node element, const QString& name, const QString& value);
