@@ -163,22 +163,21 @@ bool SXMLDocParser::ParseExtensibleProperties(const xml_Node& node, mw_ExPropert
     });
 }
 
-int SXMLDocParser::TakeIntAt(SXMLFieldCursor& position, const char* name)
+template <class Value>
+Value SXMLDocParser::TakeNumberAt(SXMLFieldCursor& position, const char* name,
+                                  std::optional<Value> (SXMLFieldCursor::*quickRead)(const char*) const,
+                                  Value (*fullRead)(const xml_Node&, const char*))
 {
     CF_FAIL_IF(position.atEnd());
-    const std::optional<int> quick = position.quickInt(name);
-    const int value = quick ? *quick : GetNamedIntValue(position.node(), name);
+    const std::optional<Value> quick = (position.*quickRead)(name);
+    const Value value = quick ? *quick : fullRead(position.node(), name);
     position.next();
     return value;
 }
 
-double SXMLDocParser::TakeFloatAt(SXMLFieldCursor& position, const char* name)
+int SXMLDocParser::TakeIntAt(SXMLFieldCursor& position, const char* name)
 {
-    CF_FAIL_IF(position.atEnd());
-    const std::optional<double> quick = position.quickFloat(name);
-    const double value = quick ? *quick : GetNamedFloatValue(position.node(), name);
-    position.next();
-    return value;
+    return TakeNumberAt(position, name, &SXMLFieldCursor::quickInt, GetNamedIntValue);
 }
 
 void SXMLDocParser::ReadPlacement(SXMLFieldCursor& field, Placement& placement)
@@ -206,52 +205,51 @@ void SXMLDocParser::ReadCrop(SXMLFieldCursor& field, Unrectangle& crop)
     crop.bottom = uint16_t(TakeIntAt(field, xml_Key::kBottomTag));
 }
 
-xml_Node SXMLDocParser::GetPlacementNode(const xml_Node& node, Placement& placement) const
+template <class Record>
+xml_Node SXMLDocParser::GetRecordNode(const xml_Node& node, const char* tag, Record& record,
+                                      void (*readFields)(SXMLFieldCursor&, Record&))
 {
     return SXML_GUARDED(xml_Node(), [&] {
-        CF_FAIL_IF(!VerifyNode(node, xml_Key::kPlacementTag));
+        CF_FAIL_IF(!VerifyNode(node, tag));
         SXMLFieldCursor field(node);
         field.enter();
-        ReadPlacement(field, placement);
+        readFields(field, record);
         return node;
     });
+}
+
+template <class Record>
+bool SXMLDocParser::TakeRecord(const char* tag, Record& record, void (*readFields)(SXMLFieldCursor&, Record&))
+{
+    if (!mCursor.hasExactName(tag))
+        return !GetRecordNode(Take(tag), tag, record, readFields).isEmpty();
+    SXMLFieldCursor field = mCursor;
+    mCursor.next();
+    return SXML_GUARDED(false, [&] {
+        field.enter();
+        readFields(field, record);
+        return true;
+    });
+}
+
+xml_Node SXMLDocParser::GetPlacementNode(const xml_Node& node, Placement& placement) const
+{
+    return GetRecordNode(node, xml_Key::kPlacementTag, placement, ReadPlacement);
 }
 
 xml_Node SXMLDocParser::GetCropNode(const xml_Node& node, Unrectangle& crop) const
 {
-    return SXML_GUARDED(xml_Node(), [&] {
-        CF_FAIL_IF(!VerifyNode(node, xml_Key::kCropTag));
-        SXMLFieldCursor field(node);
-        field.enter();
-        ReadCrop(field, crop);
-        return node;
-    });
+    return GetRecordNode(node, xml_Key::kCropTag, crop, ReadCrop);
 }
 
 bool SXMLDocParser::TakePlacement(Placement& placement)
 {
-    if (!mCursor.hasExactName(xml_Key::kPlacementTag))
-        return !GetPlacementNode(Take(xml_Key::kPlacementTag), placement).isEmpty();
-    SXMLFieldCursor field = mCursor;
-    mCursor.next();
-    return SXML_GUARDED(false, [&] {
-        field.enter();
-        ReadPlacement(field, placement);
-        return true;
-    });
+    return TakeRecord(xml_Key::kPlacementTag, placement, ReadPlacement);
 }
 
 bool SXMLDocParser::TakeCrop(Unrectangle& crop)
 {
-    if (!mCursor.hasExactName(xml_Key::kCropTag))
-        return !GetCropNode(Take(xml_Key::kCropTag), crop).isEmpty();
-    SXMLFieldCursor field = mCursor;
-    mCursor.next();
-    return SXML_GUARDED(false, [&] {
-        field.enter();
-        ReadCrop(field, crop);
-        return true;
-    });
+    return TakeRecord(xml_Key::kCropTag, crop, ReadCrop);
 }
 
 int SXMLDocParser::TakeInt(const char* name)
@@ -261,7 +259,7 @@ int SXMLDocParser::TakeInt(const char* name)
 
 double SXMLDocParser::TakeFloat(const char* name)
 {
-    return TakeFloatAt(mCursor, name);
+    return TakeNumberAt(mCursor, name, &SXMLFieldCursor::quickFloat, GetNamedFloatValue);
 }
 
 QString SXMLDocParser::TakeText(const char* name)

@@ -91,11 +91,22 @@ protected:
 
     // The field reads at a position of their own, moving it on (see TakeInt).
     static int TakeIntAt(SXMLFieldCursor& position, const char* name);
-    static double TakeFloatAt(SXMLFieldCursor& position, const char* name);
+    // The quick read of a number, or the full one for anything else.
+    template <class Value>
+    static Value TakeNumberAt(SXMLFieldCursor& position, const char* name,
+                              std::optional<Value> (SXMLFieldCursor::*quickRead)(const char*) const,
+                              Value (*fullRead)(const xml_Node&, const char*));
     static void SkipAt(SXMLFieldCursor& position, const char* name);
     // The fields of a placement or a crop, from the position at the first of them.
     static void ReadPlacement(SXMLFieldCursor& field, Placement& placement);
     static void ReadCrop(SXMLFieldCursor& field, Unrectangle& crop);
+    // The element named `tag` read by `readFields` from its first child on; GetPlacementNode and
+    // TakePlacement for any such record.
+    template <class Record>
+    static xml_Node GetRecordNode(const xml_Node& node, const char* tag, Record& record,
+                                  void (*readFields)(SXMLFieldCursor&, Record&));
+    template <class Record>
+    bool TakeRecord(const char* tag, Record& record, void (*readFields)(SXMLFieldCursor&, Record&));
 
     xml_Document* mDocument;
     SXMLFieldCursor mCursor;
