@@ -455,6 +455,43 @@ TEST_F(NativeDocumentTest, DamagedFilesOpenPartially)
     }
 }
 
+// Fields written in another way than the writer's own (letter case of a name, blanks, references,
+// text in pieces) read as the writer's form does, without marking the read partial.
+TEST_F(NativeDocumentTest, OtherSpellingsOfFieldsReadTheSame)
+{
+    auto model = richModel(code("MWSN"));
+    const QByteArray good = savedBytes(*model, QStringLiteral("good.plwx"));
+    ds_FileRegistry::ReadStatus status;
+    const auto reference = opened(good, status);
+    ASSERT_TRUE(reference);
+    const QByteArray expected = savedBytes(*reference, QStringLiteral("reference.plwx"));
+
+    struct Spelling
+    {
+        const char* name;
+        QByteArray from;
+        QByteArray to;
+    };
+    const Spelling spellings[] = {
+        {"name case", "<LayoutWidth>2000</LayoutWidth>", "<LAYOUTWIDTH>2000</LAYOUTWIDTH>"},
+        {"nested name case", "Pivot>", "pIVOT>"},
+        {"blanks and plus", "<LayoutHeight>3000<", "<LayoutHeight> \t+3000<"},
+        {"text in pieces", "<MiscGraphicFile>Flowers:", "<MiscGraphicFile>Flow<![CDATA[]]>ers:"},
+        {"keyed text on lines", "<KeyedData>", "<KeyedData>\n  "},
+        {"colours with a reference", "<Colors>", "<Colors>&#32;"},
+    };
+    for (const Spelling& spelling : spellings) {
+        SCOPED_TRACE(spelling.name);
+        QByteArray bytes = good;
+        ASSERT_TRUE(bytes.contains(spelling.from));
+        bytes.replace(spelling.from, spelling.to);
+        const auto read = opened(bytes, status);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(status, ds_FileRegistry::ReadStatus::kComplete);
+        EXPECT_EQ(savedBytes(*read, QStringLiteral("respelled.plwx")), expected);
+    }
+}
+
 // A file cut short opens with what comes before the cut, never as complete, or not at all when the cut
 // leaves no model type; a value or site that the cut went through is left out rather than read short.
 TEST_F(NativeDocumentTest, TruncatedFilesOpenUpToTheCut)
