@@ -34,82 +34,89 @@ SXMLFieldCursor::SXMLFieldCursor(const xml_Node& node)
         return;
     mTree = node.tree();
     mNode = node.node();
+    mType = mNode.type();
     mDetached = mTree->isHolder(mNode) || mTree->isHolder(mNode.parent());
 }
 
 xml_Node SXMLFieldCursor::node() const
 {
-    return mNode ? xml_Node(mTree, mNode) : xml_Node();
+    return atEnd() ? xml_Node() : xml_Node(mTree, mNode);
 }
 
 bool SXMLFieldCursor::hasChildElement() const
 {
-    return mNode && ElementFrom(mTree->firstChildOf(mNode));
+    if (atEnd())
+        return false;
+    pugi::xml_node child = mTree->firstChildOf(mNode);
+    return ToElement(child) == pugi::node_element;
 }
 
 void SXMLFieldCursor::next()
 {
-    if (mNode)
-        mNode = ElementFrom(mDetached ? pugi::xml_node() : mNode.next_sibling());
+    if (atEnd())
+        return;
+    mNode = mDetached ? pugi::xml_node() : mNode.next_sibling();
+    mType = ToElement(mNode);
 }
 
 void SXMLFieldCursor::enter()
 {
-    if (!mNode)
+    if (atEnd())
         return;
     mDetached = false;
-    mNode = ElementFrom(mTree->firstChildOf(mNode));
+    mNode = mTree->firstChildOf(mNode);
+    mType = ToElement(mNode);
 }
 
-pugi::xml_node SXMLFieldCursor::ElementFrom(pugi::xml_node node)
+pugi::xml_node_type SXMLFieldCursor::ToElement(pugi::xml_node& node)
 {
     // One type query per node: a null node reports node_null.
     for (;; node = node.next_sibling()) {
         const pugi::xml_node_type type = node.type();
         if (type == pugi::node_element || type == pugi::node_null)
-            return node;
+            return type;
     }
 }
 
 bool SXMLFieldCursor::hasExactName(const char* name) const
 {
-    if (!name || mNode.type() != pugi::node_element)
-        return false;
-    return std::strcmp(mNode.name(), name) == 0;
+    return mType == pugi::node_element && name && std::strcmp(mNode.name(), name) == 0;
 }
 
-pugi::xml_node SXMLFieldCursor::textChild(const char* name) const
+std::optional<pugi::xml_node> SXMLFieldCursor::textChild(const char* name) const
 {
     // Other spellings of the name go to the full read.
     if (!hasExactName(name))
-        return {};
+        return std::nullopt;
     // An element's first child is never the holder of detached nodes.
     const pugi::xml_node child = mNode.first_child();
-    return child.type() == pugi::node_pcdata ? child : pugi::xml_node();
+    if (child.type() != pugi::node_pcdata)
+        return std::nullopt;
+    return child;
 }
 
 std::optional<int> SXMLFieldCursor::quickInt(const char* name) const
 {
-    const pugi::xml_node text = textChild(name);
-    return text ? IntOf(text.value()) : std::nullopt;
+    const std::optional<pugi::xml_node> text = textChild(name);
+    return text ? IntOf(text->value()) : std::nullopt;
 }
 
 std::optional<double> SXMLFieldCursor::quickFloat(const char* name) const
 {
-    const pugi::xml_node text = textChild(name);
-    return text ? FloatOf(text.value()) : std::nullopt;
+    const std::optional<pugi::xml_node> text = textChild(name);
+    return text ? FloatOf(text->value()) : std::nullopt;
 }
 
 std::optional<QByteArrayView> SXMLFieldCursor::quickText(const char* name) const
 {
-    const pugi::xml_node text = textChild(name);
+    const std::optional<pugi::xml_node> text = textChild(name);
     if (!text)
         return std::nullopt;
-    const QByteArrayView markup(text.value());
+    const QByteArrayView markup(text->value());
     if (markup.isEmpty() || std::memchr(markup.data(), '&', size_t(markup.size())))
         return std::nullopt;
     // Text split over several nodes is joined by the full read.
-    const pugi::xml_node_type following = text.next_sibling().type();
+    const pugi::xml_node_type following = text->next_sibling().type();
     if (following == pugi::node_pcdata || following == pugi::node_cdata)
         return std::nullopt;
     return markup;

@@ -22,7 +22,7 @@ public:
     // At the node (an element, or the end for an empty handle).
     explicit SXMLFieldCursor(const xml_Node& node);
 
-    [[nodiscard]] bool atEnd() const { return !mNode; }
+    [[nodiscard]] bool atEnd() const { return mType == pugi::node_null; }
     // A handle on the position; empty at the end.
     [[nodiscard]] xml_Node node() const;
 
@@ -49,13 +49,16 @@ public:
     [[nodiscard]] static std::optional<double> FloatOf(QByteArrayView text);
 
 private:
-    // The node or the first element among its following siblings; null when there is none.
-    static pugi::xml_node ElementFrom(pugi::xml_node node);
-    // The first child of the element named so when that is a text node; null otherwise.
-    [[nodiscard]] pugi::xml_node textChild(const char* name) const;
+    // Moves the node on to the first element among itself and its following siblings, or to null when
+    // there is none; its type.
+    static pugi::xml_node_type ToElement(pugi::xml_node& node);
+    // The first child of the element named so when that is a text node.
+    [[nodiscard]] std::optional<pugi::xml_node> textChild(const char* name) const;
 
     std::shared_ptr<xml_Tree> mTree;
     pugi::xml_node mNode;
+    // Kept with the node: asking the tree costs a call.
+    pugi::xml_node_type mType = pugi::node_null;
     // Detached nodes (see xml_Tree) have no siblings.
     bool mDetached = false;
 };
