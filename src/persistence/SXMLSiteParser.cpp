@@ -21,14 +21,14 @@ constexpr uint8_t kNoAlignment = 255;
 constexpr uint16_t kHalfUnitVersion = 5;
 
 // A number of a "Colors" text: plain digits, as the writer writes them, without the general reader.
-uint8_t colorCode(QByteArrayView piece)
+uint8_t colorCode(QByteArrayView token)
 {
     int value = 0;
-    const bool digits = piece.size() <= 9 && std::all_of(piece.begin(), piece.end(), [&](char c) {
+    const bool digits = token.size() <= 9 && std::all_of(token.begin(), token.end(), [&](char c) {
                             value = value * 10 + (c - '0');
                             return c >= '0' && c <= '9';
                         });
-    return uint8_t(digits ? value : QString::fromUtf8(piece).toInt());
+    return uint8_t(digits ? value : QString::fromUtf8(token).toInt());
 }
 
 // The numbers of a "Colors" text (UTF-8), separated by spaces.

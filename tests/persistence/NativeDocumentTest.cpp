@@ -456,7 +456,7 @@ TEST_F(NativeDocumentTest, DamagedFilesOpenPartially)
 }
 
 // Fields written in another way than the writer's own (letter case of a name, blanks, references,
-// text in pieces) read as the writer's form does, without marking the read partial.
+// text split in several nodes) read as the writer's form does, without marking the read partial.
 TEST_F(NativeDocumentTest, OtherSpellingsOfFieldsReadTheSame)
 {
     auto model = richModel(code("MWSN"));
@@ -476,7 +476,7 @@ TEST_F(NativeDocumentTest, OtherSpellingsOfFieldsReadTheSame)
         {"name case", "<LayoutWidth>2000</LayoutWidth>", "<LAYOUTWIDTH>2000</LAYOUTWIDTH>"},
         {"nested name case", "Pivot>", "pIVOT>"},
         {"blanks and plus", "<LayoutHeight>3000<", "<LayoutHeight> \t+3000<"},
-        {"text in pieces", "<MiscGraphicFile>Flowers:", "<MiscGraphicFile>Flow<![CDATA[]]>ers:"},
+        {"text split in nodes", "<MiscGraphicFile>Flowers:", "<MiscGraphicFile>Flow<![CDATA[]]>ers:"},
         {"keyed text on lines", "<KeyedData>", "<KeyedData>\n  "},
         {"colours with a reference", "<Colors>", "<Colors>&#32;"},
     };
