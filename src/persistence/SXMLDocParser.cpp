@@ -266,7 +266,13 @@ QString SXMLDocParser::TakeText(const char* name)
 {
     CF_FAIL_IF(mCursor.atEnd());
     const std::optional<QByteArrayView> quick = mCursor.quickText(name);
-    const QString value = quick ? QString::fromUtf8(*quick) : GetNamedTextValue(mCursor.node(), name);
+    QString value;
+    if (quick)
+        value = QString::fromUtf8(*quick);
+    else if (mCursor.isBare(name))
+        value = xml_Text::DecodeText({}); // what the full read gives for an element without text
+    else
+        value = GetNamedTextValue(mCursor.node(), name);
     mCursor.next();
     return value;
 }

@@ -122,6 +122,11 @@ std::optional<QByteArrayView> SXMLFieldCursor::quickText(const char* name) const
     return markup;
 }
 
+bool SXMLFieldCursor::isBare(const char* name) const
+{
+    return hasExactName(name) && mNode.first_child().type() == pugi::node_null;
+}
+
 std::optional<int> SXMLFieldCursor::IntOf(QByteArrayView text)
 {
     // Up to nine plain digits, as the writer writes most numbers, need no general reader.

@@ -44,6 +44,9 @@ public:
     // text itself.
     [[nodiscard]] std::optional<QByteArrayView> quickText(const char* name) const;
 
+    // Whether the element at the position is named so (as quick reads ask) and has no children.
+    [[nodiscard]] bool isBare(const char* name) const;
+
     // The number texts as the readers read them; nothing for a text that is no number.
     [[nodiscard]] static std::optional<int> IntOf(QByteArrayView text);
     [[nodiscard]] static std::optional<double> FloatOf(QByteArrayView text);
