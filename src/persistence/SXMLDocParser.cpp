@@ -360,8 +360,17 @@ void SXMLDocParser::ParseCardProject(const char* tag, dm_MWModel& model, bool se
         TakeInt(xml_Key::kFaceVersionTag);
         printFlags = TakeLayoutFields();
         TakePanelCountField();
-        if (setsPanelCount && mPanelCount > 0)
-            model.SetPanelCount(uint32_t(mPanelCount));
+        if (setsPanelCount && mPanelCount > 0) {
+            // Each panel is an element of its own: a larger count is damage, and would size the model
+            // for panels the file cannot hold.
+            const int present = mCursor.elementsLeft();
+            if (mPanelCount > present) {
+                SXML_NOTE_FAILURE();
+                mPanelCount = present;
+            }
+            if (mPanelCount > 0)
+                model.SetPanelCount(uint32_t(mPanelCount));
+        }
         return true;
     });
     if (fieldsRead && PanelsReadable())

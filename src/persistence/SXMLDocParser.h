@@ -86,7 +86,7 @@ protected:
     // Whether the panels can be read: a positive count and a first panel (logged when not).
     bool PanelsReadable();
     // The whole project in the form of postcards and photo cards; with `setsPanelCount` the model's
-    // panel count follows "PanelCount".
+    // panel count follows "PanelCount", at most the elements that follow it.
     void ParseCardProject(const char* tag, dm_MWModel& model, bool setsPanelCount);
 
     // The field reads at a position of their own, moving it on (see TakeInt).

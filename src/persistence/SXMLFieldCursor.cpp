@@ -59,6 +59,14 @@ void SXMLFieldCursor::next()
     mType = ToElement(mNode);
 }
 
+int SXMLFieldCursor::elementsLeft() const
+{
+    int count = 0;
+    for (SXMLFieldCursor position = *this; !position.atEnd(); position.next())
+        ++count;
+    return count;
+}
+
 void SXMLFieldCursor::enter()
 {
     if (atEnd())

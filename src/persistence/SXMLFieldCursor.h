@@ -35,6 +35,8 @@ public:
     // To the next element of the run; to the first child element.
     void next();
     void enter();
+    // How many elements the run holds from the position on.
+    [[nodiscard]] int elementsLeft() const;
 
     // The value of the element at the position when it is named so (letter case aside) and holds
     // what the full read would accept without a failure; nothing otherwise. The position stays.

@@ -455,6 +455,23 @@ TEST_F(NativeDocumentTest, DamagedFilesOpenPartially)
     }
 }
 
+// A panel count beyond the panels in the file reads the panels there are, without sizing the model
+// for the count.
+TEST_F(NativeDocumentTest, PanelCountBeyondThePanelsReadsThePanelsThereAre)
+{
+    auto model = richModel(code("MWPC"));
+    QString text = QString::fromUtf8(savedBytes(*model, QStringLiteral("card.plwx")));
+    const QRegularExpression count(QStringLiteral("<PanelCount>(\\d+)<"));
+    const int written = count.match(text).captured(1).toInt();
+    ASSERT_GT(written, 0);
+    text.replace(count, QStringLiteral("<PanelCount>99999999999<"));
+    ds_FileRegistry::ReadStatus status;
+    const auto read = opened(text.toUtf8(), status);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(status, ds_FileRegistry::ReadStatus::kPartial);
+    EXPECT_EQ(read->GetPanelCount(), uint32_t(written));
+}
+
 // Fields written in another way than the writer's own (letter case of a name, blanks, references,
 // text split in several nodes) read as the writer's form does, without marking the read partial.
 TEST_F(NativeDocumentTest, OtherSpellingsOfFieldsReadTheSame)
