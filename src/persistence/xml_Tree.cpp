@@ -1,6 +1,7 @@
 #include "persistence/xml_Tree.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "persistence/xml_MarkupWriter.h"
@@ -45,6 +46,13 @@ bool byteOriented(QByteArrayView data)
 {
     const QByteArrayView head = data.first(std::min<qsizetype>(data.size(), 4));
     return !head.contains('\0') && !head.startsWith("\xFE\xFF") && !head.startsWith("\xFF\xFE");
+}
+
+// Whether the text may hold a CDATA section. Looks for "[CDATA[" rather than "<![CDATA[": the search
+// skips from '[' to '[', which markup seldom holds, where '<' opens every tag.
+bool mayHoldCData(QByteArrayView data)
+{
+    return std::string_view(data.data(), size_t(data.size())).find("[CDATA[") != std::string_view::npos;
 }
 
 } // namespace
@@ -107,7 +115,7 @@ std::shared_ptr<xml_Tree> xml_Tree::Parse(QByteArrayView data, QString* error, P
         return nullptr;
     }
     // The walk looking for CDATA sections is skipped for the usual text that has none.
-    if (!byteOriented(data) || data.indexOf(QByteArrayView("<![CDATA[")) >= 0)
+    if (!byteOriented(data) || mayHoldCData(data))
         tree->normalise();
     tree->makeHolder();
     return tree;
