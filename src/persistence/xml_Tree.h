@@ -88,9 +88,6 @@ public:
 
     // The subtree as UTF-8 XML without indentation; always well-formed markup.
     QByteArray serialize(pugi::xml_node node) const;
-    // Whether every text and attribute value in the tree is sanitised markup (see xml_Text::Sanitize),
-    // as it is in trees built here; parsed text is kept as it was read.
-    bool isSanitized() const { return mSanitized; }
 
     static bool IsName(const QString& name);
     static bool IsName(const char* name);
@@ -126,6 +123,8 @@ private:
     pugi::xml_document mDocument;
     pugi::xml_node mHolder;
     bool mPartial = false;
+    // Whether every text and attribute value is sanitised markup (see xml_Text::Sanitize), as in trees
+    // built here, so pugixml can print it as it stands; parsed text is kept as it was read.
     bool mSanitized = true;
     // Nodes that moved to another tree: old node -> its copy there.
     std::unordered_map<const void*, std::pair<std::weak_ptr<xml_Tree>, pugi::xml_node>> mMoved;
