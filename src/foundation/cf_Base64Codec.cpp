@@ -100,11 +100,7 @@ cf_AutoRef<QByteArray> decodeAscii(QByteArrayView text)
     return CF_GUARDED(cf_AutoRef<QByteArray>(), [&] {
         for (const char c : text)
             CF_FAIL_IF(static_cast<unsigned char>(c) >= 0x80);
-        const std::size_t length = alphabetLength(text);
-        QByteArray bytes(static_cast<qsizetype>(roomFor(length)), '\0');
-        bytes.truncate(static_cast<qsizetype>(
-            decode(reinterpret_cast<unsigned char*>(bytes.data()), text.data(), length)));
-        return cf_AutoRef<QByteArray>(bytes);
+        return cf_AutoRef<QByteArray>(cf_Base64Codec::DecodeBytes(text));
     });
 }
 
@@ -175,6 +171,16 @@ int cf_Base64Codec::Decode(QByteArray& out, const QByteArray& in)
         CF_FAIL_IF(roomFor(length) > static_cast<std::size_t>(out.size()));
         return static_cast<int>(decode(reinterpret_cast<unsigned char*>(out.data()), in.constData(), length));
     });
+}
+
+QByteArray cf_Base64Codec::DecodeBytes(QByteArrayView text)
+{
+    const std::size_t length = alphabetLength(text);
+    // decode writes every byte it keeps, and the zero after them.
+    QByteArray bytes(static_cast<qsizetype>(roomFor(length)), Qt::Uninitialized);
+    bytes.truncate(
+        static_cast<qsizetype>(decode(reinterpret_cast<unsigned char*>(bytes.data()), text.data(), length)));
+    return bytes;
 }
 
 cf_AutoRef<QByteArray> cf_Base64Codec::Decode(const QString& text)

@@ -3,6 +3,7 @@
 #include <string>
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include "foundation/cf_AutoRef.h"
@@ -29,6 +30,8 @@ public:
     static unsigned Decode(unsigned char* out, const char* text);
     // The same into data that already has room for DecodeLength(in) bytes.
     static int Decode(QByteArray& out, const QByteArray& in);
+    // The bytes of the text's leading alphabet characters; any text, no failure.
+    static QByteArray DecodeBytes(QByteArrayView text);
     // New data with the decoded bytes; the text must be ASCII.
     static cf_AutoRef<QByteArray> Decode(const QString& text);
     static cf_AutoRef<QByteArray> Decode(const std::string& text);

@@ -22,7 +22,7 @@ void GetText(ByteCursor& in, GraphicStruct::TextField* field)
 }
 
 // The length of text's first `limit` bytes or fewer, cut before a partial UTF-8 character.
-qsizetype Utf8Prefix(const QByteArray& text, qsizetype limit)
+qsizetype Utf8Prefix(QByteArrayView text, qsizetype limit)
 {
     if (text.size() <= limit)
         return text.size();
@@ -41,11 +41,12 @@ QByteArray GraphicStruct::Text(const TextField& field)
     return QByteArray(field.data(), end - field.begin());
 }
 
-void GraphicStruct::SetText(TextField& field, const QByteArray& text)
+void GraphicStruct::SetText(TextField& field, QByteArrayView text)
 {
-    field.fill('\0');
-    const qsizetype length = Utf8Prefix(text, qsizetype(kTextSize - 1));
-    std::memcpy(field.data(), text.constData(), std::size_t(length));
+    const auto length = std::size_t(Utf8Prefix(text, qsizetype(kTextSize - 1)));
+    if (length > 0)
+        std::memcpy(field.data(), text.data(), length);
+    std::fill(field.begin() + std::ptrdiff_t(length), field.end(), '\0');
 }
 
 QByteArray GraphicStruct::GraphicName() const
@@ -62,13 +63,15 @@ QByteArray GraphicStruct::GraphicFile() const
     return QByteArray(&*(nameEnd + 1), fileEnd - (nameEnd + 1));
 }
 
-bool GraphicStruct::SetNames(const QByteArray& name, const QByteArray& file)
+bool GraphicStruct::SetNames(QByteArrayView name, QByteArrayView file)
 {
     if (name.contains('\0') || file.contains('\0') || name.size() + file.size() + 2 >= qsizetype(kTextSize))
         return false;
     names.fill('\0');
-    std::memcpy(names.data(), name.constData(), std::size_t(name.size()));
-    std::memcpy(names.data() + name.size() + 1, file.constData(), std::size_t(file.size()));
+    if (!name.isEmpty())
+        std::memcpy(names.data(), name.data(), std::size_t(name.size()));
+    if (!file.isEmpty())
+        std::memcpy(names.data() + name.size() + 1, file.data(), std::size_t(file.size()));
     return true;
 }
 

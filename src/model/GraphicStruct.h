@@ -7,6 +7,7 @@
 #include <span>
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 // The graphic record of graphic, basic-shape, fill and photo-frame sites. Its stored form is 2064
 // bytes, little-endian, at the offsets of the fields below. Text fields hold UTF-8, NUL-terminated
@@ -48,12 +49,13 @@ struct GraphicStruct
     QByteArray GraphicName() const;
     QByteArray GraphicFile() const;
     // Both texts with their terminators must take fewer than 512 bytes; false leaves the field alone.
-    [[nodiscard]] bool SetNames(const QByteArray& name, const QByteArray& file);
+    // Neither may view the field itself.
+    [[nodiscard]] bool SetNames(QByteArrayView name, QByteArrayView file);
 
     // The text up to its terminator.
     static QByteArray Text(const TextField& field);
     // Stores the text cut to 511 bytes on a UTF-8 character boundary, terminated, rest zeroed.
-    static void SetText(TextField& field, const QByteArray& text);
+    static void SetText(TextField& field, QByteArrayView text);
 
     void Serialise(std::span<uint8_t, kStoredSize> out) const;
     [[nodiscard]] QByteArray Serialised() const;

@@ -449,10 +449,15 @@ QString SSite::GetSiteUUID()
 
 bool SSite::SetResourcePath(const QString& text)
 {
+    return SetResourcePathUtf8(text.isNull() ? QByteArray() : Utf8(text));
+}
+
+bool SSite::SetResourcePathUtf8(const QByteArray& text)
+{
     return CF_GUARDED(false, [&] {
         CF_FAIL_IF(text.isNull());
         if (IsGraphicKind())
-            GraphicStruct::SetText(GetGraphic().resourcePath, Utf8(text));
+            GraphicStruct::SetText(GetGraphic().resourcePath, text);
         return true;
     });
 }

@@ -172,6 +172,8 @@ public:
     bool SetSiteUUID(const QString& text);
     [[nodiscard]] QString GetSiteUUID();
     bool SetResourcePath(const QString& text);
+    // The same for a path converted already (null for a null text): one conversion for many sites.
+    bool SetResourcePathUtf8(const QByteArray& text);
     [[nodiscard]] QString GetResourcePath();
     bool SetMiscOriginalPath(const QString& text);
     [[nodiscard]] QString MiscOriginalPath();

@@ -213,8 +213,9 @@ double dm_MWModel::GetLayoutUnit()
 void dm_MWModel::HandResourcePathToSites()
 {
     const QString path = GetResourcePath();
+    const QByteArray utf8 = path.isNull() ? QByteArray() : path.toUtf8();
     for (const HORef<SPanel>& panel : mPanels)
         if (panel)
             for (const HORef<SSite>& site : panel->GetSiteList())
-                site->SetResourcePath(path);
+                site->SetResourcePathUtf8(utf8);
 }

@@ -1,5 +1,7 @@
 #include "persistence/SXMLDocParser.h"
 
+#include <utility>
+
 #include "engine/core/Placement.h"
 #include "foundation/PreferencesDefaultsKeysCPP.h"
 #include "model/SPanel.h"
@@ -134,6 +136,21 @@ QString SXMLDocParser::GetNamedTextValue(const xml_Node& node, const char* name)
 RGBColor SXMLDocParser::GetRGBColor(const xml_Node& node)
 {
     SXMLFieldCursor channel(GetChildElementNode(node));
+    return ReadRGBColor(channel);
+}
+
+RGBColor SXMLDocParser::TakeRGBColor(const char* name)
+{
+    if (!mCursor.hasExactName(name))
+        return GetRGBColor(Take(name));
+    SXMLFieldCursor channel = mCursor;
+    channel.enter();
+    mCursor.next();
+    return ReadRGBColor(channel);
+}
+
+RGBColor SXMLDocParser::ReadRGBColor(SXMLFieldCursor& channel)
+{
     const auto next = [&](const char* name) -> uint16_t {
         if (channel.atEnd())
             return 0;
@@ -265,10 +282,10 @@ double SXMLDocParser::TakeFloat(const char* name)
 QString SXMLDocParser::TakeText(const char* name)
 {
     CF_FAIL_IF(mCursor.atEnd());
-    const std::optional<QByteArrayView> quick = mCursor.quickText(name);
+    const std::optional<QByteArrayView> quick = mCursor.quickMarkup(name);
     QString value;
     if (quick)
-        value = QString::fromUtf8(*quick);
+        value = quick->contains('&') ? xml_Text::DecodeText(*quick) : QString::fromUtf8(*quick);
     else if (mCursor.isBare(name))
         value = xml_Text::DecodeText({}); // what the full read gives for an element without text
     else
@@ -277,14 +294,17 @@ QString SXMLDocParser::TakeText(const char* name)
     return value;
 }
 
-QByteArray SXMLDocParser::TakeUtf8(const char* name)
+QByteArrayView SXMLDocParser::TakeUtf8(const char* name, QByteArray& storage)
 {
     CF_FAIL_IF(mCursor.atEnd());
     const std::optional<QByteArrayView> quick = mCursor.quickText(name);
-    if (!quick || !std::all_of(quick->begin(), quick->end(), [](char c) { return uchar(c) < 0x80; }))
-        return TakeText(name).toUtf8();
+    if (!quick || !std::all_of(quick->begin(), quick->end(), [](char c) { return uchar(c) < 0x80; })) {
+        storage = TakeText(name).toUtf8();
+        // Never a view without data, also for a null text: callers copy from it.
+        return QByteArrayView(storage.constData(), storage.size());
+    }
     mCursor.next();
-    return quick->toByteArray();
+    return *quick;
 }
 
 xml_Node SXMLDocParser::Take(const char* name)
@@ -409,7 +429,7 @@ void SXMLDocParser::ParsePanels(dm_MWModel& model, uint16_t printingFlags)
                 }
             }
             panelElement.next();
-            mCursor = panelElement;
+            mCursor = std::move(panelElement);
         }
         model.FinalizePanels();
         return true;

@@ -66,8 +66,11 @@ public:
     int TakeInt(const char* name);
     double TakeFloat(const char* name);
     QString TakeText(const char* name);
-    // The text as UTF-8, without a detour through a string when it is plain ASCII.
-    QByteArray TakeUtf8(const char* name);
+    // The text as UTF-8: plain ASCII is viewed in the tree, anything else is converted into `storage`.
+    // The view is valid while both are unchanged.
+    QByteArrayView TakeUtf8(const char* name, QByteArray& storage);
+    // GetRGBColor(Take(name)) without handles on the way.
+    RGBColor TakeRGBColor(const char* name);
     // The element at the walk position (name checked as above); the walk moves on.
     xml_Node Take(const char* name);
     // The same for an element whose content is not read.
@@ -97,6 +100,8 @@ protected:
                               std::optional<Value> (SXMLFieldCursor::*quickRead)(const char*) const,
                               Value (*fullRead)(const xml_Node&, const char*));
     static void SkipAt(SXMLFieldCursor& position, const char* name);
+    // The channels of a colour, from the position at the first of them.
+    static RGBColor ReadRGBColor(SXMLFieldCursor& channel);
     // The fields of a placement or a crop, from the position at the first of them.
     static void ReadPlacement(SXMLFieldCursor& field, Placement& placement);
     static void ReadCrop(SXMLFieldCursor& field, Unrectangle& crop);

@@ -26,6 +26,22 @@ std::string_view numberText(QByteArrayView text)
     return view;
 }
 
+// Up to nine plain digits after an optional minus, as the writer writes most numbers, up to the end
+// of the text that `atEnd` tells; nothing for any other text.
+template <class AtEnd> std::optional<int> plainInt(const char* text, AtEnd atEnd)
+{
+    const bool negative = !atEnd(text) && *text == '-';
+    if (negative)
+        ++text;
+    int value = 0;
+    int digits = 0;
+    for (; digits < 9 && !atEnd(text) && *text >= '0' && *text <= '9'; ++text, ++digits)
+        value = value * 10 + (*text - '0');
+    if (digits == 0 || !atEnd(text))
+        return std::nullopt;
+    return negative ? -value : value;
+}
+
 } // namespace
 
 SXMLFieldCursor::SXMLFieldCursor(const xml_Node& node)
@@ -91,41 +107,47 @@ bool SXMLFieldCursor::hasExactName(const char* name) const
     return mType == pugi::node_element && name && std::strcmp(mNode.name(), name) == 0;
 }
 
-std::optional<pugi::xml_node> SXMLFieldCursor::textChild(const char* name) const
+bool SXMLFieldCursor::textChild(const char* name, pugi::xml_node& text) const
 {
     // Other spellings of the name go to the full read.
     if (!hasExactName(name))
-        return std::nullopt;
+        return false;
     // An element's first child is never the holder of detached nodes.
-    const pugi::xml_node child = mNode.first_child();
-    if (child.type() != pugi::node_pcdata)
-        return std::nullopt;
-    return child;
+    text = mNode.first_child();
+    return text.type() == pugi::node_pcdata;
 }
 
 std::optional<int> SXMLFieldCursor::quickInt(const char* name) const
 {
-    const std::optional<pugi::xml_node> text = textChild(name);
-    return text ? IntOf(text->value()) : std::nullopt;
+    pugi::xml_node text;
+    return textChild(name, text) ? IntOfMarkup(text.value()) : std::nullopt;
 }
 
 std::optional<double> SXMLFieldCursor::quickFloat(const char* name) const
 {
-    const std::optional<pugi::xml_node> text = textChild(name);
-    return text ? FloatOf(text->value()) : std::nullopt;
+    pugi::xml_node text;
+    return textChild(name, text) ? FloatOf(text.value()) : std::nullopt;
+}
+
+std::optional<QByteArrayView> SXMLFieldCursor::quickMarkup(const char* name) const
+{
+    pugi::xml_node text;
+    if (!textChild(name, text))
+        return std::nullopt;
+    const QByteArrayView markup(text.value());
+    if (markup.isEmpty())
+        return std::nullopt;
+    // Text split over several nodes is joined by the full read.
+    const pugi::xml_node_type following = text.next_sibling().type();
+    if (following == pugi::node_pcdata || following == pugi::node_cdata)
+        return std::nullopt;
+    return markup;
 }
 
 std::optional<QByteArrayView> SXMLFieldCursor::quickText(const char* name) const
 {
-    const std::optional<pugi::xml_node> text = textChild(name);
-    if (!text)
-        return std::nullopt;
-    const QByteArrayView markup(text->value());
-    if (markup.isEmpty() || std::memchr(markup.data(), '&', size_t(markup.size())))
-        return std::nullopt;
-    // Text split over several nodes is joined by the full read.
-    const pugi::xml_node_type following = text->next_sibling().type();
-    if (following == pugi::node_pcdata || following == pugi::node_cdata)
+    const std::optional<QByteArrayView> markup = quickMarkup(name);
+    if (!markup || std::memchr(markup->data(), '&', size_t(markup->size())))
         return std::nullopt;
     return markup;
 }
@@ -135,20 +157,19 @@ bool SXMLFieldCursor::isBare(const char* name) const
     return hasExactName(name) && mNode.first_child().type() == pugi::node_null;
 }
 
+std::optional<int> SXMLFieldCursor::IntOfMarkup(const char* markup)
+{
+    // Plain digits read without measuring the text first.
+    const std::optional<int> plain = plainInt(markup, [](const char* at) { return *at == '\0'; });
+    return plain ? plain : IntOf(markup);
+}
+
 std::optional<int> SXMLFieldCursor::IntOf(QByteArrayView text)
 {
-    // Up to nine plain digits, as the writer writes most numbers, need no general reader.
-    const bool negative = text.startsWith('-');
-    const QByteArrayView digitsOnly = text.sliced(negative ? 1 : 0);
-    if (!digitsOnly.isEmpty() && digitsOnly.size() <= 9) {
-        int value = 0;
-        const bool plain = std::all_of(digitsOnly.begin(), digitsOnly.end(), [&](char c) {
-            value = value * 10 + (c - '0');
-            return c >= '0' && c <= '9';
-        });
-        if (plain)
-            return negative ? -value : value;
-    }
+    const char* const textEnd = text.data() + text.size();
+    if (const std::optional<int> plain =
+            plainInt(text.data(), [textEnd](const char* at) { return at == textEnd; }))
+        return plain;
     const std::string_view digits = numberText(text);
     long long value = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);

@@ -42,8 +42,10 @@ public:
     // what the full read would accept without a failure; nothing otherwise. The position stays.
     [[nodiscard]] std::optional<int> quickInt(const char* name) const;
     [[nodiscard]] std::optional<double> quickFloat(const char* name) const;
-    // The sole text of the element when it holds no references, viewed in place: that markup is the
-    // text itself.
+    // The markup of the element's sole text node, viewed in place; nothing for an empty element or
+    // one with other content.
+    [[nodiscard]] std::optional<QByteArrayView> quickMarkup(const char* name) const;
+    // The same when the markup holds no references: that markup is the text itself.
     [[nodiscard]] std::optional<QByteArrayView> quickText(const char* name) const;
 
     // Whether the element at the position is named so (as quick reads ask) and has no children.
@@ -57,8 +59,11 @@ private:
     // Moves the node on to the first element among itself and its following siblings, or to null when
     // there is none; its type.
     static pugi::xml_node_type ToElement(pugi::xml_node& node);
-    // The first child of the element named so when that is a text node.
-    [[nodiscard]] std::optional<pugi::xml_node> textChild(const char* name) const;
+    // Whether the element at the position is named so and its first child is a text node, which
+    // `text` then holds.
+    [[nodiscard]] bool textChild(const char* name, pugi::xml_node& text) const;
+    // The number of a text node's markup, with a short cut for plain digits.
+    [[nodiscard]] static std::optional<int> IntOfMarkup(const char* markup);
 
     std::shared_ptr<xml_Tree> mTree;
     pugi::xml_node mNode;

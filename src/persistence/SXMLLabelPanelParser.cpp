@@ -27,7 +27,8 @@ void SXMLLabelPanelParser::ParseLabelSpec(LabelSpecFormat& spec)
         panelPosition = mDocParser->GetCurrentNode();
         mDocParser->SetCurrentNode(SXMLDocParser::GetChildElementNode(element));
         spec.formatCat = uint16_t(mDocParser->TakeInt(xml_Key::kFormatCatTag));
-        const QByteArray name = mDocParser->TakeUtf8(xml_Key::kFormatNameTag);
+        QByteArray storage;
+        const QByteArrayView name = mDocParser->TakeUtf8(xml_Key::kFormatNameTag, storage);
         // At most 63 bytes, cut on a character boundary.
         qsizetype length = std::min<qsizetype>(name.size(), sizeof spec.formatName - 1);
         while (length > 0 && length < name.size() && (uchar(name[length]) & 0xC0) == 0x80)

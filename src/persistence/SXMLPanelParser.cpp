@@ -1,6 +1,7 @@
 #include "persistence/SXMLPanelParser.h"
 
 #include <cstring>
+#include <utility>
 
 #include "model/SSite.h"
 #include "model/SSiteGroup.h"
@@ -64,7 +65,7 @@ void SXMLPanelParser::ParseSites(SPanel::SiteList& sites, uint16_t siteCount, ui
                 sites.push_back(site);
             }
             siteElement.next();
-            mDocParser->Cursor() = siteElement;
+            mDocParser->Cursor() = std::move(siteElement);
         }
         MarkGroupMembers(sites);
         return true;

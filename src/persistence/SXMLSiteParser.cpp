@@ -1,6 +1,7 @@
 #include "persistence/SXMLSiteParser.h"
 
 #include <algorithm>
+#include <array>
 
 #include "foundation/cf_Base64Codec.h"
 #include "model/SSite.h"
@@ -31,22 +32,52 @@ uint8_t colorCode(QByteArrayView token)
     return uint8_t(digits ? value : QString::fromUtf8(token).toInt());
 }
 
-// The numbers of a "Colors" text (UTF-8), separated by spaces.
-std::vector<uint8_t> colorCodes(QByteArrayView text)
+// The numbers of a "Colors" text, as many as a site takes: colours and monochrome colours of a
+// graphic, colours of a shape.
+struct ColorCodes
 {
-    std::vector<uint8_t> codes;
-    codes.reserve(std::size_t(2 * kGraphicColorCount));
-    qsizetype start = -1;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && text[i] != ' ') {
-            if (start < 0)
-                start = i;
-        } else if (start >= 0) {
-            codes.push_back(colorCode(text.sliced(start, i - start)));
-            start = -1;
-        }
+    std::array<uint8_t, 2 * kGraphicColorCount> codes{}; // zero beyond the count
+    std::size_t count = 0;
+};
+static_assert(std::tuple_size_v<decltype(SiteStruct::colors)> <= 2 * kGraphicColorCount);
+
+// The numbers of a "Colors" text (UTF-8), separated by spaces.
+ColorCodes colorCodes(QByteArrayView text)
+{
+    ColorCodes colors;
+    const char* at = text.begin();
+    while (colors.count < colors.codes.size()) {
+        while (at != text.end() && *at == ' ')
+            ++at;
+        if (at == text.end())
+            break;
+        const char* const start = at;
+        while (at != text.end() && *at != ' ')
+            ++at;
+        colors.codes[colors.count++] = colorCode(QByteArrayView(start, at));
     }
-    return codes;
+    return colors;
+}
+
+// The "Colors" field and the colour-set fields after it.
+ColorCodes takeColors(SXMLDocParser& parser)
+{
+    QByteArray storage;
+    const ColorCodes colors = colorCodes(parser.TakeUtf8(xml_Key::kColorsTag, storage));
+    parser.Skip(xml_Key::kColorSetTag);
+    parser.Skip(xml_Key::kCustomColorTag);
+    return colors;
+}
+
+// The graphic's name and file fields.
+void takeNames(SXMLDocParser& parser, GraphicStruct& graphic)
+{
+    QByteArray nameStorage;
+    QByteArray fileStorage;
+    const QByteArrayView name = parser.TakeUtf8(xml_Key::kMiscGraphicNameTag, nameStorage);
+    const QByteArrayView file = parser.TakeUtf8(xml_Key::kMiscGraphicFileTag, fileStorage);
+    if (!graphic.SetNames(name, file))
+        SXML_NOTE_FAILURE(); // names too long for the record
 }
 
 } // namespace
@@ -144,17 +175,13 @@ void SXMLSiteParser::ParseGraphicElements(SSite& site)
     const int shape = mDocParser->TakeInt(xml_Key::kShapeTag);
     const int alignment = mDocParser->TakeInt(xml_Key::kAlignmentTag);
     const auto category = uint8_t(mDocParser->TakeInt(xml_Key::kCategoryTag));
-    const std::vector<uint8_t> colors = colorCodes(mDocParser->TakeUtf8(xml_Key::kColorsTag));
-    mDocParser->Skip(xml_Key::kColorSetTag);
-    mDocParser->Skip(xml_Key::kCustomColorTag);
-    const QByteArray name = mDocParser->TakeUtf8(xml_Key::kMiscGraphicNameTag);
-    const QByteArray file = mDocParser->TakeUtf8(xml_Key::kMiscGraphicFileTag);
-    if (!graphic.SetNames(name, file))
-        SXML_NOTE_FAILURE(); // names too long for the record
+    const ColorCodes colors = takeColors(*mDocParser);
+    takeNames(*mDocParser, graphic);
     graphic.userGraphicFlag = mDocParser->TakeInt(xml_Key::kUserGraphicFlagTag) != 0 ? 1 : 0;
     graphic.graphicCrc = uint32_t(mDocParser->TakeInt(xml_Key::kGraphicCrcTag));
-    GraphicStruct::SetText(graphic.siteUUID, mDocParser->TakeUtf8(xml_Key::kSiteUUIDTag));
-    GraphicStruct::SetText(graphic.originalPath, mDocParser->TakeUtf8(xml_Key::kOriginalPathTag));
+    QByteArray storage;
+    GraphicStruct::SetText(graphic.siteUUID, mDocParser->TakeUtf8(xml_Key::kSiteUUIDTag, storage));
+    GraphicStruct::SetText(graphic.originalPath, mDocParser->TakeUtf8(xml_Key::kOriginalPathTag, storage));
     graphic.refType = uint16_t(mDocParser->TakeInt(xml_Key::kRefTypeTag));
 
     record.modifiers = uint16_t(record.modifiers | modifiers);
@@ -174,10 +201,9 @@ void SXMLSiteParser::ParseGraphicElements(SSite& site)
     }
     if ((polyColorBits & GraphicStruct::kMapThroughTable) == 0)
         record.internalStatus |= SSite::kDefaultColors;
-    for (int i = 0; i < kGraphicColorCount; ++i) {
-        record.colors[i] = std::size_t(i) < colors.size() ? colors[i] : 0;
-        const std::size_t mono = std::size_t(i + kGraphicColorCount);
-        record.monoColors[i] = mono < colors.size() ? colors[mono] : 0;
+    for (std::size_t i = 0; i < kGraphicColorCount; ++i) {
+        record.colors[i] = colors.codes[i];
+        record.monoColors[i] = colors.codes[i + kGraphicColorCount];
     }
 }
 
@@ -242,22 +268,18 @@ HORef<SSite> SXMLSiteParser::ParseBasicShapeSite(int status, const Placement& pl
         const int shape = mDocParser->TakeInt(xml_Key::kShapeTag);
         const int alignment = mDocParser->TakeInt(xml_Key::kAlignmentTag);
         mDocParser->TakeInt(xml_Key::kCategoryTag);
-        const std::vector<uint8_t> colors = colorCodes(mDocParser->TakeUtf8(xml_Key::kColorsTag));
-        for (std::size_t i = 0; i < colors.size() && i < record.colors.size(); ++i)
-            record.colors[i] = colors[i];
-        mDocParser->Skip(xml_Key::kColorSetTag);
-        mDocParser->Skip(xml_Key::kCustomColorTag);
-        const QByteArray name = mDocParser->TakeUtf8(xml_Key::kMiscGraphicNameTag);
-        const QByteArray file = mDocParser->TakeUtf8(xml_Key::kMiscGraphicFileTag);
-        if (!graphic.SetNames(name, file))
-            SXML_NOTE_FAILURE();
+        const ColorCodes colors = takeColors(*mDocParser);
+        for (std::size_t i = 0; i < colors.count && i < record.colors.size(); ++i)
+            record.colors[i] = colors.codes[i];
+        takeNames(*mDocParser, graphic);
         SGradientData gradient = record.gradientData;
         gradient.style = int16_t(mDocParser->TakeInt(xml_Key::kGradientStyleTag));
         for (auto [tag, colour] : {std::pair{xml_Key::kGradientStartTag, &gradient.color1},
                                    std::pair{xml_Key::kGradientEndTag, &gradient.color2},
                                    std::pair{xml_Key::kGradientOutlineTag, &gradient.outlineColor}}) {
-            CF_FAIL_IF(!SXMLDocParser::VerifyNode(mDocParser->GetCurrentNode(), tag));
-            *colour = SXMLDocParser::GetRGBColor(mDocParser->Take(tag));
+            CF_FAIL_IF(!mDocParser->Cursor().hasExactName(tag) &&
+                       !SXMLDocParser::VerifyNode(mDocParser->GetCurrentNode(), tag));
+            *colour = mDocParser->TakeRGBColor(tag);
         }
         gradient.outlineWidth = int16_t(mDocParser->TakeInt(xml_Key::kGradientOutlineWidthTag));
         gradient.angle = int16_t(mDocParser->TakeInt(xml_Key::kGradientAngleTag));
@@ -356,10 +378,8 @@ bool SXMLSiteParser::ReadPlainKeyedData(SSiteBodyText& site)
     // As below: an empty text is a site without text, anything else must decode.
     const QByteArrayView base64 = quick->trimmed();
     if (!base64.isEmpty()) {
-        // Decoded in place: the text is ASCII, as the general decoder would check.
-        const QByteArray text = QByteArray::fromRawData(base64.data(), base64.size());
-        QByteArray data(cf_Base64Codec::DecodeLength(text), '\0');
-        data.truncate(cf_Base64Codec::Decode(data, text));
+        // The text is ASCII, as the general decoder would check.
+        const QByteArray data = cf_Base64Codec::DecodeBytes(base64);
         CF_FAIL_IF(data.isEmpty());
         site.SetKeyedData(data);
     }

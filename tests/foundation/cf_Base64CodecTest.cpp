@@ -74,7 +74,10 @@ TEST(cf_Base64Codec, DecodesUpToTheFirstCharacterOutsideTheAlphabet)
             ASSERT_FALSE(decoded.isEmpty()) << "nothing decoded is empty data, not a failure";
             EXPECT_EQ(*decoded, v.bytes);
         }
+        EXPECT_EQ(cf_Base64Codec::DecodeBytes(v.text), v.bytes);
     }
+    // Any text decodes: a character beyond ASCII ends it like any other outside the alphabet.
+    EXPECT_EQ(cf_Base64Codec::DecodeBytes("Zm9v\xC3\xA9YmFy"), QByteArray("foo"));
     EXPECT_EQ(cf_Base64Codec::DecodeLength("Zg=="), 4u);
     EXPECT_EQ(cf_Base64Codec::DecodeLength(QByteArray("Zm9vYmFy")), 7);
 }

@@ -493,6 +493,7 @@ TEST_F(NativeDocumentTest, OtherSpellingsOfFieldsReadTheSame)
         {"name case", "<LayoutWidth>2000</LayoutWidth>", "<LAYOUTWIDTH>2000</LAYOUTWIDTH>"},
         {"nested name case", "Pivot>", "pIVOT>"},
         {"blanks and plus", "<LayoutHeight>3000<", "<LayoutHeight> \t+3000<"},
+        {"ten digits", "<LayoutHeight>3000<", "<LayoutHeight>0000003000<"},
         {"text split in nodes", "<MiscGraphicFile>Flowers:", "<MiscGraphicFile>Flow<![CDATA[]]>ers:"},
         {"keyed text on lines", "<KeyedData>", "<KeyedData>\n  "},
         {"colours with a reference", "<Colors>", "<Colors>&#32;"},
