@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "foundation/cf_Failure.h"
@@ -23,25 +25,37 @@ public:
         int mStart;
     };
 
-    // The failure convention of the readers: as cf_Guarded, and the failure is counted.
-    template <class Result, class Body>
-    static Result Guarded(const char* sourceFile, int handlerLine, Result neutral, Body&& body) noexcept
+    // The failure convention of the readers: as cf_Guarded, and the failure is counted. The neutral
+    // result comes from a function, called only on a failure: some results cost an allocation each.
+    template <class Neutral, class Body>
+    static std::invoke_result_t<Neutral> Guarded(const char* sourceFile, int handlerLine, Neutral&& neutral,
+                                                 Body&& body) noexcept
     {
-        return cf_Guarded(sourceFile, handlerLine, std::move(neutral), [&]() -> Result {
-            try {
-                return std::forward<Body>(body)();
-            } catch (...) {
-                NoteFailure();
-                throw;
-            }
-        });
+        using Result = std::invoke_result_t<Neutral>;
+        std::optional<Result> result =
+            cf_Guarded(sourceFile, handlerLine, std::optional<Result>(), [&]() -> std::optional<Result> {
+                try {
+                    if constexpr (std::is_void_v<std::invoke_result_t<Body>>) {
+                        std::forward<Body>(body)();
+                        return std::nullopt;
+                    } else {
+                        return std::optional<Result>(std::forward<Body>(body)());
+                    }
+                } catch (...) {
+                    NoteFailure();
+                    throw;
+                }
+            });
+        return result ? std::move(*result) : std::forward<Neutral>(neutral)();
     }
 
 private:
     static thread_local int sFailures;
 };
 
-#define SXML_GUARDED(neutral, ...) SXMLReadStatus::Guarded(__FILE__, __LINE__, (neutral), __VA_ARGS__)
+#define SXML_GUARDED(neutral, ...)                                                                           \
+    SXMLReadStatus::Guarded(                                                                                 \
+        __FILE__, __LINE__, [&] { return (neutral); }, __VA_ARGS__)
 
 // Logs a failure that the read goes on from.
 #define SXML_NOTE_FAILURE()                                                                                  \

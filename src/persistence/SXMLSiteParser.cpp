@@ -107,54 +107,53 @@ HORef<SSite> SXMLSiteParser::Parse(uint16_t formatVersion)
             placement.pivot.x = int16_t(placement.pivot.x * 2);
             placement.pivot.y = int16_t(placement.pivot.y * 2);
         }
-        HORef<SSite> site;
-        switch (status & SSite::kKindMask) {
-        case SSite::kGraphicKind:
-            site = ParseGraphicSite(status, placement, crop, formatVersion);
-            break;
-        case SSite::kPhotoFrameKind:
-            site = ParsePhotoFrameSite(status, placement, crop, formatVersion);
-            break;
-        case SSite::kBasicShapeKind:
-        case SSite::kFillKind:
-            site = ParseBasicShapeSite(status, placement, crop, formatVersion);
-            break;
-        case SSite::kGroupKind:
-            site = ParseGroupSite(status, placement, crop, formatVersion);
-            break;
-        case SSite::kBodyTextKind:
-            site = ParseBodyTextSite(status, placement, crop, formatVersion);
-            break;
-        default:
-            CF_FAIL(); // not a kind of this format
-        }
+        const HORef<SSite> site = ParseSiteOfKind(status, placement, crop, formatVersion);
         if (site)
             ParseExtensibleProperties(*site);
         return site;
     });
 }
 
+HORef<SSite> SXMLSiteParser::ParseSiteOfKind(int status, const Placement& placement, const Unrectangle& crop,
+                                             uint16_t formatVersion)
+{
+    switch (status & SSite::kKindMask) {
+    case SSite::kGraphicKind:
+        return ParseGraphicSite(status, placement, crop, formatVersion);
+    case SSite::kPhotoFrameKind:
+        return ParsePhotoFrameSite(status, placement, crop, formatVersion);
+    case SSite::kBasicShapeKind:
+    case SSite::kFillKind:
+        return ParseBasicShapeSite(status, placement, crop, formatVersion);
+    case SSite::kGroupKind:
+        return ParseGroupSite(status, placement, crop, formatVersion);
+    case SSite::kBodyTextKind:
+        return ParseBodyTextSite(status, placement, crop, formatVersion);
+    default:
+        CF_FAIL(); // not a kind of this format
+    }
+}
+
 HORef<SSite> SXMLSiteParser::NewSite(int status, const Placement& placement, const Unrectangle& crop)
 {
-    HORef<SSite> site;
-    switch (status & SSite::kKindMask) {
-    case SSite::kBodyTextKind:
-        site = HORef<SSite>(new SSiteBodyText());
-        break;
-    case SSite::kFillKind:
-    case SSite::kGraphicKind:
-    case SSite::kBasicShapeKind:
-        site = HORef<SSite>(new SSiteGraphic(uint16_t(status & SSite::kKindMask)));
-        break;
-    case SSite::kGroupKind:
-        site = HORef<SSite>(new SSiteGroup());
-        break;
-    case SSite::kPhotoFrameKind:
-        site = HORef<SSite>(new SSitePhotoFrame());
-        break;
-    default:
-        CF_FAIL();
-    }
+    // One handle made for the new site: every handle costs an allocation.
+    const auto newSite = [](uint16_t kind) -> SSite* {
+        switch (kind) {
+        case SSite::kBodyTextKind:
+            return new SSiteBodyText();
+        case SSite::kFillKind:
+        case SSite::kGraphicKind:
+        case SSite::kBasicShapeKind:
+            return new SSiteGraphic(kind);
+        case SSite::kGroupKind:
+            return new SSiteGroup();
+        case SSite::kPhotoFrameKind:
+            return new SSitePhotoFrame();
+        default:
+            CF_FAIL();
+        }
+    };
+    const HORef<SSite> site(newSite(uint16_t(status & SSite::kKindMask)));
     SiteStruct& record = site->GetSiteStruct();
     record.flags = uint16_t(record.flags | SSite::kAlterable | status);
     site->SetPlacement(placement);

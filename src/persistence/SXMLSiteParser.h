@@ -41,6 +41,9 @@ public:
     void ParseExtensibleProperties(SSite& site);
 
 private:
+    // The site read by the reader of the status's kind.
+    HORef<SSite> ParseSiteOfKind(int status, const Placement& placement, const Unrectangle& crop,
+                                 uint16_t formatVersion);
     // A new site of the status's kind with the status, placement and crop set.
     static HORef<SSite> NewSite(int status, const Placement& placement, const Unrectangle& crop);
     // Reads a "KeyedData" of plain ASCII text at the walk position and moves on; false, leaving it to
