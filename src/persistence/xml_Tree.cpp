@@ -1,7 +1,9 @@
 #include "persistence/xml_Tree.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "persistence/xml_MarkupWriter.h"
@@ -254,16 +256,42 @@ QByteArrayView xml_Tree::StoredMarkup(QByteArrayView markup, QByteArray& sanitiz
     return sanitized;
 }
 
-bool xml_Tree::AppendMarkup(pugi::xml_node parent, const xml_MarkupWriter& markup)
+bool xml_Tree::appendMarkup(pugi::xml_node parent, const xml_MarkupWriter& markup)
 {
     if (!markup.isComplete() || parent.type() != pugi::node_element)
         return false;
     const QByteArrayView text = markup.markup();
     if (text.isEmpty())
         return true;
-    // pugixml keeps its own copy of the text, which the new names and values point into.
-    return bool(
-        parent.append_buffer(text.data(), size_t(text.size()), kFragmentOptions, pugi::encoding_utf8));
+    if (!mSanitized) {
+        // Printed by the careful writer, which would escape a run: parsed now. pugixml keeps its own
+        // copy of the text, which the new names and values point into.
+        return bool(
+            parent.append_buffer(text.data(), size_t(text.size()), kFragmentOptions, pugi::encoding_utf8));
+    }
+    pugi::xml_node run = parent.append_child(pugi::node_pcdata);
+    if (!run.set_value(text.data(), size_t(text.size()))) {
+        parent.remove_child(run);
+        return false;
+    }
+    mUnparsed.push_back(run);
+    return true;
+}
+
+void xml_Tree::parseUnparsed()
+{
+    // Each run is parsed into a scratch element in the holder, whose children then take its place.
+    const std::vector<pugi::xml_node> runs = std::exchange(mUnparsed, {});
+    for (const pugi::xml_node run : runs) {
+        pugi::xml_node parent = run.parent();
+        pugi::xml_node scratch = mHolder.append_child(pugi::node_element);
+        const pugi::char_t* text = run.value();
+        scratch.append_buffer(text, std::strlen(text), kFragmentOptions, pugi::encoding_utf8);
+        while (const pugi::xml_node child = scratch.first_child())
+            parent.insert_move_before(child, run);
+        mHolder.remove_child(scratch);
+        parent.remove_child(run);
+    }
 }
 
 pugi::xml_node xml_Tree::createProcessingInstruction(const QString& target, const QString& data)
@@ -342,6 +370,10 @@ bool xml_Tree::Append(const std::shared_ptr<xml_Tree>& self, pugi::xml_node pare
                 return false;
         return bool(parent.append_move(child));
     }
+    // A copy takes nodes, not runs; and a tree that stops being sanitised can no longer print its runs.
+    childTree->settle();
+    if (!childTree->mSanitized)
+        self->settle();
     childTree->detach(child);
     const pugi::xml_node copy = parent.append_copy(child);
     if (!copy)
@@ -382,6 +414,10 @@ public:
     explicit ByteArrayWriter(QByteArray& out) : mOut(out) {}
     void write(const void* data, size_t size) override
     {
+        // Grown by doubling, so that appending large pieces stays linear.
+        const qsizetype needed = mOut.size() + qsizetype(size);
+        if (needed > mOut.capacity())
+            mOut.reserve(std::max(needed, 2 * mOut.capacity()));
         mOut.append(static_cast<const char*>(data), qsizetype(size));
     }
 

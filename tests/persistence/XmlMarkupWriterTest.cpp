@@ -56,8 +56,10 @@ TEST(XmlMarkupWriter, TextGivesTheNodesThatAppendingThemMakes)
         xml_MarkupWriter markup;
         markup.addMarkup("Text", text);
         markup.addInt("Number", -32768);
-        ASSERT_TRUE(xml_Tree::AppendMarkup(markupRoot.getCFNode(), markup));
+        ASSERT_TRUE(markupRoot.appendMarkup(markup));
 
+        // Printed as kept, then read (which parses the markup), then printed again.
+        EXPECT_EQ(byMarkup->getDataRef(), byCalls->getDataRef());
         EXPECT_EQ(nodesOf(markupRoot), nodesOf(callsRoot));
         EXPECT_EQ(byMarkup->getDataRef(), byCalls->getDataRef());
     }
@@ -76,15 +78,15 @@ TEST(XmlMarkupWriter, NestedElementsJoinTheElementAfterItsChildren)
     markup.close();
     markup.addFloat("Scale", 1.5);
     EXPECT_FALSE(markup.isComplete());
-    EXPECT_FALSE(xml_Tree::AppendMarkup(root.getCFNode(), markup)); // an open element is refused
+    EXPECT_FALSE(root.appendMarkup(markup)); // an open element is refused
     markup.close();
     ASSERT_TRUE(markup.isComplete());
-    ASSERT_TRUE(xml_Tree::AppendMarkup(root.getCFNode(), markup));
+    ASSERT_TRUE(root.appendMarkup(markup));
     root.appendElement("Last", "2");
 
     EXPECT_EQ(document->getDataRef().mid(document->getDataRef().indexOf("<Root>")),
               QByteArray("<Root><First>1</First><Outer><Inner><Name>Caf&#142; &amp; co</Name><Empty/></Inner>"
                          "<Scale>1.500000</Scale></Outer><Last>2</Last></Root>"));
     EXPECT_EQ(document->selectNodes(QStringLiteral("/Root/Outer/Inner/Name")).size(), 1u);
-    EXPECT_FALSE(xml_Tree::AppendMarkup(document->getCFNode(), markup)); // no element
+    EXPECT_FALSE(document->appendMarkup(markup)); // no element
 }
