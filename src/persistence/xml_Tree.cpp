@@ -24,13 +24,15 @@ QString utf8(const pugi::char_t* text)
     return QString::fromUtf8(text);
 }
 
-void appendAttributes(QByteArray& out, pugi::xml_node node, bool declaration)
+void appendAttributes(QByteArray& out, pugi::xml_node node, bool declaration, bool asStored)
 {
     for (const pugi::xml_attribute attribute : node.attributes()) {
         out.append(' ').append(attribute.name()).append("=\"");
         // Output is always UTF-8, whatever the parsed declaration said.
         if (declaration && QByteArrayView(attribute.name()) == "encoding")
             out.append("UTF-8");
+        else if (asStored)
+            out.append(attribute.value());
         else
             xml_Text::AppendSanitized(out, attribute.value(), true);
         out.append('"');
@@ -406,49 +408,10 @@ void xml_Tree::Resolve(std::shared_ptr<xml_Tree>& tree, pugi::xml_node& node)
     }
 }
 
-namespace {
-
-class ByteArrayWriter : public pugi::xml_writer
-{
-public:
-    explicit ByteArrayWriter(QByteArray& out) : mOut(out) {}
-    void write(const void* data, size_t size) override
-    {
-        // Grown by doubling, so that appending large pieces stays linear.
-        const qsizetype needed = mOut.size() + qsizetype(size);
-        if (needed > mOut.capacity())
-            mOut.reserve(std::max(needed, 2 * mOut.capacity()));
-        mOut.append(static_cast<const char*>(data), qsizetype(size));
-    }
-
-private:
-    QByteArray& mOut;
-};
-
-} // namespace
-
-// A sanitised tree is written by pugixml as it stands; only the holder of detached nodes is left out.
-QByteArray xml_Tree::print(pugi::xml_node root) const
-{
-    constexpr unsigned kFlags = pugi::format_raw | pugi::format_no_escapes;
-    QByteArray out;
-    ByteArrayWriter writer(out);
-    if (root == mHolder)
-        return out;
-    if (root.type() != pugi::node_document) {
-        root.print(writer, "", kFlags, pugi::encoding_utf8);
-        return out;
-    }
-    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling())
-        if (child != mHolder)
-            child.print(writer, "", kFlags, pugi::encoding_utf8);
-    return out;
-}
-
 QByteArray xml_Tree::serialize(pugi::xml_node root) const
 {
-    if (mSanitized)
-        return print(root);
+    // A sanitised tree, and the unparsed runs in it, are written as they stand.
+    const bool asStored = mSanitized;
     QByteArray out;
     Walk(
         root,
@@ -460,12 +423,15 @@ QByteArray xml_Tree::serialize(pugi::xml_node root) const
                 if (node == mHolder)
                     return false;
                 out.append('<').append(node.name());
-                appendAttributes(out, node, false);
+                appendAttributes(out, node, false, asStored);
                 if (node.first_child())
                     out.append('>');
                 return true;
             case pugi::node_pcdata:
-                xml_Text::AppendSanitized(out, node.value(), false);
+                if (asStored)
+                    out.append(node.value());
+                else
+                    xml_Text::AppendSanitized(out, node.value(), false);
                 break;
             case pugi::node_cdata:
                 out.append(xml_Text::Escape(utf8(node.value()), false).toUtf8());
@@ -483,7 +449,7 @@ QByteArray xml_Tree::serialize(pugi::xml_node root) const
                 break;
             case pugi::node_declaration:
                 out.append("<?xml");
-                appendAttributes(out, node, true);
+                appendAttributes(out, node, true, asStored);
                 out.append("?>");
                 break;
             default:

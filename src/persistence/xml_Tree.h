@@ -131,13 +131,12 @@ private:
     void makeHolder();
     void normalise();
     void parseUnparsed();
-    QByteArray print(pugi::xml_node node) const;
 
     pugi::xml_document mDocument;
     pugi::xml_node mHolder;
     bool mPartial = false;
     // Whether every text and attribute value is sanitised markup (see xml_Text::Sanitize), as in trees
-    // built here, so pugixml can print it as it stands; parsed text is kept as it was read.
+    // built here, so it is written as it stands; parsed text is kept as it was read.
     bool mSanitized = true;
     // The text nodes of unparsed runs (see appendMarkup), in the order they were appended.
     std::vector<pugi::xml_node> mUnparsed;
