@@ -191,7 +191,7 @@ bool SXMLDocFormatter::AppendMarkup(const xml_MarkupWriter& markup, const xml_No
     return CF_GUARDED(false, [&] {
         if (parent.isEmpty())
             return true;
-        CF_FAIL_IF(!xml_Tree::AppendMarkup(parent.getCFNode(), markup));
+        CF_FAIL_IF(!parent.appendMarkup(markup));
         return true;
     });
 }

@@ -71,6 +71,7 @@ void SXMLFieldCursor::next()
 {
     if (atEnd())
         return;
+    mTree->settle();
     mNode = mDetached ? pugi::xml_node() : mNode.next_sibling();
     mType = ToElement(mNode);
 }
@@ -87,6 +88,7 @@ void SXMLFieldCursor::enter()
 {
     if (atEnd())
         return;
+    mTree->settle();
     mDetached = false;
     mNode = mTree->firstChildOf(mNode);
     mType = ToElement(mNode);

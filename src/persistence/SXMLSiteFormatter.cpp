@@ -247,41 +247,56 @@ int SXMLSiteFormatter::DiskCategory(uint16_t category)
     return category & 0xFF;
 }
 
+SXMLSiteFormatter::KindWriter SXMLSiteFormatter::WriterFor(uint16_t kind)
+{
+    switch (kind) {
+    case SSite::kGraphicKind:
+        return writeGraphicSite;
+    case SSite::kPhotoFrameKind:
+        return writePhotoFrameSite;
+    case SSite::kBasicShapeKind:
+    case SSite::kFillKind:
+        return writeBasicShapeSite;
+    case SSite::kGroupKind:
+        return writeGroupSite;
+    case SSite::kBodyTextKind:
+        return writeBodyTextSite;
+    default:
+        return nullptr;
+    }
+}
+
 void SXMLSiteFormatter::Format(const SSite& site)
 {
     CF_GUARDED_VOID([&] {
         CF_FAIL_IF(!mDocFormatter);
-        const xml_Node element = mDocFormatter->AddNode(xml_Key::kSiteTag, mDocFormatter->GetCurrentParent());
-        CF_FAIL_IF(element.isEmpty());
+        const xml_Node& parent = mDocFormatter->GetCurrentParent();
         const uint16_t kind = site.Kind();
-        KindWriter write = nullptr;
-        switch (kind) {
-        case SSite::kGraphicKind:
-            write = writeGraphicSite;
-            break;
-        case SSite::kPhotoFrameKind:
-            write = writePhotoFrameSite;
-            break;
-        case SSite::kBasicShapeKind:
-        case SSite::kFillKind:
-            write = writeBasicShapeSite;
-            break;
-        case SSite::kGroupKind:
-            write = writeGroupSite;
-            break;
-        case SSite::kBodyTextKind:
-            write = writeBodyTextSite;
-            break;
-        default:
-            break;
-        }
+        const KindWriter write = WriterFor(kind);
+        // A site without saved properties is written whole as markup; a properties dictionary goes
+        // into the site's element through the tree.
+        const cf_AutoRef<QVariantMap> saved =
+            site.GetExPropertiesWithOptions(mw_ExPropertyContainer::kSavedInDocument);
+        const bool whole = write && !parent.isEmpty() && (!saved || saved->isEmpty());
         xml_MarkupWriter markup;
+        xml_Node element;
+        if (whole) {
+            markup.open(xml_Key::kSiteTag);
+        } else {
+            element = mDocFormatter->AddNode(xml_Key::kSiteTag, parent);
+            CF_FAIL_IF(element.isEmpty());
+        }
         markup.addInt(xml_Key::kTypeTag, kind);
         if (write)
             write(site, markup);
-        CF_FAIL_IF(!mDocFormatter->AppendMarkup(markup, element));
+        if (whole) {
+            markup.addMarkup(xml_Key::kExPropertiesTag, {});
+            markup.close();
+        }
+        CF_FAIL_IF(!mDocFormatter->AppendMarkup(markup, whole ? parent : element));
         CF_FAIL_IF(!write);
-        mDocFormatter->PutExtensibleProperties(site, element);
+        if (!whole)
+            mDocFormatter->PutExtensibleProperties(site, element);
     });
 }
 

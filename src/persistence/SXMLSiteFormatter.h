@@ -41,6 +41,8 @@ public:
 private:
     using KindWriter = void (*)(const SSite&, xml_MarkupWriter&);
 
+    // The writer of a site kind's elements; null for a kind this format does not hold.
+    static KindWriter WriterFor(uint16_t kind);
     void formatInCurrentParent(const SSite& site, KindWriter write) const;
 
     xml_Document* mDocument;

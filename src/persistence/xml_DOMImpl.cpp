@@ -129,7 +129,7 @@ xml_Node xml_DOMImpl::CreateElementNode(const QString& name, const QVariantMap& 
     return CF_GUARDED(xml_Node(), [&] {
         CF_FAIL_IF(name.isEmpty());
         const xml_Node element = CreateElementNode(name);
-        CF_FAIL_IF(element.isEmpty() || !xml_Tree::SetAttributes(element.node(), attributes));
+        CF_FAIL_IF(element.isEmpty() || !xml_Tree::SetAttributes(element.nodeAsIs(), attributes));
         return element;
     });
 }
@@ -142,7 +142,7 @@ xml_Node xml_DOMImpl::CreateElementNode(const QString& name, const QStringList& 
         const xml_Node element = CreateElementNode(name);
         CF_FAIL_IF(element.isEmpty());
         for (qsizetype i = 0; i < names.size(); ++i)
-            CF_FAIL_IF(!xml_Tree::SetAttribute(element.node(), names[i], values[i]));
+            CF_FAIL_IF(!xml_Tree::SetAttribute(element.nodeAsIs(), names[i], values[i]));
         return element;
     });
 }
@@ -171,7 +171,7 @@ QByteArray xml_DOMImpl::CreateDataRefFromTree(const xml_Node& tree)
 {
     return CF_GUARDED(QByteArray(), [&] {
         CF_FAIL_IF(tree.isEmpty());
-        return tree.tree()->serialize(tree.node());
+        return tree.treeAsIs()->serialize(tree.nodeAsIs());
     });
 }
 

@@ -12,16 +12,17 @@ xml_Node xml_Document::getDocumentElement() const
 {
     return CF_GUARDED(xml_Node(), [&] {
         CF_FAIL_IF(isEmpty());
-        for (pugi::xml_node child = tree()->firstChildOf(node()); child; child = child.next_sibling())
+        // The document's own children are never unparsed runs: the tree need not settle.
+        for (pugi::xml_node child = treeAsIs()->firstChildOf(nodeAsIs()); child; child = child.next_sibling())
             if (child.type() == pugi::node_element)
-                return xml_Node(tree(), child);
+                return xml_Node(treeAsIs(), child);
         return xml_Node();
     });
 }
 
 bool xml_Document::isPartial() const
 {
-    return !isEmpty() && tree()->isPartial();
+    return !isEmpty() && treeAsIs()->isPartial();
 }
 
 xml_Node xml_Document::createElement(const QString& name) const
@@ -38,10 +39,10 @@ xml_Node xml_Document::createElement(const QString& name, const QVariantMap& att
 {
     return CF_GUARDED(xml_Node(), [&] {
         CF_FAIL_IF(isEmpty());
-        const pugi::xml_node element = tree()->createElement(name);
+        const pugi::xml_node element = treeAsIs()->createElement(name);
         CF_FAIL_IF(!element);
         CF_FAIL_IF(!xml_Tree::SetAttributes(element, attributes));
-        return xml_Node(tree(), element);
+        return xml_Node(treeAsIs(), element);
     });
 }
 
@@ -49,7 +50,7 @@ xml_Node xml_Document::createTextNode(const QString& text) const
 {
     return CF_GUARDED(xml_Node(), [&] {
         CF_FAIL_IF(isEmpty() || text.isNull());
-        return xml_Node(tree(), tree()->createText(text));
+        return xml_Node(treeAsIs(), treeAsIs()->createText(text));
     });
 }
 

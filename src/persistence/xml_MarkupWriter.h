@@ -9,7 +9,7 @@
 #include <QByteArrayView>
 #include <QStringView>
 
-// A run of elements written as markup text, for a tree to take in with one parse (xml_Tree::AppendMarkup)
+// A run of elements written as markup text, for a tree to take in at once (xml_Tree::appendMarkup)
 // instead of one call per element and text node. Text is written in the form xml_Tree::AppendText stores,
 // so the tree reads back the nodes that appending them one by one would have made, and stays sanitised.
 class xml_MarkupWriter

@@ -25,7 +25,7 @@ xml_Node::~xml_Node() = default;
 
 bool xml_Node::isSameNode(const xml_Node& other) const
 {
-    return node() == other.node();
+    return nodeAsIs() == other.nodeAsIs();
 }
 
 xml_Node xml_Node::getFirstChild() const
@@ -72,7 +72,7 @@ void xml_Node::moveTo(pugi::xml_node node)
 
 void xml_Node::stepToFirstChildElement()
 {
-    if (isEmpty())
+    if (!tree())
         return;
     pugi::xml_node child = mTree->firstChildOf(mNode);
     while (child && child.type() != pugi::node_element)
@@ -82,7 +82,7 @@ void xml_Node::stepToFirstChildElement()
 
 void xml_Node::stepToNextElement()
 {
-    if (isEmpty())
+    if (!tree())
         return;
     pugi::xml_node next = mTree->nextSiblingOf(mNode);
     while (next && next.type() != pugi::node_element)
@@ -110,7 +110,7 @@ bool xml_Node::appendChild(const xml_Node& child) const
 {
     return CF_GUARDED(false, [&] {
         CF_FAIL_IF(isEmpty() || child.isEmpty());
-        CF_FAIL_IF(!xml_Tree::Append(tree(), node(), child.tree(), child.node()));
+        CF_FAIL_IF(!xml_Tree::Append(treeAsIs(), nodeAsIs(), child.treeAsIs(), child.nodeAsIs()));
         return true;
     });
 }
@@ -118,17 +118,18 @@ bool xml_Node::appendChild(const xml_Node& child) const
 xml_Node xml_Node::appendElement(const QString& name) const
 {
     return CF_GUARDED(xml_Node(), [&] {
-        CF_FAIL_IF(getNodeType() != kElement);
-        const pugi::xml_node element = xml_Tree::AppendElement(node(), name);
+        const pugi::xml_node parent = nodeAsIs();
+        CF_FAIL_IF(parent.type() != pugi::node_element);
+        const pugi::xml_node element = xml_Tree::AppendElement(parent, name);
         CF_FAIL_IF(!element);
-        return xml_Node(tree(), element);
+        return xml_Node(mTree, element);
     });
 }
 
 xml_Node xml_Node::appendElement(const char* name, QByteArrayView markup) const
 {
     return CF_GUARDED(xml_Node(), [&] {
-        const pugi::xml_node parent = node();
+        const pugi::xml_node parent = nodeAsIs();
         CF_FAIL_IF(parent.type() != pugi::node_element);
         const pugi::xml_node element = xml_Tree::AppendElement(parent, name);
         CF_FAIL_IF(!element);
@@ -141,17 +142,25 @@ xml_Node xml_Node::appendElement(const char* name, QByteArrayView markup) const
 xml_Node xml_Node::appendUtf8Text(QByteArrayView markup) const
 {
     return CF_GUARDED(xml_Node(), [&] {
-        CF_FAIL_IF(getNodeType() != kElement);
-        return xml_Node(tree(), xml_Tree::AppendText(node(), markup));
+        const pugi::xml_node parent = nodeAsIs();
+        CF_FAIL_IF(parent.type() != pugi::node_element);
+        return xml_Node(mTree, xml_Tree::AppendText(parent, markup));
     });
 }
 
 xml_Node xml_Node::appendText(const QString& markup) const
 {
     return CF_GUARDED(xml_Node(), [&] {
-        CF_FAIL_IF(getNodeType() != kElement);
-        return xml_Node(tree(), xml_Tree::AppendText(node(), markup));
+        const pugi::xml_node parent = nodeAsIs();
+        CF_FAIL_IF(parent.type() != pugi::node_element);
+        return xml_Node(mTree, xml_Tree::AppendText(parent, markup));
     });
+}
+
+bool xml_Node::appendMarkup(const xml_MarkupWriter& markup) const
+{
+    const pugi::xml_node parent = nodeAsIs();
+    return parent && mTree->appendMarkup(parent, markup);
 }
 
 void xml_Node::removeFromParent() const
@@ -165,7 +174,7 @@ void xml_Node::removeFromParent() const
 int xml_Node::getNodeType() const
 {
     return CF_GUARDED(int(kOther), [&] {
-        const pugi::xml_node n = node();
+        const pugi::xml_node n = nodeAsIs();
         CF_FAIL_IF(!n);
         switch (n.type()) {
         case pugi::node_document:
@@ -186,13 +195,13 @@ int xml_Node::getNodeType() const
 
 QString xml_Node::getNodeName() const
 {
-    const pugi::xml_node n = node();
+    const pugi::xml_node n = nodeAsIs();
     return n.type() == pugi::node_element ? QString::fromUtf8(n.name()) : QString();
 }
 
 bool xml_Node::isNamed(const QString& name) const
 {
-    const pugi::xml_node n = node();
+    const pugi::xml_node n = nodeAsIs();
     if (name.isNull() || !n || n.type() != pugi::node_element)
         return false;
     // The names of the formats are ASCII: compared in place, without a string of the node's name.
@@ -210,7 +219,7 @@ bool xml_Node::isNamed(const QString& name) const
 
 bool xml_Node::isNamed(const char* name) const
 {
-    const pugi::xml_node n = node();
+    const pugi::xml_node n = nodeAsIs();
     if (!name || !n || n.type() != pugi::node_element)
         return false;
     const char* own = n.name();
@@ -238,7 +247,7 @@ QByteArrayView xml_Node::getMarkup() const
 
 std::optional<QByteArrayView> xml_Node::getFirstChildMarkup() const
 {
-    if (isEmpty())
+    if (!tree())
         return std::nullopt;
     const pugi::xml_node child = mTree->firstChildOf(mNode);
     if (child.type() != pugi::node_pcdata)
@@ -284,7 +293,7 @@ QString xml_Node::getText() const
 QVariantMap xml_Node::getAttributes() const
 {
     return CF_GUARDED(QVariantMap(), [&] {
-        const pugi::xml_node n = node();
+        const pugi::xml_node n = nodeAsIs();
         CF_FAIL_IF(!n);
         CF_FAIL_IF(n.type() != pugi::node_element);
         QVariantMap attributes;
@@ -348,7 +357,7 @@ xml_Node xml_Node::selectNode(const QString& xpath) const
 
 QString xml_Node::Description() const
 {
-    return isEmpty() ? QStringLiteral("") : QString::fromUtf8(tree()->serialize(node()));
+    return isEmpty() ? QStringLiteral("") : QString::fromUtf8(treeAsIs()->serialize(nodeAsIs()));
 }
 
 void xml_Node::DumpToConsole() const

@@ -13,6 +13,8 @@
 
 #include "persistence/xml_Tree.h"
 
+class xml_MarkupWriter;
+
 // A handle on one node of an XML tree, possibly empty. Copies share the node; the tree lives as long as
 // any handle on one of its nodes. Text nodes and attribute values are stored as markup: `getData` of a
 // text node gives the text as it is written (references undecoded), `getText` the text it stands for.
@@ -39,7 +41,7 @@ public:
     xml_Node& operator=(const xml_Node&) = default;
     virtual ~xml_Node();
 
-    bool isEmpty() const { return !tree(); }
+    bool isEmpty() const { return !treeAsIs(); }
     bool isSameNode(const xml_Node& other) const;
 
     xml_Node getFirstChild() const;
@@ -65,6 +67,9 @@ public:
     // markup as its text when there is any.
     xml_Node appendElement(const char* name, QByteArrayView markup = {}) const;
     xml_Node appendUtf8Text(QByteArrayView markup) const;
+    // Appends the elements of a complete writer (see xml_Tree::appendMarkup); false when this is no
+    // element or the writer is incomplete.
+    bool appendMarkup(const xml_MarkupWriter& markup) const;
     void removeFromParent() const;
 
     int getNodeType() const;
@@ -104,24 +109,44 @@ protected:
     friend class xml_DOMImpl;
     friend class SXMLFieldCursor;
 
-    // The node brought up to date after a move to another tree. Inline: every call passes here, and
-    // a tree rarely has moved nodes.
+    // The node brought up to date after a move to another tree, its tree settled (see
+    // xml_Tree::settle): for everything that walks or reads below the node. Inline: every call passes
+    // here, and a tree rarely has upkeep to do.
     pugi::xml_node node() const
     {
-        if (mTree && mTree->hasMovedNodes())
-            xml_Tree::Resolve(mTree, mNode);
+        upkeep(true);
         return mTree ? mNode : pugi::xml_node();
     }
     const std::shared_ptr<xml_Tree>& tree() const
     {
-        if (mTree && mTree->hasMovedNodes())
-            xml_Tree::Resolve(mTree, mNode);
+        upkeep(true);
+        return mTree;
+    }
+    // The same with unparsed runs left as they are: for what adds to the tree, prints it, or asks a
+    // node about itself.
+    pugi::xml_node nodeAsIs() const
+    {
+        upkeep(false);
+        return mTree ? mNode : pugi::xml_node();
+    }
+    const std::shared_ptr<xml_Tree>& treeAsIs() const
+    {
+        upkeep(false);
         return mTree;
     }
 
 private:
     // Moves to the node, or makes the handle empty when it is null.
     void moveTo(pugi::xml_node node);
+    void upkeep(bool settle) const
+    {
+        if (!mTree || !mTree->needsUpkeep())
+            return;
+        if (mTree->hasMovedNodes())
+            xml_Tree::Resolve(mTree, mNode);
+        if (settle && mTree)
+            mTree->settle();
+    }
 
     mutable std::shared_ptr<xml_Tree> mTree;
     mutable pugi::xml_node mNode;

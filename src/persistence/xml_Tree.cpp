@@ -1,7 +1,9 @@
 #include "persistence/xml_Tree.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "persistence/xml_MarkupWriter.h"
@@ -22,13 +24,15 @@ QString utf8(const pugi::char_t* text)
     return QString::fromUtf8(text);
 }
 
-void appendAttributes(QByteArray& out, pugi::xml_node node, bool declaration)
+void appendAttributes(QByteArray& out, pugi::xml_node node, bool declaration, bool asStored)
 {
     for (const pugi::xml_attribute attribute : node.attributes()) {
         out.append(' ').append(attribute.name()).append("=\"");
         // Output is always UTF-8, whatever the parsed declaration said.
         if (declaration && QByteArrayView(attribute.name()) == "encoding")
             out.append("UTF-8");
+        else if (asStored)
+            out.append(attribute.value());
         else
             xml_Text::AppendSanitized(out, attribute.value(), true);
         out.append('"');
@@ -254,16 +258,42 @@ QByteArrayView xml_Tree::StoredMarkup(QByteArrayView markup, QByteArray& sanitiz
     return sanitized;
 }
 
-bool xml_Tree::AppendMarkup(pugi::xml_node parent, const xml_MarkupWriter& markup)
+bool xml_Tree::appendMarkup(pugi::xml_node parent, const xml_MarkupWriter& markup)
 {
     if (!markup.isComplete() || parent.type() != pugi::node_element)
         return false;
     const QByteArrayView text = markup.markup();
     if (text.isEmpty())
         return true;
-    // pugixml keeps its own copy of the text, which the new names and values point into.
-    return bool(
-        parent.append_buffer(text.data(), size_t(text.size()), kFragmentOptions, pugi::encoding_utf8));
+    if (!mSanitized) {
+        // Printed by the careful writer, which would escape a run: parsed now. pugixml keeps its own
+        // copy of the text, which the new names and values point into.
+        return bool(
+            parent.append_buffer(text.data(), size_t(text.size()), kFragmentOptions, pugi::encoding_utf8));
+    }
+    pugi::xml_node run = parent.append_child(pugi::node_pcdata);
+    if (!run.set_value(text.data(), size_t(text.size()))) {
+        parent.remove_child(run);
+        return false;
+    }
+    mUnparsed.push_back(run);
+    return true;
+}
+
+void xml_Tree::parseUnparsed()
+{
+    // Each run is parsed into a scratch element in the holder, whose children then take its place.
+    const std::vector<pugi::xml_node> runs = std::exchange(mUnparsed, {});
+    for (const pugi::xml_node run : runs) {
+        pugi::xml_node parent = run.parent();
+        pugi::xml_node scratch = mHolder.append_child(pugi::node_element);
+        const pugi::char_t* text = run.value();
+        scratch.append_buffer(text, std::strlen(text), kFragmentOptions, pugi::encoding_utf8);
+        while (const pugi::xml_node child = scratch.first_child())
+            parent.insert_move_before(child, run);
+        mHolder.remove_child(scratch);
+        parent.remove_child(run);
+    }
 }
 
 pugi::xml_node xml_Tree::createProcessingInstruction(const QString& target, const QString& data)
@@ -342,6 +372,10 @@ bool xml_Tree::Append(const std::shared_ptr<xml_Tree>& self, pugi::xml_node pare
                 return false;
         return bool(parent.append_move(child));
     }
+    // A copy takes nodes, not runs; and a tree that stops being sanitised can no longer print its runs.
+    childTree->settle();
+    if (!childTree->mSanitized)
+        self->settle();
     childTree->detach(child);
     const pugi::xml_node copy = parent.append_copy(child);
     if (!copy)
@@ -374,45 +408,10 @@ void xml_Tree::Resolve(std::shared_ptr<xml_Tree>& tree, pugi::xml_node& node)
     }
 }
 
-namespace {
-
-class ByteArrayWriter : public pugi::xml_writer
-{
-public:
-    explicit ByteArrayWriter(QByteArray& out) : mOut(out) {}
-    void write(const void* data, size_t size) override
-    {
-        mOut.append(static_cast<const char*>(data), qsizetype(size));
-    }
-
-private:
-    QByteArray& mOut;
-};
-
-} // namespace
-
-// A sanitised tree is written by pugixml as it stands; only the holder of detached nodes is left out.
-QByteArray xml_Tree::print(pugi::xml_node root) const
-{
-    constexpr unsigned kFlags = pugi::format_raw | pugi::format_no_escapes;
-    QByteArray out;
-    ByteArrayWriter writer(out);
-    if (root == mHolder)
-        return out;
-    if (root.type() != pugi::node_document) {
-        root.print(writer, "", kFlags, pugi::encoding_utf8);
-        return out;
-    }
-    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling())
-        if (child != mHolder)
-            child.print(writer, "", kFlags, pugi::encoding_utf8);
-    return out;
-}
-
 QByteArray xml_Tree::serialize(pugi::xml_node root) const
 {
-    if (mSanitized)
-        return print(root);
+    // A sanitised tree, and the unparsed runs in it, are written as they stand.
+    const bool asStored = mSanitized;
     QByteArray out;
     Walk(
         root,
@@ -424,12 +423,15 @@ QByteArray xml_Tree::serialize(pugi::xml_node root) const
                 if (node == mHolder)
                     return false;
                 out.append('<').append(node.name());
-                appendAttributes(out, node, false);
+                appendAttributes(out, node, false, asStored);
                 if (node.first_child())
                     out.append('>');
                 return true;
             case pugi::node_pcdata:
-                xml_Text::AppendSanitized(out, node.value(), false);
+                if (asStored)
+                    out.append(node.value());
+                else
+                    xml_Text::AppendSanitized(out, node.value(), false);
                 break;
             case pugi::node_cdata:
                 out.append(xml_Text::Escape(utf8(node.value()), false).toUtf8());
@@ -447,7 +449,7 @@ QByteArray xml_Tree::serialize(pugi::xml_node root) const
                 break;
             case pugi::node_declaration:
                 out.append("<?xml");
-                appendAttributes(out, node, true);
+                appendAttributes(out, node, true, asStored);
                 out.append("?>");
                 break;
             default:

@@ -3,6 +3,7 @@
 #include <memory>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -54,9 +55,20 @@ public:
     // The markup as AppendText stores it: up to a NUL, sanitised. A view of the markup itself or of
     // `sanitized`, which holds it when sanitising changed it.
     static QByteArrayView StoredMarkup(QByteArrayView markup, QByteArray& sanitized);
-    // Appends the elements of a complete writer to an element in one parse; the nodes are those that
-    // appending each element and text would make. False for an incomplete writer or no element.
-    static bool AppendMarkup(pugi::xml_node parent, const xml_MarkupWriter& markup);
+    // Appends the elements of a complete writer to an element; the nodes are those that appending each
+    // element and text would make. False for an incomplete writer or no element. In a sanitised tree
+    // the markup is kept as a text node standing for its elements (an unparsed run), which printing
+    // writes as it stands; `settle` parses the runs before anything reads the tree.
+    bool appendMarkup(pugi::xml_node parent, const xml_MarkupWriter& markup);
+    // Parses the unparsed runs into their elements, in place. Cheap when there are none; whatever
+    // walks or reads the tree below its elements settles it first.
+    void settle()
+    {
+        if (!mUnparsed.empty())
+            parseUnparsed();
+    }
+    // Whether handles have upkeep to do: moved nodes to follow or runs to settle.
+    bool needsUpkeep() const { return !mMoved.empty() || !mUnparsed.empty(); }
     pugi::xml_node createProcessingInstruction(const QString& target, const QString& data);
     // Sets an attribute from a platform string (stored escaped); false for a name XML cannot carry.
     static bool SetAttribute(pugi::xml_node element, const QString& name, const QString& value);
@@ -118,14 +130,16 @@ private:
     void dropLastNode();
     void makeHolder();
     void normalise();
-    QByteArray print(pugi::xml_node node) const;
+    void parseUnparsed();
 
     pugi::xml_document mDocument;
     pugi::xml_node mHolder;
     bool mPartial = false;
     // Whether every text and attribute value is sanitised markup (see xml_Text::Sanitize), as in trees
-    // built here, so pugixml can print it as it stands; parsed text is kept as it was read.
+    // built here, so it is written as it stands; parsed text is kept as it was read.
     bool mSanitized = true;
+    // The text nodes of unparsed runs (see appendMarkup), in the order they were appended.
+    std::vector<pugi::xml_node> mUnparsed;
     // Nodes that moved to another tree: old node -> its copy there.
     std::unordered_map<const void*, std::pair<std::weak_ptr<xml_Tree>, pugi::xml_node>> mMoved;
 };
