@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include <QByteArray>
@@ -122,7 +123,7 @@ SPanel::SPanel(uint16_t mask, BlankPanelCode code, uint16_t printingFlags)
     UpdateSourceMap(0);
 }
 
-SPanel::SPanel(const PanelStruct& record, const SiteList& sites) : mPanelStruct(record), mSiteList(sites)
+SPanel::SPanel(const PanelStruct& record, SiteList sites) : mPanelStruct(record), mSiteList(std::move(sites))
 {
     UpdateSourceMap(0);
 }

@@ -61,7 +61,7 @@ public:
     // A blank panel of the code's size named "Blank".
     SPanel(uint16_t mask, BlankPanelCode code, uint16_t printingFlags);
     // Shares the given site handles.
-    SPanel(const PanelStruct& record, const SiteList& sites);
+    SPanel(const PanelStruct& record, SiteList sites);
     // The other panel's record and project with clones of its sites; properties are not copied.
     SPanel(const SPanel& other, bool unused);
     SPanel& operator=(const SPanel&) = delete;

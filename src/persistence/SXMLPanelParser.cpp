@@ -42,7 +42,7 @@ HORef<SPanel> SXMLPanelParser::Parse(uint16_t panelCode, uint16_t printingFlags,
             SXML_NOTE_FAILURE();
         else
             ParseSites(sites, uint16_t(siteCount), mFormatVersion);
-        HORef<SPanel> panel(new SPanel(record, sites));
+        HORef<SPanel> panel(new SPanel(record, std::move(sites)));
         if (!SXMLDocParser::ParseExtensibleProperties(properties, *panel))
             SXMLReadStatus::NoteFailure();
         return panel;
