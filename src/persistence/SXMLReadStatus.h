@@ -35,12 +35,7 @@ public:
         std::optional<Result> result =
             cf_Guarded(sourceFile, handlerLine, std::optional<Result>(), [&]() -> std::optional<Result> {
                 try {
-                    if constexpr (std::is_void_v<std::invoke_result_t<Body>>) {
-                        std::forward<Body>(body)();
-                        return std::nullopt;
-                    } else {
-                        return std::optional<Result>(std::forward<Body>(body)());
-                    }
+                    return std::optional<Result>(std::forward<Body>(body)());
                 } catch (...) {
                     NoteFailure();
                     throw;
