@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstdint>
+#include <limits>
 
 #include "engine/core/Calclib.h"
 #include "engine/core/CalclibPlacement.h"
@@ -156,15 +157,22 @@ uint16_t DrawShadowBands(const UprightFrame& frame, int32_t base, int32_t reach,
     return 0;
 }
 
-// The anchored shadow's base line in chart units below the chart's origin: the letters' feet, the
-// font's base line where the chart keeps the font's lines, else the chart's bottom line.
-int32_t AnchoredBaseline()
+// The anchored shadow's base line at the letters' feet: the font's base line where the chart keeps the
+// font's lines, else the chart's bottom line. Sets it in chart units below the chart's origin and in
+// a character's em.
+void SetAnchoredBaseline()
 {
-    const TypeLayout& l = TheTypeLayout();
+    TypeLayout& l = TheTypeLayout();
     const ChartHeader& h = l.chart.header;
     const bool fontLines = !FamilyOf(l.message.recipe.family).IgnoresFontLines() && !NeedsRawHeights();
     const int32_t base = int32_t(l.globalMetrics.baseLine) - h.originY;
-    return fontLines && base > 0 ? std::min<int32_t>(base, h.bottomLine) : h.bottomLine;
+    if (fontLines && base > 0 && base <= h.bottomLine) {
+        l.shadowBaseline = base;
+        l.shadowBaselineInEm = l.baseLineInEm;
+    } else {
+        l.shadowBaseline = h.bottomLine;
+        l.shadowBaselineInEm = (int32_t(h.originY) + h.bottomLine) * 256;
+    }
 }
 
 // A character's anchored shadow in the path workspace, skewed about its base line and fitted to a box
@@ -194,12 +202,13 @@ uint16_t BuildAnchoredShadow(const DrawingData& cell, ShadowBox* box)
     const TypeLayout& l = TheTypeLayout();
     const EffectData& r = l.message.recipe;
     constexpr int64_t kUnit = 256; // outline units per chart unit
-    const int64_t base = (int64_t(cell.clipY) + l.shadowBaseline) * kUnit;
+    const int64_t base = l.shadowBaselineInEm;
     const int64_t fx = DivideByFontStretch(int32_t(int64_t(r.depth) * Calclib::Cos(r.direction) / 16384));
     const int64_t fy = int64_t(r.depth) * Calclib::Sin(r.direction) / 16384;
     const auto skewedX = [&](uint16_t k) { return path.x[k] + (base - path.y[k]) * fx / 16384; };
     const auto skewedY = [&](uint16_t k) { return base + (base - path.y[k]) * fy / 16384; };
-    int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
+    constexpr int64_t kFar = std::numeric_limits<int64_t>::max();
+    int64_t left = kFar, top = kFar, right = -kFar, bottom = -kFar;
     for (uint16_t k = 0; k < path.count; ++k) {
         left = std::min(left, skewedX(k));
         right = std::max(right, skewedX(k));
@@ -217,11 +226,8 @@ uint16_t BuildAnchoredShadow(const DrawingData& cell, ShadowBox* box)
         path.y[k] = uint16_t(std::clamp<int64_t>(y, 0, 65535));
     }
     path.orientation = 0;
-    const auto narrow = [](int64_t v) {
-        return Calclib::SaturateSigned(int32_t(std::clamp<int64_t>(v, -32768, 32767)));
-    };
-    box->mapping.x = narrow(int64_t(cell.mapping.x) - cell.clipX + x0);
-    box->mapping.y = narrow(int64_t(cell.mapping.y) - cell.clipY + y0);
+    box->mapping.x = Calclib::SaturateSigned(int64_t(cell.mapping.x) - cell.clipX + x0);
+    box->mapping.y = Calclib::SaturateSigned(int64_t(cell.mapping.y) - cell.clipY + y0);
     box->mapping.width = box->mapping.boxWidth = int16_t(width);
     box->mapping.height = box->mapping.boxHeight = int16_t(height);
     box->base = int32_t((base - y0 * kUnit) * kUnit / height);
@@ -243,7 +249,7 @@ uint16_t ShadowFamily::Parameters() const
     TypeLayout& l = TheTypeLayout();
     if (!mFloating) {
         // The shadow's reach makes room for itself: below the rows and beside the message.
-        l.shadowBaseline = AnchoredBaseline();
+        SetAnchoredBaseline();
         const EffectData& r = l.message.recipe;
         const int64_t d = int64_t(l.shadowBaseline - l.chart.header.smallestInkY) * r.depth / 16384;
         const int32_t x = int32_t(d * Calclib::Cos(r.direction) / 16384);
