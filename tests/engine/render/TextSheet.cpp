@@ -91,6 +91,7 @@ const std::vector<Variant>& Variants()
         {"perspective-layered", 0x6415},
         {"perspective-zoom", 0x6815},
         {"perspective-turning", 0x6322},
+        {"perspective-spiral", 0x6382},
     };
     return variants;
 }
