@@ -26,8 +26,6 @@ namespace {
 constexpr int32_t kUnsignedShift = 0x8000;
 // Points taken along an arc's top edge for the bounds.
 constexpr int32_t kArcEdgePoints = 65;
-// Style bits that turn the characters.
-constexpr uint16_t kTurningStyles = 0x00C0;
 
 int16_t SignOf(int32_t v)
 {
