@@ -146,8 +146,8 @@ TEST_F(TextEffects, ContactSheetMatchesItsGoldenRows)
             const Rect b = BoundsOf(MessageFor(variants[v], kSettings[s]));
             const QPointF at(double(s) * tileW, double(v) * tileH);
             painter.setPen(QColor(200, 200, 255));
-            painter.drawRect(QRectF(at + QPointF(b.left, b.top) * kSheetScale,
-                                    QSizeF(b.Width(), b.Height()) * kSheetScale));
+            const QRectF shown = TileTransform(b).mapRect(QRectF(b.left, b.top, b.Width(), b.Height()));
+            painter.drawRect(QRectF(at + shown.topLeft() * kSheetScale, shown.size() * kSheetScale));
             painter.setPen(QColor(160, 160, 160));
             painter.drawRect(QRectF(at, QSizeF(tileW - 1, tileH - 1)));
         }

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QRawFont>
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/CalclibPlacement.h"
@@ -133,6 +134,15 @@ Rect BoundsOf(DapMessage message)
     return r;
 }
 
+QTransform TileTransform(const Rect& bounds)
+{
+    constexpr double kRoom = 0.96;
+    const double fit = std::min({1.0, kRoom * kTileLength / std::max(1, bounds.Width()),
+                                 kRoom * kTileBreadth / std::max(1, bounds.Height())});
+    return QTransform::fromTranslate(-kTileLength / 2.0, -kTileBreadth / 2.0) *
+           QTransform::fromScale(fit, fit) * QTransform::fromTranslate(kTileLength / 2.0, kTileBreadth / 2.0);
+}
+
 QImage Render(DapMessage message, double pixelsPerUnit)
 {
     QImage image(int(kTileLength * pixelsPerUnit), int(kTileBreadth * pixelsPerUnit),
@@ -141,6 +151,7 @@ QImage Render(DapMessage message, double pixelsPerUnit)
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(pixelsPerUnit, pixelsPerUnit);
+    painter.setTransform(TileTransform(BoundsOf(message)), true);
     GPainterContext context(painter);
     SDapLib::InitContextDrawDevice(&context);
     DaptypeDrawMessage(&message);

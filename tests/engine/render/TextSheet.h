@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QTransform>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -47,6 +48,9 @@ const std::array<uint32_t, 23>& Colours();
 DapMessage MessageFor(const Variant& variant, Setting setting, const uint32_t* colours = Colours().data());
 // The bounds the engine reports for the message.
 Rect BoundsOf(DapMessage message);
+// Where a point of the message shows in its tile: a message whose bounds outgrow the tile is shown
+// smaller about the tile's centre, so that the tile holds the whole of it.
+QTransform TileTransform(const Rect& bounds);
 // The tile drawn at pixelsPerUnit.
 QImage Render(DapMessage message, double pixelsPerUnit);
 
