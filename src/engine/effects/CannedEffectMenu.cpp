@@ -6,6 +6,8 @@
 
 namespace CannedEffectMenu {
 
+using namespace CustomEffects;
+
 namespace {
 
 // One row of the table: row id, effect code, variation mask, menu byte, menu word.
@@ -33,26 +35,9 @@ constexpr std::array<MenuRow, 30> menuDataArray = {{
     {28, 0x6BE5, 0x00FF, 6, 0}, {29, 0x6D66, 0x00FF, 6, 0}, {30, 0x6E95, 0x00FF, 6, 0},
 }};
 
-enum Family
-{
-    kPlain = 0,
-    kStrata = 1,
-    kBalloon = 2,
-    kShadow = 3,
-    kLayer = 4,
-    kBlock = 5,
-    kPerspective = 6,
-    kOutlines = 7
-};
-
-bool IsArcPlacement(uint8_t type)
-{
-    return (type & 1) == 0 && (type & 6) != 0;
-}
-
 bool LeftOut(uint16_t code, int use)
 {
-    switch (code >> 12) {
+    switch (FamilyOf(code)) {
     case kShadow:
         return use == 3 || (use == 2 && (code & 0x0F00) == 0);
     case kPlain:
@@ -82,10 +67,10 @@ int CannedEffectMenuData(Menu* menu, int* selected, uint16_t effectCode, int use
         if (LeftOut(row.code, use))
             continue;
         uint16_t code = row.code;
-        if ((code >> 12) == kPerspective && IsArcPlacement(placementType))
+        if (FamilyOf(code) == kPerspective && IsArcPlacement(placementType))
             code = uint16_t((code & 0xFFF0) | 9);
         if (!matched) {
-            code = uint16_t((CustomEffects::MatchEffectVariations(code, effectCode) & row.variationMask) |
+            code = uint16_t((MatchEffectVariations(code, effectCode) & row.variationMask) |
                             (code & ~row.variationMask));
             if (code == effectCode) {
                 *selected = count;
