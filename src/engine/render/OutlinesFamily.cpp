@@ -48,7 +48,9 @@ uint16_t OutlinesFamily::Cell(const DrawingData& cell) const
     const uint32_t brush = BrushAtLeast(BuildMessageBrush(uint16_t(std::min<uint32_t>(
                                             uint32_t(c) * TheTypeLayout().message.outlineWidth, 0xFFFF))),
                                         uint16_t(wide ? c + 1 : c));
-    const uint32_t colours[2] = {last ? FaceColours()[0] : 0, last && wide ? SurfaceColour(3) : outline};
+    // The extra pass of the merged style outlines each face in its own fill, so that overlapping
+    // letters show no seam.
+    const uint32_t colours[2] = {last ? FaceColours()[0] : 0, last && wide ? FaceColours()[0] : outline};
     return DrawFace(cell, colours, brush);
 }
 

@@ -78,10 +78,11 @@ int32_t StageScale(int32_t s)
     return 0x4000 - d;
 }
 
-// The turn of stage s, of 65536; the direction counts sixteenths of a turn's unit.
+// The turn of stage s, of 65536; the direction is a signed share of it, in sixteenths.
 uint16_t StageTurn(int32_t s)
 {
-    return uint16_t(int64_t(TheTypeLayout().message.recipe.direction) * s / RecipeStages() * 16);
+    const int64_t direction = int16_t(TheTypeLayout().message.recipe.direction);
+    return uint16_t(direction * s / RecipeStages() * 16);
 }
 
 bool Turning()

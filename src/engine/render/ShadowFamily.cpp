@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
+#include <cstdint>
+#include <limits>
 
 #include "engine/core/Calclib.h"
 #include "engine/core/CalclibPlacement.h"
 #include "engine/core/PlacementMapper.h"
+#include "engine/entry/TypeResult.h"
 #include "engine/outline/PathOutput.h"
 #include "engine/outline/Polylist.h"
 #include "engine/outline/VectorMapping.h"
@@ -24,8 +26,6 @@ namespace {
 constexpr int32_t kUnsignedShift = 0x8000;
 // Points taken along an arc's top edge for the bounds.
 constexpr int32_t kArcEdgePoints = 65;
-// Style bits that turn the characters.
-constexpr uint16_t kTurningStyles = 0x00C0;
 
 int16_t SignOf(int32_t v)
 {
@@ -117,15 +117,15 @@ uint16_t DrawRestored(const UprightFrame& frame, uint32_t colour, bool outlined,
     return DrawThePolylist(colours, brush);
 }
 
-// The skewed shadow in the polylist, cut into bands of the shadow colours: stage 0 at the base line,
-// the last stage reaching to the shadow's tip, reach device units away (its sign gives the side). What
-// lies beyond the base line casts no shadow; whole tells that nothing does, so one colour is one band.
-uint16_t DrawShadowBands(const UprightFrame& frame, int32_t base, int32_t reach, bool whole, uint32_t brush)
+// The skewed floating shadow in the polylist, cut into bands of the shadow colours: stage 0 at the base
+// line, the last stage reaching to the shadow's tip, reach device units away (its sign gives the side).
+// One colour is one band.
+uint16_t DrawShadowBands(const UprightFrame& frame, int32_t base, int32_t reach, uint32_t brush)
 {
     const uint16_t k = RecipeStages();
     const ColourRuns runs = ColoursLoop(4, k);
     const bool outlined = FaceColours()[1] != 0;
-    if (runs.count == 1 && whole)
+    if (runs.count == 1)
         return DrawRestored(frame, runs.runs[0].colour, outlined, brush);
     reach = reach == 0 ? 1 : reach;
     // The bands are cut in the path workspace, moved into the unsigned range.
@@ -155,42 +155,89 @@ uint16_t DrawShadowBands(const UprightFrame& frame, int32_t base, int32_t reach,
     return 0;
 }
 
-// The anchored shadow's base line in chart units below the chart's origin: the bottom line, or for a
-// shadow cast backwards the font's x-height line, less what taller characters reach past it.
-int32_t AnchoredBaseline()
+// The anchored shadow's base line at the letters' feet: the font's base line where the chart keeps the
+// font's lines, else the chart's bottom line. Sets it in chart units below the chart's origin and in
+// a character's em.
+void SetAnchoredBaseline()
 {
-    const TypeLayout& l = TheTypeLayout();
-    const Typemessage& m = l.message;
+    TypeLayout& l = TheTypeLayout();
     const ChartHeader& h = l.chart.header;
-    const bool cutout = (m.style & TypeStyle::kCutout) && !(m.style & TypeStyle::kWacky);
-    if (m.recipe.direction <= 0x8000 || cutout)
-        return h.bottomLine;
-    const bool staggered = m.style & TypeStyle::kStaggered;
-    if (m.rotation != 0 || (m.style & kTurningStyles) || staggered) {
-        int32_t largest = ModifiersHeightScale(int32_t(l.chart.rawLargestY) << 8) / 256;
-        if (staggered)
-            largest += l.staggeredStyleMaxOffsetY / 512;
-        return h.bottomLine - std::max(0, largest - int32_t(l.globalMetrics.xHeightLine));
+    const bool fontLines = !FamilyOf(l.message.recipe.family).IgnoresFontLines() && !NeedsRawHeights();
+    const int32_t base = int32_t(l.globalMetrics.baseLine) - h.originY;
+    if (fontLines && base > 0 && base <= h.bottomLine) {
+        l.shadowBaseline = base;
+        l.shadowBaselineInEm = l.baseLineInEm;
+    } else {
+        l.shadowBaseline = h.bottomLine;
+        l.shadowBaselineInEm = (int32_t(h.originY) + h.bottomLine) * 256;
     }
-    return std::max(0, int32_t(l.globalMetrics.xHeightLine) - h.originY);
 }
 
-// The device point of a chart height (below the chart's origin) in a cell, in the upright frame.
-int32_t UprightDeviceHeight(const DrawingData& cell, const MappingData& mapping, int32_t chartY,
-                            const UprightFrame& frame)
+// A character's anchored shadow in the path workspace, skewed about its base line and fitted to a box
+// of whole chart units that holds it: mapping places the box in the chart, base is the base line in
+// the box's coordinates and reach the length of the shadow's bands from it (signed, down positive).
+struct ShadowBox
 {
-    auto line = std::make_unique<Outline>();
-    const uint16_t y = Calclib::SaturateUnsigned(int64_t(cell.clipY + chartY) * 256);
-    line->count = 2;
-    line->x[0] = 0;
-    line->x[1] = 65535;
-    line->y[0] = line->y[1] = y;
-    MapOutline(TheVectorWorkspace().vectorPlacement, line.get(), mapping);
-    int32_t x0 = line->MappedX()[0], y0 = line->MappedY()[0];
-    int32_t x1 = line->MappedX()[1], y1 = line->MappedY()[1];
-    Unrotate(frame, x0, y0);
-    Unrotate(frame, x1, y1);
-    return (y0 + y1) / 2;
+    MappingData mapping;
+    int32_t base = 0;
+    int32_t reach = 0;
+};
+
+int64_t FloorDivide(int64_t v, int64_t d)
+{
+    return v >= 0 ? v / d : -((-v + d - 1) / d);
+}
+
+// Builds the character and skews it in its em (65536 = 256 chart units), where every curve stays a
+// curve: a point h above the base line moves h x (fx, fy) / 16384 from it. Empty when it has no ink.
+uint16_t BuildAnchoredShadow(const DrawingData& cell, ShadowBox* box)
+{
+    if (const uint16_t result = Build64KCharPath(cell.index))
+        return result;
+    Outline& path = ThePathWorkspace();
+    if (path.count == 0)
+        return 0;
+    const TypeLayout& l = TheTypeLayout();
+    const EffectData& r = l.message.recipe;
+    constexpr int64_t kUnit = 256; // outline units per chart unit
+    const int64_t base = l.shadowBaselineInEm;
+    const int64_t fx = DivideByFontStretch(int32_t(int64_t(r.depth) * Calclib::Cos(r.direction) / 16384));
+    const int64_t fy = int64_t(r.depth) * Calclib::Sin(r.direction) / 16384;
+    const auto skewedX = [&](uint16_t k) { return path.x[k] + (base - path.y[k]) * fx / 16384; };
+    const auto skewedY = [&](uint16_t k) { return base + (base - path.y[k]) * fy / 16384; };
+    constexpr int64_t kFar = std::numeric_limits<int64_t>::max();
+    int64_t left = kFar, top = kFar, right = -kFar, bottom = -kFar;
+    for (uint16_t k = 0; k < path.count; ++k) {
+        left = std::min(left, skewedX(k));
+        right = std::max(right, skewedX(k));
+        top = std::min(top, skewedY(k));
+        bottom = std::max(bottom, skewedY(k));
+    }
+    const int64_t x0 = FloorDivide(left, kUnit), y0 = FloorDivide(top, kUnit);
+    const int64_t width = FloorDivide(right, kUnit) + 1 - x0, height = FloorDivide(bottom, kUnit) + 1 - y0;
+    if (width > 0x3FFF || height > 0x3FFF)
+        return TYPERESULT_TOO_BIG;
+    for (uint16_t k = 0; k < path.count; ++k) {
+        const int64_t x = (skewedX(k) - x0 * kUnit) * kUnit / width;
+        const int64_t y = (skewedY(k) - y0 * kUnit) * kUnit / height;
+        path.x[k] = uint16_t(std::clamp<int64_t>(x, 0, 65535));
+        path.y[k] = uint16_t(std::clamp<int64_t>(y, 0, 65535));
+    }
+    path.orientation = 0;
+    box->mapping.x = Calclib::SaturateSigned(int64_t(cell.mapping.x) - cell.clipX + x0);
+    box->mapping.y = Calclib::SaturateSigned(int64_t(cell.mapping.y) - cell.clipY + y0);
+    box->mapping.width = box->mapping.boxWidth = int16_t(width);
+    box->mapping.height = box->mapping.boxHeight = int16_t(height);
+    box->base = int32_t((base - y0 * kUnit) * kUnit / height);
+    const int32_t reach = (std::abs(l.recipeYOffset) + 1) * 65536 / int32_t(height);
+    box->reach = l.recipeYOffset < 0 ? -reach : reach;
+    return 0;
+}
+
+// Band limits in the box, clamped to its coordinates.
+uint16_t BoxLine(int64_t v)
+{
+    return uint16_t(std::clamp<int64_t>(v, 0, 0xFFFF));
 }
 
 } // namespace
@@ -200,7 +247,7 @@ uint16_t ShadowFamily::Parameters() const
     TypeLayout& l = TheTypeLayout();
     if (!mFloating) {
         // The shadow's reach makes room for itself: below the rows and beside the message.
-        l.shadowBaseline = AnchoredBaseline();
+        SetAnchoredBaseline();
         const EffectData& r = l.message.recipe;
         const int64_t d = int64_t(l.shadowBaseline - l.chart.header.smallestInkY) * r.depth / 16384;
         const int32_t x = int32_t(d * Calclib::Cos(r.direction) / 16384);
@@ -239,34 +286,67 @@ uint16_t ShadowFamily::DrawShadow(const DrawingData& cell) const
     const UprightFrame frame = FrameOfRecipePlacement();
     if (frame.rotated)
         TransformMapped(&ThePolylist(), [&](int32_t& x, int32_t& y) { Unrotate(frame, x, y); });
-    const Rect ink = MappedPolylistBounds();
-    int32_t base = 0;
-    int32_t height = 0;
-    bool whole = true;
-    if (mFloating) {
-        Rect bounds;
-        Calclib::BoundRightedPlacement(&bounds, TheTypeLayout().recipePlacement);
-        base = bounds.bottom - 1;
-        height = bounds.Height();
-    } else {
-        base = UprightDeviceHeight(cell, mapping, TheTypeLayout().shadowBaseline, frame);
-        height = std::max(1, base - ink.top);
-        whole = TheTypeLayout().shadowBaseline >= TheTypeLayout().chart.header.bottomLine;
-    }
+    Rect bounds;
+    Calclib::BoundRightedPlacement(&bounds, TheTypeLayout().recipePlacement);
+    const int32_t base = bounds.bottom - 1;
     const ShadowSkew skew = SkewOf(base, !frame.rotated);
     SkewPolylist(skew);
-    return DrawShadowBands(frame, base, int32_t(height * skew.fy / 16384), whole,
+    return DrawShadowBands(frame, base, int32_t(bounds.Height() * skew.fy / 16384),
                            TheDrawingState().outlineBrush);
+}
+
+uint16_t ShadowFamily::DrawAnchoredShadow(const DrawingData& cell) const
+{
+    const uint32_t brush = TheDrawingState().outlineBrush;
+    ShadowBox box;
+    if (const uint16_t result = BuildAnchoredShadow(cell, &box))
+        return result;
+    if (ThePathWorkspace().count == 0)
+        return 0;
+    DrawingData shadow;
+    shadow.mapping = box.mapping;
+    if (!PreDoChar(shadow, brush))
+        return 0;
+    VectorWorkspace& w = TheVectorWorkspace();
+    CalculateVectorScale(w.vectorPlacement, box.mapping);
+    const uint16_t code = MappingCurvy() ? 1 : 0;
+    if (BuildThePathPolylist(code) != 0)
+        return TYPERESULT_TOO_MANY_VERTICES;
+    const uint16_t k = RecipeStages();
+    const ColourRuns runs = ColoursLoop(4, k);
+    const bool outlined = FaceColours()[1] != 0;
+    // A character without ink below its base line casts its whole shadow in one colour.
+    const bool whole = TheTypeLayout().shadowBaseline + 1 >= cell.mapping.height;
+    if (runs.count == 1 && whole) {
+        const uint32_t colours[2] = {runs.runs[0].colour, outlined ? runs.runs[0].colour : 0u};
+        return DoThePolylist(box.mapping, colours, brush);
+    }
+    // Bands from the base line out; what lies beyond the base line casts no shadow, and the last
+    // band takes everything past the tip.
+    CopyPolylistToAlternate();
+    ThePathWorkspace().orientation = 0;
+    for (uint16_t i = 0; i < runs.count; ++i) {
+        const ColourRun& run = runs.runs[i];
+        const uint16_t from = BoxLine(box.base + int64_t(box.reach) * run.first / k);
+        const uint16_t to = run.last + 1 == k ? uint16_t(box.reach > 0 ? 0xFFFF : 0)
+                                              : BoxLine(box.base + int64_t(box.reach) * (run.last + 1) / k);
+        if (from == to || BuildSlicedPolylist(from, to, code, AddVertex) != 0 || ThePolylist().count == 0)
+            continue;
+        const uint32_t colours[2] = {run.colour, outlined ? run.colour : 0u};
+        if (const uint16_t result = DoThePolylist(box.mapping, colours, brush))
+            return result;
+    }
+    return 0;
 }
 
 uint16_t ShadowFamily::Cell(const DrawingData& cell) const
 {
     const DrawingState& s = TheDrawingState();
-    if (!mFloating || s.pass == 1) {
-        if (const uint16_t result = DrawShadow(cell))
+    if (!mFloating) {
+        if (const uint16_t result = DrawAnchoredShadow(cell))
             return result;
-        if (mFloating)
-            return 0;
+    } else if (s.pass == 1) {
+        return DrawShadow(cell);
     }
     return DrawFace(cell, FaceColours(), s.outlineBrush);
 }

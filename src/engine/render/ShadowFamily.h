@@ -15,7 +15,11 @@ public:
     uint16_t DoLevel(const Typemessage& newMessage) const override;
 
 private:
+    // The floating shadow's part of a cell: the character skewed on the page.
     uint16_t DrawShadow(const DrawingData& cell) const;
+    // The anchored shadow of a cell: the character skewed about its base line before it is mapped,
+    // so that the shadow follows the letter on any placement.
+    uint16_t DrawAnchoredShadow(const DrawingData& cell) const;
 
     bool mFloating;
 };

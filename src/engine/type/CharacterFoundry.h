@@ -18,9 +18,11 @@ public:
 
 protected:
     // The characters whose glyphs give a font's x-height (the top of the first) and, by a third of its
-    // width, its space width.
+    // width, a space width for fonts without a space.
     static constexpr char32_t kXHeightCharacter = U'p';
     static constexpr char32_t kSpaceWidthCharacter = U'E';
+    // The character whose advance, where a font has it, is the word space.
+    static constexpr char32_t kWordSpaceCharacter = U' ';
 
     virtual uint16_t GlobalMetrics(FoundryGlobalMetrics* metrics) = 0;
     virtual uint16_t CharMetrics(char32_t character, FoundryCharMetrics* metrics) = 0;

@@ -195,7 +195,9 @@ uint16_t ModifyThePath(int16_t i)
         ForEachVertex(path, [&](int64_t& x, int64_t&) { x = ink.right - x; });
         path.orientation = int16_t(-path.orientation);
     }
-    if (style & TypeStyle::kVerticalFlip) {
+    // Balloon messages read the vertical flip as their stagger: their letters stay upright.
+    const bool balloon = l.message.recipe.family == EffectData::kBalloon;
+    if ((style & TypeStyle::kVerticalFlip) && !balloon) {
         ForEachVertex(path, [&](int64_t&, int64_t& y) { y = ink.bottom - y; });
         path.orientation = int16_t(-path.orientation);
     }

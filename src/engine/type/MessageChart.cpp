@@ -478,7 +478,10 @@ uint16_t KernMessage(uint16_t rows, uint16_t options)
             rowFirst = wordStart = i;
             rowSmallestX = x;
         } else {
-            x = (balloon ? BalloonKern(i) : PlainKern(i, &kern, options)) + l.gapDx;
+            // A negative letter gap draws letters together, never words: spaces keep their width.
+            const bool word = IsBlank(cell) || IsBlank(cells[std::size_t(i - 1)]);
+            x = (balloon ? BalloonKern(i) : PlainKern(i, &kern, options)) +
+                (word ? std::max(l.gapDx, 0) : l.gapDx);
         }
         firstOfRow = false;
         if (x < 0 || x > 65535)

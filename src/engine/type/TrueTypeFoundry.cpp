@@ -158,9 +158,15 @@ uint16_t TrueTypeFoundry::GlobalMetrics(FoundryGlobalMetrics* out)
         m.xHeightLine = EmFraction(mFont.top - lowercase->metrics.yMax);
         m.baseLine = EmFraction(mFont.top);
         m.descentLine = EmFraction(mFont.top - lowercase->metrics.yMin);
-        m.spaceWidth = capital->glyphIndex >= 0
-                           ? EmFraction((capital->metrics.xMax - capital->metrics.xMin) / 3)
-                           : uint16_t(16384);
+        // A word space is as wide as the font sets it; a font without a space glyph gets a third of
+        // its capital's width.
+        const HORef<SGlyph> space = mSet->GetGlyph(kWordSpaceCharacter);
+        if (space->glyphIndex > 0 && space->metrics.advanceWidth > 0)
+            m.spaceWidth = EmFraction(space->metrics.advanceWidth);
+        else
+            m.spaceWidth = capital->glyphIndex >= 0
+                               ? EmFraction((capital->metrics.xMax - capital->metrics.xMin) / 3)
+                               : uint16_t(16384);
         m.metricsAvailable = 1;
         mFont.metricsValid = true;
     }

@@ -148,6 +148,7 @@ uint16_t OpenTheTypemessage(const Typemessage& message, bool withFont)
             return result;
         }
         FoundryGlobalMetrics& g = l.globalMetrics;
+        l.baseLineInEm = ModifiersHeightScale(g.baseLine);
         for (uint16_t* v : {&g.ascentLine, &g.xHeightLine, &g.baseLine, &g.descentLine, &g.spaceWidth})
             *v = uint16_t(ModifiersHeightScale(*v) / 256);
     }

@@ -16,6 +16,9 @@ struct TypeLayout
     uint32_t recipeColors[4] = {0, 0, 0, 0}; // face fill, face outline, extra fill, extra outline
     MessageChart chart;
     FoundryGlobalMetrics globalMetrics;
+    // The font's base line in the em (65536 = the em's 256 chart units), before it is rounded to
+    // chart units.
+    int32_t baseLineInEm = 0;
     uint16_t rowHeight = 0;
     uint16_t rowDy = 0;
     uint16_t pointsizeHeight = 0;
@@ -42,7 +45,8 @@ struct TypeLayout
     int32_t recipeXOffset = 0;
     int32_t recipeYOffset = 0;
     uint16_t recipeAngle = 0;
-    int32_t shadowBaseline = 0;
+    int32_t shadowBaseline = 0;     // chart units below the chart's origin
+    int32_t shadowBaselineInEm = 0; // the same line in a character's em
 };
 
 TypeLayout& TheTypeLayout();

@@ -217,9 +217,10 @@ TEST_F(EffectGeometryTest, ShadowsAreBandedAwayFromTheBaseLine)
     EXPECT_EQ(FillsIn(single, colours[4]).size(), 1u);
 }
 
-TEST_F(EffectGeometryTest, AnchoredShadowsStandOnTheChartLines)
+TEST_F(EffectGeometryTest, AnchoredShadowsStandOnTheLettersFeet)
 {
-    // Box letters stand on the bottom line; their x-height line lies well above it.
+    // Cast forwards the shadow hangs below the letters; cast backwards it rises behind them; either way
+    // it starts at the base line the letters stand on.
     BoxFoundry foundry("aa");
     const Typemessage m = Message(&foundry, 2, 600, 200, colours.data());
     for (const uint16_t direction : {0x3000, 0xD000}) {
@@ -231,11 +232,10 @@ TEST_F(EffectGeometryTest, AnchoredShadowsStandOnTheChartLines)
         const QRectF face = faces[0].path.boundingRect();
         const QRectF band = nearest[0].path.boundingRect();
         if (direction == 0xD000) {
-            // Cast backwards from the x-height line: nothing of the shadow below it.
-            EXPECT_LE(band.bottom(), face.bottom() - face.height() / 4);
+            EXPECT_NEAR(band.bottom(), face.bottom(), 2);
+            EXPECT_LT(band.top(), face.bottom() - 2);
         } else {
-            // Cast forwards from the bottom line: the shadow lies below the letters.
-            EXPECT_GE(band.top(), face.bottom() - 2);
+            EXPECT_NEAR(band.top(), face.bottom(), 2);
         }
     }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -163,7 +164,13 @@ TEST_F(TrueTypeFont, FoundryGivesMetricsInkAndOutlines)
     EXPECT_LT(global.ascentLine, global.xHeightLine);
     EXPECT_LT(global.xHeightLine, global.baseLine);
     EXPECT_LT(global.baseLine, global.descentLine);
-    EXPECT_GT(global.spaceWidth, 0);
+    // A word space is as wide as the font's own space.
+    GlobalGlyphMetrics box;
+    GlyphMetrics space;
+    ASSERT_EQ(GetFontGlobalGlyphMetrics(f, &box), 0);
+    ASSERT_EQ(GetFontGlyphMetrics(f, U' ', &space), 0);
+    const int32_t emBox = std::max(box.xMax - box.xMin, box.yMax - box.yMin);
+    EXPECT_EQ(global.spaceWidth, space.advanceWidth * 65536 / emBox);
 
     FoundryCharMetrics h;
     ASSERT_EQ(foundry.Forge(Foundry::kCharMetrics, &h, 0, 0, 0xFFFF, 0xFFFF), 0);

@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QPainter>
+#include <QPainterPathStroker>
+#include <QPolygonF>
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+#include "RenderFixtures.h"
+#include "TextSheet.h"
+#include "engine/core/Calclib.h"
+#include "engine/device/GRecordingContext.h"
+#include "engine/effects/CannedEffect.h"
+#include "engine/entry/DaptypeMessage.h"
+#include "engine/entry/SDapLib.h"
+#include "engine/type/SPolyFont.h"
+#include "engine/type/TrueTypeAccess.h"
+#include "support/TestSupport.h"
+
+using namespace textsheet;
+
+namespace {
+
+using Paint = GRecordingContext::Operation;
+
+constexpr double kSheetScale = 0.16;  // pixels per engine unit on the sheet a person looks at
+constexpr double kGoldenScale = 0.06; // the rows compared with their golden images
+constexpr double kInkSlack = 3;       // device units
+
+const Variant& VariantNamed(std::string_view name)
+{
+    for (const Variant& v : Variants())
+        if (name == v.name)
+            return v;
+    ADD_FAILURE() << "no variant " << name;
+    return Variants().front();
+}
+
+std::vector<Paint> Record(DapMessage m)
+{
+    GRecordingContext context;
+    SDapLib::InitContextDrawDevice(&context);
+    EXPECT_EQ(DaptypeDrawMessage(&m), 0);
+    SDapLib::CloseDrawDevice();
+    return context.paints();
+}
+
+QRectF InkOf(const Paint& p)
+{
+    const qreal half = p.mode == GContext::DrawingMode::Fill ? 0 : p.lineWidth / 2;
+    return p.path.boundingRect().adjusted(-half, -half, half, half);
+}
+
+bool IsFace(const Paint& p)
+{
+    return p.mode != GContext::DrawingMode::Stroke && p.fill.rgb() == renderfixtures::Palette(Colours()[2]);
+}
+
+// The faces in reading order (left to right on a straight placement).
+std::vector<QRectF> FacesLeftToRight(const std::vector<Paint>& paints)
+{
+    std::vector<QRectF> faces;
+    for (const Paint& p : paints)
+        if (IsFace(p))
+            faces.push_back(p.path.boundingRect());
+    std::sort(faces.begin(), faces.end(),
+              [](const QRectF& a, const QRectF& b) { return a.left() < b.left(); });
+    return faces;
+}
+
+// A letter's face and what its cell drew before it: an anchored shadow draws each letter's shadow
+// and then the letter.
+struct Letter
+{
+    Paint face;
+    std::vector<Paint> shadow;
+};
+
+std::vector<Letter> LettersOf(const std::vector<Paint>& paints)
+{
+    std::vector<Letter> letters;
+    std::vector<Paint> pending;
+    for (const Paint& p : paints) {
+        if (IsFace(p)) {
+            letters.push_back({p, pending});
+            pending.clear();
+        } else {
+            pending.push_back(p);
+        }
+    }
+    return letters;
+}
+
+// The centre of a filled path's area.
+QPointF AreaCentroid(const QPainterPath& path)
+{
+    double area = 0, cx = 0, cy = 0;
+    for (const QPolygonF& polygon : path.toFillPolygons())
+        for (qsizetype i = 0; i + 1 < polygon.size(); ++i) {
+            const QPointF a = polygon[i], b = polygon[i + 1];
+            const double cross = a.x() * b.y() - b.x() * a.y();
+            area += cross;
+            cx += (a.x() + b.x()) * cross;
+            cy += (a.y() + b.y()) * cross;
+        }
+    return area == 0 ? QPointF() : QPointF(cx / (3 * area), cy / (3 * area));
+}
+
+class TextEffects : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!FontAvailable())
+            GTEST_SKIP() << "DejaVu Sans Bold is not installed";
+    }
+};
+
+TEST_F(TextEffects, ContactSheetMatchesItsGoldenRows)
+{
+    const std::vector<Variant>& variants = Variants();
+    const int tileW = int(kTileLength * kSheetScale), tileH = int(kTileBreadth * kSheetScale);
+    QImage sheet(tileW * int(kSettings.size()), tileH * int(variants.size()), QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    for (std::size_t v = 0; v < variants.size(); ++v) {
+        QImage row(tileW * int(kSettings.size()), tileH, QImage::Format_RGB32);
+        row.fill(Qt::white);
+        QPainter rowPainter(&row);
+        for (std::size_t s = 0; s < kSettings.size(); ++s)
+            rowPainter.drawImage(int(s) * tileW, 0,
+                                 Render(MessageFor(variants[v], kSettings[s]), kSheetScale));
+        rowPainter.end();
+        EXPECT_TRUE(pwtest::matchesGoldenImage(
+            row.scaled(row.size() * (kGoldenScale / kSheetScale), Qt::IgnoreAspectRatio,
+                       Qt::SmoothTransformation),
+            QStringLiteral("engine/render/text/text-%1.png").arg(QLatin1String(variants[v].name)), 48, 150))
+            << variants[v].name;
+        // The sheet shows each tile's reported bounds and names its rows.
+        painter.drawImage(0, int(v) * tileH, row);
+        for (std::size_t s = 0; s < kSettings.size(); ++s) {
+            const Rect b = BoundsOf(MessageFor(variants[v], kSettings[s]));
+            const QPointF at(double(s) * tileW, double(v) * tileH);
+            painter.setPen(QColor(200, 200, 255));
+            const QRectF shown = TileTransform(b).mapRect(QRectF(b.left, b.top, b.Width(), b.Height()));
+            painter.drawRect(QRectF(at + shown.topLeft() * kSheetScale, shown.size() * kSheetScale));
+            painter.setPen(QColor(160, 160, 160));
+            painter.drawRect(QRectF(at, QSizeF(tileW - 1, tileH - 1)));
+        }
+        painter.drawText(QPoint(4, int(v) * tileH + 14), QString::fromLatin1(variants[v].name));
+    }
+    painter.end();
+    EXPECT_TRUE(sheet.save(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("text-effects.png"))));
+}
+
+TEST_F(TextEffects, InkStaysWithinTheReportedBounds)
+{
+    for (const Variant& v : Variants())
+        for (const Setting s : kSettings) {
+            const DapMessage m = MessageFor(v, s);
+            const Rect b = BoundsOf(m);
+            QRectF ink;
+            for (const Paint& p : Record(m))
+                ink = ink.united(InkOf(p));
+            EXPECT_GE(ink.left(), b.left - kInkSlack) << v.name << " " << NameOf(s);
+            EXPECT_GE(ink.top(), b.top - kInkSlack) << v.name << " " << NameOf(s);
+            EXPECT_LE(ink.right(), b.right + kInkSlack) << v.name << " " << NameOf(s);
+            EXPECT_LE(ink.bottom(), b.bottom + kInkSlack) << v.name << " " << NameOf(s);
+        }
+}
+
+TEST_F(TextEffects, AnchoredShadowsHangFromTheirLetters)
+{
+    struct Case
+    {
+        const char* variant;
+        bool forward; // cast down in front of the letters, else up behind them
+    } cases[] = {
+        {"anchored-shadow", true}, {"anchored-shadow-back", false}, {"anchored-shadow-bands", false}};
+    for (const Case& c : cases) {
+        const Variant& v = VariantNamed(c.variant);
+        // On every placement each letter's shadow touches the letter it is cast from.
+        for (const Setting s : kSettings) {
+            for (const Letter& letter : LettersOf(Record(MessageFor(v, s)))) {
+                if (letter.shadow.empty())
+                    continue;
+                QPainterPathStroker stroker;
+                stroker.setWidth(4);
+                const QPainterPath reach = stroker.createStroke(letter.face.path).united(letter.face.path);
+                const bool touches = std::any_of(letter.shadow.begin(), letter.shadow.end(),
+                                                 [&](const Paint& p) { return reach.intersects(p.path); });
+                EXPECT_TRUE(touches) << c.variant << " " << NameOf(s) << " at "
+                                     << letter.face.path.boundingRect().left();
+            }
+        }
+        // Straight: every shadow starts at the base line the capital H stands on, and leans the way
+        // its direction points.
+        const std::vector<Letter> letters = LettersOf(Record(MessageFor(v, Setting::Straight)));
+        ASSERT_FALSE(letters.empty()) << c.variant;
+        const auto leftmost =
+            std::min_element(letters.begin(), letters.end(), [](const Letter& a, const Letter& b) {
+                return a.face.path.boundingRect().left() < b.face.path.boundingRect().left();
+            });
+        const double base = leftmost->face.path.boundingRect().bottom();
+        for (const Letter& letter : letters) {
+            QRectF shadow;
+            for (const Paint& p : letter.shadow)
+                shadow = shadow.united(p.path.boundingRect());
+            if (shadow.isNull())
+                continue;
+            const QRectF face = letter.face.path.boundingRect();
+            if (c.forward)
+                EXPECT_NEAR(shadow.top(), base, 2) << c.variant << " at " << face.left();
+            else
+                EXPECT_NEAR(shadow.bottom(), base, 2) << c.variant << " at " << face.left();
+        }
+        const QRectF hFace = leftmost->face.path.boundingRect();
+        QRectF hShadow;
+        for (const Paint& p : leftmost->shadow)
+            hShadow = hShadow.united(p.path.boundingRect());
+        EffectData recipe;
+        ASSERT_TRUE(CannedEffect::CannedEffectData(&recipe, v.code, CannedEffect::kShapeVariant));
+        if (Calclib::Cos(recipe.direction) > 0)
+            EXPECT_GT(hShadow.right(), hFace.right()) << c.variant;
+        else
+            EXPECT_LT(hShadow.left(), hFace.left()) << c.variant;
+    }
+}
+
+TEST_F(TextEffects, LettersStayUpright)
+{
+    // An upright p carries its bowl high and a d low; mirrored, they swap.
+    for (const char* name : {"plain", "balloon", "balloon-staggered"})
+        for (const Setting s : {Setting::Straight, Setting::Skewed}) {
+            std::vector<Paint> faces;
+            for (const Paint& p : Record(MessageFor(VariantNamed(name), s)))
+                if (IsFace(p))
+                    faces.push_back(p);
+            std::sort(faces.begin(), faces.end(), [](const Paint& a, const Paint& b) {
+                return a.path.boundingRect().left() < b.path.boundingRect().left();
+            });
+            ASSERT_EQ(faces.size(), 13u) << name;
+            const Paint& p = faces[2];
+            const Paint& d = faces[10];
+            EXPECT_LT(AreaCentroid(p.path).y(), p.path.boundingRect().center().y())
+                << name << " " << NameOf(s);
+            EXPECT_GT(AreaCentroid(d.path).y(), d.path.boundingRect().center().y())
+                << name << " " << NameOf(s);
+        }
+}
+
+TEST_F(TextEffects, WordsKeepAtLeastTheFontsSpaceBetweenThem)
+{
+    // The font's space, as a share of the capital H's height, times the message's word space factor;
+    // the layout places letters in whole chart units (256 to the font's box).
+    SPolyFont font(QRawFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"), 12));
+    GlobalGlyphMetrics box;
+    GlyphMetrics space, capital;
+    ASSERT_EQ(GetFontGlobalGlyphMetrics(font, &box), 0);
+    ASSERT_EQ(GetFontGlyphMetrics(font, U' ', &space), 0);
+    ASSERT_EQ(GetFontGlyphMetrics(font, U'H', &capital), 0);
+    const double capitalHeight = capital.yMax - capital.yMin;
+    const double chartUnit = std::max(box.xMax - box.xMin, box.yMax - box.yMin) / 256.0;
+    for (const char* name : {"plain", "outlines", "outlines-overlapping", "outlines-merged",
+                             "anchored-shadow", "floating-shadow", "layer", "block", "perspective"}) {
+        const DapMessage m = MessageFor(VariantNamed(name), Setting::Straight);
+        const std::vector<QRectF> faces = FacesLeftToRight(Record(m));
+        ASSERT_EQ(faces.size(), 13u) << name;
+        const double perFontUnit = faces[0].height() / capitalHeight;
+        const double spaceWidth = space.advanceWidth * perFontUnit * m.wordSpace / 1024.0;
+        EXPECT_GE(faces[5].left() - faces[4].right(), spaceWidth - chartUnit * perFontUnit - 1)
+            << name; // y, B
+    }
+}
+
+TEST_F(TextEffects, MergedOutlinesShowNoSeamsBetweenLetters)
+{
+    // The letters overlap; each face is outlined, if at all, in its own fill.
+    int faces = 0;
+    for (const Paint& p : Record(MessageFor(VariantNamed("outlines-merged"), Setting::Straight)))
+        if (IsFace(p)) {
+            ++faces;
+            if (p.mode == GContext::DrawingMode::FillStroke) {
+                EXPECT_EQ(p.stroke.rgb(), p.fill.rgb());
+            }
+        }
+    EXPECT_EQ(faces, 13);
+}
+
+} // namespace
