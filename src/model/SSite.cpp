@@ -429,9 +429,12 @@ bool SSite::SetGraphicNames(const QString& text, bool name)
         }
         CF_FAIL_IF(!IsGraphicKind());
         GraphicStruct& graphic = GetGraphic();
-        const bool fits = name ? graphic.SetNames(Utf8(text), graphic.GraphicFile())
-                               : graphic.SetNames(graphic.GraphicName(), Utf8(text));
-        CF_FAIL_IF(!fits);
+        // A text that does not fit whole is refused, and the record stays as it was.
+        GraphicStruct changed = graphic;
+        const GraphicStruct::NamesFit fit = name ? changed.SetNames(Utf8(text), graphic.GraphicFile())
+                                                 : changed.SetNames(graphic.GraphicName(), Utf8(text));
+        CF_FAIL_IF(fit != GraphicStruct::NamesFit::kWhole);
+        graphic = changed;
         return true;
     });
 }
