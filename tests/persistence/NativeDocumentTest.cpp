@@ -656,7 +656,8 @@ TEST_F(NativeDocumentTest, PropertiesAreSavedWholeOrNotAtAll)
 {
     auto model = richModel(code("MWSN"));
     // Text cut inside a character keeps the rest; line ends are kept as they are.
-    model->SetExPropertyWithOptions(QStringLiteral("caption"), QStringLiteral("smile ") + QChar(0xD83D), 1);
+    model->SetExPropertyWithOptions(QStringLiteral("caption"),
+                                    QString(QStringLiteral("smile ") + QChar(0xD83D)), 1);
     model->GetPanel(0)->SetExPropertyWithOptions(QStringLiteral("lines"), QStringLiteral("a\r\nb\rc"), 1);
     const QUrl url = fileUrl(QStringLiteral("properties.plwx"));
     ASSERT_TRUE(ds_FileRegistry::Instance().FormatModel(url, *model, 0));

@@ -203,7 +203,7 @@ TEST(PropertyList, FileWithUnwritableTextIsStillWhole)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("list.plist");
-    const QVariantMap map{{QStringLiteral("name"), QStringLiteral("cut ") + QChar(0xD83D)},
+    const QVariantMap map{{QStringLiteral("name"), QString(QStringLiteral("cut ") + QChar(0xD83D))},
                           {QStringLiteral("count"), 3}};
     ASSERT_TRUE(PropertyList::writeFile(map, path));
     QString error;

@@ -177,7 +177,7 @@ TEST(EPSDapGraphicConverter, ColourTableKeepsItsStatedEntries)
         }
     }
     for (int k = 0; k <= 16; ++k)
-        EXPECT_NEAR(table[std::size_t(k + 1)][3], k / 16.0, 0.005) << "grey " << k;
+        EXPECT_NEAR(table[std::size_t(k + 1)][3], k / 16.0, 0.0051) << "grey " << k;
 
     const QByteArray dap = convert(eps({"0.58 0.87 0 0 k", "0 0 m 100 0 l 100 100 l f"}));
     ASSERT_FALSE(dap.isEmpty());

@@ -135,10 +135,10 @@ TEST_F(ProcessorTest, BatchesGoToTheCurrentFileAndANewFileGetsAHeader)
 // replaced the file.
 TEST_F(ProcessorTest, LogsAreTheUsersAlone)
 {
-    for (const QString format : {QStringLiteral("Xml"), QStringLiteral("Binary")}) {
-        SCOPED_TRACE(format.toStdString());
+    for (const char* format : {"Xml", "Binary"}) {
+        SCOPED_TRACE(format);
         QTemporaryDir root;
-        br_UserExperienceProcessor processor(tltest::settings(root.path(), {}, format));
+        br_UserExperienceProcessor processor(tltest::settings(root.path(), {}, QLatin1String(format)));
         processor.logEvents({br_DataPackage(1, 0, QString())});
         processor.logEvents({br_DataPackage(2, 0, QString())});
         EXPECT_EQ(pwtest::fileMode(processor.currentLogFile()), 0600);
