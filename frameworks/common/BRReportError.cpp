@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QMutex>
 
+#include "common/br_PrivateFiles.h"
 #include "platform/SpecialFolders.h"
 
 std::atomic<bool> BRReportError::s_bErrorReportingEnabled = false;
@@ -123,7 +124,7 @@ bool BRReportError::OpenErrorLogFile(bool overwrite)
     if (overwrite && QFile::exists(path) && !QFile::remove(path))
         return false;
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append, br_PrivateFiles::kFile))
         return false;
     const std::string encoded = QFile::encodeName(path).toStdString();
     if (encoded.size() > kMaxFilepathLength)

@@ -2,13 +2,14 @@
 
 #include <atomic>
 
-#include <QDir>
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
+
+#include "common/br_PrivateFiles.h"
 
 namespace {
 
@@ -58,14 +59,16 @@ void BRPackageDownload::start(const QUrl& url, const QString& destinationPath)
         return;
     }
     const QFileInfo destination(destinationPath);
-    if (destinationPath.isEmpty() || !QDir().mkpath(destination.absolutePath())) {
+    if (destinationPath.isEmpty() || !br_PrivateFiles::makeFolder(destination.absolutePath())) {
         fail(BRError::kCannotCreateDownload, tr("The folder for the update cannot be created."));
         return;
     }
     mDestinationPath = destination.absoluteFilePath();
     mFile = std::make_unique<QSaveFile>(mDestinationPath);
-    if (!mFile->open(QIODevice::WriteOnly)) {
-        fail(BRError::kCannotCreateDownload, mFile->errorString());
+    if (!mFile->open(QIODevice::WriteOnly) || !mFile->setPermissions(br_PrivateFiles::kFile)) {
+        const QString reason = mFile->errorString();
+        release();
+        fail(BRError::kCannotCreateDownload, reason);
         return;
     }
 
@@ -96,6 +99,11 @@ void BRPackageDownload::onMetaDataChanged()
     mAnswered = true;
     const QVariant length = mReply->header(QNetworkRequest::ContentLengthHeader);
     mExpectedBytes = length.isValid() ? length.toLongLong() : -1;
+    if (mExpectedBytes > mMaximumBytes) {
+        cancel();
+        fail(QNetworkReply::UnknownContentError, tr("The update is larger than an update may be."));
+        return;
+    }
     emit responseReceived(mExpectedBytes);
 }
 
@@ -104,6 +112,13 @@ void BRPackageDownload::onReadyRead()
     const QByteArray data = mReply->readAll();
     if (data.isEmpty())
         return;
+    // Never more than announced, nor than any package may be: a server cannot fill the disk.
+    const qint64 limit = mExpectedBytes >= 0 ? mExpectedBytes : mMaximumBytes;
+    if (data.size() > limit - mReceivedBytes) {
+        cancel();
+        fail(QNetworkReply::UnknownContentError, tr("The update is larger than announced."));
+        return;
+    }
     if (mFile->write(data) != data.size()) {
         const QString reason = mFile->errorString();
         cancel();

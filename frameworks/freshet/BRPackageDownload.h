@@ -15,7 +15,8 @@ class QSaveFile;
 // Downloads one update package into a file. Packages are executable code, so only HTTPS with the
 // system's certificate checks is accepted, and the file appears under its final name only once it
 // arrived whole: until then it is written under a temporary name beside it, which a failure or a
-// cancel removes.
+// cancel removes. A package is the user's alone (mode 0600 in a folder of mode 0700) and never larger
+// than the server announced, nor than maximumBytes.
 class BRPackageDownload : public QObject
 {
     Q_OBJECT
@@ -23,6 +24,7 @@ class BRPackageDownload : public QObject
 public:
     // Time-out of the whole transfer without progress.
     static constexpr int kTimeoutMs = 60000;
+    static constexpr qint64 kMaximumBytes = qint64(1) << 30;
 
     explicit BRPackageDownload(QObject* parent = nullptr);
     ~BRPackageDownload() override;
@@ -39,6 +41,11 @@ public:
     // Stops the running download; no signal follows and no file is left.
     void cancel();
     bool isRunning() const { return mReply != nullptr; }
+
+    // A larger announced length is refused before the body comes; a body without a length is stopped
+    // once it passes this size.
+    qint64 maximumBytes() const { return mMaximumBytes; }
+    void setMaximumBytes(qint64 bytes) { mMaximumBytes = bytes; }
 
     qint64 expectedBytes() const { return mExpectedBytes; }
     qint64 receivedBytes() const { return mReceivedBytes; }
@@ -62,6 +69,7 @@ private:
     QNetworkReply* mReply = nullptr;
     std::unique_ptr<QSaveFile> mFile;
     QString mDestinationPath;
+    qint64 mMaximumBytes = kMaximumBytes;
     qint64 mExpectedBytes = -1;
     qint64 mReceivedBytes = 0;
     bool mAnswered = false;

@@ -1,6 +1,5 @@
 #include "freshet/BRSharedPreference.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -9,6 +8,7 @@
 #include <QSaveFile>
 
 #include "common/br_Failure.h"
+#include "common/br_PrivateFiles.h"
 #include "platform/Bundle.h"
 #include "freshet/BRUpdateLocations.h"
 
@@ -21,7 +21,6 @@ constexpr const char* kLastFreeUpdateCheckKey = "lastFreeUpdateCheck";
 constexpr const char* kFirstRunTimeKey = "firstRunTime";
 
 constexpr int kLockTimeoutMs = 5000;
-constexpr QFileDevice::Permissions kOwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 QJsonObject readStore(const QString& path)
 {
@@ -29,13 +28,6 @@ QJsonObject readStore(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QJsonDocument::fromJson(file.readAll()).object();
-}
-
-bool makePrivateFolder(const QString& path)
-{
-    if (!QDir().mkpath(path))
-        return false;
-    return QFile::setPermissions(path, kOwnerOnlyFile | QFileDevice::ExeOwner);
 }
 
 } // namespace
@@ -136,7 +128,7 @@ std::optional<BRSharedPreference::Date> BRSharedPreference::date(const QString& 
 bool BRSharedPreference::setValue(const QString& key, const QVariant& value)
 {
     return BR_GUARDED(false, [&] {
-        BR_FAIL_IF(!makePrivateFolder(QFileInfo(mFilePath).absolutePath()));
+        BR_FAIL_IF(!br_PrivateFiles::makeFolder(QFileInfo(mFilePath).absolutePath()));
 
         // The lock serialises read-modify-write cycles of several processes; readers need none
         // because the file is only ever replaced whole.
@@ -151,7 +143,7 @@ bool BRSharedPreference::setValue(const QString& key, const QVariant& value)
 
         QSaveFile file(mFilePath);
         BR_FAIL_IF(!file.open(QIODevice::WriteOnly));
-        BR_FAIL_IF(!file.setPermissions(kOwnerOnlyFile));
+        BR_FAIL_IF(!file.setPermissions(br_PrivateFiles::kFile));
         BR_FAIL_IF(file.write(QJsonDocument(store).toJson()) < 0);
         BR_FAIL_IF(!file.commit());
         return true;

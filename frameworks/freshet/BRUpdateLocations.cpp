@@ -1,5 +1,7 @@
 #include "freshet/BRUpdateLocations.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -44,7 +46,8 @@ QString BRUpdateLocations::updateFolder(const QString& bundleId)
 bool BRUpdateLocations::isPlainFileName(const QString& name)
 {
     return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') &&
-           !name.contains(QChar(0));
+           std::none_of(name.cbegin(), name.cend(),
+                        [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
 bool BRUpdateLocations::isInUpdateFolder(const QString& path, const QString& bundleId)

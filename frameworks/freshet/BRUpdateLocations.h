@@ -18,7 +18,8 @@ public:
     static QString preferenceFile(const QString& bundleId);
     // The folder that downloaded packages of one application go to; empty for an invalid identifier.
     static QString updateFolder(const QString& bundleId);
-    // A name that stays inside its folder: not empty, not "." or "..", no '/' and no NUL.
+    // A name that stays inside its folder and shows as it is: not empty, not "." or "..", no '/' and
+    // no control character.
     static bool isPlainFileName(const QString& name);
     // True when path names a file directly inside updateFolder(bundleId).
     static bool isInUpdateFolder(const QString& path, const QString& bundleId);

@@ -8,6 +8,7 @@
 #include "common/br_SoapClient.h"
 #include "common/br_SoapRequest.h"
 #include "common/br_SoapResponse.h"
+#include "freshet/BRInstallerSettings.h"
 #include "freshet/BRPackageDownload.h"
 #include "freshet/BRUpdateLocations.h"
 #include "freshet/BRUpdateWSClientDelegate.h"
@@ -211,6 +212,13 @@ bool BRUpdateWSClient::isDownloadableURL(const QString& urlText)
     return extension == u"exe" || extension == u"zip" || extension == u"pkg";
 }
 
+bool BRUpdateWSClient::isInstallableOffer(const QString& urlText)
+{
+    const QUrl url(urlText, QUrl::StrictMode);
+    return BRPackageDownload::isAcceptedPackageUrl(url) && isDownloadableURL(urlText) &&
+           BRInstallerSettings::read().acceptsPackage(url.path());
+}
+
 int BRUpdateWSClient::checkInvocationResult(const br_SoapResponse& response)
 {
     return response.httpStatus > 0 ? response.httpStatus : 400;
@@ -225,9 +233,10 @@ void BRUpdateWSClient::addClientResults(Operation operation, QVariantMap& result
                 result.value(QLatin1String(kBRGetUpdateIdsResultGetUpdateIdsResultKey)).toString()));
         return;
     }
-    // The service's own judgement of "downloadable" is not trusted: only package types count.
+    // The service's own judgement of "downloadable" is not trusted: only packages that can come here
+    // safely and be installed count.
     const QString fileUrl = result.value(QLatin1String(kBRGetUpdateInfoResultFileURLKey)).toString();
-    result.insert(QLatin1String(kBRGetUpdateInfoResultDownloadableKey), isDownloadableURL(fileUrl));
+    result.insert(QLatin1String(kBRGetUpdateInfoResultDownloadableKey), isInstallableOffer(fileUrl));
 }
 
 std::optional<br_SoapRequest> BRUpdateWSClient::createSoapRequest(Operation operation,

@@ -127,6 +127,9 @@ public:
     static QVariantList parseIdsString(const QString& text);
     // Whether the file named by the URL text has the extension "exe", "zip" or "pkg" (case counts).
     static bool isDownloadableURL(const QString& urlText);
+    // Whether an offered package can be downloaded and installed here: its address is one packages may
+    // come from, its name passes isDownloadableURL and the installer program takes its type.
+    static bool isInstallableOffer(const QString& urlText);
     // The HTTP status of an answer; 400 when there was none.
     static int checkInvocationResult(const br_SoapResponse& response);
 

@@ -77,11 +77,22 @@ bool br_UserExperienceBinaryHandler::appendToFile(const QList<QByteArray>& block
     return BR_GUARDED(false, [&] {
         BR_FAIL_IF(path.isEmpty() || !QFile::exists(path));
         QFile file(path);
-        BR_FAIL_IF(!file.open(QIODevice::WriteOnly | QIODevice::Append));
+        // Unbuffered, so a full disk fails the write that meets it rather than a later flush.
+        BR_FAIL_IF(!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered));
+        qint64 whole = file.size();
         for (const QByteArray& block : blocks) {
-            if (!block.isEmpty())
-                BR_FAIL_IF(file.write(block) != block.size());
+            if (block.isEmpty())
+                continue;
+            if (file.write(block) != block.size()) {
+                // A reader walks the blocks by their sizes: a torn one would garble all that follows.
+                file.resize(whole);
+                BR_FAIL();
+            }
+            whole += block.size();
         }
+        BR_FAIL_IF(!file.flush());
+        file.close();
+        BR_FAIL_IF(file.error() != QFileDevice::NoError);
         return true;
     });
 }

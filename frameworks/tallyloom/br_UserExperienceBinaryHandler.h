@@ -19,6 +19,7 @@ public:
     static QByteArray dataBlock(const br_DataPackage& event);
 
 private:
-    // Appends the non-empty buffers to an existing file; false when the file cannot take them.
+    // Appends the non-empty buffers to an existing file, each whole or not at all: when the file cannot
+    // take them all it is cut back to the end of the last one it took whole, and the call fails.
     static bool appendToFile(const QList<QByteArray>& blocks, const QString& path);
 };

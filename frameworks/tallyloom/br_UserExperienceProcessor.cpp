@@ -10,6 +10,7 @@
 #include <QUuid>
 
 #include "common/br_Failure.h"
+#include "common/br_PrivateFiles.h"
 #include "tallyloom/UserExperienceContants.h"
 #include "tallyloom/br_UserExperienceBinaryHandler.h"
 #include "tallyloom/br_UserExperienceXmlHandler.h"
@@ -78,10 +79,11 @@ QString br_UserExperienceProcessor::logsDirectory()
         BR_FAIL_IF(mSettings.bundleName.isEmpty());
         BR_FAIL_IF(mSettings.bundleName.contains(u'/') || mSettings.bundleName == u"..");
         BR_FAIL_IF(mSettings.logsRoot.isEmpty());
-        const QString folder = QDir::cleanPath(
-            QDir(mSettings.logsRoot)
-                .absoluteFilePath(QLatin1String(UEC::logFileFolderName) + u'/' + mSettings.bundleName));
-        BR_FAIL_IF(!QDir().mkpath(folder));
+        // The folder of every product's logs holds the user identifier too: both are the user's alone.
+        const QString products =
+            QDir::cleanPath(QDir(mSettings.logsRoot).absoluteFilePath(QLatin1String(UEC::logFileFolderName)));
+        const QString folder = QDir::cleanPath(QDir(products).filePath(mSettings.bundleName));
+        BR_FAIL_IF(!br_PrivateFiles::makeFolder(products) || !br_PrivateFiles::makeFolder(folder));
         mLogsDirectory = folder;
         return mLogsDirectory;
     });
@@ -97,7 +99,7 @@ QString br_UserExperienceProcessor::userIdentifier()
         const QString path = QDir::cleanPath(QDir(folder).filePath(u"../" + mSettings.userName + u".dat"));
         if (!QFile::exists(path)) {
             QSaveFile file(path);
-            BR_FAIL_IF(!file.open(QIODevice::WriteOnly));
+            BR_FAIL_IF(!file.open(QIODevice::WriteOnly) || !file.setPermissions(br_PrivateFiles::kFile));
             file.write(uuidText().toUtf8());
             BR_FAIL_IF(!file.commit());
         }
@@ -149,7 +151,7 @@ QString br_UserExperienceProcessor::createLogFile()
         }
         BR_FAIL_IF(QFile::exists(path));
         QFile file(path);
-        BR_FAIL_IF(!file.open(QIODevice::WriteOnly));
+        BR_FAIL_IF(!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, br_PrivateFiles::kFile));
         return path;
     });
 }

@@ -8,6 +8,7 @@
 #include <QXmlStreamWriter>
 
 #include "common/br_Failure.h"
+#include "common/br_PrivateFiles.h"
 #include "tallyloom/UserExperienceContants.h"
 #include "tallyloom/br_LogHeader.h"
 
@@ -23,7 +24,7 @@ QString name(const char* constant)
 void writeAtomically(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
-    BR_FAIL_IF(!file.open(QIODevice::WriteOnly));
+    BR_FAIL_IF(!file.open(QIODevice::WriteOnly) || !file.setPermissions(br_PrivateFiles::kFile));
     BR_FAIL_IF(file.write(bytes) != bytes.size());
     BR_FAIL_IF(!file.commit());
 }
@@ -51,6 +52,25 @@ QString br_UserExperienceXmlHandler::xmlSafe(const QString& text)
     return safe;
 }
 
+void br_UserExperienceXmlHandler::writeText(QXmlStreamWriter& writer, QStringView text)
+{
+    qsizetype start = 0;
+    for (qsizetype at = text.indexOf(u'\r'); at >= 0; at = text.indexOf(u'\r', start)) {
+        writer.writeCharacters(text.sliced(start, at - start).toString());
+        writer.writeEntityReference(QStringLiteral("#13"));
+        start = at + 1;
+    }
+    writer.writeCharacters(text.sliced(start).toString());
+}
+
+void br_UserExperienceXmlHandler::writeTextElement(QXmlStreamWriter& writer, const char* element,
+                                                   QStringView text)
+{
+    writer.writeStartElement(name(element));
+    writeText(writer, text);
+    writer.writeEndElement();
+}
+
 void br_UserExperienceXmlHandler::headerBlcok(QXmlStreamWriter& writer, const QVariantMap& header,
                                               const QString& fileName)
 {
@@ -58,23 +78,23 @@ void br_UserExperienceXmlHandler::headerBlcok(QXmlStreamWriter& writer, const QV
     BR_FAIL_IF(!fields);
     writer.writeStartElement(name(UEC::xmlRootTag));
     writer.writeAttribute(name(UEC::xmlCompanyAttribute), name(UEC::xmlCompanyName));
-    writer.writeTextElement(name(UEC::xmlLogFileElement), xmlSafe(fileName));
-    writer.writeTextElement(name(UEC::xmlTimeElement), formatTime(QDateTime::currentDateTime()));
-    writer.writeTextElement(name(UEC::xmlUserID), xmlSafe(fields->userID));
-    writer.writeTextElement(name(UEC::xmlProductID), QString::number(fields->productID));
-    writer.writeTextElement(name(UEC::xmlProductVersion), xmlSafe(fields->productVersion));
-    writer.writeTextElement(name(UEC::xmlInstanceID), xmlSafe(fields->instanceID));
+    writeTextElement(writer, UEC::xmlLogFileElement, xmlSafe(fileName));
+    writeTextElement(writer, UEC::xmlTimeElement, formatTime(QDateTime::currentDateTime()));
+    writeTextElement(writer, UEC::xmlUserID, xmlSafe(fields->userID));
+    writeTextElement(writer, UEC::xmlProductID, QString::number(fields->productID));
+    writeTextElement(writer, UEC::xmlProductVersion, xmlSafe(fields->productVersion));
+    writeTextElement(writer, UEC::xmlInstanceID, xmlSafe(fields->instanceID));
     writer.writeEndElement();
 }
 
 void br_UserExperienceXmlHandler::dataBlock(QXmlStreamWriter& writer, const br_DataPackage& event)
 {
     writer.writeStartElement(name(UEC::xmlEventDataBlock));
-    writer.writeTextElement(name(UEC::xmlEventDataTime), formatTime(event.eventTime()));
-    writer.writeTextElement(name(UEC::xmlEventType), QString::number(event.eventType()));
-    writer.writeTextElement(name(UEC::xmlEventID), QString::number(event.eventID()));
+    writeTextElement(writer, UEC::xmlEventDataTime, formatTime(event.eventTime()));
+    writeTextElement(writer, UEC::xmlEventType, QString::number(event.eventType()));
+    writeTextElement(writer, UEC::xmlEventID, QString::number(event.eventID()));
     if (!event.eventMessage().isEmpty())
-        writer.writeTextElement(name(UEC::xmlEventMessage), xmlSafe(event.eventMessage()));
+        writeTextElement(writer, UEC::xmlEventMessage, xmlSafe(event.eventMessage()));
     writer.writeEndElement();
 }
 
@@ -121,6 +141,9 @@ void br_UserExperienceXmlHandler::recordDataPackages(const QList<br_DataPackage>
                 sawRoot = true;
                 ++depth;
                 writer.writeCurrentToken(reader);
+                break;
+            case QXmlStreamReader::Characters:
+                writeText(writer, reader.text());
                 break;
             case QXmlStreamReader::EndElement:
                 if (--depth == 0) {

@@ -23,4 +23,9 @@ public:
     static QString formatTime(const QDateTime& time);
     // Characters XML 1.0 cannot carry become U+FFFD, so the file stays readable.
     static QString xmlSafe(const QString& text);
+    // Text as character data, carriage returns as references: a reader turns a raw one into a line
+    // feed, and every append reads the file again.
+    static void writeText(QXmlStreamWriter& writer, QStringView text);
+    // An element holding text only, written by writeText.
+    static void writeTextElement(QXmlStreamWriter& writer, const char* name, QStringView text);
 };

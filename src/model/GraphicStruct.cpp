@@ -63,16 +63,27 @@ QByteArray GraphicStruct::GraphicFile() const
     return QByteArray(&*(nameEnd + 1), fileEnd - (nameEnd + 1));
 }
 
-bool GraphicStruct::SetNames(QByteArrayView name, QByteArrayView file)
+GraphicStruct::NamesFit GraphicStruct::SetNames(QByteArrayView name, QByteArrayView file)
 {
-    if (name.contains('\0') || file.contains('\0') || name.size() + file.size() + 2 >= qsizetype(kTextSize))
-        return false;
+    // Two terminators and at least one byte to spare.
+    const qsizetype room = qsizetype(kTextSize) - 3;
+    if (file.contains('\0') || file.size() > room)
+        return NamesFit::kRefused;
+    NamesFit fit = NamesFit::kWhole;
+    if (const qsizetype end = name.indexOf('\0'); end >= 0) {
+        name = name.first(end);
+        fit = NamesFit::kNameShortened;
+    }
+    if (name.size() > room - file.size()) {
+        name = name.first(Utf8Prefix(name, room - file.size()));
+        fit = NamesFit::kNameShortened;
+    }
     names.fill('\0');
     if (!name.isEmpty())
         std::memcpy(names.data(), name.data(), std::size_t(name.size()));
     if (!file.isEmpty())
         std::memcpy(names.data() + name.size() + 1, file.data(), std::size_t(file.size()));
-    return true;
+    return fit;
 }
 
 void GraphicStruct::Serialise(std::span<uint8_t, kStoredSize> block) const

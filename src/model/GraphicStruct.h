@@ -48,9 +48,18 @@ struct GraphicStruct
 
     QByteArray GraphicName() const;
     QByteArray GraphicFile() const;
-    // Both texts with their terminators must take fewer than 512 bytes; false leaves the field alone.
-    // Neither may view the field itself.
-    [[nodiscard]] bool SetNames(QByteArrayView name, QByteArrayView file);
+
+    enum class NamesFit
+    {
+        kWhole,
+        kNameShortened,
+        kRefused,
+    };
+    // Stores the pair, both texts with their terminators in fewer than 512 bytes. The file reference is
+    // kept whole whenever it fits: the name is cut at a terminator it holds and shortened on a UTF-8
+    // character boundary to the room the file leaves. A file reference that holds a terminator or does
+    // not fit on its own is refused and leaves the field alone. Neither text may view the field itself.
+    [[nodiscard]] NamesFit SetNames(QByteArrayView name, QByteArrayView file);
 
     // The text up to its terminator.
     static QByteArray Text(const TextField& field);

@@ -429,9 +429,16 @@ bool SSite::SetGraphicNames(const QString& text, bool name)
         }
         CF_FAIL_IF(!IsGraphicKind());
         GraphicStruct& graphic = GetGraphic();
-        const bool fits = name ? graphic.SetNames(Utf8(text), graphic.GraphicFile())
-                               : graphic.SetNames(graphic.GraphicName(), Utf8(text));
-        CF_FAIL_IF(!fits);
+        // A name that does not fit whole is refused, and the record stays as it was. The file reference
+        // names the picture: one that fits on its own is kept, and the name gives way (reported).
+        GraphicStruct changed = graphic;
+        const GraphicStruct::NamesFit fit = name ? changed.SetNames(Utf8(text), graphic.GraphicFile())
+                                                 : changed.SetNames(graphic.GraphicName(), Utf8(text));
+        CF_FAIL_IF(fit == GraphicStruct::NamesFit::kRefused ||
+                   (name && fit != GraphicStruct::NamesFit::kWhole));
+        graphic = changed;
+        if (fit != GraphicStruct::NamesFit::kWhole)
+            CReportError::ReportError(__FILE__, __LINE__);
         return true;
     });
 }

@@ -123,14 +123,14 @@ void SXMLDocFormatter::PutExtensibleProperties(const mw_ExPropertyContainer& con
 {
     CF_GUARDED_VOID([&] {
         const xml_Node element = AddNode(xml_Key::kExPropertiesTag, parent);
-        CF_FAIL_IF(element.isEmpty());
         const cf_AutoRef<QVariantMap> saved =
             container.GetExPropertiesWithOptions(mw_ExPropertyContainer::kSavedInDocument);
-        if (!saved || saved->isEmpty())
-            return;
-        const xml_Node dictionary(*saved);
-        CF_FAIL_IF(dictionary.isEmpty());
-        CF_FAIL_IF(!element.appendChild(dictionary));
+        const bool hasSaved = saved && !saved->isEmpty();
+        // Properties left out would be lost without a word once the file is replaced.
+        const bool written = !element.isEmpty() && (!hasSaved || element.appendChild(xml_Node(*saved)));
+        if (!written && hasSaved && mDocument)
+            mDocument->noteWriteFailure();
+        CF_FAIL_IF(!written);
     });
 }
 

@@ -171,7 +171,9 @@ bool SXMLDocParser::ParseExtensibleProperties(const xml_Node& node, mw_ExPropert
         if (content.isEmpty())
             return true;
         CF_FAIL_IF(!content.isNamed(QStringLiteral("dict")));
-        const QVariantMap properties = content.getPlistDictionary();
+        bool read = false;
+        const QVariantMap properties = content.getPlistDictionary(&read);
+        CF_FAIL_IF(!read);
         for (auto it = properties.cbegin(); it != properties.cend(); ++it)
             container.SetExPropertyWithOptions(it.key(), it.value(),
                                                container.GetExPropertyOptions(it.key()) |

@@ -76,8 +76,9 @@ void takeNames(SXMLDocParser& parser, GraphicStruct& graphic)
     QByteArray fileStorage;
     const QByteArrayView name = parser.TakeUtf8(xml_Key::kMiscGraphicNameTag, nameStorage);
     const QByteArrayView file = parser.TakeUtf8(xml_Key::kMiscGraphicFileTag, fileStorage);
-    if (!graphic.SetNames(name, file))
-        SXML_NOTE_FAILURE(); // names too long for the record
+    // The file reference names the picture: only the name gives way when the record has no room.
+    if (graphic.SetNames(name, file) != GraphicStruct::NamesFit::kWhole)
+        SXML_NOTE_FAILURE();
 }
 
 } // namespace

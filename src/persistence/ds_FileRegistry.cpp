@@ -168,6 +168,7 @@ bool ds_FileRegistry::FormatXML(const QUrl& target, dm_MWModel& model, uint8_t p
         CF_FAIL_IF(!document);
         SXMLResourceDocFormatter(document.get()).Format(model, SXMLResourceDocFormatter::kEverything);
         model.Format(document.get(), documentName.constData(), parseFlag);
+        CF_FAIL_IF(document->hasWriteFailure());
         const QByteArray bytes = document->getDataRef();
         CF_FAIL_IF(bytes.isEmpty());
         // Written beside the target and renamed over it: the target stays whole until then.

@@ -189,15 +189,21 @@ QByteArray xml_DOMImpl::CreateDataRefFromFile(QIODevice* file, qint64 offset, qi
     });
 }
 
-QVariantMap xml_DOMImpl::CreateDictionaryFromTree(const xml_Node& tree)
+QVariantMap xml_DOMImpl::CreateDictionaryFromTree(const xml_Node& tree, bool* ok)
 {
+    if (ok)
+        *ok = false;
     return CF_GUARDED(QVariantMap(), [&] {
         const QByteArray element = CreateDataRefFromTree(tree);
         CF_FAIL_IF(element.isEmpty());
         const QByteArray plist =
             R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0">)" + element + "</plist>";
         const std::optional<QVariant> value = pf::PropertyList::read(plist);
-        return value && value->typeId() == QMetaType::QVariantMap ? value->toMap() : QVariantMap();
+        if (!value || value->typeId() != QMetaType::QVariantMap)
+            return QVariantMap();
+        if (ok)
+            *ok = true;
+        return value->toMap();
     });
 }
 

@@ -53,7 +53,8 @@ public:
     static QByteArray CreateDataRefFromTree(const xml_Node& tree);
     static QByteArray CreateDataRefFromFile(QIODevice* file, qint64 offset, qint64 length);
     // The subtree read as a property list; a "dict" element gives its dictionary, anything else nothing.
-    static QVariantMap CreateDictionaryFromTree(const xml_Node& tree);
+    // `ok` (when given) tells whether the subtree was such a dictionary.
+    static QVariantMap CreateDictionaryFromTree(const xml_Node& tree, bool* ok = nullptr);
     static xml_Node GetChildXMLTreeWithTag(const xml_Node& tree, const QString& name);
 
     // Platform string to Mac Roman bytes; empty when a character has no Mac Roman form.

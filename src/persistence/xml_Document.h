@@ -28,6 +28,14 @@ public:
     // Whether the document holds only the part of a damaged text read before the damage.
     bool isPartial() const;
 
+    // A writer that could not put part of a model into the document says so: such a document is never
+    // saved in place of a file.
+    void noteWriteFailure() { mWriteFailed = true; }
+    bool hasWriteFailure() const { return mWriteFailed; }
+
     // The whole document as UTF-8 XML: the declaration, then the root element.
     QByteArray getDataRef() const;
+
+private:
+    bool mWriteFailed = false;
 };

@@ -316,9 +316,9 @@ QByteArray xml_Node::getXMLData() const
     return xml_DOMImpl::CreateDataRefFromTree(*this);
 }
 
-QVariantMap xml_Node::getPlistDictionary() const
+QVariantMap xml_Node::getPlistDictionary(bool* ok) const
 {
-    return xml_DOMImpl::CreateDictionaryFromTree(*this);
+    return xml_DOMImpl::CreateDictionaryFromTree(*this, ok);
 }
 
 std::vector<xml_Node> xml_Node::selectNodes(const QString& xpath) const

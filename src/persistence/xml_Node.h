@@ -94,8 +94,8 @@ public:
     pugi::xml_node getCFNode() const;
     // The subtree as XML bytes.
     QByteArray getXMLData() const;
-    // The subtree read as a property list; empty unless it is a "dict" element.
-    QVariantMap getPlistDictionary() const;
+    // The subtree read as a property list; empty unless it is a "dict" element (`ok` tells which).
+    QVariantMap getPlistDictionary(bool* ok = nullptr) const;
 
     // XPath 1.0 evaluated with this node as context: the element and text nodes selected, in document
     // order. String comparisons inside the expression see text as it is stored (markup).

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <climits>
 #include <cmath>
+#include <sys/resource.h>
 
 #include <QCache>
 #include <QCryptographicHash>
@@ -35,6 +36,7 @@ constexpr int kMeasureOrigin = kMeasurePage / 2;
 constexpr qsizetype kCacheBudget = 4 * 1024 * 1024;
 
 std::atomic<qint64> sTimeLimitMs{-1};
+std::atomic<qint64> sOutputLimit{PostScript::kDefaultOutputLimit};
 std::atomic<int> sRunCount{0};
 
 // One interpreter process at a time in the whole program.
@@ -87,10 +89,14 @@ RunResult runInterpreter(QStringList arguments, const QByteArray& input)
     if (program.isEmpty())
         return result;
 
-    // The interpreter may write into its temporary folder, which would otherwise be the shared one.
+    // The interpreter may write into its temporary folder, which would otherwise be the shared one. Its
+    // standard output and error go to files in a second folder it is not told of.
     const QTemporaryDir scratch;
-    if (!scratch.isValid())
+    const QTemporaryDir streams;
+    if (!scratch.isValid() || !streams.isValid())
         return result;
+    const QString outputPath = streams.filePath(QStringLiteral("output"));
+    const QString errorPath = streams.filePath(QStringLiteral("error"));
 
     QMutexLocker locker(&runLock());
     ++sRunCount;
@@ -102,6 +108,17 @@ RunResult runInterpreter(QStringList arguments, const QByteArray& input)
             environment.remove(name);
     environment.insert(QStringLiteral("TMPDIR"), scratch.path());
     process.setProcessEnvironment(environment);
+    process.setStandardOutputFile(outputPath);
+    process.setStandardErrorFile(errorPath);
+    // The kernel stops every file, the two streams included, at the limit: a document that floods its
+    // output is killed there (SIGXFSZ), without a core file.
+    const rlim_t outputLimit = rlim_t(PostScript::outputLimit());
+    process.setChildProcessModifier([outputLimit] {
+        const rlimit size{outputLimit, outputLimit};
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_FSIZE, &size);
+        setrlimit(RLIMIT_CORE, &noCore);
+    });
     arguments.prepend(QStringLiteral("-dSAFER"));
     arguments << QStringLiteral("-q") << QStringLiteral("-dBATCH") << QStringLiteral("-dNOPAUSE")
               << QStringLiteral("-P-") << QStringLiteral("-");
@@ -118,10 +135,15 @@ RunResult runInterpreter(QStringList arguments, const QByteArray& input)
         result.status = PostScript::Status::TimedOut;
         return result;
     }
-    result.standardOutput = process.readAllStandardOutput();
-    result.standardError = process.readAllStandardError();
-    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
-        result.status = PostScript::Status::Done;
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return result;
+    QFile output(outputPath);
+    QFile error(errorPath);
+    if (!output.open(QIODevice::ReadOnly) || !error.open(QIODevice::ReadOnly))
+        return result;
+    result.standardOutput = output.readAll();
+    result.standardError = error.readAll();
+    result.status = PostScript::Status::Done;
     return result;
 }
 
@@ -428,6 +450,16 @@ std::chrono::milliseconds PostScript::timeLimit()
 void PostScript::setTimeLimit(std::chrono::milliseconds limit)
 {
     sTimeLimitMs = std::max<qint64>(limit.count(), 0);
+}
+
+qint64 PostScript::outputLimit()
+{
+    return sOutputLimit.load();
+}
+
+void PostScript::setOutputLimit(qint64 bytes)
+{
+    sOutputLimit = std::max<qint64>(bytes, 1);
 }
 
 int PostScript::runCount()

@@ -17,7 +17,8 @@ namespace pf {
 
 // PostScript documents run by Ghostscript in a child process. Every run is sandboxed (-dSAFER, the
 // document arrives on standard input so no file of the user is readable, and the only writable folder is an
-// empty one of its own), limited in time (the process is killed when the limit passes) and serialised: one
+// empty one of its own), limited in time (the process is killed when the limit passes) and in output (no
+// file it writes, its standard output and error included, grows past the output limit) and serialised: one
 // interpreter process at a time in the whole program. A capture prologue (a bundle resource) makes the
 // interpreter report every painted path instead of painting it; captures and measured bounds are cached per
 // document content, so a document is interpreted once however often it is drawn.
@@ -54,7 +55,7 @@ public:
     enum class Status
     {
         Done,
-        Failed,   // no interpreter, a PostScript error, or a refused file access
+        Failed,   // no interpreter, a PostScript error, a refused file access, or output past the limit
         TimedOut, // killed when the time limit passed
     };
 
@@ -85,6 +86,12 @@ public:
     // when present, else 10 seconds.
     static std::chrono::milliseconds timeLimit();
     static void setTimeLimit(std::chrono::milliseconds limit);
+
+    // The most bytes one interpreter run may write into any one file, standard output and error included;
+    // a run that goes past it is stopped and fails.
+    static qint64 outputLimit();
+    static void setOutputLimit(qint64 bytes);
+    static constexpr qint64 kDefaultOutputLimit = qint64(64) << 20;
 
     // Interpreter processes started so far.
     static int runCount();

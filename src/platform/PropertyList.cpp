@@ -115,21 +115,53 @@ private:
                 return fail(QStringLiteral("<true/> and <false/> must be empty"));
             return QVariant(value);
         }
-        const QString tag = name.toString();
+        // The name is gone once the text is read.
+        const ScalarTag tag = scalarTag(name);
+        if (tag == ScalarTag::Unknown)
+            return fail(QStringLiteral("unknown element <%1>").arg(name));
         auto text = elementText();
         if (!text)
             return std::nullopt;
-        if (tag == QLatin1String("string"))
-            return QVariant(*text);
-        if (tag == QLatin1String("integer"))
+        switch (tag) {
+        case ScalarTag::String:
+            return QVariant(std::move(*text));
+        case ScalarTag::Integer:
             return parseInteger(text->trimmed());
-        if (tag == QLatin1String("real"))
+        case ScalarTag::Real:
             return parseReal(text->trimmed());
-        if (tag == QLatin1String("date"))
+        case ScalarTag::Date:
             return parseDate(text->trimmed());
-        if (tag == QLatin1String("data"))
+        case ScalarTag::Data:
             return parseData(*text);
-        return fail(QStringLiteral("unknown element <%1>").arg(tag));
+        case ScalarTag::Unknown:
+            break;
+        }
+        return std::nullopt;
+    }
+
+    enum class ScalarTag
+    {
+        String,
+        Integer,
+        Real,
+        Date,
+        Data,
+        Unknown
+    };
+
+    static ScalarTag scalarTag(QStringView name)
+    {
+        if (name == QLatin1String("string"))
+            return ScalarTag::String;
+        if (name == QLatin1String("integer"))
+            return ScalarTag::Integer;
+        if (name == QLatin1String("real"))
+            return ScalarTag::Real;
+        if (name == QLatin1String("date"))
+            return ScalarTag::Date;
+        if (name == QLatin1String("data"))
+            return ScalarTag::Data;
+        return ScalarTag::Unknown;
     }
 
     std::optional<QVariant> readDict(int depth)
@@ -146,7 +178,8 @@ private:
             auto value = readValue(depth + 1);
             if (!value)
                 return std::nullopt;
-            map.insert(*key, *value);
+            // Written lists hold their keys in order: the hint makes each insertion constant time.
+            map.insert(map.cend(), *key, *value);
         }
         if (mFailed)
             return std::nullopt;
@@ -204,14 +237,24 @@ private:
         return QVariant(date.toUTC());
     }
 
-    std::optional<QVariant> parseData(const QString& text)
+    std::optional<QVariant> parseData(QStringView text)
     {
-        QByteArray compact = text.toLatin1();
-        compact.replace(' ', "").replace('\n', "").replace('\r', "").replace('\t', "");
+        // Base64 broken into lines and indented: the blanks go in the same pass that narrows it.
+        QByteArray compact(text.size(), Qt::Uninitialized);
+        qsizetype length = 0;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u == ' ' || u == '\n' || u == '\r' || u == '\t')
+                continue;
+            if (u > 0x7F)
+                return fail(QStringLiteral("bad base64 in <data>"));
+            compact[length++] = char(u);
+        }
+        compact.truncate(length);
         auto decoded = QByteArray::fromBase64Encoding(compact, QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded)
             return fail(QStringLiteral("bad base64 in <data>"));
-        return QVariant(decoded.decoded);
+        return QVariant(std::move(decoded.decoded));
     }
 
     QXmlStreamReader mXml;
@@ -233,9 +276,12 @@ public:
         mXml.writeStartDocument();
         mXml.writeStartElement(QStringLiteral("plist"));
         mXml.writeAttribute(QStringLiteral("version"), QStringLiteral("1.0"));
-        const bool ok = writeValue(value, 0);
+        bool ok = writeValue(value, 0);
         mXml.writeEndElement();
         mXml.writeEndDocument();
+        // Text reaches the writer in a form XML carries, so an error here is the writer's own.
+        if (ok && mXml.hasError())
+            ok = fail(QStringLiteral("the property list could not be written as XML"));
         if (!ok && error)
             *error = mError;
         return ok;
@@ -260,7 +306,7 @@ private:
         case QMetaType::QStringList:
             return writeList(value.toList(), depth);
         case QMetaType::QString:
-            mXml.writeTextElement(QStringLiteral("string"), value.toString());
+            writeTextElement(QStringLiteral("string"), value.toString());
             return true;
         case QMetaType::Bool:
             mXml.writeEmptyElement(value.toBool() ? QStringLiteral("true") : QStringLiteral("false"));
@@ -300,7 +346,7 @@ private:
     {
         mXml.writeStartElement(QStringLiteral("dict"));
         for (auto it = map.cbegin(); it != map.cend(); ++it) {
-            mXml.writeTextElement(QStringLiteral("key"), it.key());
+            writeTextElement(QStringLiteral("key"), it.key());
             if (!writeValue(it.value(), depth + 1))
                 return false;
         }
@@ -316,6 +362,50 @@ private:
                 return false;
         mXml.writeEndElement();
         return true;
+    }
+
+    void writeTextElement(const QString& name, QStringView text)
+    {
+        mXml.writeStartElement(name);
+        writeText(text);
+        mXml.writeEndElement();
+    }
+
+    // Characters XML 1.0 cannot carry are mended one by one: a lone surrogate (text cut inside a
+    // character) becomes U+FFFD, other ones are dropped. A carriage return goes as a reference, since a
+    // reader turns a raw one into a line feed.
+    void writeText(QStringView text)
+    {
+        const auto plain = [](QChar c) {
+            const char16_t u = c.unicode();
+            return (u >= 0x20 && u < 0xD800) || (u >= 0xE000 && u <= 0xFFFD) || u == 0x9 || u == 0xA;
+        };
+        qsizetype at = 0;
+        while (at < text.size() && plain(text[at]))
+            ++at;
+        if (at == text.size()) {
+            mXml.writeCharacters(text.toString());
+            return;
+        }
+        QString run = text.first(at).toString();
+        run.reserve(text.size());
+        for (; at < text.size(); ++at) {
+            const QChar c = text[at];
+            if (plain(c)) {
+                run += c;
+            } else if (c.isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate()) {
+                run += c;
+                run += text[++at];
+            } else if (c.isSurrogate()) {
+                run += QChar(QChar::ReplacementCharacter);
+            } else if (c == u'\r') {
+                mXml.writeCharacters(run);
+                run.clear();
+                mXml.writeEntityReference(QStringLiteral("#13"));
+            }
+        }
+        if (!run.isEmpty())
+            mXml.writeCharacters(run);
     }
 
     static QString realText(double value)

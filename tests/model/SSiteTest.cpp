@@ -270,6 +270,15 @@ TEST(SiteBase, GraphicNameAndFileShareOneSlot)
     EXPECT_EQ(site.GraphicRecord()->GraphicName(), "Rose");
     EXPECT_TRUE(site.SetMiscGraphicName(QString(504, 'n')));
 
+    // A file reference that fits on its own is kept: the name gives way, reported.
+    EXPECT_TRUE(site.SetMiscGraphicFile("Flowers"));
+    EXPECT_EQ(log.take(), 1u);
+    EXPECT_EQ(site.MiscGraphicFile(), "Flowers");
+    EXPECT_EQ(site.GraphicRecord()->GraphicName(), QByteArray(502, 'n'));
+    EXPECT_FALSE(site.SetMiscGraphicFile(QString(510, 'f')));
+    EXPECT_EQ(log.take(), 1u);
+    EXPECT_EQ(site.MiscGraphicFile(), "Flowers");
+
     for (const char* file : {"/docs/card.mwd?ResID=7F3A", "rose.png"}) {
         ASSERT_TRUE(site.SetMiscGraphicName("x"));
         ASSERT_TRUE(site.SetMiscGraphicFile(file));

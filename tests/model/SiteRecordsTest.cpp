@@ -112,7 +112,7 @@ TEST(SiteStructRecord, ReadsBackEverythingButTheReferenceSlotsAndRefusesOtherLen
 TEST(GraphicStructRecord, StoredFieldsSitAtTheirOffsetsAroundThePaddingBytes)
 {
     GraphicStruct record;
-    ASSERT_TRUE(record.SetNames("Rose", "Cards"));
+    ASSERT_EQ(record.SetNames("Rose", "Cards"), GraphicStruct::NamesFit::kWhole);
     record.category = 245;
     record.polyColorBits = 0x8123;
     record.monoColorBits = 0x4001;
@@ -166,11 +166,44 @@ TEST(GraphicStructRecord, TextsAreCutOnCharacterBoundariesAndNamePairsMustFit)
     const QByteArray stored = GraphicStruct::Text(record.siteUUID);
     EXPECT_EQ(stored.size(), 510);
     EXPECT_EQ(QString::fromUtf8(stored), QString(255, QChar(0xE9)));
+}
 
-    ASSERT_TRUE(record.SetNames(QByteArray(300, 'n'), QByteArray(209, 'f'))); // 511 with terminators
-    EXPECT_FALSE(record.SetNames(QByteArray(300, 'n'), QByteArray(210, 'f')));
-    EXPECT_EQ(record.GraphicName(), QByteArray(300, 'n'));
-    EXPECT_EQ(record.GraphicFile(), QByteArray(209, 'f'));
-    EXPECT_FALSE(record.SetNames(QByteArray("a\0b", 3), "f"))
-        << "an embedded terminator would split the pair";
+// The file reference names the picture: it is kept whenever it fits, and only the display name gives way.
+TEST(GraphicStructRecord, NamesGiveWayToTheFileReference)
+{
+    using Fit = GraphicStruct::NamesFit;
+    const QByteArray accented = QString(300, QChar(0xE9)).toUtf8();
+    const struct
+    {
+        const char* what;
+        QByteArray name;
+        QByteArray file;
+        Fit fit;
+        QByteArray storedName;
+    } cases[] = {
+        {"511 with terminators", QByteArray(300, 'n'), QByteArray(209, 'f'), Fit::kWhole,
+         QByteArray(300, 'n')},
+        {"one byte over", QByteArray(300, 'n'), QByteArray(210, 'f'), Fit::kNameShortened,
+         QByteArray(299, 'n')},
+        {"name alone too long", QByteArray(600, 'n'), "roses.eps", Fit::kNameShortened, QByteArray(500, 'n')},
+        {"cut between characters", accented, QByteArray(210, 'f'), Fit::kNameShortened, accented.first(298)},
+        {"terminator in the name", QByteArray("Rose\0Red", 8), "roses.eps", Fit::kNameShortened, "Rose"},
+        {"file leaves no room", "Rose", QByteArray(509, 'f'), Fit::kNameShortened, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GraphicStruct record;
+        EXPECT_EQ(record.SetNames(c.name, c.file), c.fit);
+        EXPECT_EQ(record.GraphicName(), c.storedName);
+        EXPECT_EQ(record.GraphicFile(), c.file);
+    }
+
+    // A file reference that cannot be stored whole leaves the record as it was.
+    GraphicStruct record;
+    ASSERT_EQ(record.SetNames("Rose", "roses.eps"), Fit::kWhole);
+    for (const QByteArray& file : {QByteArray(510, 'f'), QByteArray("a\0b.eps", 7)}) {
+        EXPECT_EQ(record.SetNames("Tulip", file), Fit::kRefused);
+        EXPECT_EQ(record.GraphicName(), "Rose");
+        EXPECT_EQ(record.GraphicFile(), "roses.eps");
+    }
 }

@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QPointF>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -59,7 +60,8 @@ void fillGraphic(SSite& site, int seed)
         record.monoColors[std::size_t(i)] = uint8_t(100 + i);
     }
     GraphicStruct& graphic = site.GetGraphic();
-    ASSERT_TRUE(graphic.SetNames("Rose <red> & \"white\" caf\xc3\xa9", "Flowers:roses.eps"));
+    ASSERT_EQ(graphic.SetNames("Rose <red> & \"white\" caf\xc3\xa9", "Flowers:roses.eps"),
+              GraphicStruct::NamesFit::kWhole);
     graphic.polyColorBits = 0x8003;
     graphic.monoColorBits = 0x0005;
     graphic.category = 230;
@@ -99,7 +101,7 @@ SPanel::SiteList makeSites(int seed)
         record.modifiers = 0x0204;
         for (int i = 0; i < SiteStruct::kSurfaceCount; ++i)
             record.colors[std::size_t(i)] = uint8_t(200 + i);
-        EXPECT_TRUE(shape->GetGraphic().SetNames("Apple", ""));
+        EXPECT_EQ(shape->GetGraphic().SetNames("Apple", ""), GraphicStruct::NamesFit::kWhole);
         shape->SetGradientData({style, {1, 2, 3}, {65535, 0, 7}, {9, 8, 7}, 3, -45, 20, 80});
         sites.push_back(shape);
     }
@@ -439,6 +441,7 @@ TEST_F(NativeDocumentTest, DamagedFilesOpenPartially)
         {"site count too large", "<SiteCount>6<", "<SiteCount>9000<", true},
         {"panel count zero", "<PanelCount>1<", "<PanelCount>0<", true},
         {"truncated", good.mid(good.size() / 2), "", true},
+        {"unreadable properties", "<string>roses &amp; more</string>", "<integer>roses</integer>", true},
         {"bad model type", "modelType=\"MWSN\"", "modelType=\"MWS\"", false},
     };
     for (const Damage& damage : damages) {
@@ -619,6 +622,72 @@ TEST_F(NativeDocumentTest, FailedSaveLeavesTheOriginalUntouched)
     QFile file(url.toLocalFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), original);
+    EXPECT_EQ(QDir(mFolder.path()).entryList(QDir::Files).size(), 1); // no temporary left behind
+}
+
+// A graphic name the record cannot hold whole gives way to the file reference, which names the picture;
+// the read says it was not whole.
+TEST_F(NativeDocumentTest, GraphicNamesGiveWayToTheFileReference)
+{
+    auto model = richModel(code("MWSN"));
+    const QString whole = QString::fromUtf8(savedBytes(*model, QStringLiteral("names.plwx")));
+    const std::pair<QString, QByteArray> names[] = {
+        {QStringLiteral("Rose&#0;Red"), "Rose"},
+        {QString(600, u'n'), QByteArray(509 - 17, 'n')},
+    };
+    for (const auto& [written, stored] : names) {
+        SCOPED_TRACE(stored.left(8).toStdString());
+        QString text = whole;
+        text.replace(QRegularExpression(QStringLiteral("<MiscGraphicName>[^<]*</MiscGraphicName>")),
+                     QStringLiteral("<MiscGraphicName>%1</MiscGraphicName>").arg(written));
+        ASSERT_NE(text, whole);
+        ds_FileRegistry::ReadStatus status;
+        const auto read = opened(text.toUtf8(), status);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(status, ds_FileRegistry::ReadStatus::kPartial);
+        const GraphicStruct& graphic = read->GetPanel(0)->GetSiteList().front()->GetGraphic();
+        EXPECT_EQ(graphic.GraphicFile(), QByteArray("Flowers:roses.eps"));
+        EXPECT_EQ(graphic.GraphicName(), stored);
+    }
+}
+
+// Saved properties reach the file whole, or the save fails and the file stays as it was.
+TEST_F(NativeDocumentTest, PropertiesAreSavedWholeOrNotAtAll)
+{
+    auto model = richModel(code("MWSN"));
+    // Text cut inside a character keeps the rest; line ends are kept as they are.
+    model->SetExPropertyWithOptions(QStringLiteral("caption"),
+                                    QString(QStringLiteral("smile ") + QChar(0xD83D)), 1);
+    model->GetPanel(0)->SetExPropertyWithOptions(QStringLiteral("lines"), QStringLiteral("a\r\nb\rc"), 1);
+    const QUrl url = fileUrl(QStringLiteral("properties.plwx"));
+    ASSERT_TRUE(ds_FileRegistry::Instance().FormatModel(url, *model, 0));
+    ds_FileRegistry::ReadStatus status = ds_FileRegistry::ReadStatus::kPartial;
+    const auto read = ds_FileRegistry::Instance().MakeModel(url, 0, 2, QString(), &status);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(status, ds_FileRegistry::ReadStatus::kComplete);
+    ASSERT_TRUE(read->GetExProperty(QStringLiteral("caption")));
+    EXPECT_EQ(read->GetExProperty(QStringLiteral("caption"))->toString(),
+              QStringLiteral("smile ") + QChar(QChar::ReplacementCharacter));
+    EXPECT_EQ(read->GetExProperty(QStringLiteral("searchText"))->toString(), QStringLiteral("roses & more"));
+    ASSERT_TRUE(read->GetPanel(0)->GetExProperty(QStringLiteral("lines")));
+    EXPECT_EQ(read->GetPanel(0)->GetExProperty(QStringLiteral("lines"))->toString(),
+              QStringLiteral("a\r\nb\rc"));
+
+    // A value a property list cannot hold fails the save, whether the model, a panel or a site holds it.
+    QFile file(url.toLocalFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    mw_ExPropertyContainer* const holders[] = {model.get(), model->GetPanel(0).get(),
+                                               model->GetPanel(0)->GetSiteList().front().get()};
+    for (mw_ExPropertyContainer* holder : holders) {
+        holder->SetExPropertyWithOptions(QStringLiteral("where"), QVariant::fromValue(QPointF(1, 2)), 1);
+        EXPECT_FALSE(ds_FileRegistry::Instance().FormatModel(url, *model, 0));
+        holder->RemoveExProperty(QStringLiteral("where"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before);
+        file.close();
+    }
     EXPECT_EQ(QDir(mFolder.path()).entryList(QDir::Files).size(), 1); // no temporary left behind
 }
 

@@ -77,11 +77,16 @@ TEST(PropertyList, ReadsHandWrittenListWithDoctype)
 <plist version="1.0"><dict>
   <key>n</key><integer> 42 </integer>
   <key>list</key><array><real>2.5</real><true/></array>
+  <key>blob</key><data>
+	AAEC
+	/w==
+  </data>
 </dict></plist>)";
     auto value = PropertyList::read(xml);
     ASSERT_TRUE(value);
     EXPECT_EQ(value->toMap().value("n").toLongLong(), 42);
     EXPECT_EQ(value->toMap().value("list").toList().at(1).toBool(), true);
+    EXPECT_EQ(value->toMap().value("blob").toByteArray(), QByteArray("\x00\x01\x02\xff", 4));
 }
 
 TEST(PropertyList, RejectsMalformedInput)
@@ -102,6 +107,7 @@ TEST(PropertyList, RejectsMalformedInput)
         {"bad real", "<plist><real>1,5</real></plist>"},
         {"bad date", "<plist><date>yesterday</date></plist>"},
         {"bad data", "<plist><data>!!!!</data></plist>"},
+        {"data beyond ASCII", "<plist><data>AA\xc3\xa9=</data></plist>"},
         {"unknown element", "<plist><color>red</color></plist>"},
         {"child in string", "<plist><string>a<b/></string></plist>"},
         {"text in dict", "<plist><dict>loose</dict></plist>"},
@@ -147,4 +153,63 @@ TEST(PropertyList, FileRoundTripAndMissingFile)
     QString error;
     EXPECT_FALSE(PropertyList::readFile(dir.filePath("missing.plist"), &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// Text survives as XML 1.0 can carry it; what it cannot carry is mended character by character, and the
+// rest of the list is written all the same.
+TEST(PropertyList, TextKeepsEveryCharacterXmlCanCarry)
+{
+    const QChar loneHigh(0xD83D);
+    const QChar loneLow(0xDE00);
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const struct
+    {
+        const char* what;
+        QString written;
+        QString read;
+    } cases[] = {
+        {"line ends", QStringLiteral("a\rb\nc\r\nd\r"), QStringLiteral("a\rb\nc\r\nd\r")},
+        {"tabs and blanks", QStringLiteral("\t x \t"), QStringLiteral("\t x \t")},
+        {"pairs", QStringLiteral("smile ") + emoji, QStringLiteral("smile ") + emoji},
+        {"cut inside a character", QStringLiteral("smile ") + loneHigh,
+         QStringLiteral("smile ") + QChar(QChar::ReplacementCharacter)},
+        {"low half alone", loneLow + QStringLiteral("x"),
+         QChar(QChar::ReplacementCharacter) + QStringLiteral("x")},
+        {"controls",
+         QStringLiteral("a") + QChar(0x1) + QChar(0xB) + QChar(0xC) + QChar(0x1F) + QStringLiteral("b"),
+         QStringLiteral("ab")},
+        {"non-characters", QStringLiteral("a") + QChar(0xFFFE) + QChar(0xFFFF) + QStringLiteral("b"),
+         QStringLiteral("ab")},
+        {"nul", QStringLiteral("a") + QChar(0) + QStringLiteral("b"), QStringLiteral("ab")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QVariantMap map{{QStringLiteral("value"), c.written},
+                              {c.written + QStringLiteral("key"), 1},
+                              {QStringLiteral("other"), QStringLiteral("kept")}};
+        const QVariantMap back = roundTrip(map).toMap();
+        EXPECT_EQ(back.value(QStringLiteral("value")).toString(), c.read);
+        EXPECT_EQ(back.value(c.read + QStringLiteral("key")).toInt(), 1);
+        EXPECT_EQ(back.value(QStringLiteral("other")).toString(), QStringLiteral("kept"));
+    }
+
+    // A file written again from what was read stays the same.
+    const QVariantMap lines{{QStringLiteral("text"), QStringLiteral("one\r\ntwo\rthree")}};
+    const QByteArray once = PropertyList::write(lines);
+    EXPECT_EQ(PropertyList::write(PropertyList::read(once).value_or(QVariant())), once);
+}
+
+TEST(PropertyList, FileWithUnwritableTextIsStillWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("list.plist");
+    const QVariantMap map{{QStringLiteral("name"), QString(QStringLiteral("cut ") + QChar(0xD83D))},
+                          {QStringLiteral("count"), 3}};
+    ASSERT_TRUE(PropertyList::writeFile(map, path));
+    QString error;
+    const auto back = PropertyList::readFile(path, &error);
+    ASSERT_TRUE(back) << error.toStdString();
+    EXPECT_EQ(back->toMap().value(QStringLiteral("count")).toInt(), 3);
+    EXPECT_EQ(back->toMap().value(QStringLiteral("name")).toString(),
+              QStringLiteral("cut ") + QChar(QChar::ReplacementCharacter));
 }

@@ -8,7 +8,8 @@ namespace mw_EPSConversionSupport {
 
 using CMYK = std::array<double, 4>;
 
-// The palette in CMYK (0..1 each). Entry 0 is unused; 1..17 are the grey ramp; 18 and 255 never match.
+// The palette in CMYK (0..1 each). Entry 0 is unused; 1..17 are the grey ramp; 18 and 255 never match;
+// 34, 100 and 254 keep the colours the artwork was made against.
 const std::array<CMYK, 256>& CMYKColorTable();
 
 // The code 1..255 nearest to the colour by the sum of absolute differences; the first of equals wins.

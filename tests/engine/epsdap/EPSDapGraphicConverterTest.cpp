@@ -156,6 +156,36 @@ TEST(EPSDapGraphicConverter, TokensAndOperandsFollowTheOperatorTable)
               mw_EPSConversionSupport::MatchCMYtoPalette(0, 0, 0, 1));
 }
 
+// The entries the artwork was made against hold their own colours, whatever the palette says, and
+// artwork painted in those colours gets their codes.
+TEST(EPSDapGraphicConverter, ColourTableKeepsItsStatedEntries)
+{
+    using mw_EPSConversionSupport::CMYK;
+    const auto& table = mw_EPSConversionSupport::CMYKColorTable();
+    const std::pair<int, CMYK> stated[] = {
+        {1, {0, 0, 0, 0}},      {2, {0, 0, 0, 0.06}},      {3, {0, 0, 0, 0.13}},
+        {4, {0, 0, 0, 0.19}},   {5, {0, 0, 0, 0.25}},      {16, {0, 0, 0, 0.94}},
+        {17, {0, 0, 0, 1}},     {18, {100, 100, 100, 0}},  {34, {0.58, 0.87, 0, 0}},
+        {100, {0, 0, 0.75, 0}}, {254, {0, 0.81, 0.86, 0}}, {255, {100, 100, 100, 0}},
+    };
+    for (const auto& [code, cmyk] : stated) {
+        SCOPED_TRACE(code);
+        for (std::size_t part = 0; part < 4; ++part)
+            EXPECT_DOUBLE_EQ(table[std::size_t(code)][part], cmyk[part]) << "part " << part;
+        if (code > 1 && cmyk[0] < 100) {
+            EXPECT_EQ(mw_EPSConversionSupport::MatchCMYtoPalette(cmyk[0], cmyk[1], cmyk[2], cmyk[3]), code);
+        }
+    }
+    for (int k = 0; k <= 16; ++k)
+        EXPECT_NEAR(table[std::size_t(k + 1)][3], k / 16.0, 0.0051) << "grey " << k;
+
+    const QByteArray dap = convert(eps({"0.58 0.87 0 0 k", "0 0 m 100 0 l 100 100 l f"}));
+    ASSERT_FALSE(dap.isEmpty());
+    const auto items = readItems(dap, 0);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].fillColor, 34);
+}
+
 TEST(EPSDapGraphicConverter, MalformedInputIsRefused)
 {
     const std::string huge(300, '9');

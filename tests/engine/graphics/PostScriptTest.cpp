@@ -81,6 +81,33 @@ TEST(PostScriptTest, EndlessLoopIsKilledAfterTheTimeLimit)
     EXPECT_LT(elapsed, 10000);
 }
 
+// A document that floods its standard output or error is stopped at the output limit, long before the
+// time limit would stop it.
+TEST(PostScriptTest, FloodOfOutputIsStoppedAtTheOutputLimit)
+{
+    const auto savedTime = PostScript::timeLimit();
+    const qint64 savedOutput = PostScript::outputLimit();
+    PostScript::setTimeLimit(8s);
+    PostScript::setOutputLimit(1 << 20);
+    const QByteArray floods[] = {
+        "%!PS\n{ (a line of text that floods the output, again and again\n) print } loop\n",
+        "%!PS\n/e (%stderr) (w) file def { e (a line that floods the errors\n) writestring } loop\n",
+    };
+    for (const QByteArray& flood : floods) {
+        SCOPED_TRACE(flood.constData());
+        EXPECT_EQ(PostScript::capture(flood).status, PostScript::Status::Failed);
+        EXPECT_FALSE(PostScript::measureBounds(flood + "0 0 moveto 5 5 lineto stroke\n"));
+    }
+    // Output within the limit is read whole.
+    const QByteArray chatty = "%!PS\n1 1 2000 { pop (some of the document's own output\n) print } for\n"
+                              "0 0 moveto 5 0 lineto 5 5 lineto fill\n";
+    const PostScript::Capture capture = PostScript::capture(chatty);
+    PostScript::setTimeLimit(savedTime);
+    PostScript::setOutputLimit(savedOutput);
+    EXPECT_TRUE(capture.ok());
+    EXPECT_EQ(capture.paths.size(), 1);
+}
+
 TEST(PostScriptTest, FileAccessIsRefused)
 {
     QFile::remove(QStringLiteral("/tmp/plumewick-refused-write.txt"));

@@ -70,6 +70,7 @@ TEST_F(BRReportErrorTest, StartingReplacesAnOldFileAndWritesOneOpeningLine)
     EXPECT_TRUE(text.endsWith("\r\n\r\n"));
     EXPECT_EQ(text.count("Error log file opened: "), 1);
     EXPECT_FALSE(text.contains("left over"));
+    EXPECT_EQ(pwtest::fileMode(logPath()), 0600) << "the log is the user's alone";
 }
 
 TEST_F(BRReportErrorTest, EntriesNameFileAndLineWithoutMessageOrNumber)

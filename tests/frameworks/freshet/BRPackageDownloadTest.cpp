@@ -77,6 +77,8 @@ TEST_F(BRPackageDownloadTest, CompletePackageLandsUnderOurName)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), kPackage);
     EXPECT_EQ(updatetest::filesIn(folder), QStringList{QStringLiteral("101.pkg")});
+    EXPECT_EQ(pwtest::fileMode(expected), 0600);
+    EXPECT_EQ(pwtest::fileMode(folder), 0700);
     ASSERT_FALSE(delegate.progress.isEmpty());
     EXPECT_EQ(delegate.progress.constLast(), (QPair<qint64, qint64>(kPackage.size(), kPackage.size())));
     EXPECT_TRUE(client.downloadPath().isEmpty());
@@ -111,6 +113,33 @@ TEST_F(BRPackageDownloadTest, DownloadThatStopsHalfwayLeavesNoPackage)
     EXPECT_TRUE(delegate.finishedPaths.isEmpty());
     ASSERT_EQ(delegate.failures.size(), 1);
     EXPECT_TRUE(updatetest::filesIn(folder).isEmpty()) << qPrintable(updatetest::filesIn(folder).join(u' '));
+}
+
+// A package is never larger than any package may be: an announced length beyond that is refused before the
+// body comes, and a body without a length is stopped when it passes it.
+TEST_F(BRPackageDownloadTest, PackagesLargerThanTheCapAreStopped)
+{
+    const LoopbackReply::Mode modes[] = {LoopbackReply::Mode::Answer, LoopbackReply::Mode::AnswerUnframed};
+    for (const LoopbackReply::Mode mode : modes) {
+        SCOPED_TRACE(int(mode));
+        service.setFallback([mode](const LoopbackRequest&) { return packageReply(kPackage, mode); });
+        BRPackageDownload download;
+        download.setMaximumBytes(kPackage.size() / 4);
+        QList<BRError> failures;
+        bool finished = false;
+        QObject::connect(&download, &BRPackageDownload::failed,
+                         [&](const BRError& error) { failures.append(error); });
+        QObject::connect(&download, &BRPackageDownload::finished, [&] { finished = true; });
+        download.start(service.url(QStringLiteral("files/101.pkg")),
+                       QDir(folder).filePath(QStringLiteral("101.pkg")));
+        ASSERT_TRUE(updatetest::waitUntil([&] { return finished || !failures.isEmpty(); }));
+        EXPECT_FALSE(finished);
+        EXPECT_EQ(failures.size(), 1);
+        EXPECT_LE(download.receivedBytes(), download.maximumBytes());
+        EXPECT_FALSE(download.isRunning());
+        EXPECT_TRUE(updatetest::filesIn(folder).isEmpty());
+    }
+    EXPECT_EQ(BRPackageDownload().maximumBytes(), BRPackageDownload::kMaximumBytes);
 }
 
 TEST_F(BRPackageDownloadTest, ServerErrorsFailTheDownload)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QSettings>
+
 #include "RecordingClientDelegate.h"
 #include "UpdateTestSupport.h"
 #include "freshet/BRUpdateWSClient.h"
@@ -112,6 +114,37 @@ TEST(BRUpdateWSClientIds, DownloadableOnlyForPackageExtensions)
     };
     for (const Case& c : cases)
         EXPECT_EQ(BRUpdateWSClient::isDownloadableURL(QString::fromLatin1(c.url)), c.downloadable) << c.url;
+}
+
+// Offered as downloadable only what comes over HTTPS in a type the installer program takes.
+TEST(BRUpdateWSClientIds, InstallableOffersComeSafelyInATypeTheInstallerTakes)
+{
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Freshet"),
+                       QStringLiteral("sluicegate"));
+    settings.clear();
+    settings.sync();
+    struct Case
+    {
+        const char* url;
+        bool installable;
+    };
+    const Case byDefault[] = {
+        {"https://update.test/files/101.pkg", true},  {"https://update.test/files/101.zip?session=1", true},
+        {"https://update.test/files/101.exe", false}, // the desktop's handler installs no such thing
+        {"http://update.test/files/101.pkg", false},  {"ftp://update.test/files/101.pkg", false},
+        {"file:///home/someone/101.pkg", false},      {"https:///files/101.pkg", false},
+        {"https://update.test/files/101.PKG", false}, {"https://update.test/files/101.deb", false},
+    };
+    for (const Case& c : byDefault)
+        EXPECT_EQ(BRUpdateWSClient::isInstallableOffer(QString::fromLatin1(c.url)), c.installable) << c.url;
+
+    settings.setValue(QStringLiteral("Installer/Program"), QStringLiteral("/usr/bin/unzip"));
+    settings.setValue(QStringLiteral("Installer/PackageTypes"), QStringList{QStringLiteral("zip")});
+    settings.sync();
+    EXPECT_FALSE(BRUpdateWSClient::isInstallableOffer(QStringLiteral("https://update.test/files/101.pkg")));
+    EXPECT_TRUE(BRUpdateWSClient::isInstallableOffer(QStringLiteral("https://update.test/files/101.zip")));
+    settings.clear();
+    settings.sync();
 }
 
 TEST_F(BRUpdateWSClientTest, SynchronousIdsCallSendsTheOperationAndParsesTheList)

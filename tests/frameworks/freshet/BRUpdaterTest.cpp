@@ -14,6 +14,7 @@
 #include "freshet/BRUpdater.h"
 #include "freshet/BRUpdaterDelegate.h"
 #include "support/LoopbackSoapService.h"
+#include "support/TestSupport.h"
 
 using namespace std::chrono_literals;
 using brtest::LoopbackReply;
@@ -178,6 +179,10 @@ TEST_F(BRUpdaterTest, UnusableUpdateInfoMeansNoUpdate)
         {"empty identifier", QString(), QStringLiteral("https://x.test/7.pkg")},
         {"local file", QStringLiteral("7"), QStringLiteral("file:///home/someone/7.pkg")},
         {"script address", QStringLiteral("7"), QStringLiteral("javascript:alert(1)//7.pkg")},
+        {"identifier with a tab", QStringLiteral("7\tnew"), QStringLiteral("https://x.test/7.pkg")},
+        {"identifier with a line break", QStringLiteral("7\n8"), QStringLiteral("https://x.test/7.pkg")},
+        {"identifier with a terminal control", QStringLiteral("7") + QChar(0x9B) + QStringLiteral("2J"),
+         QStringLiteral("https://x.test/7.pkg")},
     };
     for (const Case& c : cases) {
         service.setOperation(QStringLiteral("GetUpdateInfo"), [&c](const LoopbackRequest&) {
@@ -290,6 +295,9 @@ TEST_F(BRUpdaterTest, FreeUpdateDownloadsIntoTheUpdateFolder)
               kBRUpdateStatusDownloaded);
     EXPECT_EQ(QFileInfo(path).size(), kPackage.size());
     EXPECT_EQ(updater.downloadDialog(), nullptr);
+    // The package and its folder are the user's alone.
+    EXPECT_EQ(pwtest::fileMode(path), 0600);
+    EXPECT_EQ(pwtest::fileMode(updater.updateLocalFolder()), 0700);
 }
 
 TEST_F(BRUpdaterTest, FailedDownloadForgetsTheLocalPackage)

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtEndian>
 
 #include "TallyloomTestSupport.h"
+#include "common/BRReportError.h"
 #include "support/TestSupport.h"
 #include "tallyloom/UserExperienceContants.h"
 #include "tallyloom/br_UserExperienceBinaryHandler.h"
@@ -43,6 +48,49 @@ QStringList xmlMessages(const QByteArray& xml, int* blocks)
     }
     EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
     return messages;
+}
+
+// Files may not grow past the limit while it lives: a write that meets it fails as on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes) : mHandler(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        getrlimit(RLIMIT_FSIZE, &mSaved);
+        rlimit small = mSaved;
+        small.rlim_cur = bytes;
+        mSet = setrlimit(RLIMIT_FSIZE, &small) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &mSaved);
+        std::signal(SIGXFSZ, mHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool isSet() const { return mSet; }
+
+private:
+    void (*mHandler)(int);
+    rlimit mSaved{};
+    bool mSet = false;
+};
+
+// The event types of a binary log's blocks, walked by their sizes as a reader does; the walk must end at
+// the file's end.
+QList<int> binaryTypes(const QByteArray& bytes)
+{
+    QList<int> types;
+    qsizetype offset = 120;
+    while (offset + 22 <= bytes.size()) {
+        const qint32 size = qFromLittleEndian<qint32>(bytes.constData() + offset);
+        if (size < 22)
+            break;
+        types.append(qFromLittleEndian<quint16>(bytes.constData() + offset + 18));
+        offset += size;
+    }
+    EXPECT_EQ(offset, bytes.size()) << "a torn block at the end";
+    return types;
 }
 
 } // namespace
@@ -99,6 +147,25 @@ TEST(XmlLog, MessagesRoundTripAndBatchesKeepTheirOrder)
     EXPECT_EQ(messages, (QStringList{QStringLiteral("a & b"), QStringLiteral("x < y > z"),
                                      QStringLiteral("\"quoted\" \u00e9\U0001F600"), QStringLiteral("q"),
                                      QStringLiteral("bell\uFFFD and nul")}));
+}
+
+// Line ends in messages survive the appends that follow, each of which reads the file again.
+TEST(XmlLog, LineEndsInMessagesSurviveLaterAppends)
+{
+    QTemporaryDir dir;
+    const QString path = newFile(dir, QStringLiteral("20260101000000.xml"));
+    br_UserExperienceXmlHandler writer;
+    ASSERT_TRUE(writer.recordHeader(tltest::header(), path));
+    const QStringList written{QStringLiteral("one\rCR"), QStringLiteral("two\nLF"),
+                              QStringLiteral("three\r\nCRLF"), QStringLiteral("\r\n\r")};
+    writer.recordDataPackages({event(1, 0, written[0]), event(2, 0, written[1]), event(3, 0, written[2])},
+                              path);
+    writer.recordDataPackage(event(4, 0, written[3]), path);
+    writer.recordDataPackage(event(5, 0, QStringLiteral("last")), path);
+
+    int blocks = 0;
+    EXPECT_EQ(xmlMessages(pwtest::readFile(path), &blocks), written + QStringList{QStringLiteral("last")});
+    EXPECT_EQ(blocks, 5);
 }
 
 TEST(XmlLog, ProductIdentifierIsWrittenAsAnIntegerAndBadHeadersWriteNothing)
@@ -223,19 +290,41 @@ TEST(BinaryLog, BatchesAppendAfterTheHeaderAndSkipBrokenEvents)
     writer.recordDataPackages({event(1, 0, QStringLiteral("ab")), timeless, event(2, 0, QString())}, path);
     writer.recordDataPackage(event(3, 0, QStringLiteral("c")), path);
 
-    const QByteArray bytes = pwtest::readFile(path);
-    // Walk the blocks by their size fields, as a reader does.
-    QList<int> types;
-    qsizetype offset = 120;
-    while (offset + 22 <= bytes.size()) {
-        const qint32 size = qFromLittleEndian<qint32>(bytes.constData() + offset);
-        ASSERT_GE(size, 22);
-        types.append(qFromLittleEndian<quint16>(bytes.constData() + offset + 18));
-        offset += size;
-    }
-    EXPECT_EQ(offset, bytes.size());
-    EXPECT_EQ(types, (QList<int>{1, 2, 3}));
+    EXPECT_EQ(binaryTypes(pwtest::readFile(path)), (QList<int>{1, 2, 3}));
 
     writer.recordDataPackage(event(1, 0, QString()), dir.filePath(QStringLiteral("missing.dat")));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("missing.dat"))));
+}
+
+// A batch that meets a full disk keeps the blocks it wrote whole; the file is cut back to the last
+// whole block and the loss is logged once per batch.
+TEST(BinaryLog, AFullDiskLeavesOnlyWholeBlocksAndLogsEachLostBatchOnce)
+{
+    BRReportError::InitErrorReporting();
+    QTemporaryDir dir;
+    const QString path = newFile(dir, QStringLiteral("20260101000000.dat"));
+    br_UserExperienceBinaryHandler writer;
+    ASSERT_TRUE(writer.recordHeader(tltest::header(), path));
+    // Blocks larger than the error log, so that the limit stops the log file's writes, not the error log's.
+    const QString message(65536, u'm');
+    const qint64 block = 22 + message.size();
+    writer.recordDataPackage(event(1, 0, message), path);
+    const qint64 before = QFileInfo(path).size();
+    ASSERT_EQ(before, 120 + block);
+
+    const int entries = tltest::errorLogEntries();
+    {
+        const FileSizeLimit full(rlim_t(before + 2 * block + block / 2));
+        ASSERT_TRUE(full.isSet());
+        writer.recordDataPackages(
+            {event(2, 0, message), event(3, 0, message), event(4, 0, message), event(5, 0, message)}, path);
+        writer.recordDataPackages({event(6, 0, message)}, path);
+    }
+    EXPECT_EQ(binaryTypes(pwtest::readFile(path)), (QList<int>{1, 2, 3}));
+    EXPECT_EQ(tltest::errorLogEntries() - entries, 2);
+
+    // With room again, the next batch follows the last whole block.
+    writer.recordDataPackages({event(7, 0, QStringLiteral("x"))}, path);
+    EXPECT_EQ(binaryTypes(pwtest::readFile(path)), (QList<int>{1, 2, 3, 7}));
+    BRReportError::TerminateErrorReporting();
 }

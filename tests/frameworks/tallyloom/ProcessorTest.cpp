@@ -131,6 +131,23 @@ TEST_F(ProcessorTest, BatchesGoToTheCurrentFileAndANewFileGetsAHeader)
     EXPECT_EQ(text.count("<EventDataBlock>"), 3);
 }
 
+// Logs and the user identifier are the user's alone, whatever the format, also after an append has
+// replaced the file.
+TEST_F(ProcessorTest, LogsAreTheUsersAlone)
+{
+    for (const char* format : {"Xml", "Binary"}) {
+        SCOPED_TRACE(format);
+        QTemporaryDir root;
+        br_UserExperienceProcessor processor(tltest::settings(root.path(), {}, QLatin1String(format)));
+        processor.logEvents({br_DataPackage(1, 0, QString())});
+        processor.logEvents({br_DataPackage(2, 0, QString())});
+        EXPECT_EQ(pwtest::fileMode(processor.currentLogFile()), 0600);
+        EXPECT_EQ(pwtest::fileMode(root.filePath(QStringLiteral("BrellinorLog/tester.dat"))), 0600);
+        EXPECT_EQ(pwtest::fileMode(root.filePath(QStringLiteral("BrellinorLog"))), 0700);
+        EXPECT_EQ(pwtest::fileMode(root.filePath(QStringLiteral("BrellinorLog/Plumewick"))), 0700);
+    }
+}
+
 TEST_F(ProcessorTest, NewFilesNeverReplaceOneMadeInTheSameSecond)
 {
     br_UserExperienceProcessor processor(tltest::settings(mRoot.path()));
