@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <malloc.h>
-
 #include <pugixml.hpp>
 
 #include "model/SPanel.h"
@@ -21,15 +19,6 @@
 #include "persistence/xml_Key.h"
 
 namespace {
-
-// Freed memory stays with the process, as in an application that has been running a while: otherwise
-// glibc may hand the top of the heap back after each iteration, and taking those pages again (costly in a
-// virtual machine) makes runs of either benchmark swing between two speeds.
-const bool kSteadyHeap = [] {
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    mallopt(M_MMAP_THRESHOLD, 64 << 20);
-    return true;
-}();
 
 constexpr uint32_t kPanels = 20;
 constexpr int kSitesPerPanel = 50;
