@@ -6,6 +6,12 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   list(APPEND PW_WARNINGS -Wno-maybe-uninitialized)
 endif()
 
+# The test build keeps the tree free of warnings: in our own targets (third-party headers come in as
+# system headers) a warning fails the build.
+if(PW_WARNINGS_AS_ERRORS)
+  list(APPEND PW_WARNINGS -Werror)
+endif()
+
 if(PW_SANITIZE)
   set(PW_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_compile_options(${PW_SANITIZER_FLAGS})

@@ -1,5 +1,5 @@
 // Drawing a Dap graphic of about 2,000 vertices into a 1024 x 1024 image, beside drawing the same
-// paths straight with QPainter.
+// paths straight with QPainter, and the engine's own share of the drawing.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -13,6 +13,7 @@
 #include "engine/device/GPainterContext.h"
 #include "engine/device/GRecordingContext.h"
 #include "engine/entry/SDapLib.h"
+#include "EngineShare.h"
 
 namespace {
 
@@ -112,5 +113,18 @@ void BM_QPainterDrawPath(benchmark::State& state)
     }
 }
 BENCHMARK(BM_QPainterDrawPath)->Unit(benchmark::kMillisecond);
+
+// The engine into the recording device, then the recorded paths painted: engine_share is the engine's part.
+void BM_DapEngineShare(benchmark::State& state)
+{
+    Fixture& f = TheFixture();
+    QPainter painter(&f.image);
+    painter.scale(1.0 / kScale, 1.0 / kScale);
+    MeasureEngineShare(state, painter, [&] {
+        DapGraphic g = GraphicRecord(f.bytes);
+        return DaptypeDrawGraphic(&g);
+    });
+}
+BENCHMARK(BM_DapEngineShare)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,5 +1,5 @@
 // Mapping unit-square content through a turned, skewed placement, beside QTransform doing the same
-// affine map on the same points in floating point.
+// affine map on the same points in floating point, point by point and as one polygon (the target).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <QPointF>
+#include <QPolygonF>
 #include <QTransform>
 
 #include "engine/core/CalclibPlacement.h"
@@ -104,6 +105,19 @@ void BM_QTransformMapTurnedSkewed(benchmark::State& state)
 }
 BENCHMARK(BM_QTransformMapTurnedSkewed)->Unit(benchmark::kMillisecond);
 
+void BM_QTransformBatchMapTurnedSkewed(benchmark::State& state)
+{
+    const QPolygonF polygon(QList<QPointF>(SourcePoints().unit.begin(), SourcePoints().unit.end()));
+    const QTransform transform = EquivalentTransform(TurnedSkewedPlacement());
+    for (auto _ : state) {
+        const QPolygonF out = transform.map(polygon);
+        benchmark::DoNotOptimize(out.constData());
+        benchmark::ClobberMemory();
+    }
+    SetPerPointCounter(state);
+}
+BENCHMARK(BM_QTransformBatchMapTurnedSkewed)->Unit(benchmark::kMillisecond);
+
 // For scale: the polar map of arcs, which costs two table sines per point.
 void BM_PlacementMapArc(benchmark::State& state)
 {
@@ -117,4 +131,3 @@ void BM_PlacementMapArc(benchmark::State& state)
 BENCHMARK(BM_PlacementMapArc)->Unit(benchmark::kMillisecond);
 
 } // namespace
-

@@ -1,17 +1,19 @@
 // One basic shape drawn at 512 x 512 in each effect family, beside the same outline filled straight
-// with QPainter.
+// with QPainter, and the engine's own share of each family's drawing.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <array>
+#include <string>
 #include <vector>
 
 #include "engine/device/GPainterContext.h"
 #include "engine/entry/SDapLib.h"
 #include "engine/shapes/BasicShapes.h"
 #include "engine/render/RenderFixtures.h"
+#include "EngineShare.h"
 
 using namespace renderfixtures;
 
@@ -35,6 +37,20 @@ void DrawFamily(benchmark::State& state, EffectData recipe, bool outlined = true
         benchmark::DoNotOptimize(DaptypeDrawBasicShape(&shape));
         SDapLib::CloseDrawDevice();
     }
+}
+
+// The family into the recording device, then the recorded paths painted: engine_share is the engine's part.
+void EngineShare(benchmark::State& state, EffectData recipe)
+{
+    QImage image(kSize, kSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    DapBasicShape shape = ShapeOf(Star(), recipe, kColours.data(), kSize);
+    shape.placement.pivot = {kSize / 2, kSize / 2};
+    MeasureEngineShare(state, painter, [&] {
+        shape.progress = -1;
+        return DaptypeDrawBasicShape(&shape);
+    });
 }
 
 // The star as the engine's device paints it: antialiased, filled, and stroked when lineWidth is set.
@@ -65,17 +81,40 @@ void StraightQPainter(benchmark::State& state, qreal lineWidth)
 BENCHMARK_CAPTURE(StraightQPainter, Filled, 0.0);
 BENCHMARK_CAPTURE(DrawFamily, PlainFilled, Recipe(EffectData::kPlain, 1, 0, 0), false);
 BENCHMARK_CAPTURE(StraightQPainter, Outlined, 9.0);
-BENCHMARK_CAPTURE(DrawFamily, Plain, Recipe(EffectData::kPlain, 1, 0, 0));
-BENCHMARK_CAPTURE(DrawFamily, Strata, Recipe(EffectData::kStrata, 3, 0, 0x4000));
-BENCHMARK_CAPTURE(DrawFamily, Outlines, Recipe(EffectData::kOutlines, 3, 0, 0));
-BENCHMARK_CAPTURE(DrawFamily, Balloon, Recipe(EffectData::kBalloon, 1, 0, 0));
-BENCHMARK_CAPTURE(DrawFamily, StrataVertical, Recipe(EffectData::kStrata, 3, 0, 0x1000));
-BENCHMARK_CAPTURE(DrawFamily, AnchoredShadow, Recipe(EffectData::kAnchoredShadow, 1, 14000, 0xD800));
-BENCHMARK_CAPTURE(DrawFamily, AnchoredShadowBanded, Recipe(EffectData::kAnchoredShadow, 3, 16000, 0xD000));
-BENCHMARK_CAPTURE(DrawFamily, FloatingShadow, Recipe(EffectData::kFloatingShadow, 1, 14000, 0xE000));
-BENCHMARK_CAPTURE(DrawFamily, Layer, Recipe(EffectData::kLayer, 2, 3000, 0x2000));
-BENCHMARK_CAPTURE(DrawFamily, Block, Recipe(EffectData::kBlock, 2, 5000, 0x2000));
-BENCHMARK_CAPTURE(DrawFamily, BlockBanded, Recipe(EffectData::kBlock, 3, 7000, 0x6000));
-BENCHMARK_CAPTURE(DrawFamily, Perspective, Recipe(EffectData::kPerspective, 2, 12000, 0));
-BENCHMARK_CAPTURE(DrawFamily, PerspectiveTurning, Recipe(EffectData::kPerspective, 4, 6000, 0x0400, 0x20));
-BENCHMARK_CAPTURE(DrawFamily, PerspectiveZoom, Recipe(EffectData::kPerspective, 3, 12000, 0, 2));
+
+namespace {
+
+struct Family
+{
+    const char* name;
+    EffectData recipe;
+};
+
+// Each family drawn whole, then each into the recording device with its engine share.
+const bool kFamiliesRegistered = [] {
+    const Family families[] = {
+        {"Plain", Recipe(EffectData::kPlain, 1, 0, 0)},
+        {"Strata", Recipe(EffectData::kStrata, 3, 0, 0x4000)},
+        {"Outlines", Recipe(EffectData::kOutlines, 3, 0, 0)},
+        {"Balloon", Recipe(EffectData::kBalloon, 1, 0, 0)},
+        {"StrataVertical", Recipe(EffectData::kStrata, 3, 0, 0x1000)},
+        {"AnchoredShadow", Recipe(EffectData::kAnchoredShadow, 1, 14000, 0xD800)},
+        {"AnchoredShadowBanded", Recipe(EffectData::kAnchoredShadow, 3, 16000, 0xD000)},
+        {"FloatingShadow", Recipe(EffectData::kFloatingShadow, 1, 14000, 0xE000)},
+        {"Layer", Recipe(EffectData::kLayer, 2, 3000, 0x2000)},
+        {"Block", Recipe(EffectData::kBlock, 2, 5000, 0x2000)},
+        {"BlockBanded", Recipe(EffectData::kBlock, 3, 7000, 0x6000)},
+        {"Perspective", Recipe(EffectData::kPerspective, 2, 12000, 0)},
+        {"PerspectiveTurning", Recipe(EffectData::kPerspective, 4, 6000, 0x0400, 0x20)},
+        {"PerspectiveZoom", Recipe(EffectData::kPerspective, 3, 12000, 0, 2)},
+    };
+    for (const Family& family : families)
+        benchmark::RegisterBenchmark((std::string("DrawFamily/") + family.name).c_str(), DrawFamily,
+                                     family.recipe, true);
+    for (const Family& family : families)
+        benchmark::RegisterBenchmark((std::string("EngineShare/") + family.name).c_str(), EngineShare,
+                                     family.recipe);
+    return true;
+}();
+
+} // namespace

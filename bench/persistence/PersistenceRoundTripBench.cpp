@@ -1,10 +1,11 @@
-// A 20-panel project with 50 sites per panel written to the native format and read back, beside
-// pugixml parsing and serialising the same text alone.
+// A 20-panel project with 50 sites per panel written to the native format and read back (checked to
+// write the same text again, repeated to show the spread of the runs), beside pugixml parsing and
+// serialising the same text alone.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
-
-#include <malloc.h>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -18,15 +19,6 @@
 #include "persistence/xml_Key.h"
 
 namespace {
-
-// Freed memory stays with the process, as in an application that has been running a while: otherwise
-// glibc may hand the top of the heap back after each iteration, and taking those pages again (costly in a
-// virtual machine) makes runs of either benchmark swing between two speeds.
-const bool kSteadyHeap = [] {
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    mallopt(M_MMAP_THRESHOLD, 64 << 20);
-    return true;
-}();
 
 constexpr uint32_t kPanels = 20;
 constexpr int kSitesPerPanel = 50;
@@ -76,19 +68,51 @@ std::unique_ptr<xml_Document> formatted(dm_MWModel& model)
     return document;
 }
 
+std::unique_ptr<dm_MWModel> readBack(const QByteArray& bytes, OSType modelType)
+{
+    auto document = xml_DOMImpl::CreateXMLDocument(bytes);
+    auto read = dm_MWModelRegistry::TheRegistry().MakeModel(modelType, 2, QString());
+    read->Parse(document.get(), QStringLiteral("/tmp/bench.plwx"), 0);
+    return read;
+}
+
+// The spread of the repetitions, as a share of their median: large on a machine whose runs fall into
+// two speeds, whose repetitions then also show as two groups.
+double Spread(const std::vector<double>& times)
+{
+    if (times.empty())
+        return 0;
+    std::vector<double> sorted = times;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    return median > 0 ? (sorted.back() - sorted.front()) / median : 0;
+}
+
 void BM_NativeRoundTrip(benchmark::State& state)
 {
     const auto model = makeProject();
+    const QByteArray written = formatted(*model)->getDataRef();
+    // The model read back must write the same text as the one written; a round trip that loses
+    // anything would otherwise only get faster.
+    if (formatted(*readBack(written, model->GetModelType()))->getDataRef() != written) {
+        state.SkipWithError("the model read back differs from the one written");
+        return;
+    }
     for (auto _ : state) {
         const QByteArray bytes = formatted(*model)->getDataRef();
-        auto document = xml_DOMImpl::CreateXMLDocument(bytes);
-        auto read = dm_MWModelRegistry::TheRegistry().MakeModel(model->GetModelType(), 2, QString());
-        read->Parse(document.get(), QStringLiteral("/tmp/bench.plwx"), 0);
+        auto read = readBack(bytes, model->GetModelType());
         benchmark::DoNotOptimize(read->GetPanelCount());
     }
-    state.counters["bytes"] = double(formatted(*model)->getDataRef().size());
+    state.counters["bytes"] = double(written.size());
 }
-BENCHMARK(BM_NativeRoundTrip)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NativeRoundTrip)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10)
+    ->ComputeStatistics("min",
+                        [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->ComputeStatistics("max",
+                        [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
+    ->ComputeStatistics("spread", Spread, benchmark::StatisticUnit::kPercentage);
 
 // The steps of the round trip on their own.
 void BM_StepWriteTree(benchmark::State& state)

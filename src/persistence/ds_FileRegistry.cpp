@@ -1,6 +1,7 @@
 #include "persistence/ds_FileRegistry.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -28,6 +29,25 @@ QString resolvedTarget(const QUrl& target)
         return info.canonicalFilePath();
     const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
     return folder.isEmpty() ? QString() : folder + u'/' + info.fileName();
+}
+
+// Writes all of the bytes, unbuffered. The file system may take part of them and only refuse the rest
+// (a full disk, a size limit): the rest is offered again, so a failure ends with its reason.
+bool writeAll(QSaveFile& file, QByteArrayView bytes)
+{
+    while (!bytes.isEmpty()) {
+        const qint64 written = file.write(bytes.data(), bytes.size());
+        if (written <= 0)
+            return false;
+        bytes = bytes.sliced(written);
+    }
+    return true;
+}
+
+// A reason for a failed save that the file system did not give.
+QString saveText(const char* text)
+{
+    return QCoreApplication::translate("ds_FileRegistry", text);
 }
 
 } // namespace
@@ -157,12 +177,18 @@ std::unique_ptr<xml_Document> ds_FileRegistry::CreateXMLDocumentRootForModel(con
     });
 }
 
-bool ds_FileRegistry::FormatXML(const QUrl& target, dm_MWModel& model, uint8_t parseFlag) const
+bool ds_FileRegistry::FormatXML(const QUrl& target, dm_MWModel& model, uint8_t parseFlag,
+                                QString* failure) const
 {
-    return CF_GUARDED(false, [&] {
+    // What a failure of the step that follows means to the user.
+    QString reason;
+    const bool saved = CF_GUARDED(false, [&] {
+        reason = saveText("The location is not a file on this computer.");
         CF_FAIL_IF(target.isEmpty() || !target.isLocalFile());
+        reason = saveText("The folder does not exist.");
         const QString path = resolvedTarget(target);
         CF_FAIL_IF(path.isEmpty());
+        reason = saveText("The document could not be written out.");
         const QByteArray documentName = QFileInfo(path).completeBaseName().toUtf8();
         const std::unique_ptr<xml_Document> document = CreateXMLDocumentRootForModel(model);
         CF_FAIL_IF(!document);
@@ -173,16 +199,19 @@ bool ds_FileRegistry::FormatXML(const QUrl& target, dm_MWModel& model, uint8_t p
         CF_FAIL_IF(bytes.isEmpty());
         // Written beside the target and renamed over it: the target stays whole until then.
         QSaveFile file(path);
-        CF_FAIL_IF(!file.open(QIODevice::WriteOnly));
-        CF_FAIL_IF(file.write(bytes) != bytes.size());
-        // A short write can hide behind the buffer: the whole content must be on disk first.
-        CF_FAIL_IF(!file.flush() || file.size() != bytes.size());
-        CF_FAIL_IF(!file.commit());
+        const bool written =
+            file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && writeAll(file, bytes) && file.commit();
+        reason = file.errorString();
+        CF_FAIL_IF(!written);
         return true;
     });
+    if (failure)
+        *failure = saved ? QString() : reason;
+    return saved;
 }
 
-bool ds_FileRegistry::FormatModel(const QUrl& target, dm_MWModel& model, uint32_t flags) const
+bool ds_FileRegistry::FormatModel(const QUrl& target, dm_MWModel& model, uint32_t flags,
+                                  QString* failure) const
 {
-    return FormatXML(target, model, ParseFlag(flags));
+    return FormatXML(target, model, ParseFlag(flags), failure);
 }

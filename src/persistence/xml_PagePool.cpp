@@ -82,7 +82,7 @@ void xml_PagePool::Deallocate(void* memory)
     if (!memory)
         return;
     void* block = static_cast<BlockHeader*>(memory) - 1;
-    if (static_cast<BlockHeader*>(block)->size == kPageSize && pool().keep(block))
+    if (kKeepsPages && static_cast<BlockHeader*>(block)->size == kPageSize && pool().keep(block))
         return;
     std::free(block);
 }

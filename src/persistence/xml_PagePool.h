@@ -15,6 +15,20 @@ public:
     // Pages kept for reuse at most; beyond them freed pages go back to the system.
     static constexpr std::size_t kMaxCachedPages = 256;
 
+    // Whether freed pages are kept at all. Under AddressSanitizer every page goes back to the system, so
+    // that a use of a freed tree is reported as such rather than landing in a page held for reuse.
+#if defined(__SANITIZE_ADDRESS__)
+    static constexpr bool kKeepsPages = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    static constexpr bool kKeepsPages = false;
+#else
+    static constexpr bool kKeepsPages = true;
+#endif
+#else
+    static constexpr bool kKeepsPages = true;
+#endif
+
 private:
     static void* Allocate(std::size_t size);
     static void Deallocate(void* memory);

@@ -32,10 +32,12 @@ QByteArray logText(const char* name = "MWErrorLog.txt")
     return pwtest::readFile(logPath(name));
 }
 
-// Every test runs in its own process (ctest), so the logger's static state starts fresh.
+// Each test starts without a Documents folder and stops the logger when it ends. The test of a logger
+// never started in the process runs in a process of its own (OWN_PROCESS in CMakeLists.txt).
 class CReportErrorTest : public ::testing::Test
 {
 protected:
+    void SetUp() override { QDir(pf::SpecialFolders::documents()).removeRecursively(); }
     void TearDown() override { CReportError::TerminateErrorReporting(); }
 };
 

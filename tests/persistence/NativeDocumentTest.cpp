@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 
 #include <QBuffer>
@@ -615,10 +617,13 @@ TEST_F(NativeDocumentTest, FailedSaveLeavesTheOriginalUntouched)
     rlimit small = saved;
     small.rlim_cur = 1024;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool saved_ok = ds_FileRegistry::Instance().FormatModel(url, *model, 0);
+    QString reason;
+    const bool saved_ok = ds_FileRegistry::Instance().FormatModel(url, *model, 0, &reason);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(saved_ok);
+    // The file system's own account, for the user.
+    EXPECT_EQ(reason, QString::fromLocal8Bit(std::strerror(EFBIG)));
     QFile file(url.toLocalFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), original);
@@ -689,6 +694,30 @@ TEST_F(NativeDocumentTest, PropertiesAreSavedWholeOrNotAtAll)
         file.close();
     }
     EXPECT_EQ(QDir(mFolder.path()).entryList(QDir::Files).size(), 1); // no temporary left behind
+}
+
+TEST_F(NativeDocumentTest, FailedSaveSaysWhy)
+{
+    auto model = richModel(code("MWSN"));
+    QDir(mFolder.path()).mkdir(QStringLiteral("folder.plwx"));
+    const struct
+    {
+        const char* target;
+        const char* reason;
+    } cases[] = {
+        {"folder.plwx", "directory"},
+        {"missing/new.plwx", "folder does not exist"},
+    };
+    for (const auto& c : cases) {
+        QString reason;
+        EXPECT_FALSE(ds_FileRegistry::Instance().FormatModel(fileUrl(QString::fromLatin1(c.target)), *model,
+                                                             0, &reason));
+        EXPECT_TRUE(reason.contains(QLatin1String(c.reason))) << c.target << ": " << reason.toStdString();
+    }
+    QString reason = QStringLiteral("stale");
+    EXPECT_TRUE(
+        ds_FileRegistry::Instance().FormatModel(fileUrl(QStringLiteral("new.plwx")), *model, 0, &reason));
+    EXPECT_TRUE(reason.isEmpty());
 }
 
 TEST_F(NativeDocumentTest, FilesAreRoutedByExtensionAndContent)

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QImage>
-#include <QString>
-
 #include "engine/device/GRecordingContext.h"
 
 namespace devicetest {
@@ -19,10 +16,5 @@ protected:
 
     GRecordingContext context;
 };
-
-// Compares an image with tests/fixtures/engine/device/<name>.png, each channel within tolerance.
-// A mismatch writes the actual image to failed-images/ beside the test program. With
-// PW_WRITE_GOLDEN=1 in the environment a missing golden image is written instead.
-::testing::AssertionResult matchesGolden(const QImage& actual, const QString& name, int tolerance);
 
 } // namespace devicetest

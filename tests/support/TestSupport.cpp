@@ -1,15 +1,59 @@
 #include "support/TestSupport.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <sys/stat.h>
 
-#include <QColor>
-#include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 
 namespace pwtest {
+
+namespace {
+
+struct Comparison
+{
+    QString problem; // empty when the images match
+    int differing = 0;
+};
+
+Comparison compare(const QImage& actual, const QImage& golden, int tolerance, int allowedPixels)
+{
+    if (golden.isNull())
+        return {QStringLiteral("no golden image"), 0};
+    if (golden.size() != actual.size())
+        return {QStringLiteral("the golden image is %1 x %2, the actual one %3 x %4")
+                    .arg(golden.width())
+                    .arg(golden.height())
+                    .arg(actual.width())
+                    .arg(actual.height()),
+                0};
+    Comparison result;
+    QString first;
+    for (int y = 0; y < golden.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(actual.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(golden.constScanLine(y));
+        for (int x = 0; x < golden.width(); ++x) {
+            const int difference =
+                std::max({std::abs(qRed(a[x]) - qRed(b[x])), std::abs(qGreen(a[x]) - qGreen(b[x])),
+                          std::abs(qBlue(a[x]) - qBlue(b[x])), std::abs(qAlpha(a[x]) - qAlpha(b[x]))});
+            if (difference <= tolerance)
+                continue;
+            if (result.differing++ == 0)
+                first = QStringLiteral("first at (%1, %2) by %3").arg(x).arg(y).arg(difference);
+        }
+    }
+    if (result.differing > allowedPixels)
+        result.problem = QStringLiteral("%1 pixels differ by more than %2 (%3 allowed), %4")
+                             .arg(result.differing)
+                             .arg(tolerance)
+                             .arg(allowedPixels)
+                             .arg(first);
+    return result;
+}
+
+} // namespace
 
 QString homeFolder()
 {
@@ -19,6 +63,13 @@ QString homeFolder()
 QString fixturePath(const QString& relative)
 {
     return QDir(QStringLiteral(PW_TEST_FIXTURES_DIR)).filePath(relative);
+}
+
+QString outputPath(const QString& relative)
+{
+    const QString path = QDir(QStringLiteral(PW_TEST_OUTPUT_DIR)).filePath(relative);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return path;
 }
 
 QByteArray readFile(const QString& path)
@@ -35,34 +86,26 @@ int fileMode(const QString& path)
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
 }
 
-::testing::AssertionResult matchesGoldenImage(const QImage& image, const QString& relative,
-                                              int channelSumTolerance, int allowedPixels)
+::testing::AssertionResult matchesGoldenImage(const QImage& image, const QString& relative, int tolerance,
+                                              int allowedPixels)
 {
-    const QString path = fixturePath(relative);
-    if (qEnvironmentVariableIsSet("PW_WRITE_GOLDENS")) {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        image.save(path);
-    }
-    const QImage golden = QImage(path).convertToFormat(image.format());
-    if (golden.isNull() || golden.size() != image.size())
-        return ::testing::AssertionFailure() << "no golden image of that size at " << path.toStdString();
-    int differing = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor a = image.pixelColor(x, y), b = golden.pixelColor(x, y);
-            if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
-                    std::abs(a.blue() - b.blue()) >
-                channelSumTolerance)
-                ++differing;
-        }
-    if (differing <= allowedPixels)
+    const QString goldenPath = fixturePath(relative);
+    const QImage actual = image.convertToFormat(QImage::Format_ARGB32);
+    const Comparison comparison =
+        compare(actual, QImage(goldenPath).convertToFormat(QImage::Format_ARGB32), tolerance, allowedPixels);
+    if (comparison.problem.isEmpty())
         return ::testing::AssertionSuccess();
-    const QString actual =
-        QDir(QCoreApplication::applicationDirPath())
-            .filePath(QFileInfo(relative).completeBaseName() + QStringLiteral("-actual.png"));
-    image.save(actual);
-    return ::testing::AssertionFailure() << differing << " pixels differ from " << path.toStdString()
-                                         << "; actual image written to " << actual.toStdString();
+    if (qEnvironmentVariableIntValue("PW_WRITE_GOLDENS") == 1) {
+        QDir().mkpath(QFileInfo(goldenPath).absolutePath());
+        if (!actual.save(goldenPath))
+            return ::testing::AssertionFailure() << "cannot write " << goldenPath.toStdString();
+        return ::testing::AssertionSuccess() << "rewrote " << goldenPath.toStdString();
+    }
+    const QString actualPath = outputPath(relative);
+    actual.save(actualPath);
+    return ::testing::AssertionFailure()
+           << goldenPath.toStdString() << ": " << comparison.problem.toStdString()
+           << "; actual image written to " << actualPath.toStdString();
 }
 
 } // namespace pwtest

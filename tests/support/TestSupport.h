@@ -13,16 +13,21 @@ QString homeFolder();
 // Path of a file under tests/fixtures/.
 QString fixturePath(const QString& relative);
 
+// Path of a file under the build tree's test output folder (its folder made on demand): actual images of
+// failed comparisons, screenshots and contact sheets for a person to look at.
+QString outputPath(const QString& relative);
+
 // Reads a whole file; empty when it cannot be read.
 QByteArray readFile(const QString& path);
 
 // The permission bits of a file or folder (0600, 0700 ...); -1 when there is none.
 int fileMode(const QString& path);
 
-// Compares an image with tests/fixtures/<relative>: it matches when at most allowedPixels pixels differ
-// by more than channelSumTolerance (red + green + blue differences). A mismatch writes the actual image
-// beside the test program; with PW_WRITE_GOLDENS set in the environment the golden is rewritten first.
-::testing::AssertionResult matchesGoldenImage(const QImage& image, const QString& relative,
-                                              int channelSumTolerance, int allowedPixels);
+// Compares an image with the golden image tests/fixtures/<relative>. A pixel differs when one of its
+// channels (alpha included) differs by more than tolerance; the images match when at most allowedPixels
+// pixels differ. A mismatch writes the actual image to outputPath(relative). With PW_WRITE_GOLDENS=1 in
+// the environment a missing or mismatching golden image is rewritten from the actual one instead.
+::testing::AssertionResult matchesGoldenImage(const QImage& image, const QString& relative, int tolerance,
+                                              int allowedPixels = 0);
 
 } // namespace pwtest

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/EngineThread.h"
 #include "engine/device/DrawColors.h"
 #include "engine/device/GContext.h"
 #include "engine/device/d_Quartz.h"
@@ -71,6 +72,7 @@ uint16_t InitializeDrawLibrary()
 
 void InitDrawDevice(int16_t number, const uint32_t* parameters)
 {
+    PW_ASSERT_ENGINE_THREAD();
     if (number == kDrawDeviceNone)
         return;
     DrawDeviceBlock& device = theMainDevice();
@@ -97,6 +99,7 @@ void InitDrawDevice(int16_t number, const uint32_t* parameters)
 
 void FinisDrawDevice()
 {
+    PW_ASSERT_ENGINE_THREAD();
     if (theMainDevice().ops.Finish)
         theMainDevice().ops.Finish();
     resetBlock(theMainDevice());

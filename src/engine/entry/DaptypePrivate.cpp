@@ -1,5 +1,7 @@
 #include "engine/entry/DaptypePrivate.h"
 
+#include "engine/core/EngineThread.h"
+
 namespace DaptypePrivate {
 
 uint16_t theResult = 0;
@@ -9,6 +11,7 @@ int16_t invocationCount = 0;
 
 uint16_t DaptypeEnter()
 {
+    PW_ASSERT_ENGINE_THREAD();
     DaptypePrivate::theResult = 0;
     return 0;
 }
@@ -20,6 +23,7 @@ uint16_t DaptypeExit()
 
 uint16_t DaptypeOpen()
 {
+    PW_ASSERT_ENGINE_THREAD();
     DaptypePrivate::theResult = 0;
     ++DaptypePrivate::invocationCount;
     return 768;
@@ -27,6 +31,7 @@ uint16_t DaptypeOpen()
 
 uint16_t DaptypeClose()
 {
+    PW_ASSERT_ENGINE_THREAD();
     DaptypePrivate::theResult = 0;
     --DaptypePrivate::invocationCount;
     return 0;

@@ -1,5 +1,6 @@
 #include "engine/entry/SDapLib.h"
 
+#include "engine/core/EngineThread.h"
 #include "engine/device/DrawLibrary.h"
 #include "engine/device/GContext.h"
 #include "engine/device/d_Quartz.h"
@@ -25,6 +26,7 @@ SDapLib* SDapLib::Library()
 
 void SDapLib::InitContextDrawDevice(GContext* context)
 {
+    PW_ASSERT_ENGINE_THREAD();
     InitializeDrawLibrary();
     d_Quartz::theContext = context;
     ownContext = 0;
@@ -36,6 +38,7 @@ void SDapLib::InitContextDrawDevice(GContext* context)
 
 void SDapLib::CloseDrawDevice()
 {
+    PW_ASSERT_ENGINE_THREAD();
     if (GContext* context = d_Quartz::theContext)
         context->restoreGState();
     FinisDrawDevice();
@@ -47,6 +50,7 @@ namespace {
 
 void openOwnDevice(int16_t number, const uint32_t* parameters)
 {
+    PW_ASSERT_ENGINE_THREAD();
     SDapLib::ownContext = 1;
     InitDrawDevice(number, parameters);
 }
@@ -80,12 +84,14 @@ void SDapLib::ClipDrawing(const Rect&) {}
 
 void SDapLib::SaveTheContext()
 {
+    PW_ASSERT_ENGINE_THREAD();
     if (sDapLib)
         sDapLib->mSavedContext = d_Quartz::theContext;
 }
 
 void SDapLib::RestoreTheContext()
 {
+    PW_ASSERT_ENGINE_THREAD();
     if (sDapLib)
         d_Quartz::theContext = sDapLib->mSavedContext;
 }

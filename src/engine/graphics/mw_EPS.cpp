@@ -8,6 +8,7 @@
 #include <QMutexLocker>
 
 #include "engine/core/CalclibPlacement.h"
+#include "engine/core/EngineThread.h"
 #include "engine/device/d_Quartz.h"
 #include "engine/entry/TypeResult.h"
 #include "engine/graphics/SProgressCallback.h"
@@ -246,6 +247,7 @@ void mw_EPS::RecalcEPSPlacement(Placement* placement, QRectF* frame, const QRect
 int16_t mw_EPS::DrawEPSGraphic(const QByteArray& data, const Placement& placement, uint8_t flip, const void*,
                                PSIInterruptFunction interrupt)
 {
+    PW_ASSERT_ENGINE_THREAD();
     StDrawlibDirectColor directColor(true);
     return CF_GUARDED(kCannotStart, [&]() -> int16_t {
         CF_FAIL_IF(!InitializePSIEngine() || data.isNull());

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "support/DeviceTestSupport.h"
+#include "support/TestSupport.h"
 #include "engine/device/DrawLibrary.h"
 #include "engine/device/GPainterContext.h"
 #include "engine/device/SCDraw.h"
@@ -77,7 +78,7 @@ TEST_F(RenderedPathsTest, StrokedStarFillsNonZero)
     EXPECT_EQ(image.pixelColor(32, 36), QColor(255, 230, 0)); // the pentagon in the middle is filled
     EXPECT_EQ(image.pixelColor(2, 60), QColor(Qt::white));
     EXPECT_EQ(image.pixelColor(32, 5).blue(), 255); // on the outline at the top point
-    EXPECT_TRUE(devicetest::matchesGolden(image, QStringLiteral("stroked-star"), 24));
+    EXPECT_TRUE(pwtest::matchesGoldenImage(image, QStringLiteral("engine/device/stroked-star.png"), 24));
 }
 
 TEST_F(RenderedPathsTest, LinearGradientPaintsAcrossThePath)
@@ -99,7 +100,8 @@ TEST_F(RenderedPathsTest, LinearGradientPaintsAcrossThePath)
     EXPECT_NEAR(middle.blue(), 128, 20);
     EXPECT_GT(right.blue(), 200);
     EXPECT_EQ(image.pixelColor(4, 4), QColor(Qt::white)); // outside the path
-    EXPECT_TRUE(devicetest::matchesGolden(image, QStringLiteral("linear-gradient-blob"), 24));
+    EXPECT_TRUE(
+        pwtest::matchesGoldenImage(image, QStringLiteral("engine/device/linear-gradient-blob.png"), 24));
 }
 
 TEST_F(RenderedPathsTest, RadialGradientStartsAtItsCentre)

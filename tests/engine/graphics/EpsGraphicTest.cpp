@@ -141,7 +141,8 @@ TEST(EpsGraphicTest, DrawsIntoThePlacementKeepingItsProportions)
     const QRect painted = graphicstest::PaintedBounds(drawing.image);
     EXPECT_GE(painted.top(), 25);
     EXPECT_LE(painted.bottom(), 75);
-    EXPECT_TRUE(devicetest::matchesGolden(drawing.image, QStringLiteral("graphics-eps-shapes"), 24));
+    EXPECT_TRUE(pwtest::matchesGoldenImage(drawing.image,
+                                           QStringLiteral("engine/device/graphics-eps-shapes.png"), 24));
 }
 
 TEST(EpsGraphicTest, TurnedPlacementTurnsTheDrawing)
@@ -151,7 +152,8 @@ TEST(EpsGraphicTest, TurnedPlacementTurnsTheDrawing)
     EXPECT_EQ(drawing.result, 0);
     const QRect painted = graphicstest::PaintedBounds(drawing.image);
     EXPECT_GT(painted.height(), painted.width());
-    EXPECT_TRUE(devicetest::matchesGolden(drawing.image, QStringLiteral("graphics-eps-turned"), 24));
+    EXPECT_TRUE(pwtest::matchesGoldenImage(drawing.image,
+                                           QStringLiteral("engine/device/graphics-eps-turned.png"), 24));
 }
 
 TEST(EpsGraphicTest, WithoutBoundingBoxTheMeasuredBoundsAreUsed)

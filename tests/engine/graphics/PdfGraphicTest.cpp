@@ -68,7 +68,8 @@ TEST(PdfGraphicTest, PageIsFittedIntoThePlacement)
     const Drawing drawing = DrawPdf(HandWrittenPdf(200, 100, 0), CentredPlacement(100, 100));
     EXPECT_EQ(drawing.result, 0);
     EXPECT_EQ(graphicstest::PaintedBounds(drawing.image), QRect(0, 25, 100, 50));
-    EXPECT_TRUE(devicetest::matchesGolden(drawing.image, QStringLiteral("graphics-pdf-page"), 24));
+    EXPECT_TRUE(
+        pwtest::matchesGoldenImage(drawing.image, QStringLiteral("engine/device/graphics-pdf-page.png"), 24));
 }
 
 TEST(PdfGraphicTest, RotatedPagesFitTheirTurnedProportions)

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <array>
@@ -223,9 +220,8 @@ TEST(EffectFamiliesGolden, ImagesMatchAndContactSheetIsWritten)
             << f.name;
     }
     sheetPainter.end();
-    // Beside the test program in the build tree, for a person to look at.
-    EXPECT_TRUE(sheet.save(
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("effect-families.png"))));
+    // In the build tree, for a person to look at.
+    EXPECT_TRUE(sheet.save(pwtest::outputPath(QStringLiteral("engine/render/effect-families.png"))));
 }
 
 } // namespace

@@ -33,10 +33,12 @@ bool failingFunction(bool fail)
     });
 }
 
-// Every test runs in its own process, so the log's static state starts fresh.
+// Each test starts without a Documents folder and stops the log when it ends. The test of a log never
+// started in the process runs in a process of its own (OWN_PROCESS in CMakeLists.txt).
 class BRReportErrorTest : public ::testing::Test
 {
 protected:
+    void SetUp() override { QDir(pf::SpecialFolders::documents()).removeRecursively(); }
     void TearDown() override { BRReportError::TerminateErrorReporting(); }
 };
 
