@@ -7,7 +7,7 @@
 #include "document/mw_Document.h"
 #include "foundation/CReportError.h"
 #include "model/dm_MWModelRegistry.h"
-#include "persistence/ds_DocumentTypes.h"
+#include "model/ds_DocumentTypes.h"
 #include "platform/Bundle.h"
 #include "platform/DocumentController.h"
 #include "platform/ui/WidgetDocumentInteraction.h"

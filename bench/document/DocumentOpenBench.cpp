@@ -18,7 +18,7 @@
 #include "model/SPanel.h"
 #include "model/dm_MWModel.h"
 #include "model/dm_MWModelRegistry.h"
-#include "persistence/ds_DocumentTypes.h"
+#include "model/ds_DocumentTypes.h"
 #include "persistence/ds_FileRegistry.h"
 #include "platform/UndoManager.h"
 #include "support/SampleProject.h"

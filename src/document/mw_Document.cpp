@@ -505,14 +505,19 @@ bool mw_Document::revertToSourceTemplate()
 
 // Reading and writing
 
+bool mw_Document::failed(const QString& message, const QString& path, const QString& reason, Error* error)
+{
+    CReportError::ReportError(reason, __FILE__, __LINE__);
+    if (error)
+        *error = {message.arg(QFileInfo(path).fileName()), reason};
+    return false;
+}
+
 bool mw_Document::readFromUrl(const QUrl& url, const QString&, Error* error)
 {
     const QString path = url.toLocalFile();
     const auto fail = [&](const QString& reason) {
-        CReportError::ReportError(reason, __FILE__, __LINE__);
-        if (error)
-            *error = {tr("The document “%1” could not be opened.").arg(QFileInfo(path).fileName()), reason};
-        return false;
+        return failed(tr("The document “%1” could not be opened."), path, reason, error);
     };
     if (!url.isLocalFile())
         return fail(tr("Only files on this computer can be opened."));
@@ -555,10 +560,7 @@ bool mw_Document::writeToUrl(const QUrl& url, const QString&, Error* error)
 {
     const QString path = url.toLocalFile();
     const auto fail = [&](const QString& reason) {
-        CReportError::ReportError(reason, __FILE__, __LINE__);
-        if (error)
-            *error = {tr("The document “%1” could not be saved.").arg(QFileInfo(path).fileName()), reason};
-        return false;
+        return failed(tr("The document “%1” could not be saved."), path, reason, error);
     };
     if (!mModel)
         return fail(tr("There is no project to save."));

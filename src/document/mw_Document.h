@@ -140,6 +140,8 @@ protected:
     void didSaveToUrl(const QUrl& url, SaveOperation operation) override;
 
 private:
+    // Logs the reason, fills `error` with the message (naming the file) and the reason; false.
+    static bool failed(const QString& message, const QString& path, const QString& reason, Error* error);
     void notifyDocumentDidChange() { mDidChange.post(); }
     void storeGuides(const mw_GuidesSpecification& spec);
 

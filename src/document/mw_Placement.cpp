@@ -149,9 +149,7 @@ QPointF mw_Placement::pivot() const
 
 void mw_Placement::setPivot(QPointF value)
 {
-    Placement record = mPlacement;
-    record.pivot = {toInt16(value.x()), toInt16(value.y())};
-    setPlacement(record);
+    edit([&](Placement& record) { record.pivot = {toInt16(value.x()), toInt16(value.y())}; });
 }
 
 double mw_Placement::xPos() const
@@ -161,9 +159,7 @@ double mw_Placement::xPos() const
 
 void mw_Placement::setXPos(double value)
 {
-    Placement record = mPlacement;
-    record.pivot.x = toInt16(value);
-    setPlacement(record);
+    edit([&](Placement& record) { record.pivot.x = toInt16(value); });
 }
 
 double mw_Placement::yPos() const
@@ -173,9 +169,7 @@ double mw_Placement::yPos() const
 
 void mw_Placement::setYPos(double value)
 {
-    Placement record = mPlacement;
-    record.pivot.y = toInt16(value);
-    setPlacement(record);
+    edit([&](Placement& record) { record.pivot.y = toInt16(value); });
 }
 
 QSizeF mw_Placement::size() const
@@ -185,10 +179,10 @@ QSizeF mw_Placement::size() const
 
 void mw_Placement::setSize(QSizeF value)
 {
-    Placement record = mPlacement;
-    record.length = toUInt16(value.width());
-    record.breadth = toUInt16(value.height());
-    setPlacement(record);
+    edit([&](Placement& record) {
+        record.length = toUInt16(value.width());
+        record.breadth = toUInt16(value.height());
+    });
 }
 
 double mw_Placement::width() const
@@ -198,11 +192,11 @@ double mw_Placement::width() const
 
 void mw_Placement::setWidth(double value)
 {
-    Placement record = mPlacement;
-    if (mShouldMaintainAspectRatio && record.length != 0)
-        record.breadth = toUInt16(double(record.breadth) / double(record.length) * value);
-    record.length = toUInt16(value);
-    setPlacement(record);
+    edit([&](Placement& record) {
+        if (mShouldMaintainAspectRatio && record.length != 0)
+            record.breadth = toUInt16(double(record.breadth) / double(record.length) * value);
+        record.length = toUInt16(value);
+    });
 }
 
 double mw_Placement::height() const
@@ -212,11 +206,11 @@ double mw_Placement::height() const
 
 void mw_Placement::setHeight(double value)
 {
-    Placement record = mPlacement;
-    if (mShouldMaintainAspectRatio && record.breadth != 0)
-        record.length = toUInt16(double(record.length) / double(record.breadth) * value);
-    record.breadth = toUInt16(value);
-    setPlacement(record);
+    edit([&](Placement& record) {
+        if (mShouldMaintainAspectRatio && record.breadth != 0)
+            record.length = toUInt16(double(record.length) / double(record.breadth) * value);
+        record.breadth = toUInt16(value);
+    });
 }
 
 double mw_Placement::baselineAngle() const
@@ -226,9 +220,7 @@ double mw_Placement::baselineAngle() const
 
 void mw_Placement::setBaselineAngle(double value)
 {
-    Placement record = mPlacement;
-    record.baselineAngle = toUInt16(value);
-    setPlacement(record);
+    edit([&](Placement& record) { record.baselineAngle = toUInt16(value); });
 }
 
 double mw_Placement::lengthFraction() const
@@ -238,9 +230,7 @@ double mw_Placement::lengthFraction() const
 
 void mw_Placement::setLengthFraction(double value)
 {
-    Placement record = mPlacement;
-    record.lengthFraction = uint8_t(int64_t(std::trunc(value)));
-    setPlacement(record);
+    edit([&](Placement& record) { record.lengthFraction = uint8_t(int64_t(std::trunc(value))); });
 }
 
 double mw_Placement::skew() const
@@ -250,9 +240,7 @@ double mw_Placement::skew() const
 
 void mw_Placement::setSkew(double value)
 {
-    Placement record = mPlacement;
-    record.skew = toUInt16(value);
-    setPlacement(record);
+    edit([&](Placement& record) { record.skew = toUInt16(value); });
 }
 
 double mw_Placement::angleRange() const
@@ -279,9 +267,9 @@ int mw_Placement::xStretch() const
 
 void mw_Placement::setXStretch(int value)
 {
-    Placement record = mPlacement;
-    record.xStretch = value == 0 ? kMirroredStretch : value == 2 ? kFullStretch : Placement::kUnitStretch;
-    setPlacement(record);
+    edit([&](Placement& record) {
+        record.xStretch = value == 0 ? kMirroredStretch : value == 2 ? kFullStretch : Placement::kUnitStretch;
+    });
 }
 
 int mw_Placement::placementType() const
@@ -300,23 +288,23 @@ int mw_Placement::placementType() const
 
 void mw_Placement::setPlacementType(int value)
 {
-    Placement record = mPlacement;
-    switch (value) {
-    case kClockwiseArcType:
-        record.type = Placement::kClockwiseArc;
-        break;
-    case kCounterclockwiseArcType:
-        record.type = Placement::kCounterclockwiseArc;
-        break;
-    case kRectangleType:
-        record.type = Placement::kRectangle;
-        break;
-    default:
-        CReportError::ReportError(__FILE__, __LINE__);
-        record.type = Placement::kRectangle;
-        break;
-    }
-    setPlacement(record);
+    edit([&](Placement& record) {
+        switch (value) {
+        case kClockwiseArcType:
+            record.type = Placement::kClockwiseArc;
+            break;
+        case kCounterclockwiseArcType:
+            record.type = Placement::kCounterclockwiseArc;
+            break;
+        case kRectangleType:
+            record.type = Placement::kRectangle;
+            break;
+        default:
+            CReportError::ReportError(__FILE__, __LINE__);
+            record.type = Placement::kRectangle;
+            break;
+        }
+    });
 }
 
 QRectF mw_Placement::bounds() const

@@ -147,6 +147,14 @@ signals:
     void shouldMaintainAspectRatioChanged();
 
 private:
+    // Changes a copy of the record and stores it.
+    template <class Change> void edit(Change&& change)
+    {
+        Placement record = mPlacement;
+        change(record);
+        setPlacement(record);
+    }
+
     Placement mPlacement;
     int mPresentation = kSolid;
     bool mCanSkew = true;

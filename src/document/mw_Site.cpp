@@ -7,6 +7,7 @@
 
 #include "document/mw_Panel.h"
 #include "document/mw_SiteArchive.h"
+#include "document/mw_SiteKeys.h"
 #include "engine/device/GPainterContext.h"
 #include "engine/entry/SDapLib.h"
 #include "foundation/CReportError.h"
@@ -20,13 +21,6 @@
 #include "platform/UndoManager.h"
 
 namespace {
-
-constexpr char kSiteRefKey[] = "siteRef";
-constexpr char kPlacementKey[] = "placement";
-constexpr char kEffectKey[] = "effect";
-constexpr char kCalendarElementTypeKey[] = "calendarElementType";
-constexpr char kCalendarElementIndexKey[] = "calendarElementIndex";
-constexpr char kCalendarElementDateKey[] = "calendarElementDate";
 
 std::map<int, mw_Site::Kind>& kinds()
 {
@@ -242,7 +236,7 @@ void mw_Site::registerPlacementUndo(const std::shared_ptr<mw_Placement>& old)
         return;
     undo->registerUndo(
         this, [keeper = pf::undoKeeper(this), site = this, old] { site->updateWithNewPlacement(old); },
-        kPlacementKey);
+        mw_SiteKeys::kSitePropertyPlacementKey);
 }
 
 void mw_Site::updateWithNewPlacement(const std::shared_ptr<mw_Placement>& placement)
@@ -397,67 +391,55 @@ void mw_Site::store_alterable(const bool& value)
 
 // Extensible properties
 
-QVariant mw_Site::exProperty(const QString& key) const
+SSite* mw_Site::propertyOwner(const QString& key) const
 {
     if (!mSiteRef || key.isEmpty()) {
         CReportError::ReportError(__FILE__, __LINE__);
-        return {};
+        return nullptr;
     }
-    return mSiteRef->GetExProperty(key).get();
+    return mSiteRef.get();
+}
+
+QVariant mw_Site::exProperty(const QString& key) const
+{
+    const SSite* site = propertyOwner(key);
+    return site ? site->GetExProperty(key).get() : QVariant();
 }
 
 void mw_Site::setExProperty(const QString& key, const QVariant& value)
 {
-    if (!mSiteRef || key.isEmpty()) {
-        CReportError::ReportError(__FILE__, __LINE__);
-        return;
-    }
-    mSiteRef->SetExProperty(key, value);
+    if (SSite* site = propertyOwner(key))
+        site->SetExProperty(key, value);
 }
 
 void mw_Site::setExProperty(const QString& key, const QVariant& value, uint32_t options)
 {
-    if (!mSiteRef || key.isEmpty()) {
-        CReportError::ReportError(__FILE__, __LINE__);
-        return;
-    }
-    mSiteRef->SetExPropertyWithOptions(key, value, options);
+    if (SSite* site = propertyOwner(key))
+        site->SetExPropertyWithOptions(key, value, options);
 }
 
 void mw_Site::removeExProperty(const QString& key)
 {
-    if (!mSiteRef || key.isEmpty()) {
-        CReportError::ReportError(__FILE__, __LINE__);
-        return;
-    }
-    mSiteRef->RemoveExProperty(key);
+    if (SSite* site = propertyOwner(key))
+        site->RemoveExProperty(key);
 }
 
 uint32_t mw_Site::exPropertyOptions(const QString& key) const
 {
-    if (!mSiteRef || key.isEmpty()) {
-        CReportError::ReportError(__FILE__, __LINE__);
-        return 0;
-    }
-    return mSiteRef->GetExPropertyOptions(key);
+    const SSite* site = propertyOwner(key);
+    return site ? site->GetExPropertyOptions(key) : 0;
 }
 
 void mw_Site::setExPropertyOptions(const QString& key, uint32_t options)
 {
-    if (!mSiteRef || key.isEmpty()) {
-        CReportError::ReportError(__FILE__, __LINE__);
-        return;
-    }
-    mSiteRef->SetExPropertyOptions(key, options);
+    if (SSite* site = propertyOwner(key))
+        site->SetExPropertyOptions(key, options);
 }
 
 void mw_Site::removeExPropertyOptions(const QString& key)
 {
-    if (!mSiteRef || key.isEmpty()) {
-        CReportError::ReportError(__FILE__, __LINE__);
-        return;
-    }
-    mSiteRef->RemoveExPropertyOptions(key);
+    if (SSite* site = propertyOwner(key))
+        site->RemoveExPropertyOptions(key);
 }
 
 QVariantMap mw_Site::exPropertiesWithOptions(uint32_t mask) const
@@ -487,12 +469,12 @@ bool mw_Site::setValueForUndefinedKey(const QString& key, const QVariant& value)
 
 QString mw_Site::calendarElementType() const
 {
-    return valueForUndefinedKey(QLatin1String(kCalendarElementTypeKey)).toString();
+    return valueForUndefinedKey(QLatin1String(mw_SiteKeys::kCalendarElementTypeKey)).toString();
 }
 
 uint32_t mw_Site::calendarElementIndex() const
 {
-    const QVariant index = valueForUndefinedKey(QLatin1String(kCalendarElementIndexKey));
+    const QVariant index = valueForUndefinedKey(QLatin1String(mw_SiteKeys::kCalendarElementIndexKey));
     bool isNumber = false;
     const qlonglong value = index.toLongLong(&isNumber);
     const bool numeric = index.typeId() != QMetaType::QString && index.typeId() != QMetaType::QByteArray;
@@ -502,7 +484,7 @@ uint32_t mw_Site::calendarElementIndex() const
 
 QDate mw_Site::calendarElementDate() const
 {
-    const QVariant date = valueForUndefinedKey(QLatin1String(kCalendarElementDateKey));
+    const QVariant date = valueForUndefinedKey(QLatin1String(mw_SiteKeys::kCalendarElementDateKey));
     if (!date.isValid())
         return {};
     if (date.typeId() == QMetaType::QDateTime)
@@ -590,10 +572,11 @@ QCborMap mw_Site::encode() const
         CReportError::ReportError(__FILE__, __LINE__);
         return archive;
     }
-    archive.insert(QLatin1String(kSiteRefKey), mw_SiteArchive::encodeModelSite(*mSiteRef));
-    archive.insert(QLatin1String(kPlacementKey),
+    archive.insert(QLatin1String(mw_SiteKeys::kSitePropertySiteRefKey),
+                   mw_SiteArchive::encodeModelSite(*mSiteRef));
+    archive.insert(QLatin1String(mw_SiteKeys::kSitePropertyPlacementKey),
                    mPlacement ? QCborValue(mPlacement->encode()) : QCborValue());
-    archive.insert(QLatin1String(kEffectKey), encodeEffect());
+    archive.insert(QLatin1String(mw_SiteKeys::kSitePropertyEffectKey), encodeEffect());
     return archive;
 }
 
@@ -602,15 +585,16 @@ std::shared_ptr<mw_Site> mw_Site::decode(const QCborValue& archive)
     return CF_GUARDED(std::shared_ptr<mw_Site>(), [&] {
         CF_FAIL_IF(!archive.isMap());
         const QCborMap map = archive.toMap();
-        const HORef<SSite> model = mw_SiteArchive::decodeModelSite(map.value(QLatin1String(kSiteRefKey)));
+        const HORef<SSite> model =
+            mw_SiteArchive::decodeModelSite(map.value(QLatin1String(mw_SiteKeys::kSitePropertySiteRefKey)));
         CF_FAIL_IF(!model);
         const std::shared_ptr<mw_Placement> placement =
-            mw_Placement::decode(map.value(QLatin1String(kPlacementKey)));
+            mw_Placement::decode(map.value(QLatin1String(mw_SiteKeys::kSitePropertyPlacementKey)));
         CF_FAIL_IF(!placement);
         std::shared_ptr<mw_Site> site = siteWithSSiteRef(model);
         CF_FAIL_IF(!site);
         site->setPlacement(placement);
-        CF_FAIL_IF(!site->decodeEffect(map.value(QLatin1String(kEffectKey))));
+        CF_FAIL_IF(!site->decodeEffect(map.value(QLatin1String(mw_SiteKeys::kSitePropertyEffectKey))));
         return site;
     });
 }

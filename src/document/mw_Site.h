@@ -211,6 +211,8 @@ protected:
     virtual bool decodeEffect(const QCborValue&) { return true; }
 
 private:
+    // The model site for a property key; null (reported) without one or without a key.
+    [[nodiscard]] SSite* propertyOwner(const QString& key) const;
     void observePlacement(const Placement& oldRecord);
     void registerPlacementUndo(const std::shared_ptr<mw_Placement>& old);
     void pushPlacementToModel();

@@ -14,7 +14,7 @@
 #include "foundation/ErrorLogCapture.h"
 #include "model/SPanel.h"
 #include "model/dm_MWModelGreeting.h"
-#include "persistence/ds_DocumentTypes.h"
+#include "model/ds_DocumentTypes.h"
 #include "persistence/ds_FileRegistry.h"
 #include "platform/DocumentController.h"
 #include "platform/UndoGroup.h"
@@ -285,11 +285,7 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
     }
-    QByteArray readFile(const QString& name) const
-    {
-        QFile file(path(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray readFile(const QString& name) const { return pwtest::readFile(path(name)); }
 
     QTemporaryDir folder;
     pf::UserDefaults defaults{QDir(folder.path()).filePath(QStringLiteral("defaults.conf"))};

@@ -8,6 +8,7 @@
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 #include "support/FakeDocumentInteraction.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -74,11 +75,7 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
     }
-    QByteArray read(const QString& name) const
-    {
-        QFile file(path(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray read(const QString& name) const { return pwtest::readFile(path(name)); }
     NoteDocument* open(const QString& name)
     {
         return static_cast<NoteDocument*>(controller.openDocumentWithContentsOfUrl(url(name)));

@@ -6,7 +6,7 @@
 
 #include "document/mw_Document.h"
 #include "model/dm_MWModelRegistry.h"
-#include "persistence/ds_DocumentTypes.h"
+#include "model/ds_DocumentTypes.h"
 #include "support/TestSupport.h"
 #include "workspace/mw_PanelPreviewWindow.h"
 
