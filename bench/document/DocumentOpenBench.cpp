@@ -3,8 +3,9 @@
 // and undo and redo of a 1,000-step history against one full-panel draw.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
+
+#include <time.h>
 
 #include <QDir>
 #include <QImage>
@@ -87,11 +88,19 @@ void readAndDraw()
     benchmark::DoNotOptimize(image.constBits());
 }
 
+// Processor time of this thread: the ratios stay meaningful on a machine busy with other work.
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 template <class Work> double secondsOf(Work&& work)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadSeconds();
     work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return threadSeconds() - start;
 }
 
 void BM_OpenDocumentAndDrawFirstPanel(benchmark::State& state)
@@ -124,7 +133,7 @@ void BM_OpenRatio(benchmark::State& state)
     state.counters["below_ms"] = 1000 * below / double(state.iterations());
     state.counters["ratio"] = document / below;
 }
-BENCHMARK(BM_OpenRatio)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_OpenRatio)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // A document with a history of kHistory moves of its first panel's sites, each its own step.
 std::unique_ptr<mw_Document> documentWithHistory()
