@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include <QByteArray>
 #include <QCborMap>
 #include <QCborValue>
 #include <QDate>
@@ -178,7 +179,13 @@ public:
     [[nodiscard]] virtual int contentType() const { return 0; }
     [[nodiscard]] virtual QString siteTypeDescription() const { return {}; }
     [[nodiscard]] virtual QString siteValueDescription() const { return {}; }
+    // What the site offers the clipboard beside the site list (the kinds extend it; none so far).
     [[nodiscard]] virtual QStringList supportedPasteboardTypes() const { return {}; }
+    [[nodiscard]] bool isSupportedPasteboardType(const QString& type) const
+    {
+        return supportedPasteboardTypes().contains(type);
+    }
+    [[nodiscard]] virtual QByteArray dataForPasteboardType(const QString&) const { return {}; }
     [[nodiscard]] QString searchText() const;
     // The model site's resource path (graphic, basic shape and fill sites; "" for the others).
     [[nodiscard]] virtual QString resourcePath() const;
