@@ -179,7 +179,7 @@ public:
     [[nodiscard]] virtual int contentType() const { return 0; }
     [[nodiscard]] virtual QString siteTypeDescription() const { return {}; }
     [[nodiscard]] virtual QString siteValueDescription() const { return {}; }
-    // What the site offers the clipboard beside the site list (the kinds extend it; none so far).
+    // What the site offers the clipboard beside the site list: nothing (no kind extends it).
     [[nodiscard]] virtual QStringList supportedPasteboardTypes() const { return {}; }
     [[nodiscard]] bool isSupportedPasteboardType(const QString& type) const
     {
