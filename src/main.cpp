@@ -1,10 +1,17 @@
 #include <QApplication>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QStringList>
+#include <QUrl>
 
+#include "document/mw_Document.h"
 #include "foundation/CReportError.h"
 #include "model/dm_MWModelRegistry.h"
+#include "model/ds_DocumentTypes.h"
 #include "platform/Bundle.h"
+#include "platform/DocumentController.h"
+#include "platform/ui/WidgetDocumentInteraction.h"
+#include "workspace/mw_PanelPreviewWindow.h"
 
 int main(int argc, char* argv[])
 {
@@ -25,9 +32,26 @@ int main(int argc, char* argv[])
 
     ds_DocumentTypes::Install(&dm_MWModelRegistry::TheRegistry());
 
+    pf::WidgetDocumentInteraction interaction;
+    pf::DocumentInteraction::install(&interaction);
+    pf::DocumentController controller;
+    controller.registerFactory(controller.defaultType(), [] { return std::make_unique<mw_Document>(); });
+    mw_Document::setWindowFactory(
+        [&controller](mw_Document& document) { new mw_PanelPreviewWindow(document, &controller); });
+
+    // Files named on the command line open as documents.
+    QStringList files = QApplication::arguments().mid(1);
+    files.removeIf([](const QString& argument) { return argument.startsWith(u'-'); });
+    for (const QString& file : files)
+        controller.openDocumentWithContentsOfUrl(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
+
     QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Plumewick"));
-    window.resize(1024, 768);
-    window.show();
-    return app.exec();
+    if (controller.documents().empty()) {
+        window.setWindowTitle(QStringLiteral("Plumewick"));
+        window.resize(1024, 768);
+        window.show();
+    }
+    const int result = app.exec();
+    pf::DocumentInteraction::install(nullptr);
+    return result;
 }

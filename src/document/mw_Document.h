@@ -1,0 +1,153 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+
+#include "document/mw_GuidesSpecification.h"
+#include "document/mw_Panel.h"
+#include "platform/Document.h"
+#include "platform/IdleSignal.h"
+#include "platform/IndexSet.h"
+
+class dm_MWModel;
+class mw_Editor;
+
+// One open project: owns its model and one mw_Panel per model panel, reads and writes the project
+// file, keeps the file the project was last read from or saved to ("revert to template"), and turns
+// undoable activity into one documentDidChange per pass of the event loop. Changes of the model go
+// through the document, panel, site and placement objects only, so that each is undoable and seen.
+// Main thread only.
+class mw_Document : public pf::Document
+{
+    Q_OBJECT
+    Q_PROPERTY(uint currentPanelIndex READ currentPanelIndex WRITE setCurrentPanelIndex NOTIFY
+                   currentPanelIndexChanged)
+
+public:
+    static constexpr char kDidChangeNotification[] = "documentDidChangeNotification";
+    static constexpr char kCurrentPanelIndexKey[] = "currentPanelIndex";
+    static constexpr char kSearchTextKey[] = "searchText";
+    // Document settings keys read here (the label and guide keys belong to their specifications).
+    static constexpr char kResizeObjectsKey[] = "resizeObjects";
+    static constexpr char kCardTypeKey[] = "cardType";
+    static constexpr char kWidthKey[] = "width";
+    static constexpr char kHeightKey[] = "height";
+    static constexpr char kPresetSettingsKey[] = "presetSettings";
+
+    // The windows of a document come from the editing workspace, which installs this at start-up.
+    using WindowFactory = std::function<void(mw_Document&)>;
+    static void setWindowFactory(WindowFactory factory);
+    // Preset document settings by project type (from the printing layer); none installed: no presets.
+    using PresetSource = std::function<QVariantList(const QString& modelOSType)>;
+    static void setPresetSource(PresetSource source);
+
+    explicit mw_Document(QObject* parent = nullptr);
+    ~mw_Document() override;
+
+    // The model; null before a read or an install.
+    [[nodiscard]] dm_MWModel* mwModel() const { return mModel.get(); }
+    // Installs a model: new panel objects for its panels (views are told to rebind), the undo steps
+    // of the old model dropped, then the old model deleted. The current page becomes the first.
+    void setMwModel(std::unique_ptr<dm_MWModel> model, const QString& resourcePath);
+    // One panel object per model panel, in order.
+    [[nodiscard]] static mw_PanelList panelsFromModel(dm_MWModel* model);
+
+    [[nodiscard]] const mw_PanelList& panels() const { return mPanels; }
+    void setPanels(mw_PanelList panels);
+    [[nodiscard]] uint32_t indexOfPanel(const mw_Panel* panel) const;
+    // Undoable; only removable panels (blank pages a person added) come and go. False (reported) for
+    // an index past the end; false without a change for a panel that is not removable.
+    bool insertPanel(const std::shared_ptr<mw_Panel>& panel, uint32_t index);
+    bool removePanel(uint32_t index);
+    // A new removable blank panel like the current one, not inserted; null (reported) without a model.
+    [[nodiscard]] std::shared_ptr<mw_Panel> buildBlankPanel();
+
+    // The model's current page; kNotFound (reported) without a model.
+    [[nodiscard]] uint currentPanelIndex() const;
+    void setCurrentPanelIndex(uint index);
+    [[nodiscard]] std::shared_ptr<mw_Panel> currentPanel() const;
+
+    // The folder the project's embedded resources are resolved from: its file's path.
+    [[nodiscard]] QString resourcePath() const;
+    void setResourcePath(const QString& path);
+    [[nodiscard]] QUrl templateUrl() const { return mTemplateUrl; }
+    void setTemplateUrl(const QUrl& url) { mTemplateUrl = url; }
+    [[nodiscard]] QString extractSearchText() const;
+    [[nodiscard]] QString searchText() const;
+    void setSearchText(const QString& text);
+
+    // Project facts.
+    // The card type (0 to 6) of a greeting card, -1 for other projects.
+    [[nodiscard]] int cardType() const;
+    // Undoable; greeting cards only.
+    void setCardType(int cardType);
+    [[nodiscard]] bool isCalendar() const;
+    [[nodiscard]] bool isDoubleSided() const;
+    // The project type's four-character code; empty (reported) without a model.
+    [[nodiscard]] QString modelOSType() const;
+    [[nodiscard]] bool supportsMerge() const;
+    [[nodiscard]] bool supportsMultiplePages() const;
+    [[nodiscard]] std::optional<mw_GuidesSpecification> guidesSpecification() const;
+    // Undoable.
+    void setGuidesSpecification(const mw_GuidesSpecification& spec);
+    // What the setup dialog edits; empty (reported) without a current panel.
+    [[nodiscard]] QVariantMap documentSettings() const;
+    // A greeting card takes only the card type; other projects resize every panel, replace their
+    // label sheets and the guides. Each change is undoable.
+    void setDocumentSettings(const QVariantMap& settings);
+
+    // In-place editors open on this document.
+    [[nodiscard]] const std::set<mw_Editor*>& registeredEditors() const { return mEditors; }
+    void objectDidBeginEditing(mw_Editor* editor);
+    void objectDidEndEditing(mw_Editor* editor);
+    bool commitEditing() override;
+    void discardEditing() override;
+
+    // Whether the command may run now (menu and toolbar validation of the document's own actions).
+    [[nodiscard]] bool validateAction(const QString& action) const;
+
+    // "Revert to template": asks, then reads the template file again.
+    bool revertDocumentToSourceTemplate();
+    // The same without asking; false when there is no template file or it cannot be read.
+    bool revertToSourceTemplate();
+
+    bool readFromUrl(const QUrl& url, const QString& type, Error* error) override;
+    bool writeToUrl(const QUrl& url, const QString& type, Error* error) override;
+    [[nodiscard]] QStringList writableTypesForSaveOperation(SaveOperation operation) const override;
+    void makeWindowControllers() override;
+
+    // Delivers a pending change notification now (tests; and before the document goes).
+    void flushChangeNotification() { mDidChange.flush(); }
+
+signals:
+    // Something undoable changed (a named action, an undo, a redo); once per pass of the event loop.
+    void documentDidChange();
+    void panelsInserted(const pf::IndexSet& indexes);
+    void panelsRemoved(const pf::IndexSet& indexes, const mw_PanelList& removed);
+    // The whole panel array was replaced (a new model): views bind to the new panels.
+    void panelsReset();
+    void currentPanelIndexChanged();
+    void currentPanelChanged();
+
+protected:
+    void didSaveToUrl(const QUrl& url, SaveOperation operation) override;
+
+private:
+    // Logs the reason, fills `error` with the message (naming the file) and the reason; false.
+    static bool failed(const QString& message, const QString& path, const QString& reason, Error* error);
+    void notifyDocumentDidChange() { mDidChange.post(); }
+    void storeGuides(const mw_GuidesSpecification& spec);
+
+    std::unique_ptr<dm_MWModel> mModel;
+    mw_PanelList mPanels;
+    std::set<mw_Editor*> mEditors;
+    QUrl mTemplateUrl;
+    pf::IdleSignal mDidChange;
+};

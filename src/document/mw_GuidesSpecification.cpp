@@ -1,0 +1,30 @@
+#include "document/mw_GuidesSpecification.h"
+
+namespace {
+
+constexpr char kOuterDiameter[] = "outerDiameter";
+constexpr char kInnerDiameter[] = "innerDiameter";
+constexpr char kShowGuides[] = "showGuides";
+constexpr char kGuideColor[] = "guideColor";
+
+} // namespace
+
+mw_GuidesSpecification mw_GuidesSpecification::fromDocumentSettings(const QVariantMap& settings)
+{
+    const bool white = settings.value(QLatin1String(kGuideColor)).toInt() != 0;
+    return mw_GuidesSpecification(settings.value(QLatin1String(kInnerDiameter)).toFloat(),
+                                  settings.value(QLatin1String(kOuterDiameter)).toFloat(),
+                                  white ? QColor(Qt::white) : QColor(Qt::black),
+                                  settings.value(QLatin1String(kShowGuides)).toBool());
+}
+
+QVariantMap mw_GuidesSpecification::dictionaryForDocumentSettings() const
+{
+    const bool white = mColor.rgba() == QColor(Qt::white).rgba();
+    return {
+        {QLatin1String(kOuterDiameter), mOuterDiameter},
+        {QLatin1String(kInnerDiameter), mInnerDiameter},
+        {QLatin1String(kShowGuides), mShowGuides},
+        {QLatin1String(kGuideColor), white ? 1 : 0},
+    };
+}

@@ -1,0 +1,216 @@
+#include "platform/DocumentController.h"
+
+#include <algorithm>
+#include <set>
+
+#include <QDebug>
+#include <QFileInfo>
+
+#include "platform/DocumentInteraction.h"
+#include "platform/UserDefaults.h"
+
+namespace pf {
+
+namespace {
+
+bool sameFile(const QUrl& a, const QUrl& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const QFileInfo fa(a.toLocalFile());
+    const QFileInfo fb(b.toLocalFile());
+    if (fa.exists() && fb.exists())
+        return fa.canonicalFilePath() == fb.canonicalFilePath();
+    return fa.absoluteFilePath() == fb.absoluteFilePath();
+}
+
+} // namespace
+
+DocumentController::DocumentController(DocumentTypes types, UserDefaults* defaults, QObject* parent)
+    : QObject(parent), mTypes(std::move(types)), mDefaults(defaults ? defaults : &UserDefaults::standard())
+{}
+
+DocumentController::~DocumentController()
+{
+    // Windows go with their documents.
+    for (const auto& document : mDocuments)
+        emit document->closing();
+}
+
+void DocumentController::registerFactory(const QString& typeName, Factory factory)
+{
+    mFactories.emplace_back(typeName, std::move(factory));
+}
+
+std::unique_ptr<Document> DocumentController::makeDocument(const QString& typeName) const
+{
+    for (const auto& [name, factory] : mFactories)
+        if (name == typeName)
+            return factory();
+    return nullptr;
+}
+
+Document* DocumentController::addDocument(std::unique_ptr<Document> document)
+{
+    Document* added = document.get();
+    mDocuments.push_back(std::move(document));
+    connect(added, &Document::savedToUrl, this, &DocumentController::noteNewRecentDocumentUrl);
+    emit documentAdded(added);
+    return added;
+}
+
+int DocumentController::nextUntitledNumber() const
+{
+    std::set<int> used;
+    for (const auto& document : mDocuments)
+        if (document->fileUrl().isEmpty())
+            used.insert(document->untitledNumber());
+    int number = 1;
+    while (used.count(number))
+        ++number;
+    return number;
+}
+
+Document* DocumentController::makeUntitledDocument(const QString& typeName)
+{
+    std::unique_ptr<Document> document = makeDocument(typeName);
+    if (!document)
+        return nullptr;
+    document->setFileType(typeName);
+    document->setUntitledNumber(nextUntitledNumber());
+    return addDocument(std::move(document));
+}
+
+Document* DocumentController::newDocument()
+{
+    Document* document = makeUntitledDocument(defaultType());
+    if (document) {
+        document->makeWindowControllers();
+        document->showWindows();
+    }
+    return document;
+}
+
+Document* DocumentController::documentForUrl(const QUrl& url) const
+{
+    for (const auto& document : mDocuments)
+        if (sameFile(document->fileUrl(), url))
+            return document.get();
+    return nullptr;
+}
+
+Document* DocumentController::openDocument(const QUrl& url, Document::Error* error)
+{
+    if (Document* open = documentForUrl(url))
+        return open;
+    const QString name = QFileInfo(url.toLocalFile()).fileName();
+    const QString type = mTypes.typeForUrl(url);
+    std::unique_ptr<Document> document = makeDocument(type);
+    if (!document) {
+        if (error)
+            *error = {tr("The document “%1” could not be opened.").arg(name),
+                      tr("Plumewick cannot open files of this type.")};
+        return nullptr;
+    }
+    Document::Error failure;
+    if (!document->readAsDocumentFile(url, type, &failure)) {
+        failure.message = tr("The document “%1” could not be opened.").arg(name);
+        if (error)
+            *error = failure;
+        return nullptr;
+    }
+    const QString native = defaultType();
+    if (type != native && !native.isEmpty())
+        document->retarget(url, native);
+    noteNewRecentDocumentUrl(url);
+    return addDocument(std::move(document));
+}
+
+Document* DocumentController::openDocumentWithContentsOfUrl(const QUrl& url)
+{
+    DocumentInteraction* interaction = DocumentInteraction::installed();
+    if (Document* open = documentForUrl(url)) {
+        open->showWindows();
+        return open;
+    }
+    Document::Error error;
+    Document* document = openDocument(url, &error);
+    if (!document) {
+        if (interaction)
+            interaction->showAlert(nullptr, DocumentInteraction::AlertStyle::Critical, error.message,
+                                   error.reason);
+        else
+            qWarning().noquote() << error.message << error.reason;
+        return nullptr;
+    }
+    document->makeWindowControllers();
+    document->showWindows();
+    if (document->wasReadPartially() && interaction)
+        interaction->showAlert(
+            document, DocumentInteraction::AlertStyle::Warning,
+            tr("The document “%1” is damaged.").arg(QFileInfo(url.toLocalFile()).fileName()),
+            tr("What could be read has been opened. Saving asks for a file name, so the "
+               "original file stays as it is."));
+    return document;
+}
+
+void DocumentController::openDocumentsInteractively()
+{
+    DocumentInteraction* interaction = DocumentInteraction::installed();
+    if (!interaction)
+        return;
+    for (const QUrl& url : interaction->askOpenLocations(mTypes.readableTypes()))
+        openDocumentWithContentsOfUrl(url);
+}
+
+bool DocumentController::closeDocument(Document* document)
+{
+    const auto it = std::find_if(mDocuments.begin(), mDocuments.end(),
+                                 [document](const auto& owned) { return owned.get() == document; });
+    if (it == mDocuments.end() || !document->canClose())
+        return false;
+    std::unique_ptr<Document> closing = std::move(*it);
+    mDocuments.erase(it);
+    emit closing->closing();
+    emit documentRemoved(closing.get());
+    return true;
+}
+
+bool DocumentController::closeAllDocuments()
+{
+    while (!mDocuments.empty())
+        if (!closeDocument(mDocuments.back().get()))
+            return false;
+    return true;
+}
+
+QList<QUrl> DocumentController::recentDocumentUrls() const
+{
+    QList<QUrl> urls;
+    for (const QString& path : mDefaults->value(QLatin1String(kRecentDocumentsKey)).toStringList())
+        if (QFileInfo::exists(path))
+            urls.append(QUrl::fromLocalFile(path));
+    return urls;
+}
+
+void DocumentController::noteNewRecentDocumentUrl(const QUrl& url)
+{
+    if (!url.isLocalFile())
+        return;
+    const QString path = QFileInfo(url.toLocalFile()).absoluteFilePath();
+    QStringList paths = mDefaults->value(QLatin1String(kRecentDocumentsKey)).toStringList();
+    paths.removeAll(path);
+    paths.prepend(path);
+    while (paths.size() > kMaximumRecentDocumentCount)
+        paths.removeLast();
+    mDefaults->setValue(QLatin1String(kRecentDocumentsKey), paths);
+    emit recentDocumentsChanged();
+}
+
+void DocumentController::clearRecentDocuments()
+{
+    mDefaults->remove(QLatin1String(kRecentDocumentsKey));
+    emit recentDocumentsChanged();
+}
+
+} // namespace pf

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include "platform/Document.h"
+#include "platform/DocumentTypes.h"
+
+namespace pf {
+
+class UserDefaults;
+
+// Keeps the open documents: makes new (untitled) ones, opens files as documents (a file already open
+// brings its document forward), closes them after "save changes?", and keeps the list of recently
+// opened files. Documents are made by the factory registered for their type. Main thread only.
+class DocumentController : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Factory = std::function<std::unique_ptr<Document>()>;
+
+    static constexpr char kRecentDocumentsKey[] = "RecentDocuments";
+    static constexpr int kMaximumRecentDocumentCount = 10;
+
+    // Recent files are kept in `defaults` (the standard defaults when null).
+    explicit DocumentController(DocumentTypes types = DocumentTypes::main(), UserDefaults* defaults = nullptr,
+                                QObject* parent = nullptr);
+    ~DocumentController() override;
+
+    [[nodiscard]] const DocumentTypes& documentTypes() const { return mTypes; }
+    [[nodiscard]] QString defaultType() const { return mTypes.defaultType(); }
+    void registerFactory(const QString& typeName, Factory factory);
+
+    // A new document of the type with an untitled name; null when no factory makes the type.
+    Document* makeUntitledDocument(const QString& typeName);
+    // A new untitled document of the default type, its windows shown.
+    Document* newDocument();
+
+    // The file as a document without asking anything: the open one when the file is open already,
+    // else a new one (null, and `error` filled, when it cannot be read). A file of a type other than
+    // the default one becomes a document of the default type that saves beside it.
+    Document* openDocument(const QUrl& url, Document::Error* error);
+    // The same with windows shown and failures and damage reported to the person.
+    Document* openDocumentWithContentsOfUrl(const QUrl& url);
+    // Asks for files and opens them.
+    void openDocumentsInteractively();
+
+    // After "save changes?" where needed; false when the document stays open.
+    bool closeDocument(Document* document);
+    // Every document in turn (quitting); false when one stays open.
+    bool closeAllDocuments();
+
+    [[nodiscard]] const std::vector<std::unique_ptr<Document>>& documents() const { return mDocuments; }
+    [[nodiscard]] Document* documentForUrl(const QUrl& url) const;
+
+    // Newest first, only files that still exist.
+    [[nodiscard]] QList<QUrl> recentDocumentUrls() const;
+    void noteNewRecentDocumentUrl(const QUrl& url);
+    void clearRecentDocuments();
+
+signals:
+    void documentAdded(pf::Document* document);
+    void documentRemoved(pf::Document* document);
+    void recentDocumentsChanged();
+
+private:
+    Document* addDocument(std::unique_ptr<Document> document);
+    std::unique_ptr<Document> makeDocument(const QString& typeName) const;
+    int nextUntitledNumber() const;
+
+    DocumentTypes mTypes;
+    UserDefaults* mDefaults;
+    std::vector<std::pair<QString, Factory>> mFactories;
+    std::vector<std::unique_ptr<Document>> mDocuments;
+};
+
+} // namespace pf

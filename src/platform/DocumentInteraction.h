@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+namespace pf {
+
+class Document;
+
+// The questions and messages of the document architecture that need a person: "save changes?",
+// where to save, which files to open, confirmations and alerts. The widget implementation
+// (src/platform/ui) is installed at start-up; tests install a scripted one. Without one installed,
+// nothing is asked: questions are answered with "cancel" (so nothing is lost or overwritten) and
+// messages go to the error log only.
+class DocumentInteraction
+{
+public:
+    enum class SaveChangesAnswer
+    {
+        Save,
+        DontSave,
+        Cancel
+    };
+    enum class AlertStyle
+    {
+        Warning,
+        Critical
+    };
+
+    virtual ~DocumentInteraction() = default;
+
+    virtual SaveChangesAnswer askSaveChanges(const Document& document) = 0;
+    // The file to save to, chosen among `types` (document type names; *chosenType receives the one
+    // picked), or an empty URL when cancelled. Replacing an existing file is confirmed here.
+    virtual QUrl askSaveLocation(const Document& document, const QString& suggestedFileName,
+                                 const QStringList& types, QString* chosenType) = 0;
+    // Files to open among those of `types`; empty when cancelled.
+    virtual QList<QUrl> askOpenLocations(const QStringList& types) = 0;
+    // True when the person takes the accept button.
+    virtual bool confirm(const Document* document, const QString& message, const QString& informative,
+                         const QString& acceptButton, const QString& rejectButton) = 0;
+    virtual void showAlert(const Document* document, AlertStyle style, const QString& message,
+                           const QString& informative) = 0;
+
+    // The installed implementation, or null. Not owned.
+    [[nodiscard]] static DocumentInteraction* installed();
+    static void install(DocumentInteraction* interaction);
+};
+
+} // namespace pf

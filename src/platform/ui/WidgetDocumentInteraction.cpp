@@ -1,0 +1,130 @@
+#include "platform/ui/WidgetDocumentInteraction.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardPaths>
+
+#include "platform/Document.h"
+
+namespace pf {
+
+namespace {
+
+QWidget* dialogParent()
+{
+    return QApplication::activeWindow();
+}
+
+QString tr(const char* text)
+{
+    return QApplication::translate("pf::WidgetDocumentInteraction", text);
+}
+
+} // namespace
+
+WidgetDocumentInteraction::WidgetDocumentInteraction(const DocumentTypes& types) : mTypes(types) {}
+
+DocumentInteraction::SaveChangesAnswer WidgetDocumentInteraction::askSaveChanges(const Document& document)
+{
+    QMessageBox box(
+        QMessageBox::Warning, QString(),
+        tr("Do you want to save the changes you made in the document “%1”?").arg(document.displayName()),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, dialogParent());
+    box.setInformativeText(tr("Your changes will be lost if you don't save them."));
+    box.setDefaultButton(QMessageBox::Save);
+    box.button(QMessageBox::Discard)->setText(tr("Don't Save"));
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return SaveChangesAnswer::Save;
+    case QMessageBox::Discard:
+        return SaveChangesAnswer::DontSave;
+    default:
+        return SaveChangesAnswer::Cancel;
+    }
+}
+
+QString WidgetDocumentInteraction::nameFilter(const QString& typeName) const
+{
+    const DocumentType* type = mTypes.type(typeName);
+    if (!type || type->extensions.isEmpty())
+        return typeName;
+    QStringList patterns;
+    for (const QString& extension : type->extensions)
+        patterns.append(QStringLiteral("*.") + extension);
+    return QStringLiteral("%1 (%2)").arg(type->name, patterns.join(u' '));
+}
+
+QUrl WidgetDocumentInteraction::askSaveLocation(const Document& document, const QString& suggestedFileName,
+                                                const QStringList& types, QString* chosenType)
+{
+    QFileDialog dialog(dialogParent(), tr("Save"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    const QString folder = document.fileUrl().isEmpty()
+                               ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                               : QFileInfo(document.fileUrl().toLocalFile()).absolutePath();
+    dialog.setDirectory(folder);
+    dialog.selectFile(suggestedFileName);
+    QStringList filters;
+    for (const QString& type : types)
+        filters.append(nameFilter(type));
+    dialog.setNameFilters(filters);
+    const qsizetype current = chosenType ? types.indexOf(*chosenType) : -1;
+    if (current >= 0)
+        dialog.selectNameFilter(filters[current]);
+    // The type's extension is added when the name has none; replacing a file is confirmed here.
+    dialog.setDefaultSuffix(mTypes.preferredExtension(current >= 0 ? types[current] : types.value(0)));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedUrls().isEmpty())
+        return {};
+    const qsizetype picked = filters.indexOf(dialog.selectedNameFilter());
+    if (chosenType && picked >= 0)
+        *chosenType = types[picked];
+    return dialog.selectedUrls().front();
+}
+
+QList<QUrl> WidgetDocumentInteraction::askOpenLocations(const QStringList& types)
+{
+    QStringList patterns;
+    QStringList filters;
+    for (const QString& typeName : types) {
+        filters.append(nameFilter(typeName));
+        if (const DocumentType* type = mTypes.type(typeName))
+            for (const QString& extension : type->extensions)
+                patterns.append(QStringLiteral("*.") + extension);
+    }
+    filters.prepend(tr("All Documents (%1)").arg(patterns.join(u' ')));
+    QFileDialog dialog(dialogParent(), tr("Open"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilters(filters);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedUrls();
+}
+
+bool WidgetDocumentInteraction::confirm(const Document*, const QString& message, const QString& informative,
+                                        const QString& acceptButton, const QString& rejectButton)
+{
+    QMessageBox box(QMessageBox::Warning, QString(), message, QMessageBox::NoButton, dialogParent());
+    box.setInformativeText(informative);
+    QPushButton* accept =
+        box.addButton(acceptButton.isEmpty() ? tr("OK") : acceptButton, QMessageBox::AcceptRole);
+    box.addButton(rejectButton.isEmpty() ? tr("Cancel") : rejectButton, QMessageBox::RejectRole);
+    box.setDefaultButton(accept);
+    box.exec();
+    return box.clickedButton() == accept;
+}
+
+void WidgetDocumentInteraction::showAlert(const Document*, AlertStyle style, const QString& message,
+                                          const QString& informative)
+{
+    QMessageBox box(style == AlertStyle::Critical ? QMessageBox::Critical : QMessageBox::Warning, QString(),
+                    message, QMessageBox::Ok, dialogParent());
+    box.setInformativeText(informative);
+    box.exec();
+}
+
+} // namespace pf
