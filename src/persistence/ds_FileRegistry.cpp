@@ -166,7 +166,9 @@ bool ds_FileRegistry::FormatXML(const QUrl& target, dm_MWModel& model, uint8_t p
         const QByteArray documentName = QFileInfo(path).completeBaseName().toUtf8();
         const std::unique_ptr<xml_Document> document = CreateXMLDocumentRootForModel(model);
         CF_FAIL_IF(!document);
-        SXMLResourceDocFormatter(document.get()).Format(model, SXMLResourceDocFormatter::kEverything);
+        // Sites whose graphics it embeds get references to the entries, kept once the file is written.
+        SXMLResourceDocFormatter resources(document.get());
+        resources.Format(model, SXMLResourceDocFormatter::kEverything);
         model.Format(document.get(), documentName.constData(), parseFlag);
         const QByteArray bytes = document->getDataRef();
         CF_FAIL_IF(bytes.isEmpty());
@@ -177,6 +179,7 @@ bool ds_FileRegistry::FormatXML(const QUrl& target, dm_MWModel& model, uint8_t p
         // A short write can hide behind the buffer: the whole content must be on disk first.
         CF_FAIL_IF(!file.flush() || file.size() != bytes.size());
         CF_FAIL_IF(!file.commit());
+        resources.CommitPathRewrites();
         return true;
     });
 }

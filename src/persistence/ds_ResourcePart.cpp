@@ -1,0 +1,48 @@
+#include "persistence/ds_ResourcePart.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include "foundation/cf_Failure.h"
+#include "persistence/xml_DOMImpl.h"
+#include "persistence/xml_Document.h"
+
+namespace {
+
+constexpr qint64 kChunkSize = 1 << 20;
+
+// Where the part ends: the tag that follows it in a document the program wrote.
+QByteArrayView EndMarker(ds_ResourcePart::Extent extent)
+{
+    return extent == ds_ResourcePart::Extent::kThumbnails ? QByteArrayView("<GraphicData")
+                                                          : QByteArrayView("</Resource>");
+}
+
+} // namespace
+
+std::unique_ptr<xml_Document> ds_ResourcePart::Read(const QString& path, Extent extent)
+{
+    return CF_GUARDED(std::unique_ptr<xml_Document>(), [&] {
+        QFile file(path);
+        CF_FAIL_IF(!file.open(QIODevice::ReadOnly));
+        const QByteArrayView marker = EndMarker(extent);
+        QByteArray head;
+        qsizetype end = -1;
+        while (end < 0 && !file.atEnd()) {
+            const qsizetype searchFrom = std::max<qsizetype>(0, head.size() - marker.size());
+            const QByteArray chunk = file.read(kChunkSize);
+            CF_FAIL_IF(chunk.isEmpty() && !file.atEnd());
+            head.append(chunk);
+            end = head.indexOf(marker, searchFrom);
+        }
+        CF_FAIL_IF(!head.startsWith("<?xml"));
+        // Cut before the marker, the text read so far is a document whose last elements are not
+        // closed: it is read up to that point.
+        if (end >= 0)
+            head.truncate(end);
+        std::unique_ptr<xml_Document> document =
+            xml_DOMImpl::CreateXMLDocument(head, xml_DOMImpl::ParseMode::kUpToDamage);
+        CF_FAIL_IF(!document);
+        return document;
+    });
+}
