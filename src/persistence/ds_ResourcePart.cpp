@@ -10,6 +10,7 @@
 namespace {
 
 constexpr qint64 kChunkSize = 1 << 20;
+constexpr char kClosingTags[] = "</Resource></MWDocument>";
 
 // Where the part ends: the tag that follows it in a document the program wrote.
 QByteArrayView EndMarker(ds_ResourcePart::Extent extent)
@@ -36,13 +37,22 @@ std::unique_ptr<xml_Document> ds_ResourcePart::Read(const QString& path, Extent 
             end = head.indexOf(marker, searchFrom);
         }
         CF_FAIL_IF(!head.startsWith("<?xml"));
-        // Cut before the marker, the text read so far is a document whose last elements are not
-        // closed: it is read up to that point.
-        if (end >= 0)
-            head.truncate(end);
-        std::unique_ptr<xml_Document> document =
+        if (end < 0) {
+            std::unique_ptr<xml_Document> whole =
+                xml_DOMImpl::CreateXMLDocument(head, xml_DOMImpl::ParseMode::kUpToDamage);
+            CF_FAIL_IF(!whole);
+            return whole;
+        }
+        // Cut before the marker, a document the program wrote lacks only the ends of its root and
+        // resource elements; any other is read up to where it stops making sense.
+        head.truncate(end);
+        head.append(kClosingTags);
+        if (std::unique_ptr<xml_Document> closed = xml_DOMImpl::CreateXMLDocument(head))
+            return closed;
+        head.truncate(end);
+        std::unique_ptr<xml_Document> partial =
             xml_DOMImpl::CreateXMLDocument(head, xml_DOMImpl::ParseMode::kUpToDamage);
-        CF_FAIL_IF(!document);
-        return document;
+        CF_FAIL_IF(!partial);
+        return partial;
     });
 }
