@@ -144,4 +144,98 @@ TEST_F(ResourcePartTest, ThumbnailsReadWithoutOpeningTheProject)
     EXPECT_TRUE(thumbnails.GetThumbnailImage(QStringLiteral("0"), QStringLiteral("256"), false).isNull());
 }
 
+// A save that does not reach the disk leaves the sites' paths as they were; the next one rewrites them.
+TEST_F(ResourcePartTest, FailedSaveKeepsThePaths)
+{
+    auto model = project();
+    HORef<SSite> site = placed(takeIn(writePicture(QStringLiteral("red.png"), Qt::red, {16, 16}, "PNG")));
+    HORef<SSite> frame = placed(takeIn(writePicture(QStringLiteral("frame.png"), Qt::blue, {16, 16}, "PNG")),
+                                SSite::kPhotoFrameKind);
+    putPhoto(*frame, takeIn(writePicture(QStringLiteral("photo.jpg"), Qt::green, {16, 16}, "JPEG")));
+    model->GetPanel(0)->GetSiteList() = {site, frame};
+    const GraphicStruct graphicBefore = site->GetGraphic();
+    const QString photoBefore = dynamic_cast<SSitePhotoFrame&>(*frame).GetPhotoPath();
+
+    // A folder stands where the file should go: nothing can be written there.
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("taken.plwx"))));
+    EXPECT_FALSE(save(*model, path(QStringLiteral("taken.plwx"))));
+    EXPECT_EQ(site->GetGraphic(), graphicBefore);
+    EXPECT_EQ(dynamic_cast<SSitePhotoFrame&>(*frame).GetPhotoPath(), photoBefore);
+
+    ASSERT_TRUE(save(*model, path(QStringLiteral("saved.plwx"))));
+    EXPECT_TRUE(site->MiscGraphicFile().startsWith(QStringLiteral("red.png?ResID=")));
+    EXPECT_TRUE(dynamic_cast<SSitePhotoFrame&>(*frame).GetPhotoPath().contains(QStringLiteral("?ResID=")));
+}
+
+// A document that names private files, carries identifiers that climb out of folders, and two entries
+// under one identifier: opening, drawing and saving it writes nothing outside the temporary folder and
+// carries nothing private away.
+TEST_F(ResourcePartTest, CraftedDocumentIsHandledSafely)
+{
+    const QByteArray secret = "-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXktdjEAAAAA\n";
+    const QString privateKey = write(QStringLiteral("home/.ssh/id_rsa"), secret);
+    const QString red = writePicture(QStringLiteral("in/red.png"), Qt::red, {16, 16}, "PNG");
+    const QString blue = writePicture(QStringLiteral("in/blue.png"), Qt::blue, {16, 16}, "PNG");
+    const QString green = writePicture(QStringLiteral("in/green.png"), Qt::green, {16, 16}, "PNG");
+
+    // Identifiers fixed in advance, so that the saved text can be turned into the crafted one.
+    const QString climbing = QStringLiteral("0A000000-0000-4000-8000-000000000001");
+    const QString first = QStringLiteral("0A000000-0000-4000-8000-000000000002");
+    const QString second = QStringLiteral("0A000000-0000-4000-8000-000000000003");
+    auto withUUID = [](HORef<SSite> site, const QString& uuid) {
+        EXPECT_TRUE(site->SetSiteUUID(uuid));
+        return site;
+    };
+    HORef<SSite> keyGraphic = placed(takeIn(red));
+    ASSERT_TRUE(keyGraphic->SetMiscGraphicFile(privateKey));
+    HORef<SSite> keyPhoto = placed(takeIn(green), SSite::kPhotoFrameKind);
+    dynamic_cast<SSitePhotoFrame&>(*keyPhoto).SetPhotoPath(privateKey);
+    dynamic_cast<SSitePhotoFrame&>(*keyPhoto).SetPhotoUUID(QStringLiteral("0A000000-0000-4000-8000-000000000004"));
+    HORef<SSite> clipArt(new SSiteGraphic(SSite::kGraphicKind));
+    ASSERT_TRUE(clipArt->GetGraphic().SetNames("id_rsa", "..:..:..:..:home:.ssh:id_rsa"));
+    auto model = project();
+    model->GetPanel(0)->GetSiteList() = {withUUID(placed(takeIn(green)), climbing), withUUID(placed(takeIn(red)), first),
+                                         withUUID(placed(takeIn(blue)), second), keyGraphic, keyPhoto, clipArt};
+    ASSERT_TRUE(save(*model, path(QStringLiteral("made.plwx"))));
+    QByteArray text = readAll(path(QStringLiteral("made.plwx")));
+    ASSERT_FALSE(text.contains("OPENSSH")) << "a private file was embedded";
+    text.replace(climbing.toLatin1(), "../../../../evil");
+    text.replace(QByteArray("green.png?ResID=../../../../evil"), "green.p/../../ng?ResID=../../../../evil");
+    text.replace(second.toLatin1(), first.toLatin1()); // blue's entry now shares red's identifier
+    write(QStringLiteral("crafted.plwx"), text);
+    for (const QString& file : {red, blue, green})
+        QFile::remove(file);
+    ForgetSession();
+    const QStringList before = filesOutsideTemporaryFolder();
+
+    auto crafted = open(path(QStringLiteral("crafted.plwx")));
+    ASSERT_TRUE(crafted);
+    const auto sites = sitesOf(*crafted);
+    ASSERT_EQ(sites.size(), 6u);
+    for (const HORef<SSite>& site : sites)
+        (void)SDapStruct::FindImageData(*site);
+    EXPECT_TRUE(SDapStruct::FindImageData(*sites[0]).IsEmpty()) << "the climbing identifier names no file";
+    // One identifier, two entries: both sites show the first.
+    const QImage shownSecond = QImage::fromData(SDapStruct::FindImageData(*sites[2]).data);
+    ASSERT_FALSE(shownSecond.isNull());
+    EXPECT_EQ(shownSecond.pixelColor(8, 8), QColor(Qt::red));
+    EXPECT_TRUE(SDapStruct::FindImageData(*sites[5]).IsEmpty()) << "clip art may not leave its folder";
+    (void)dm_EnginePanelRenderer::Instance().DrawPanel(crafted->GetPanel(0), 128, 128, Qt::white, 72.0f, true);
+    ASSERT_TRUE(save(*crafted, path(QStringLiteral("resaved.plwx"))));
+
+    QStringList expected = before;
+    expected << QStringLiteral("resaved.plwx");
+    expected.sort();
+    EXPECT_EQ(filesOutsideTemporaryFolder(), expected);
+    const QByteArray resaved = readAll(path(QStringLiteral("resaved.plwx")));
+    EXPECT_FALSE(resaved.contains("OPENSSH"));
+    EXPECT_FALSE(resaved.contains(secret.toBase64().left(24)));
+    // Every identifier once.
+    QStringList identifiers;
+    for (const auto& entry : entriesOf(path(QStringLiteral("resaved.plwx"))))
+        identifiers << entry.first;
+    EXPECT_EQ(identifiers.size(), QSet<QString>(identifiers.begin(), identifiers.end()).size()) << identifiers.join(u',').toStdString();
+    EXPECT_EQ(identifiers.count(first), 1);
+}
+
 } // namespace
