@@ -144,6 +144,57 @@ TEST_F(ResourcePartTest, ThumbnailsReadWithoutOpeningTheProject)
     EXPECT_TRUE(thumbnails.GetThumbnailImage(QStringLiteral("0"), QStringLiteral("256"), false).isNull());
 }
 
+// Without a rendering the thumbnails the document carried are saved again, never dropped.
+TEST_F(ResourcePartTest, SavesKeepCarriedThumbnailsWhenNothingRenders)
+{
+    auto card = project("MWGC");
+    ASSERT_TRUE(save(*card, path(QStringLiteral("card.plwx"))));
+    auto reopened = open(path(QStringLiteral("card.plwx")));
+    ASSERT_TRUE(reopened);
+
+    const dm_PanelRenderer* started = dm_PanelRenderer::Installed();
+    dm_PanelRenderer::Install(nullptr);
+    const bool saved = save(*reopened, path(QStringLiteral("again.plwx")));
+    dm_PanelRenderer::Install(started);
+    ASSERT_TRUE(saved);
+
+    const auto original = xml_DOMImpl::CreateXMLDocument(path(QStringLiteral("card.plwx")));
+    const auto again = xml_DOMImpl::CreateXMLDocument(path(QStringLiteral("again.plwx")));
+    const std::vector<xml_Node> thumbnails = again->selectNodes(QStringLiteral("/MWDocument/Resource/thumbnail"));
+    ASSERT_EQ(thumbnails.size(), card->GetPanelCount());
+    for (uint32_t i = 0; i < card->GetPanelCount(); ++i)
+        EXPECT_EQ(thumbnails[i].getXMLData(),
+                  original->selectNodes(QStringLiteral("/MWDocument/Resource/thumbnail"))[i].getXMLData());
+}
+
+// Queries: the form the program writes, the older form as a fallback, and the last of several matches.
+TEST_F(ResourcePartTest, ThumbnailQueries)
+{
+    auto base64 = [](const QColor& colour, int side) {
+        return encoded(picture(colour, {side, side}), "PNG").toBase64();
+    };
+    const QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><MWDocument><Resource>"
+                            "<thumbnail id=\"0\"><image id=\"128\">" + base64(Qt::red, 128) +
+                            "</image></thumbnail>"
+                            "<thumbnail id=\"0\"><image id=\"128\">" + base64(Qt::blue, 128) +
+                            "</image></thumbnail>"
+                            "<LayoutThumbnail><Data><size>64</size><DataBase64>" + base64(Qt::green, 64) +
+                            "</DataBase64></Data></LayoutThumbnail></Resource><SignDocument/></MWDocument>";
+    const SXMLThumbnailParser parser(text);
+    EXPECT_EQ(parser.GetThumbnailImage(QStringLiteral("0"), QStringLiteral("128"), false).pixelColor(5, 5),
+              QColor(Qt::blue));
+    EXPECT_TRUE(parser.GetThumbnailImage(QStringLiteral("0"), QStringLiteral("64"), false).isNull());
+    EXPECT_EQ(parser.GetThumbnailWithDimensions(64).pixelColor(5, 5), QColor(Qt::green));
+    EXPECT_TRUE(parser.GetThumbnailWithDimensions(32).isNull());
+
+    ErrorLogCapture log;
+    EXPECT_TRUE(parser.GetThumbnailImage(QStringLiteral("0]|//*[1"), QStringLiteral("128"), true).isNull());
+    EXPECT_EQ(log.take(), 1u);
+    const SXMLThumbnailParser missing(QUrl::fromLocalFile(path(QStringLiteral("none.plwx"))));
+    EXPECT_FALSE(missing.HasDocument());
+    EXPECT_TRUE(missing.GetThumbnailWithDimensions(512).isNull());
+}
+
 // A save that does not reach the disk leaves the sites' paths as they were; the next one rewrites them.
 TEST_F(ResourcePartTest, FailedSaveKeepsThePaths)
 {
