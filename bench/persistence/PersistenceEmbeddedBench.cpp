@@ -45,22 +45,23 @@ constexpr int kPhotos = 20;
 // gives, at high quality.
 QByteArray makePhoto(int index)
 {
-    const int width = 1800 + 8 * index;
-    const int height = 1350;
+    const int width = 2000 - 10 * index;
+    const int height = 2040;
     QImage image(width, height, QImage::Format_RGB32);
     QRandomGenerator random(uint32_t(index + 1));
     for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < width; ++x) {
             const int grain = int(random.bounded(48u)) - 24;
-            line[x] = qRgb(std::clamp(x * 255 / width + grain, 0, 255), std::clamp(y * 255 / height + grain, 0, 255),
+            line[x] = qRgb(std::clamp(x * 255 / width + grain, 0, 255),
+                           std::clamp(y * 255 / height + grain, 0, 255),
                            std::clamp((x + y) * 128 / (width + height) + 64 + grain, 0, 255));
         }
     }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 92);
+    image.save(&buffer, "JPEG", 96);
     return bytes;
 }
 
@@ -77,7 +78,8 @@ struct Fixture
         qputenv("TMPDIR", QFile::encodeName(folder.filePath(QStringLiteral("tmp"))));
         QDir(folder.path()).mkpath(QStringLiteral("tmp"));
         ds_DocumentTypes::Install(&dm_MWModelRegistry::TheRegistry());
-        model = dm_MWModelRegistry::TheRegistry().MakeModel(dm_MWModelRegistry::FourCharCode("MWSN"), 2, QString());
+        model = dm_MWModelRegistry::TheRegistry().MakeModel(dm_MWModelRegistry::FourCharCode("MWSN"), 2,
+                                                            QString());
         for (int i = 0; i < kPhotos; ++i) {
             const QString path = folder.filePath(QStringLiteral("photo%1.jpg").arg(i));
             QFile file(path);
@@ -86,7 +88,8 @@ struct Fixture
             file.write(bytes);
             photoBytes += bytes.size();
             photos << path;
-            const QVariantMap info = col_ResourceRegistry::sharedResourceRegistry().cacheResourceForGraphicFile(path);
+            const QVariantMap info =
+                col_ResourceRegistry::sharedResourceRegistry().cacheResourceForGraphicFile(path);
             HORef<SSite> site(new SSiteGraphic(SSite::kGraphicKind));
             GraphicStruct& graphic = site->GetGraphic();
             (void)graphic.SetNames(QStringLiteral("photo%1.jpg").arg(i).toUtf8(),
@@ -136,10 +139,15 @@ void BM_EmbeddedSaveAndReopen(benchmark::State& state)
         if (!ds_FileRegistry::Instance().FormatModel(target, *f.model, 0))
             state.SkipWithError("save failed");
         Fixture::forgetSession();
-        const auto reopened = ds_FileRegistry::Instance().MakeModel(target, 0, 2, QString());
+        auto reopened = ds_FileRegistry::Instance().MakeModel(target, 0, 2, QString());
         if (!reopened)
             state.SkipWithError("open failed");
         Fixture::drawAll(*reopened);
+        // The next save is again of a document on screen, its photos decoded.
+        state.PauseTiming();
+        reopened.reset();
+        Fixture::drawAll(*f.model);
+        state.ResumeTiming();
     }
     state.counters["file_MB"] = double(QFileInfo(target.toLocalFile()).size()) / (1 << 20);
     state.counters["photos_MB"] = double(f.photoBytes) / (1 << 20);
