@@ -96,7 +96,7 @@ void SDapGraphic::FillBase()
 void SDapGraphic::TakeImageData()
 {
     SGraphicDataCache& cache = SGraphicDataCache::Shared();
-    mImage = cache.ImageForPath(mSite.MiscGraphicPOSIXPath());
+    mImage = FindImageData(mSite);
     GraphicStruct& graphic = mSite.GetGraphic();
     switch (mImage.category) {
     case mw_Graphic::kEPSCategory:

@@ -9,6 +9,7 @@
 #include "model/SDapGraphic.h"
 #include "model/SDapGroup.h"
 #include "model/SGraphicDataCache.h"
+#include "model/dm_GraphicSource.h"
 #include "model/SSite.h"
 
 SDapStruct::SDapStruct(SSite& site, uint16_t drawFlags) : mSite(site), mDrawFlags(drawFlags)
@@ -72,6 +73,8 @@ uint8_t SDapStruct::GetDefaultAlignment(const SSite& site)
 
 mw_Graphic::ImageData SDapStruct::FindImageData(SSite& site)
 {
+    if (const dm_GraphicSource* source = dm_GraphicSource::Installed())
+        return source->ImageForSite(site);
     return SGraphicDataCache::Shared().ImageForPath(site.MiscGraphicPOSIXPath());
 }
 

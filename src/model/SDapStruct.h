@@ -35,7 +35,7 @@ public:
     // The engine's default alignment for the site's placement, effect and shape, with each nibble of
     // the site's own alignment taking over unless it asks for the default (0xF).
     static uint8_t GetDefaultAlignment(const SSite& site);
-    // The picture the site's graphic texts name; empty when there is none.
+    // The picture the site's graphic shows (see dm_GraphicSource); empty when there is none.
     static mw_Graphic::ImageData FindImageData(SSite& site);
     // Maps a placement into a destination frame; length and breadth come out at least 4.
     static void RotangleMapPlacement(Placement* placement, const Rect& source, const Rotangle& destination);

@@ -3,6 +3,9 @@
 #include <cstdint>
 
 #include <QString>
+#include <QUrl>
+
+#include "engine/graphics/mw_Graphic.h"
 
 #include "model/PhotoPlacement.h"
 #include "model/SSiteGraphic.h"
@@ -28,6 +31,11 @@ public:
     void SetPhotoUUID(const QString& uuid) { mPhotoUUID = uuid; }
     [[nodiscard]] uint32_t GetPhotoCRC() const { return mPhotoCRC; }
     void SetPhotoCRC(uint32_t crc) { mPhotoCRC = crc; }
+    // The file URL of the photo path; empty (reported) without a photo.
+    [[nodiscard]] QUrl GetPhotoURL() const;
+    // The picture at a photo path (a file, or a photo embedded in the site's document) through the
+    // installed graphic source; empty (reported) when it is found nowhere.
+    [[nodiscard]] mw_Graphic::ImageData PhotoImageDataOfPath(const QString& path);
 
 private:
     PhotoPlacement mPhotoPlacement;

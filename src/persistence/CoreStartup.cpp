@@ -1,12 +1,24 @@
 // Registrations of the upper folders of plumewick_core with the lower ones, made before main() runs.
 // This file is an interface source of plumewick_core: every program that links the library compiles it
 // into its own objects, so the static linker cannot drop it.
+#include <QtPlugin>
+
+#include "model/dm_EnginePanelRenderer.h"
+#include "model/dm_GraphicSource.h"
+#include "model/dm_PanelRenderer.h"
 #include "persistence/ds_NativeForms.h"
+#include "persistence/ds_SiteGraphicSource.h"
+
+// JPEG 2000 for Qt's image readers and writers (src/platform).
+Q_IMPORT_PLUGIN(Jpeg2000ImagePlugin)
 
 namespace {
 
 [[maybe_unused]] const bool sRegistered = [] {
     ds_NativeForms::Install();
+    dm_GraphicSource::Install(&ds_SiteGraphicSource::Instance());
+    // Until the printing layer installs its off-screen renderer.
+    dm_PanelRenderer::Install(&dm_EnginePanelRenderer::Instance());
     return true;
 }();
 

@@ -2,15 +2,14 @@
 
 #include <algorithm>
 
-#include <QBuffer>
-#include <QImageWriter>
-
-#include "foundation/PreferencesDefaultsKeysCPP.h"
+#include "foundation/SDocThumbPreferences.h"
 #include "foundation/cf_Failure.h"
+#include "foundation/cf_Thumbnail.h"
 #include "model/SPanel.h"
 #include "model/SSite.h"
 #include "model/dm_MWModel.h"
 #include "model/dm_MWModelGreeting.h"
+#include "persistence/SXMLThumbnailParser.h"
 #include "persistence/XNumber.h"
 #include "persistence/xml_Document.h"
 #include "persistence/xml_Key.h"
@@ -20,26 +19,17 @@ namespace {
 // The option bit of a property saved with the document.
 constexpr uint32_t kSavedProperty = 1;
 
-QByteArray encodedJPEG(const QImage& image)
+QColor ColourOr(const cf_AutoRef<QColor>& colour)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(SXMLResourceDocFormatter::kThumbnailQuality);
-    return writer.write(image) ? bytes : QByteArray();
-}
-
-QColor backgroundColor(const char* key)
-{
-    const cf_AutoRef<QColor> colour =
-        PreferencesDefaultsKeysCPP::GetBackgroundColorForKey(QString::fromLatin1(key));
     return colour ? *colour : QColor(Qt::white);
 }
 
 } // namespace
 
-SXMLResourceDocFormatter::SXMLResourceDocFormatter(xml_Document* document) : mDocument(document) {}
+SXMLResourceDocFormatter::SXMLResourceDocFormatter(xml_Document* document)
+    : SXMLBaseFormatter(document), mGraphicDataFormatter(new SXMLGraphicDataFormatter(document, mRewrites))
+{
+}
 
 SXMLResourceDocFormatter::~SXMLResourceDocFormatter() = default;
 
@@ -48,6 +38,7 @@ void SXMLResourceDocFormatter::Format(dm_MWModel& model, uint32_t options)
     CF_GUARDED_VOID([&] {
         CF_FAIL_IF(!mDocument);
         const xml_Node resource = mDocument->createElement(QString::fromLatin1(xml_Key::kResourceTag));
+        CF_FAIL_IF(resource.isEmpty());
         const xml_Node root = mDocument->getDocumentElement();
         if (root.isEmpty())
             CReportError::ReportError(__FILE__, __LINE__); // written into the detached element only
@@ -55,34 +46,51 @@ void SXMLResourceDocFormatter::Format(dm_MWModel& model, uint32_t options)
             CF_FAIL_IF(!root.appendChild(resource));
         if (options & kThumbnails)
             FormatThumbnails(model, resource);
-        if (options & kGraphicDataSection)
-            FormatEmbeddedGraphics(model, (options & kEmbeddedGraphics) != 0, resource);
+        if (options & kGraphicDataSection) {
+            if (options & kEmbeddedGraphics) {
+                FormatEmbeddedGraphics(model, resource);
+            } else {
+                const xml_Node section = AddNode(xml_Key::kGraphicDataRootTag, QString(), resource);
+                AddNode(xml_Key::kGraphicDataCountTag, XNumber(0).Get(), section);
+            }
+        }
     });
 }
 
-void SXMLResourceDocFormatter::FormatThumbnails(dm_MWModel& model, const xml_Node& resource) const
+void SXMLResourceDocFormatter::FormatThumbnails(dm_MWModel& model, const xml_Node& resource)
 {
     CF_GUARDED_VOID([&] {
+        const SDocThumbPreferences& settings = SDocThumbPreferences::GetInstance();
+        const QString type = settings.GetFormatUTI();
+        const float quality = settings.GetQualityNorm();
+        const uint32_t side = settings.GetDimensions();
+        const uint32_t levels = settings.GetNumberOfMipLevels();
         // A greeting card shows every face; other projects their first panel.
         const bool everyPanel = dynamic_cast<const dm_MWModelGreeting*>(&model) != nullptr;
         const uint32_t count = everyPanel ? model.GetPanelCount() : std::min(model.GetPanelCount(), 1u);
-        const QString id = QString::fromLatin1(xml_Key::kIDAttrTag);
         for (uint32_t index = 0; index < count; ++index) {
+            const QString panelId = model.GetPanelIdAtIndex(index);
             const QImage source = GetThumbnailSourceImageInModelForPanelAtIndex(model, index);
-            CF_FAIL_IF(source.isNull());
+            if (source.isNull()) {
+                // Nothing rendered: the thumbnail the document had is kept rather than lost.
+                const xml_Node carried = CarriedThumbnail(model, panelId);
+                CF_FAIL_IF(carried.isEmpty());
+                CF_FAIL_IF(!resource.appendChild(carried));
+                continue;
+            }
             const xml_Node thumbnail = mDocument->createElement(QString::fromLatin1(xml_Key::kThumbnailTag),
-                                                                {{id, model.GetPanelIdAtIndex(index)}});
+                                                                {{QString::fromLatin1(xml_Key::kIDAttrTag), panelId}});
             CF_FAIL_IF(thumbnail.isEmpty());
-            for (int level = 0; level < kThumbnailLevels; ++level) {
-                const int side = kThumbnailSide >> level;
-                const QByteArray encoded =
-                    encodedJPEG(source.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            for (uint32_t level = 0; level < levels; ++level) {
+                const uint32_t levelSide = side >> level;
+                const QByteArray encoded = cf_Thumbnail::GetCompressedThumbnailAsData(
+                    type, quality, cf_Thumbnail::ResizeImage(source, levelSide));
                 CF_FAIL_IF(encoded.isEmpty());
-                const xml_Node image = mDocument->createElement(QString::fromLatin1(xml_Key::kImageTag),
-                                                                {{id, QString::number(side)}});
+                const xml_Node image = mDocument->createElement(
+                    QString::fromLatin1(xml_Key::kImageTag),
+                    {{QString::fromLatin1(xml_Key::kIDAttrTag), XNumber(int(levelSide)).Get()}});
                 CF_FAIL_IF(image.isEmpty());
-                CF_FAIL_IF(
-                    !image.appendChild(mDocument->createTextNode(QString::fromLatin1(encoded.toBase64()))));
+                CF_FAIL_IF(image.appendUtf8Text(encoded.toBase64()).isEmpty());
                 CF_FAIL_IF(!thumbnail.appendChild(image));
             }
             CF_FAIL_IF(!resource.appendChild(thumbnail));
@@ -90,25 +98,66 @@ void SXMLResourceDocFormatter::FormatThumbnails(dm_MWModel& model, const xml_Nod
     });
 }
 
-void SXMLResourceDocFormatter::FormatEmbeddedGraphics(const dm_MWModel& model, bool withGraphics,
-                                                      const xml_Node& resource) const
+xml_Node SXMLResourceDocFormatter::CarriedThumbnail(const dm_MWModel& model, const QString& panelId)
+{
+    return CF_GUARDED(xml_Node(), [&] {
+        const QString source = model.GetResourcePath();
+        CF_FAIL_IF(source.isEmpty());
+        if (!mCarriedThumbnails)
+            mCarriedThumbnails = std::make_unique<SXMLThumbnailParser>(QUrl::fromLocalFile(source));
+        // Appending it to this document takes it over from the parsed one, which is ours alone.
+        const xml_Node carried = mCarriedThumbnails->GetThumbnailElement(panelId);
+        CF_FAIL_IF(carried.isEmpty());
+        return carried;
+    });
+}
+
+void SXMLResourceDocFormatter::FormatEmbeddedGraphics(dm_MWModel& model, const xml_Node& resource)
 {
     CF_GUARDED_VOID([&] {
         // An upper bound of the entries: one per graphic, two per photo frame (its graphic and photo).
         int count = 0;
-        for (uint32_t index = 0; withGraphics && index < model.GetPanelCount(); ++index) {
+        for (uint32_t index = 0; index < model.GetPanelCount(); ++index) {
             const HORef<SPanel> panel = model.GetPanel(index);
             for (const HORef<SSite>& site : panel ? panel->GetSiteList() : SPanel::SiteList())
                 count += site->Kind() == SSite::kGraphicKind      ? 1
                          : site->Kind() == SSite::kPhotoFrameKind ? 2
                                                                   : 0;
         }
-        const xml_Node section = mDocument->createElement(QString::fromLatin1(xml_Key::kGraphicDataRootTag));
-        CF_FAIL_IF(section.isEmpty() || !resource.appendChild(section));
-        const xml_Node total = mDocument->createElement(QString::fromLatin1(xml_Key::kGraphicDataCountTag));
-        CF_FAIL_IF(total.isEmpty() || !section.appendChild(total));
-        CF_FAIL_IF(!total.appendChild(mDocument->createTextNode(XNumber(count).Get())));
+        const xml_Node section = AddNode(xml_Key::kGraphicDataRootTag, QString(), resource);
+        CF_FAIL_IF(section.isEmpty());
+        CF_FAIL_IF(AddNode(xml_Key::kGraphicDataCountTag, XNumber(count).Get(), section).isEmpty());
+        mGraphicDataFormatter->SetCurrentNode(section);
+        for (uint32_t index = 0; index < model.GetPanelCount(); ++index) {
+            const HORef<SPanel> panel = model.GetPanel(index);
+            if (!panel)
+                continue;
+            for (const HORef<SSite>& site : panel->GetSiteList()) {
+                if (site->Kind() != SSite::kGraphicKind && site->Kind() != SSite::kPhotoFrameKind)
+                    continue;
+                const SXMLGraphicDataFormatter::PathMap pairs = mGraphicDataFormatter->Format(site, mWrittenPaths);
+                if (!pairs.isEmpty())
+                    SetUUIDsByURLs(pairs);
+            }
+        }
     });
+}
+
+bool SXMLResourceDocFormatter::SetUuidByURL(const QString& path, const QString& identifier)
+{
+    return CF_GUARDED(false, [&] {
+        CF_FAIL_IF(path.isEmpty() || identifier.isEmpty());
+        if (mWrittenPaths.contains(path))
+            return false;
+        mWrittenPaths.insert(path, identifier);
+        return true;
+    });
+}
+
+void SXMLResourceDocFormatter::SetUUIDsByURLs(const QHash<QString, QString>& pairs)
+{
+    for (auto pair = pairs.cbegin(); pair != pairs.cend(); ++pair)
+        SetUuidByURL(pair.key(), pair.value());
 }
 
 QImage SXMLResourceDocFormatter::GetThumbnailSourceImageInModelForPanelAtIndex(dm_MWModel& model,
@@ -133,7 +182,7 @@ QColor SXMLResourceDocFormatter::GetBackgroundColorForPanel(const HORef<SPanel>&
 {
     if (!panel)
         return Qt::white;
-    return backgroundColor(panel->GetSiteList().empty()
-                               ? PreferencesDefaultsKeysCPP::kBlankDocumentThumbnailBackgroundColorKey
-                               : PreferencesDefaultsKeysCPP::kDefaultDocumentThumbnailBackgroundColorKey);
+    const SDocThumbPreferences& settings = SDocThumbPreferences::GetInstance();
+    return ColourOr(panel->GetSiteList().empty() ? settings.GetBlankBackgroundColor()
+                                                 : settings.GetBackgroundColor());
 }

@@ -3,18 +3,27 @@
 #include <cstdint>
 
 #include <QColor>
+#include <QHash>
 #include <QImage>
+#include <QString>
 
 #include "foundation/HORef.h"
-#include "persistence/xml_Node.h"
+#include "persistence/SXMLBaseFormatter.h"
+#include "persistence/SXMLGraphicDataFormatter.h"
+#include "persistence/SXMLPathRewrites.h"
 
 class dm_MWModel;
 class SPanel;
+class SXMLThumbnailParser;
 class xml_Document;
 
 // Writes the "Resource" element of a native document, the first child of its root: the panel
 // thumbnails that browsers show without building the project, and the section of embedded graphics.
-class SXMLResourceDocFormatter
+//
+// Embedding rewrites the paths of the sites it embeds into references to their entries. The rewrite
+// belongs to the file being written: CommitPathRewrites keeps it once the file is safely on disk;
+// without that the sites get their paths back when the formatter goes.
+class SXMLResourceDocFormatter : public SXMLBaseFormatter
 {
 public:
     // Option bits of Format: the graphics themselves, the graphics section, the thumbnails.
@@ -23,21 +32,21 @@ public:
     static constexpr uint32_t kThumbnails = 4;
     static constexpr uint32_t kEverything = kEmbeddedGraphics | kGraphicDataSection | kThumbnails;
 
-    // Thumbnail settings: JPEG at normal quality, one level whose longer side is 512 pixels, made
-    // from a rendering of 1024 pixels.
-    static constexpr int kThumbnailSide = 512;
-    static constexpr int kThumbnailLevels = 1;
-    static constexpr int kThumbnailQuality = 50;
+    // The side of the rendering every thumbnail level is made from.
     static constexpr int kRenderedSide = 1024;
 
     explicit SXMLResourceDocFormatter(xml_Document* document);
-    SXMLResourceDocFormatter(const SXMLResourceDocFormatter&) = delete;
-    SXMLResourceDocFormatter& operator=(const SXMLResourceDocFormatter&) = delete;
-    virtual ~SXMLResourceDocFormatter();
+    ~SXMLResourceDocFormatter() override;
 
     // Appends "Resource" to the root element (a detached one, written into nothing, without a root)
     // and writes into it what the option bits ask for.
     void Format(dm_MWModel& model, uint32_t options);
+    // Keeps the site paths that Format rewrote.
+    void CommitPathRewrites() { mRewrites.Commit(); }
+
+    // The written-path map: adds the pair when the path is not in it yet; true when it added it.
+    bool SetUuidByURL(const QString& path, const QString& identifier);
+    void SetUUIDsByURLs(const QHash<QString, QString>& pairs);
 
     // The image a panel's thumbnails are made from: the project's custom thumbnail when it is saved
     // with the document, else the panel rendered on its background; null when there is neither.
@@ -50,8 +59,14 @@ public:
     [[nodiscard]] static QColor GetBackgroundColorForPanel(const HORef<SPanel>& panel);
 
 private:
-    void FormatThumbnails(dm_MWModel& model, const xml_Node& resource) const;
-    void FormatEmbeddedGraphics(const dm_MWModel& model, bool withGraphics, const xml_Node& resource) const;
+    void FormatThumbnails(dm_MWModel& model, const xml_Node& resource);
+    void FormatEmbeddedGraphics(dm_MWModel& model, const xml_Node& resource);
+    // The thumbnail element the document the project was read from has for the panel, copied into
+    // this document; an empty node when it has none.
+    xml_Node CarriedThumbnail(const dm_MWModel& model, const QString& panelId);
 
-    xml_Document* mDocument;
+    QHash<QString, QString> mWrittenPaths;
+    SXMLPathRewrites mRewrites;
+    HORef<SXMLGraphicDataFormatter> mGraphicDataFormatter;
+    std::unique_ptr<SXMLThumbnailParser> mCarriedThumbnails;
 };

@@ -192,7 +192,9 @@ bool ds_FileRegistry::FormatXML(const QUrl& target, dm_MWModel& model, uint8_t p
         const QByteArray documentName = QFileInfo(path).completeBaseName().toUtf8();
         const std::unique_ptr<xml_Document> document = CreateXMLDocumentRootForModel(model);
         CF_FAIL_IF(!document);
-        SXMLResourceDocFormatter(document.get()).Format(model, SXMLResourceDocFormatter::kEverything);
+        // Sites whose graphics it embeds get references to the entries, kept once the file is written.
+        SXMLResourceDocFormatter resources(document.get());
+        resources.Format(model, SXMLResourceDocFormatter::kEverything);
         model.Format(document.get(), documentName.constData(), parseFlag);
         CF_FAIL_IF(document->hasWriteFailure());
         const QByteArray bytes = document->getDataRef();
@@ -203,6 +205,7 @@ bool ds_FileRegistry::FormatXML(const QUrl& target, dm_MWModel& model, uint8_t p
             file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && writeAll(file, bytes) && file.commit();
         reason = file.errorString();
         CF_FAIL_IF(!written);
+        resources.CommitPathRewrites();
         return true;
     });
     if (failure)

@@ -24,6 +24,7 @@ constexpr TypeRow kTypes[] = {
     {kPICT, "image/x-pict", "pict"},
     {kTIFF, "image/tiff", "tiff"},
     {kPDF, "application/pdf", "pdf"},
+    {kJPEG2000, "image/jp2", "jp2"},
     {kPostScript, "application/postscript", "ps"},
     {kXML, "application/xml", "xml"},
     {kPlainText, "text/plain", "txt"},
@@ -67,6 +68,17 @@ QMimeType mimeTypeOf(const QMimeDatabase& db, const QString& path)
     return byContent;
 }
 
+// The identifier of the type or of the nearest of its ancestors that has one; kData for none.
+QString identifierOf(const QMimeType& mime)
+{
+    QStringList names{mime.name()};
+    names << mime.aliases() << mime.allAncestors();
+    for (const QString& name : names)
+        if (const TypeRow* row = rowForMimeName(name))
+            return QString::fromLatin1(row->identifier);
+    return QString::fromLatin1(kData);
+}
+
 } // namespace
 
 QString forFile(const QString& path)
@@ -84,12 +96,18 @@ QString forFile(const QString& path)
             mime.inherits(QLatin1StringView(row.mimeType)))
             return QString::fromLatin1(row.identifier);
 
-    QStringList names{mime.name()};
-    names << mime.aliases() << mime.allAncestors();
-    for (const QString& name : names)
-        if (const TypeRow* row = rowForMimeName(name))
-            return QString::fromLatin1(row->identifier);
-    return QString::fromLatin1(kData);
+    return identifierOf(mime);
+}
+
+QString forContent(const QString& path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        return {};
+    if (info.isDir())
+        return QString::fromLatin1(kFolder);
+    const QMimeType mime = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchContent);
+    return identifierOf(mime);
 }
 
 QString preferredExtension(QAnyStringView identifier)

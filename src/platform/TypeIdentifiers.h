@@ -18,6 +18,7 @@ inline constexpr const char* kJPEG = "public.jpeg";
 inline constexpr const char* kPICT = "com.apple.pict";
 inline constexpr const char* kTIFF = "public.tiff";
 inline constexpr const char* kPDF = "com.adobe.pdf";
+inline constexpr const char* kJPEG2000 = "public.jpeg-2000";
 inline constexpr const char* kPostScript = "com.adobe.postscript";
 inline constexpr const char* kXML = "public.xml";
 inline constexpr const char* kPlainText = "public.plain-text";
@@ -27,6 +28,9 @@ inline constexpr const char* kNativeDocument = "com.brellinor.torvel.xml.v1";
 
 // The identifier of an existing file or folder; empty when nothing exists at the path.
 QString forFile(const QString& path);
+// The identifier that the file's content alone shows, its name not consulted; kData when the content
+// shows nothing known, empty when no file exists at the path.
+QString forContent(const QString& path);
 // The preferred extension without the dot; empty when the type declares none or is unknown.
 QString preferredExtension(QAnyStringView identifier);
 // The system's localized description of the type; empty for an unknown type.

@@ -1,46 +1,115 @@
 // Feeds arbitrary bytes to the native document reader of every project form, damaged texts included,
-// and writes back what was read: whatever a reader accepts must save as well-formed XML.
+// and writes back what was read: whatever a reader accepts must save as well-formed XML. The same bytes,
+// as a file, go through the readers of the resource part: thumbnail queries and embedded-graphic
+// lookups by every identifier the document names; nothing may be written outside the temporary folder.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QtGlobal>
 
 #include "model/dm_MWModel.h"
 #include "model/dm_MWModelRegistry.h"
+#include "persistence/SXMLGraphicDocParser.h"
+#include "persistence/SXMLResourceDocFormatter.h"
+#include "persistence/SXMLThumbnailParser.h"
 #include "persistence/xml_DOMImpl.h"
 #include "persistence/xml_Document.h"
 #include "persistence/xml_Key.h"
+
+namespace {
+
+// The document under test lies in its own folder; the temporary folder is a sibling, so that a file
+// written anywhere else in the work folder shows.
+struct Folders
+{
+    QTemporaryDir work;
+    QString document;
+
+    Folders()
+    {
+        QDir(work.path()).mkpath(QStringLiteral("tmp"));
+        QDir(work.path()).mkpath(QStringLiteral("doc"));
+        qputenv("TMPDIR", QFile::encodeName(work.filePath(QStringLiteral("tmp"))));
+        document = work.filePath(QStringLiteral("doc/fuzz.plwx"));
+    }
+
+    bool onlyTheDocumentOutsideTmp() const
+    {
+        const QStringList entries =
+            QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        const QStringList inDoc = QDir(work.filePath(QStringLiteral("doc")))
+                                      .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        return entries == QStringList{QStringLiteral("doc"), QStringLiteral("tmp")} &&
+               inDoc == QStringList{QStringLiteral("fuzz.plwx")};
+    }
+};
+
+Folders* folders = nullptr;
+
+void ReadResourcePart(const QByteArray& bytes, const xml_Document& document)
+{
+    const SXMLThumbnailParser thumbnails(bytes);
+    (void)thumbnails.GetThumbnailWithDimensions(128);
+    (void)thumbnails.GetThumbnailImage(QStringLiteral("1"), QStringLiteral("256"), false);
+
+    const QUrl file = QUrl::fromLocalFile(folders->document);
+    int asked = 0;
+    for (const xml_Node& identifier :
+         document.selectNodes(QStringLiteral("/MWDocument/Resource/GraphicData/Data/ResID"))) {
+        if (++asked > 4)
+            break;
+        SXMLGraphicDocParser parser(file);
+        (void)parser.GetBase64Data(identifier.getText());
+        (void)parser.GetEmbeddedData(identifier.getText());
+    }
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // The readers warn about every damage; the fuzzer needs no console.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    folders = new Folders;
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const auto document =
-        xml_DOMImpl::CreateXMLDocument(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)),
-                                       xml_DOMImpl::ParseMode::kUpToDamage);
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const auto document = xml_DOMImpl::CreateXMLDocument(bytes, xml_DOMImpl::ParseMode::kUpToDamage);
     if (!document)
         return 0;
+    {
+        QFile file(folders->document);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+            std::abort();
+    }
+    ReadResourcePart(bytes, *document);
     for (const char* type : {"MWSN", "MWGC", "MWPC", "MWPD", "MWLB", "MWCL"}) {
         const OSType code = OSType(uint8_t(type[0])) << 24 | OSType(uint8_t(type[1])) << 16 |
                             OSType(uint8_t(type[2])) << 8 | OSType(uint8_t(type[3]));
         auto model = dm_MWModelRegistry::TheRegistry().MakeModel(code, 2, QString());
         if (!model)
             continue;
-        model->Parse(document.get(), QStringLiteral("/fuzz.plwx"), 0);
+        model->Parse(document.get(), folders->document, 0);
         const auto written =
             xml_DOMImpl::CreateXMLDocument(QString::fromLatin1(xml_Key::kDocumentRootTag),
                                            {{QStringLiteral("modelType"), QString::fromLatin1(type)}});
-        written->getDocumentElement().appendChild(
-            written->createElement(QString::fromLatin1(xml_Key::kResourceTag)));
+        // The embedded graphics, carried over from the document read; thumbnails would only render.
+        SXMLResourceDocFormatter resources(written.get());
+        resources.Format(*model, SXMLResourceDocFormatter::kGraphicDataSection |
+                                     SXMLResourceDocFormatter::kEmbeddedGraphics);
         model->Format(written.get(), "fuzz", 0);
         if (!xml_DOMImpl::CreateXMLDocument(written->getDataRef()))
             std::abort();
     }
+    if (!folders->onlyTheDocumentOutsideTmp())
+        std::abort();
     return 0;
 }

@@ -225,6 +225,8 @@ TEST(ProjectModel, ThumbnailsGoToTheInstalledRenderer)
 {
     ErrorLogCapture log;
     const auto project = Project("MWGC", 4);
+    const dm_PanelRenderer* started = dm_PanelRenderer::Installed();
+    dm_PanelRenderer::Install(nullptr);
     EXPECT_TRUE(project->BuildPanelThumbnail(1, 64, 48, 0, Qt::white).isEmpty()) << "no renderer installed";
     EXPECT_EQ(log.take(), 0u);
 
@@ -232,7 +234,7 @@ TEST(ProjectModel, ThumbnailsGoToTheInstalledRenderer)
     dm_PanelRenderer::Install(&renderer);
     const cf_AutoRef<QImage> image = project->BuildPanelThumbnail(1, 64, 48, 0, Qt::red);
     const cf_AutoRef<QImage> missing = project->BuildPanelThumbnail(4, 64, 48, 0, Qt::red);
-    dm_PanelRenderer::Install(nullptr);
+    dm_PanelRenderer::Install(started);
 
     ASSERT_FALSE(image.isEmpty());
     EXPECT_EQ(image->size(), QSize(64, 48));

@@ -368,6 +368,7 @@ public:
 TEST_F(NativeDocumentTest, ResourcePartHoldsWhatItsOptionsAskFor)
 {
     const FlatRenderer renderer;
+    const dm_PanelRenderer* started = dm_PanelRenderer::Installed();
     dm_PanelRenderer::Install(&renderer);
     auto card = richModel(code("MWGC"));
     struct Case
@@ -421,6 +422,7 @@ TEST_F(NativeDocumentTest, ResourcePartHoldsWhatItsOptionsAskFor)
             document->selectNodes(QStringLiteral("//thumbnail[@id=0]/image"));
         EXPECT_EQ(images.size(), saved);
     }
+    dm_PanelRenderer::Install(started);
 }
 
 // Damaged documents open with what could be read and say so.

@@ -50,6 +50,30 @@ TEST(TypeIdentifiers, ContentDecidesAndTheExtensionOnlyRefines)
     EXPECT_TRUE(ti::forFile(dir.filePath("missing.png")).isEmpty());
 }
 
+// Only the content counts: a name never makes a file a graphic.
+TEST(TypeIdentifiers, ContentAloneIgnoresTheName)
+{
+    namespace ti = pf::TypeIdentifiers;
+    QTemporaryDir dir;
+    const struct
+    {
+        const char* name;
+        QByteArray content;
+        const char* expected;
+    } cases[] = {
+        {"photo.txt", kPngSignature, ti::kPNG},
+        {"key.png", "-----BEGIN OPENSSH PRIVATE KEY-----\n", ti::kPlainText},
+        {"zeros.png", QByteArray(600, '\0'), ti::kData},
+        {"art.bin", kEpsText, ti::kEPS},
+        {"picture.jpg", QByteArray("\0\0\0\x0CjP  \r\n\x87\n\0\0\0\x14\x66typjp2 ", 24), ti::kJPEG2000},
+    };
+    for (const auto& c : cases) {
+        const QString path = writeFile(dir, QString::fromUtf8(c.name), c.content);
+        EXPECT_EQ(ti::forContent(path), QLatin1StringView(c.expected)) << c.name;
+    }
+    EXPECT_TRUE(ti::forContent(dir.filePath("missing.png")).isEmpty());
+}
+
 TEST(TypeIdentifiers, ExtensionsDescriptionsAndEquality)
 {
     namespace ti = pf::TypeIdentifiers;

@@ -26,7 +26,7 @@ constexpr FormatIdentifier kFormats[] = {
     {"png", pf::TypeIdentifiers::kPNG},  {"jpeg", pf::TypeIdentifiers::kJPEG},
     {"jpg", pf::TypeIdentifiers::kJPEG}, {"gif", pf::TypeIdentifiers::kGIF},
     {"bmp", pf::TypeIdentifiers::kBMP},  {"tiff", pf::TypeIdentifiers::kTIFF},
-    {"tif", pf::TypeIdentifiers::kTIFF},
+    {"tif", pf::TypeIdentifiers::kTIFF}, {"jp2", pf::TypeIdentifiers::kJPEG2000},
 };
 
 // The identifier the content shows; empty when neither the PDF reader nor an image reader knows it.

@@ -1,0 +1,160 @@
+#include "persistence/SXMLGraphicDocParser.h"
+
+#include <string>
+
+#include <QSaveFile>
+
+#include "foundation/cf_Base64Codec.h"
+#include "foundation/cf_Failure.h"
+#include "foundation/cf_Url.h"
+#include "persistence/SXMLDocParser.h"
+#include "persistence/col_ResourceRegistry.h"
+#include "persistence/ds_FileRegistry.h"
+#include "persistence/ds_ResourcePart.h"
+#include "persistence/xml_Document.h"
+#include "persistence/xml_Key.h"
+
+namespace {
+
+constexpr char kGraphicDataTag[] = "Data";
+constexpr char kGraphicResIDTag[] = "ResID";
+constexpr char kGraphicCategoryTag[] = "Category";
+constexpr char kBase64DataTag[] = "DataBase64";
+constexpr char kGraphicPathTag[] = "Path";
+
+// The first child element with the name (letter case aside), or an empty node.
+xml_Node ChildNamed(const xml_Node& parent, const char* name)
+{
+    for (xml_Node child = SXMLDocParser::GetChildElementNode(parent); !child.isEmpty();
+         child = SXMLDocParser::GetNextElementNode(child))
+        if (child.isNamed(name))
+            return child;
+    return {};
+}
+
+// The element's text when it has the name; a wrong name reads as empty text.
+QString NamedText(const xml_Node& node, const char* name)
+{
+    return node.isNamed(name) ? SXMLDocParser::GetTextValue(node) : QString();
+}
+
+} // namespace
+
+SXMLGraphicDocParser::SXMLGraphicDocParser(const QUrl& document) : mDocumentURL(document) {}
+
+SXMLGraphicDocParser::SXMLGraphicDocParser(const QUrl& document, std::shared_ptr<xml_Document> parsed)
+    : mDocumentURL(document), mDocument(std::move(parsed))
+{
+}
+
+SXMLGraphicDocParser::~SXMLGraphicDocParser() = default;
+
+bool SXMLGraphicDocParser::openDocument()
+{
+    return CF_GUARDED(false, [&] {
+        if (mDocument)
+            return true;
+        CF_FAIL_IF(!mDocumentURL.isLocalFile() || !ds_FileRegistry::Instance().IsDocPureXML(mDocumentURL));
+        mDocument = ds_ResourcePart::Read(mDocumentURL.toLocalFile(), ds_ResourcePart::Extent::kResource);
+        CF_FAIL_IF(!mDocument);
+        return true;
+    });
+}
+
+bool SXMLGraphicDocParser::ParseHeadData()
+{
+    return CF_GUARDED(false, [&] {
+        CF_FAIL_IF(!openDocument());
+        const xml_Node root = mDocument->getDocumentElement();
+        CF_FAIL_IF(!root.isNamed(xml_Key::kDocumentRootTag));
+        const xml_Node graphicData = ChildNamed(ChildNamed(root, xml_Key::kResourceTag), xml_Key::kGraphicDataRootTag);
+        CF_FAIL_IF(graphicData.isEmpty());
+        const xml_Node count = ChildNamed(graphicData, xml_Key::kGraphicDataCountTag);
+        CF_FAIL_IF(count.isEmpty());
+        mCount = SXMLDocParser::GetIntValue(count);
+        if (mCount <= 0)
+            return false;
+        mCurrentNode = ChildNamed(graphicData, kGraphicDataTag);
+        CF_FAIL_IF(mCurrentNode.isEmpty());
+        return true;
+    });
+}
+
+std::optional<SXMLGraphicDocParser::Entry> SXMLGraphicDocParser::FindEntry(const QString& identifier,
+                                                                          bool withPath)
+{
+    return CF_GUARDED(std::optional<Entry>(), [&]() -> std::optional<Entry> {
+        CF_FAIL_IF(identifier.isEmpty());
+        for (int index = 0; index < mCount; ++index) {
+            CF_FAIL_IF(mCurrentNode.isEmpty()); // fewer entries than counted
+            const xml_Node resId = SXMLDocParser::GetChildElementNode(mCurrentNode);
+            CF_FAIL_IF(resId.isEmpty());
+            if (NamedText(resId, kGraphicResIDTag) == identifier) {
+                const xml_Node category = SXMLDocParser::GetNextElementNode(resId);
+                CF_FAIL_IF(category.isEmpty());
+                const xml_Node base64 = SXMLDocParser::GetNextElementNode(category);
+                CF_FAIL_IF(base64.isEmpty());
+                Entry entry;
+                if (base64.isNamed(kBase64DataTag))
+                    entry.base64 = base64.getFirstChildMarkup().value_or(QByteArrayView());
+                if (withPath) {
+                    const xml_Node path = SXMLDocParser::GetNextElementNode(base64);
+                    CF_FAIL_IF(path.isEmpty());
+                    entry.path = NamedText(path, kGraphicPathTag);
+                }
+                return entry;
+            }
+            mCurrentNode = SXMLDocParser::GetNextElementNode(mCurrentNode);
+        }
+        return std::nullopt;
+    });
+}
+
+QByteArray SXMLGraphicDocParser::GetBase64Data(const QString& identifier)
+{
+    return CF_GUARDED(QByteArray(), [&] {
+        CF_FAIL_IF(!ParseHeadData());
+        const std::optional<Entry> entry = FindEntry(identifier, false);
+        CF_FAIL_IF(!entry || entry->base64.isEmpty());
+        return entry->base64.toByteArray();
+    });
+}
+
+QVariantMap SXMLGraphicDocParser::GetEmbeddedData(const QString& identifier)
+{
+    QVariantMap data = CF_GUARDED(QVariantMap(), [&] {
+        CF_FAIL_IF(!ParseHeadData());
+        const std::optional<Entry> entry = FindEntry(identifier, true);
+        CF_FAIL_IF(!entry);
+        return GetSubEmbeddedImage(identifier, *entry);
+    });
+    mCurrentNode = xml_Node();
+    mDocument.reset();
+    return data;
+}
+
+QVariantMap SXMLGraphicDocParser::GetSubEmbeddedImage(const QString& identifier, const Entry& entry)
+{
+    return CF_GUARDED(QVariantMap(), [&] {
+        std::string extension;
+        CF_FAIL_IF(!cf_Url::GetEmbeddedGraphicExtStr(extension, entry.path.toStdString()));
+        const QString path = col_ResourceRegistry::TemporaryCopyPath(identifier, QString::fromStdString(extension));
+        CF_FAIL_IF(path.isEmpty());
+        const QByteArray bytes = cf_Base64Codec::DecodeBytes(entry.base64);
+        CF_FAIL_IF(bytes.isEmpty());
+        CF_FAIL_IF(!CreateTempFile(path, bytes));
+        return col_ResourceRegistry::ImageForPath(QUrl::fromLocalFile(path));
+    });
+}
+
+bool SXMLGraphicDocParser::CreateTempFile(const QString& path, const QByteArray& bytes)
+{
+    return CF_GUARDED(false, [&] {
+        // Written beside and renamed over: a file already there is replaced, never written through.
+        QSaveFile file(path);
+        CF_FAIL_IF(!file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        CF_FAIL_IF(file.write(bytes) != bytes.size());
+        CF_FAIL_IF(!file.commit());
+        return true;
+    });
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+
+#include "persistence/xml_Node.h"
+
+class xml_Document;
+
+// Reads one embedded graphic back from the "GraphicData" section of a native document: its stored
+// base64 text, or the graphic decoded into the temporary folder and loaded. An entry is found by its
+// identifier, compared exactly; the first of several with one identifier counts. At most "DataCount"
+// entries are looked at, in document order.
+class SXMLGraphicDocParser
+{
+public:
+    // Reads the document's resource part when first asked.
+    explicit SXMLGraphicDocParser(const QUrl& document);
+    // Over a resource part read already (shared, not changed).
+    SXMLGraphicDocParser(const QUrl& document, std::shared_ptr<xml_Document> parsed);
+    SXMLGraphicDocParser(const SXMLGraphicDocParser&) = delete;
+    SXMLGraphicDocParser& operator=(const SXMLGraphicDocParser&) = delete;
+    virtual ~SXMLGraphicDocParser();
+
+    // The entry's "DataBase64" text; empty (reported) when there is none.
+    [[nodiscard]] QByteArray GetBase64Data(const QString& identifier);
+    // The entry decoded into the temporary folder's file "<identifier>.<extension>" (the extension
+    // of its "Path") and loaded: the graphic's cache data ("category", "data"). Empty (reported) when
+    // there is no entry, its identifier or extension cannot name a file, or it is no graphic.
+    [[nodiscard]] QVariantMap GetEmbeddedData(const QString& identifier);
+
+private:
+    struct Entry
+    {
+        QByteArrayView base64; // valid while the document is
+        QString path;
+    };
+
+    bool openDocument();
+    bool ParseHeadData();
+    std::optional<Entry> FindEntry(const QString& identifier, bool withPath);
+    static QVariantMap GetSubEmbeddedImage(const QString& identifier, const Entry& entry);
+    static bool CreateTempFile(const QString& path, const QByteArray& bytes);
+
+    QUrl mDocumentURL;
+    std::shared_ptr<xml_Document> mDocument;
+    xml_Node mCurrentNode;
+    int mCount = 0;
+};

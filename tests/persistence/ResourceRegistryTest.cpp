@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "foundation/ErrorLogCapture.h"
+#include "foundation/cf_crc2CPP.h"
+#include "persistence/ResourceFixture.h"
+#include "persistence/SXMLGraphicDocParser.h"
+#include "platform/Jpeg2000.h"
+
+namespace {
+
+QString infoValue(const QVariantMap& info, const char* key)
+{
+    return info.value(QString::fromLatin1(key)).toString();
+}
+
+uint32_t crc32(const QByteArray& bytes)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= uint8_t(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    return ~crc;
+}
+
+// The bytes followed by four more that give them the wanted CRC-32. The CRC of the appended word is
+// affine in its 32 bits, so the word solves a linear system over GF(2).
+QByteArray withCrc(const QByteArray& bytes, uint32_t wanted)
+{
+    auto crcWith = [&](uint32_t word) {
+        QByteArray data = bytes;
+        for (int i = 0; i < 4; ++i)
+            data.append(char(word >> (8 * i)));
+        return crc32(data);
+    };
+    const uint32_t base = crcWith(0);
+    std::array<uint32_t, 32> columns{};
+    for (int bit = 0; bit < 32; ++bit)
+        columns[std::size_t(bit)] = crcWith(1u << bit) ^ base;
+    // Gaussian elimination on rows: row r holds bit r of every column, plus the target bit.
+    std::array<uint64_t, 32> rows{};
+    const uint32_t target = wanted ^ base;
+    for (int r = 0; r < 32; ++r) {
+        uint64_t row = uint64_t((target >> r) & 1) << 32;
+        for (int c = 0; c < 32; ++c)
+            row |= uint64_t((columns[std::size_t(c)] >> r) & 1) << c;
+        rows[std::size_t(r)] = row;
+    }
+    for (int c = 0; c < 32; ++c) {
+        int pivot = c;
+        while (pivot < 32 && !((rows[std::size_t(pivot)] >> c) & 1))
+            ++pivot;
+        if (pivot == 32)
+            return {};
+        std::swap(rows[std::size_t(c)], rows[std::size_t(pivot)]);
+        for (int r = 0; r < 32; ++r)
+            if (r != c && ((rows[std::size_t(r)] >> c) & 1))
+                rows[std::size_t(r)] ^= rows[std::size_t(c)];
+    }
+    uint32_t word = 0;
+    for (int c = 0; c < 32; ++c)
+        word |= uint32_t((rows[std::size_t(c)] >> 32) & 1) << c;
+    QByteArray data = bytes;
+    for (int i = 0; i < 4; ++i)
+        data.append(char(word >> (8 * i)));
+    return data;
+}
+
+class ResourceRegistryTest : public ResourceFixture
+{
+protected:
+    QStringList copies() const { return QDir(temporaryFolder()).entryList(QDir::Files); }
+};
+
+// A file is copied once per content: placed again, or under another name, it gets the first copy; a
+// different content with the same CRC gets its own.
+TEST_F(ResourceRegistryTest, OneCopyPerContent)
+{
+    const QString red = writePicture(QStringLiteral("red.png"), Qt::red, {16, 16}, "PNG");
+    const QString twin = write(QStringLiteral("twin.png"), pwtest::readFile(red));
+    const QVariantMap first = takeIn(red);
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_EQ(takeIn(red), first);
+    EXPECT_EQ(takeIn(twin), first);
+    EXPECT_EQ(infoValue(first, col_ResourceRegistry::kSitePropertyOriginalPathKey), red);
+    const QString copy = infoValue(first, col_ResourceRegistry::kSitePropertyGraphicPathKey);
+    EXPECT_EQ(QFileInfo(copy).fileName(),
+              infoValue(first, col_ResourceRegistry::kSitePropertyGraphicUUIDKey) + QStringLiteral(".png"));
+    EXPECT_EQ(pwtest::readFile(copy), pwtest::readFile(red));
+    EXPECT_EQ(first.value(QString::fromLatin1(col_ResourceRegistry::kSitePropertyGraphicCrcKey)).toInt(),
+              cf_crc2CPP::computeCrc2WithCopy(red));
+    EXPECT_EQ(copies().size(), 1);
+
+    // PNG readers stop at the image's end, so four bytes after it change the CRC and nothing else.
+    const QByteArray blueBytes = encoded(picture(Qt::blue, {16, 16}), "PNG");
+    const QString blue = write(QStringLiteral("blue.png"), withCrc(blueBytes, crc32(pwtest::readFile(red))));
+    ASSERT_EQ(cf_crc2CPP::computeCrc2WithCopy(blue), cf_crc2CPP::computeCrc2WithCopy(red));
+    const QVariantMap other = takeIn(blue);
+    ASSERT_FALSE(other.isEmpty());
+    EXPECT_NE(infoValue(other, col_ResourceRegistry::kSitePropertyGraphicUUIDKey),
+              infoValue(first, col_ResourceRegistry::kSitePropertyGraphicUUIDKey));
+    EXPECT_EQ(pwtest::readFile(infoValue(other, col_ResourceRegistry::kSitePropertyGraphicPathKey)), pwtest::readFile(blue));
+}
+
+// Bitmaps of 2048 x 2048 pixels or more become a 2048-pixel square in JPEG 2000, fitted and centred on
+// a clear background, under the source's extension; smaller ones are copied as they are.
+TEST_F(ResourceRegistryTest, LargeBitmapsAreReduced)
+{
+    const QString large = writePicture(QStringLiteral("large.jpg"), Qt::red, {3000, 2000}, "JPEG");
+    const QString small = writePicture(QStringLiteral("small.jpg"), Qt::red, {2000, 2000}, "JPEG");
+    EXPECT_TRUE(col_ResourceRegistry::shouldDownsampleGraphicFile(large));
+    EXPECT_FALSE(col_ResourceRegistry::shouldDownsampleGraphicFile(small));
+
+    const QString reduced = infoValue(takeIn(large), col_ResourceRegistry::kSitePropertyGraphicPathKey);
+    ASSERT_TRUE(reduced.endsWith(QStringLiteral(".jpg")));
+    const QByteArray bytes = pwtest::readFile(reduced);
+    EXPECT_TRUE(pf::Jpeg2000::isJpeg2000(bytes));
+    const QImage image = QImage(reduced); // found by its content, whatever the name says
+    ASSERT_EQ(image.size(), QSize(2048, 2048));
+    EXPECT_EQ(qAlpha(image.pixel(1024, 10)), 0) << "clear above the picture";
+    const QColor middle = image.pixelColor(1024, 1024);
+    EXPECT_GT(middle.red(), 240);
+    EXPECT_LT(middle.green() + middle.blue(), 30);
+
+    EXPECT_EQ(pwtest::readFile(infoValue(takeIn(small), col_ResourceRegistry::kSitePropertyGraphicPathKey)), pwtest::readFile(small));
+}
+
+TEST_F(ResourceRegistryTest, ImagesFromMemoryAreWrittenAsJpeg2000)
+{
+    const QImage image = picture(Qt::green, {40, 30});
+    const QVariantMap info = col_ResourceRegistry::sharedResourceRegistry().cacheResourceForImage(image);
+    const QString copy = infoValue(info, col_ResourceRegistry::kSitePropertyGraphicPathKey);
+    ASSERT_TRUE(copy.endsWith(QStringLiteral(".jpg")));
+    EXPECT_TRUE(pf::Jpeg2000::isJpeg2000(pwtest::readFile(copy)));
+    EXPECT_EQ(QImage(copy).size(), image.size());
+    EXPECT_EQ(QFileInfo(infoValue(info, col_ResourceRegistry::kSitePropertyOriginalPathKey)).fileName(),
+              QFileInfo(copy).fileName());
+}
+
+TEST_F(ResourceRegistryTest, RefusedTakeIns)
+{
+    const QString text = write(QStringLiteral("notes.png"), "just some words");
+    const QString noExtension = writePicture(QStringLiteral("picture"), Qt::red, {8, 8}, "PNG");
+    ErrorLogCapture log;
+    for (const QString& file : {QString(), noExtension, text, path(QStringLiteral("missing.png"))}) {
+        SCOPED_TRACE(file.toStdString());
+        EXPECT_TRUE(takeIn(file).isEmpty());
+        EXPECT_GE(log.take(), 1u);
+    }
+    EXPECT_TRUE(copies().isEmpty());
+}
+
+// Entries are looked up by their exact identifier among the entries the count announces; a reference
+// without an identifier, or an identifier the document lacks, finds nothing.
+TEST_F(ResourceRegistryTest, EmbeddedLookups)
+{
+    const QString red = writePicture(QStringLiteral("red.png"), Qt::red, {8, 8}, "PNG");
+    const QByteArray base64 = pwtest::readFile(red).toBase64();
+    const QString id = QStringLiteral("0B000000-0000-4000-8000-0000000000AA");
+    auto document = [&](int count, const QString& resId) {
+        return write(QStringLiteral("doc%1.plwx").arg(count),
+                     "<?xml version=\"1.0\" encoding=\"UTF-8\"?><MWDocument modelType=\"MWSN\"><Resource>"
+                     "<GraphicData><DataCount>" + QByteArray::number(count) + "</DataCount><Data><ResID>" +
+                         resId.toLatin1() + "</ResID><Category>2</Category><DataBase64>" + base64 +
+                         "</DataBase64><Path>red.png?ResID=" + resId.toLatin1() +
+                         "</Path></Data></GraphicData></Resource></MWDocument>");
+    };
+    col_ResourceRegistry& registry = col_ResourceRegistry::sharedResourceRegistry();
+    const QUrl doc = QUrl::fromLocalFile(document(1, id));
+    auto reference = [](const QString& identifier) {
+        return QUrl::fromLocalFile(QStringLiteral("/elsewhere/red.png?ResID=") + identifier);
+    };
+    const QVariantMap found = registry.imageForURL(reference(id), doc);
+    EXPECT_EQ(mw_Graphic::GetImageData(found).category, mw_Graphic::kBitmapCategory);
+    EXPECT_EQ(registry.base64ForUUID(reference(id), doc), base64);
+    EXPECT_TRUE(QFileInfo::exists(QDir(temporaryFolder()).filePath(id + QStringLiteral(".png"))));
+
+    ErrorLogCapture log;
+    EXPECT_TRUE(registry.imageForURL(QUrl::fromLocalFile(red), doc).isEmpty()) << "no identifier";
+    EXPECT_TRUE(registry.imageForURL(reference(id.left(20)), doc).isEmpty()) << "only part of an identifier";
+    EXPECT_TRUE(registry.base64ForUUID(reference(id.left(20)), doc).isEmpty());
+    EXPECT_TRUE(registry.base64ForUUID(reference(id), QUrl::fromLocalFile(document(0, id))).isEmpty())
+        << "a count of 0 holds nothing";
+    EXPECT_GE(log.take(), 4u);
+}
+
+TEST(ResourceNames, OnlyUUIDsAndShortWordsNameFiles)
+{
+    const std::pair<const char*, bool> identifiers[] = {
+        {"0B000000-0000-4000-8000-0000000000AA", true}, {"0b000000-0000-4000-8000-0000000000aa", true},
+        {"../../x", false}, {"0B000000-0000-4000-8000-0000000000AA/..", false},
+        {"0B000000-0000-4000-8000-0000000000A", false}, {"", false}};
+    for (const auto& [text, valid] : identifiers)
+        EXPECT_EQ(col_ResourceRegistry::IsResourceIdentifier(QString::fromLatin1(text)), valid) << text;
+    const std::pair<const char*, bool> extensions[] = {{"png", true}, {"JPEG2", true}, {"", false},
+                                                       {"p/g", false}, {"..", false}, {"abcdefghijk", false}};
+    for (const auto& [text, valid] : extensions)
+        EXPECT_EQ(col_ResourceRegistry::IsResourceExtension(QString::fromLatin1(text)), valid) << text;
+}
+
+} // namespace
