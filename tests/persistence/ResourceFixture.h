@@ -113,7 +113,8 @@ protected:
 
     static std::unique_ptr<dm_MWModel> project(const char (&type)[5] = "MWSN")
     {
-        return dm_MWModelRegistry::TheRegistry().MakeModel(dm_MWModelRegistry::FourCharCode(type), 2, QString());
+        return dm_MWModelRegistry::TheRegistry().MakeModel(dm_MWModelRegistry::FourCharCode(type), 2,
+                                                           QString());
     }
 
     // A user graphic made the way a placed file makes one: from the resource info of its copy.
@@ -121,15 +122,18 @@ protected:
     {
         HORef<SSite> site(kind == SSite::kPhotoFrameKind ? new SSitePhotoFrame()
                                                          : new SSiteGraphic(SSite::kGraphicKind));
-        const QString copy = info.value(QString::fromLatin1(col_ResourceRegistry::kSitePropertyGraphicPathKey)).toString();
+        const QString copy =
+            info.value(QString::fromLatin1(col_ResourceRegistry::kSitePropertyGraphicPathKey)).toString();
         const QString original =
             info.value(QString::fromLatin1(col_ResourceRegistry::kSitePropertyOriginalPathKey)).toString();
-        EXPECT_TRUE(site->GetGraphic().SetNames(QFileInfo(original).fileName().toUtf8(), copy.toUtf8()));
+        EXPECT_EQ(site->GetGraphic().SetNames(QFileInfo(original).fileName().toUtf8(), copy.toUtf8()),
+                  GraphicStruct::NamesFit::kWhole);
         site->GetGraphic().category =
             uint16_t(col_SupportedGraphicFormats::GetGraphicCategoryUTI(pf::TypeIdentifiers::forFile(copy)));
         site->GetGraphic().userGraphicFlag = 1;
         site->GetGraphic().refType = 1;
-        EXPECT_TRUE(site->SetSiteUUID(info.value(QString::fromLatin1(col_ResourceRegistry::kSitePropertyGraphicUUIDKey)).toString()));
+        EXPECT_TRUE(site->SetSiteUUID(
+            info.value(QString::fromLatin1(col_ResourceRegistry::kSitePropertyGraphicUUIDKey)).toString()));
         EXPECT_TRUE(site->SetMiscOriginalPath(original));
         Placement& placement = site->GetSiteStruct().placement;
         placement.length = 512;
@@ -140,9 +144,12 @@ protected:
     static void putPhoto(SSite& site, const QVariantMap& info)
     {
         auto& frame = dynamic_cast<SSitePhotoFrame&>(site);
-        frame.SetPhotoPath(info.value(QString::fromLatin1(col_ResourceRegistry::kSitePropertyGraphicPathKey)).toString());
-        frame.SetPhotoOriginalPath(info.value(QString::fromLatin1(col_ResourceRegistry::kSitePropertyOriginalPathKey)).toString());
-        frame.SetPhotoUUID(info.value(QString::fromLatin1(col_ResourceRegistry::kSitePropertyGraphicUUIDKey)).toString());
+        frame.SetPhotoPath(
+            info.value(QString::fromLatin1(col_ResourceRegistry::kSitePropertyGraphicPathKey)).toString());
+        frame.SetPhotoOriginalPath(
+            info.value(QString::fromLatin1(col_ResourceRegistry::kSitePropertyOriginalPathKey)).toString());
+        frame.SetPhotoUUID(
+            info.value(QString::fromLatin1(col_ResourceRegistry::kSitePropertyGraphicUUIDKey)).toString());
     }
 
     static QVariantMap takeIn(const QString& file)
@@ -166,7 +173,8 @@ protected:
     {
         QStringList files;
         const QString temporary = temporaryFolder() + QLatin1Char('/');
-        QDirIterator it(mScratch.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        QDirIterator it(mScratch.path(), QDir::Files | QDir::Hidden | QDir::System,
+                        QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString file = QDir::cleanPath(it.next());
             if (!file.startsWith(temporary))

@@ -40,7 +40,8 @@ std::vector<std::pair<QString, QString>> entriesOf(const QString& file)
     const auto document = xml_DOMImpl::CreateXMLDocument(file);
     if (!document)
         return entries;
-    for (const xml_Node& entry : document->selectNodes(QStringLiteral("/MWDocument/Resource/GraphicData/Data")))
+    for (const xml_Node& entry :
+         document->selectNodes(QStringLiteral("/MWDocument/Resource/GraphicData/Data")))
         entries.emplace_back(entry.selectNode(QStringLiteral("ResID")).getText(),
                              entry.selectNode(QStringLiteral("Path")).getText());
     return entries;
@@ -56,7 +57,8 @@ TEST_F(ResourcePartTest, GraphicsTravelInsideTheDocument)
 {
     const QString png = writePicture(QStringLiteral("in/red.png"), Qt::red, {64, 64}, "PNG");
     const QString pdf = writePDF(QStringLiteral("in/blue.pdf"), Qt::blue);
-    const QString eps = write(QStringLiteral("in/square.eps"), readAll(pwtest::fixturePath("epsdap/square.eps")));
+    const QString eps =
+        write(QStringLiteral("in/square.eps"), readAll(pwtest::fixturePath("epsdap/square.eps")));
     const QString photo = writePicture(QStringLiteral("in/photo.jpg"), Qt::green, {80, 60}, "JPEG");
     const QString frameFile = writePicture(QStringLiteral("in/frame.png"), Qt::yellow, {32, 32}, "PNG");
     const QStringList originals{png, pdf, eps, photo, frameFile};
@@ -83,11 +85,13 @@ TEST_F(ResourcePartTest, GraphicsTravelInsideTheDocument)
         EXPECT_EQ(site->MiscGraphicFile(), reference);
     }
     const auto* savedFrame = dynamic_cast<const SSitePhotoFrame*>(frame.get());
-    EXPECT_TRUE(savedFrame->GetPhotoPath().endsWith(QStringLiteral(".jpg?ResID=") + savedFrame->GetPhotoUUID()));
+    EXPECT_TRUE(
+        savedFrame->GetPhotoPath().endsWith(QStringLiteral(".jpg?ResID=") + savedFrame->GetPhotoUUID()));
 
     // Another folder, another session, nothing left of the files it was made from.
     ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("second"))));
-    ASSERT_TRUE(QFile::rename(path(QStringLiteral("first/card.plwx")), path(QStringLiteral("second/card.plwx"))));
+    ASSERT_TRUE(
+        QFile::rename(path(QStringLiteral("first/card.plwx")), path(QStringLiteral("second/card.plwx"))));
     for (const QString& file : originals)
         ASSERT_TRUE(QFile::remove(file));
     ForgetSession();
@@ -111,8 +115,8 @@ TEST_F(ResourcePartTest, GraphicsTravelInsideTheDocument)
                             bytes[QStringLiteral("photo.jpg")]));
 
     // Drawn, the bitmap is where its site is.
-    const QImage drawn = dm_EnginePanelRenderer::Instance().DrawPanel(reopened->GetPanel(0), 256, 256, Qt::white,
-                                                                      72.0f, true);
+    const QImage drawn =
+        dm_EnginePanelRenderer::Instance().DrawPanel(reopened->GetPanel(0), 256, 256, Qt::white, 72.0f, true);
     ASSERT_FALSE(drawn.isNull());
     const SPanel::PanelStruct& panel = reopened->GetPanel(0)->GetPanelStruct();
     const double scale = double(drawn.width()) / panel.layoutWidth;
@@ -122,7 +126,8 @@ TEST_F(ResourcePartTest, GraphicsTravelInsideTheDocument)
     // Saved again from there, every entry is copied as it was.
     ForgetSession();
     ASSERT_TRUE(save(*reopened, path(QStringLiteral("third/card.plwx"))));
-    EXPECT_EQ(entriesOf(path(QStringLiteral("third/card.plwx"))), entriesOf(path(QStringLiteral("second/card.plwx"))));
+    EXPECT_EQ(entriesOf(path(QStringLiteral("third/card.plwx"))),
+              entriesOf(path(QStringLiteral("second/card.plwx"))));
     const auto carried = xml_DOMImpl::CreateXMLDocument(path(QStringLiteral("third/card.plwx")));
     const auto source = xml_DOMImpl::CreateXMLDocument(path(QStringLiteral("second/card.plwx")));
     EXPECT_EQ(carried->selectNode(QStringLiteral("//GraphicData")).getXMLData(),
@@ -160,7 +165,8 @@ TEST_F(ResourcePartTest, SavesKeepCarriedThumbnailsWhenNothingRenders)
 
     const auto original = xml_DOMImpl::CreateXMLDocument(path(QStringLiteral("card.plwx")));
     const auto again = xml_DOMImpl::CreateXMLDocument(path(QStringLiteral("again.plwx")));
-    const std::vector<xml_Node> thumbnails = again->selectNodes(QStringLiteral("/MWDocument/Resource/thumbnail"));
+    const std::vector<xml_Node> thumbnails =
+        again->selectNodes(QStringLiteral("/MWDocument/Resource/thumbnail"));
     ASSERT_EQ(thumbnails.size(), card->GetPanelCount());
     for (uint32_t i = 0; i < card->GetPanelCount(); ++i)
         EXPECT_EQ(thumbnails[i].getXMLData(),
@@ -174,11 +180,14 @@ TEST_F(ResourcePartTest, ThumbnailQueries)
         return encoded(picture(colour, {side, side}), "PNG").toBase64();
     };
     const QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><MWDocument><Resource>"
-                            "<thumbnail id=\"0\"><image id=\"128\">" + base64(Qt::red, 128) +
+                            "<thumbnail id=\"0\"><image id=\"128\">" +
+                            base64(Qt::red, 128) +
                             "</image></thumbnail>"
-                            "<thumbnail id=\"0\"><image id=\"128\">" + base64(Qt::blue, 128) +
+                            "<thumbnail id=\"0\"><image id=\"128\">" +
+                            base64(Qt::blue, 128) +
                             "</image></thumbnail>"
-                            "<LayoutThumbnail><Data><size>64</size><DataBase64>" + base64(Qt::green, 64) +
+                            "<LayoutThumbnail><Data><size>64</size><DataBase64>" +
+                            base64(Qt::green, 64) +
                             "</DataBase64></Data></LayoutThumbnail></Resource><SignDocument/></MWDocument>";
     const SXMLThumbnailParser parser(text);
     EXPECT_EQ(parser.GetThumbnailImage(QStringLiteral("0"), QStringLiteral("128"), false).pixelColor(5, 5),
@@ -241,12 +250,18 @@ TEST_F(ResourcePartTest, CraftedDocumentIsHandledSafely)
     ASSERT_TRUE(keyGraphic->SetMiscGraphicFile(privateKey));
     HORef<SSite> keyPhoto = placed(takeIn(green), SSite::kPhotoFrameKind);
     dynamic_cast<SSitePhotoFrame&>(*keyPhoto).SetPhotoPath(privateKey);
-    dynamic_cast<SSitePhotoFrame&>(*keyPhoto).SetPhotoUUID(QStringLiteral("0A000000-0000-4000-8000-000000000004"));
+    dynamic_cast<SSitePhotoFrame&>(*keyPhoto).SetPhotoUUID(
+        QStringLiteral("0A000000-0000-4000-8000-000000000004"));
     HORef<SSite> clipArt(new SSiteGraphic(SSite::kGraphicKind));
-    ASSERT_TRUE(clipArt->GetGraphic().SetNames("id_rsa", "..:..:..:..:home:.ssh:id_rsa"));
+    ASSERT_EQ(clipArt->GetGraphic().SetNames("id_rsa", "..:..:..:..:home:.ssh:id_rsa"),
+              GraphicStruct::NamesFit::kWhole);
     auto model = project();
-    model->GetPanel(0)->GetSiteList() = {withUUID(placed(takeIn(green)), climbing), withUUID(placed(takeIn(red)), first),
-                                         withUUID(placed(takeIn(blue)), second), keyGraphic, keyPhoto, clipArt};
+    model->GetPanel(0)->GetSiteList() = {withUUID(placed(takeIn(green)), climbing),
+                                         withUUID(placed(takeIn(red)), first),
+                                         withUUID(placed(takeIn(blue)), second),
+                                         keyGraphic,
+                                         keyPhoto,
+                                         clipArt};
     ASSERT_TRUE(save(*model, path(QStringLiteral("made.plwx"))));
     QByteArray text = readAll(path(QStringLiteral("made.plwx")));
     ASSERT_FALSE(text.contains("OPENSSH")) << "a private file was embedded";
@@ -271,7 +286,8 @@ TEST_F(ResourcePartTest, CraftedDocumentIsHandledSafely)
     ASSERT_FALSE(shownSecond.isNull());
     EXPECT_EQ(shownSecond.pixelColor(8, 8), QColor(Qt::red));
     EXPECT_TRUE(SDapStruct::FindImageData(*sites[5]).IsEmpty()) << "clip art may not leave its folder";
-    (void)dm_EnginePanelRenderer::Instance().DrawPanel(crafted->GetPanel(0), 128, 128, Qt::white, 72.0f, true);
+    (void)dm_EnginePanelRenderer::Instance().DrawPanel(crafted->GetPanel(0), 128, 128, Qt::white, 72.0f,
+                                                       true);
     ASSERT_TRUE(save(*crafted, path(QStringLiteral("resaved.plwx"))));
 
     QStringList expected = before;
@@ -285,7 +301,8 @@ TEST_F(ResourcePartTest, CraftedDocumentIsHandledSafely)
     QStringList identifiers;
     for (const auto& entry : entriesOf(path(QStringLiteral("resaved.plwx"))))
         identifiers << entry.first;
-    EXPECT_EQ(identifiers.size(), QSet<QString>(identifiers.begin(), identifiers.end()).size()) << identifiers.join(u',').toStdString();
+    EXPECT_EQ(identifiers.size(), QSet<QString>(identifiers.begin(), identifiers.end()).size())
+        << identifiers.join(u',').toStdString();
     EXPECT_EQ(identifiers.count(first), 1);
 }
 
