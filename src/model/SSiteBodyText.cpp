@@ -121,8 +121,8 @@ SSiteBodyText::SSiteBodyText() : SSite(kBodyTextKind)
 
 SSiteBodyText::SSiteBodyText(uint16_t kindWord, uint16_t internalStatus, APoint pivot, uint16_t length,
                              uint16_t breadth, int colorVariant, const char* text)
-    : SSite(uint16_t((kindWord & 0xF037) | kBodyTextKind), internalStatus, pivot, length, breadth, colorVariant,
-            text)
+    : SSite(uint16_t((kindWord & 0xF037) | kBodyTextKind), internalStatus, pivot, length, breadth,
+            colorVariant, text)
 {
     InitObjects();
 }
@@ -187,8 +187,10 @@ void SSiteBodyText::SetAttributedText(const pf::AttributedString& text)
     CF_GUARDED_VOID([&] {
         CF_FAIL_IF(!mTextStorage);
         text.copyInto(*mTextStorage);
-        if (text.isNull())
+        if (text.isNull()) {
             QTextCursor(mTextStorage.get()).setBlockCharFormat(DefaultAttributes());
+            mTextStorage->markContentsDirty(0, mTextStorage->characterCount());
+        }
         InvalidateOverflowStatus();
     });
 }
@@ -331,7 +333,8 @@ void SSiteBodyText::SyncTextGraphWithPlacement()
             const mat_SemiAnnulus annulus = ConstructAnnulusFromPlacement(placement);
             const double range = annulus.AngleRange();
             mTextContainer->setContainerSize(mw_BodyTextContainer::sizeFromSemiAnnulus(annulus),
-                                             placement.type == Placement::kCounterclockwiseArc ? range : -range);
+                                             placement.type == Placement::kCounterclockwiseArc ? range
+                                                                                               : -range);
             break;
         }
         default:
@@ -367,7 +370,8 @@ QRectF SSiteBodyText::ConstructTextLayoutRectFromPlacement(const Placement& plac
 mat_SemiAnnulus SSiteBodyText::ConstructAnnulusFromPlacement(const Placement& placement)
 {
     return CF_GUARDED(mat_SemiAnnulus(), [&] {
-        CF_FAIL_IF(placement.type != Placement::kClockwiseArc && placement.type != Placement::kCounterclockwiseArc);
+        CF_FAIL_IF(placement.type != Placement::kClockwiseArc &&
+                   placement.type != Placement::kCounterclockwiseArc);
         const double inner = std::abs(Calclib::ArcPlacementInsideRadius(placement) * kPointsPerUnit);
         const double thickness = std::abs(placement.breadth * kPointsPerUnit);
         const double center = (placement.type == Placement::kClockwiseArc ? -kPi / 2 : kPi / 2) +
@@ -392,7 +396,8 @@ QTransform SSiteBodyText::ConstructTransformFromPlacement(const Placement& place
         transform.rotateRadians(mat_Geometry::FixedPointAngleToRadians(placement.baselineAngle));
     if (placement.type == Placement::kRectangle && placement.skew != 0) {
         const uint32_t skew = placement.skew;
-        const double angle = skew <= 32768 ? -double(skew) * 2 * kPi / 65536 : double(65536 - skew) * 2 * kPi / 65536;
+        const double angle =
+            skew <= 32768 ? -double(skew) * 2 * kPi / 65536 : double(65536 - skew) * 2 * kPi / 65536;
         transform = QTransform(1, 0, std::sin(angle), std::cos(angle), 0, 0) * transform;
     }
     return transform;
@@ -460,8 +465,8 @@ void SSiteBodyText::DrawBodyText(const Mapping& mapping)
         GContext::SavedState state(context);
         // Points of the layout rectangle to layout units around the pivot, scaled as the mapping
         // scales the frame, then placed as the mapped placement lies.
-        context->concatTransform(ConstructTextTransformFromTextLayoutRect(layoutRect) * MappingScale(own, mapped) *
-                                 ConstructTransformFromPlacement(mapped));
+        context->concatTransform(ConstructTextTransformFromTextLayoutRect(layoutRect) *
+                                 MappingScale(own, mapped) * ConstructTransformFromPlacement(mapped));
         context->beginPath();
         if (own.type == Placement::kRectangle) {
             QPainterPath frame;

@@ -41,7 +41,7 @@ double mw_BodyTextContainer::baseWidth() const
 }
 
 QRectF mw_BodyTextContainer::lineFragmentRectForProposedRect(const QRectF& proposed, int sweepDirection,
-                                                            int movementDirection, QRectF* remaining) const
+                                                             int movementDirection, QRectF* remaining) const
 {
     if (remaining)
         *remaining = QRectF();

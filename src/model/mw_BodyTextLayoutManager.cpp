@@ -165,7 +165,8 @@ void mw_BodyTextLayoutManager::PrepareRectangleLayout(double width)
     const double textWidth = width >= kUnlimitedWidth || width < 0 ? -1 : std::max(0.0, width);
     if (mStorage->textWidth() != textWidth)
         mStorage->setTextWidth(textWidth);
-    (void)mStorage->documentLayout()->documentSize();
+    // Lays the whole document out now (the document layout may otherwise finish later).
+    (void)mStorage->idealWidth();
 }
 
 mw_BodyTextLayoutManager::RectangleFit mw_BodyTextLayoutManager::FitRectangle(double height) const
@@ -184,6 +185,8 @@ mw_BodyTextLayoutManager::RectangleFit mw_BodyTextLayoutManager::FitRectangle(do
             continue;
         }
         const QTextBlock block = it.currentBlock();
+        // Asking for the block's place lays it out: the document's size alone may not.
+        (void)layout->blockBoundingRect(block);
         const QTextLayout* lines = block.layout();
         if (!lines)
             continue;
@@ -214,9 +217,9 @@ void mw_BodyTextLayoutManager::LayOutArc()
         const QTextBlockFormat format = block.blockFormat();
         y += format.topMargin();
         const QFont blockFont = block.charFormat().font().resolve(mStorage->defaultFont());
-        auto layout = std::make_unique<QTextLayout>(block.text(), block.text().isEmpty() ? blockFont
-                                                                                          : mStorage->defaultFont(),
-                                                    pf::TextLayoutBasis::device());
+        auto layout = std::make_unique<QTextLayout>(
+            block.text(), block.text().isEmpty() ? blockFont : mStorage->defaultFont(),
+            pf::TextLayoutBasis::device());
         QTextOption option = mStorage->defaultTextOption();
         option.setAlignment(format.alignment());
         option.setTextDirection(format.layoutDirection());
@@ -230,9 +233,10 @@ void mw_BodyTextLayoutManager::LayOutArc()
 
         double estimate = previousHeight;
         if (estimate < 0) {
-            const QFont first = block.textFormats().isEmpty()
-                                    ? blockFont
-                                    : block.textFormats().first().format.font().resolve(mStorage->defaultFont());
+            const QFont first =
+                block.textFormats().isEmpty()
+                    ? blockFont
+                    : block.textFormats().first().format.font().resolve(mStorage->defaultFont());
             estimate = QFontMetricsF(first, pf::TextLayoutBasis::device()).height();
         }
         layout->beginLayout();
@@ -317,7 +321,8 @@ const QTextDocument* mw_BodyTextLayoutManager::DrawingDocument()
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (pf::TextAttributes::hasStroke(fragment.charFormat()))
-                stroked.push_back({fragment.position(), fragment.position() + fragment.length(), fragment.charFormat()});
+                stroked.push_back(
+                    {fragment.position(), fragment.position() + fragment.length(), fragment.charFormat()});
         }
     }
     QTextCursor cursor(mDrawing.get());

@@ -324,8 +324,9 @@ HORef<SSite> SXMLSiteParser::ParseBodyTextSite(int status, const Placement& plac
             if (!keyed || !base64.isEmpty()) {
                 const cf_AutoRef<QByteArray> data = cf_Base64Codec::Decode(base64);
                 CF_FAIL_IF(!data || data->isEmpty());
-                const pf::AttributedString attributed = keyed ? SSiteBodyText::AttributedStringFromKeyedData(*data)
-                                                              : SSiteBodyText::AttributedStringFromRTFData(*data);
+                const pf::AttributedString attributed =
+                    keyed ? SSiteBodyText::AttributedStringFromKeyedData(*data)
+                          : SSiteBodyText::AttributedStringFromRTFData(*data);
                 CF_FAIL_IF(attributed.isNull());
                 text->SetAttributedText(attributed);
             }

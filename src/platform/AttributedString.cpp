@@ -41,6 +41,8 @@ void insertText(QTextCursor& cursor, const QTextDocument& text)
     QTextCursor firstParagraph(cursor.document());
     firstParagraph.setPosition(start);
     setFirstFormats(firstParagraph, first.blockFormat(), first.charFormat());
+    // Qt's document layout misses a paragraph's character format set after the paragraph was laid out.
+    cursor.document()->markContentsDirty(start, cursor.position() - start);
 }
 
 } // namespace
@@ -162,7 +164,8 @@ AttributedString AttributedString::cellText(const QTextTableCell& cell)
     // Without the cell's own attributes, which only a cell has.
     const QTextBlock first = cell.firstCursorPosition().block();
     QTextCharFormat characters = first.charFormat();
-    for (int property = QTextFormat::TableCellRowSpan; property <= QTextFormat::TableCellRightBorderBrush; ++property)
+    for (int property = QTextFormat::TableCellRowSpan; property <= QTextFormat::TableCellRightBorderBrush;
+         ++property)
         characters.clearProperty(property);
     characters.clearProperty(QTextFormat::ObjectIndex);
     characters.clearProperty(QTextFormat::ObjectType);

@@ -248,8 +248,8 @@ private:
 
     void skipWhitespace()
     {
-        while (mPos < mData.size() && (mData[mPos] == ' ' || mData[mPos] == '\r' || mData[mPos] == '\n' ||
-                                       mData[mPos] == '\t'))
+        while (mPos < mData.size() &&
+               (mData[mPos] == ' ' || mData[mPos] == '\r' || mData[mPos] == '\n' || mData[mPos] == '\t'))
             ++mPos;
     }
 
@@ -384,13 +384,63 @@ private:
     bool destination(const QByteArray& word)
     {
         static const QByteArrayList skipped = {
-            "annotation", "atnauthor", "atndate", "atnid", "author", "buptim", "colorschememapping",
-            "comment", "creatim", "datastore", "do", "doccomm", "docvar", "falt", "fldinst", "footer",
-            "footerf", "footerl", "footerr", "footnote", "ftncn", "ftnsep", "ftnsepc", "generator",
-            "header", "headerf", "headerl", "headerr", "info", "keywords", "latentstyles", "listoverridetable",
-            "listtable", "nonshppict", "object", "operator", "panose", "pgdsctbl", "pict", "printim",
-            "private", "revtbl", "revtim", "rsidtbl", "shp", "shpinst", "stylesheet", "subject",
-            "themedata", "title", "txe", "xe", "xmlnstbl", "bkmkstart", "bkmkend", "mmathPr", "wgrffmtfilter",
+            "annotation",
+            "atnauthor",
+            "atndate",
+            "atnid",
+            "author",
+            "buptim",
+            "colorschememapping",
+            "comment",
+            "creatim",
+            "datastore",
+            "do",
+            "doccomm",
+            "docvar",
+            "falt",
+            "fldinst",
+            "footer",
+            "footerf",
+            "footerl",
+            "footerr",
+            "footnote",
+            "ftncn",
+            "ftnsep",
+            "ftnsepc",
+            "generator",
+            "header",
+            "headerf",
+            "headerl",
+            "headerr",
+            "info",
+            "keywords",
+            "latentstyles",
+            "listoverridetable",
+            "listtable",
+            "nonshppict",
+            "object",
+            "operator",
+            "panose",
+            "pgdsctbl",
+            "pict",
+            "printim",
+            "private",
+            "revtbl",
+            "revtim",
+            "rsidtbl",
+            "shp",
+            "shpinst",
+            "stylesheet",
+            "subject",
+            "themedata",
+            "title",
+            "txe",
+            "xe",
+            "xmlnstbl",
+            "bkmkstart",
+            "bkmkend",
+            "mmathPr",
+            "wgrffmtfilter",
         };
         if (word == "fonttbl") {
             state().destination = Destination::FontTable;
@@ -629,7 +679,8 @@ private:
     void addCellDefinition(int right)
     {
         if (int(mDefinitions.size()) >= RtfReader::kMaxTableColumns)
-            fail(QStringLiteral("The RTF has a table row of more than %1 cells.").arg(RtfReader::kMaxTableColumns));
+            fail(QStringLiteral("The RTF has a table row of more than %1 cells.")
+                     .arg(RtfReader::kMaxTableColumns));
         mNextDefinition.right = right;
         mDefinitions.push_back(mNextDefinition);
         mNextDefinition = {};
@@ -967,8 +1018,8 @@ private:
             QList<QTextLength> constraints;
             int left = 0;
             for (const CellDefinition& cell : widths) {
-                constraints.append(QTextLength(QTextLength::FixedLength,
-                                               std::max(0, cell.right - left) / kTwipsPerPoint));
+                constraints.append(
+                    QTextLength(QTextLength::FixedLength, std::max(0, cell.right - left) / kTwipsPerPoint));
                 left = cell.right;
             }
             format.setColumnWidthConstraints(constraints);
@@ -978,13 +1029,15 @@ private:
         // Merges: a cell marked as continuing its left or upper neighbour joins that cell, as long as
         // the cells joined make a rectangle; otherwise each stays a cell of its own.
         const int rowCount = int(rows.size());
-        const auto index = [&](int r, int c) { return std::size_t(r) * std::size_t(columns) + std::size_t(c); };
+        const auto index = [&](int r, int c) {
+            return std::size_t(r) * std::size_t(columns) + std::size_t(c);
+        };
         std::vector<int> owner(std::size_t(rowCount) * std::size_t(columns), -1);
         for (int r = 0; r < rowCount; ++r) {
             for (int c = 0; c < columns; ++c) {
-                const CellDefinition* definition =
-                    c < int(rows[std::size_t(r)].definitions.size()) ? &rows[std::size_t(r)].definitions[std::size_t(c)]
-                                                                     : nullptr;
+                const CellDefinition* definition = c < int(rows[std::size_t(r)].definitions.size())
+                                                       ? &rows[std::size_t(r)].definitions[std::size_t(c)]
+                                                       : nullptr;
                 int joined = int(index(r, c));
                 if (definition && definition->mergeNext && c > 0)
                     joined = owner[index(r, c - 1)];

@@ -113,7 +113,8 @@ private:
         QByteArray& out = mBody;
         const QStringList families = format.fontFamilies().toStringList();
         out += "\\plain\\f" + QByteArray::number(families.isEmpty() ? 0 : fontIndex(families.first()));
-        const double size = format.fontPointSize() > 0 ? format.fontPointSize() : TextAttributes::kDefaultPointSize;
+        const double size =
+            format.fontPointSize() > 0 ? format.fontPointSize() : TextAttributes::kDefaultPointSize;
         out += "\\fs" + QByteArray::number(std::max(1L, std::lround(size * 2)));
         if (format.fontWeight() >= QFont::DemiBold)
             out += "\\b";

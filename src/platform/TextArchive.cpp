@@ -452,9 +452,10 @@ QVariant attributeOf(const QCborValue& value, const Attribute& attribute)
             const QCborArray tab = item.toArray();
             if (!item.isArray() || tab.size() != 3)
                 damaged(QStringLiteral("%1 is not a list of tabs").arg(QString::fromLatin1(what)));
-            tabs.append(QVariant::fromValue(QTextOption::Tab(
-                number(tab[0], -kMaxLength, kMaxLength, what), QTextOption::TabType(integer(tab[1], 0, 3, what)),
-                QChar(char16_t(integer(tab[2], 0, 0xFFFF, what))))));
+            tabs.append(
+                QVariant::fromValue(QTextOption::Tab(number(tab[0], -kMaxLength, kMaxLength, what),
+                                                     QTextOption::TabType(integer(tab[1], 0, 3, what)),
+                                                     QChar(char16_t(integer(tab[2], 0, 0xFFFF, what))))));
         }
         return tabs;
     }
@@ -514,13 +515,15 @@ private:
             damaged(QStringLiteral("%1 is not a list").arg(QString::fromLatin1(key)));
         for (const QCborValue& item : list) {
             if (!item.isMap())
-                damaged(QStringLiteral("%1 holds something other than formats").arg(QString::fromLatin1(key)));
+                damaged(
+                    QStringLiteral("%1 holds something other than formats").arg(QString::fromLatin1(key)));
         }
         return list;
     }
 
     template <class Format>
-    static const Format& formatAt(const std::vector<Format>& formats, const QCborValue& index, const char* what)
+    static const Format& formatAt(const std::vector<Format>& formats, const QCborValue& index,
+                                  const char* what)
     {
         return formats[std::size_t(integer(index, 0, qint64(formats.size()) - 1, what))];
     }
@@ -543,8 +546,9 @@ private:
 
     void readBlock(const QCborMap& block)
     {
-        mBuilder.beginBlock(formatAt(mBlockFormats, block.value(QStringLiteral("block")), "a paragraph format"),
-                            formatAt(mCharFormats, block.value(QStringLiteral("charFormat")), "a character format"));
+        mBuilder.beginBlock(
+            formatAt(mBlockFormats, block.value(QStringLiteral("block")), "a paragraph format"),
+            formatAt(mCharFormats, block.value(QStringLiteral("charFormat")), "a character format"));
         const QCborValue runsValue = block.value(QStringLiteral("runs"));
         if (!runsValue.isArray())
             damaged(QStringLiteral("a paragraph has no runs"));
@@ -569,7 +573,8 @@ private:
         QTextTableFormat format;
         readAttributes(format, formatValue.toMap(), kTableAttributes);
         const int rows = int(integer(map.value(QStringLiteral("rows")), 1, kMaxTableSide, "the rows"));
-        const int columns = int(integer(map.value(QStringLiteral("columns")), 1, kMaxTableSide, "the columns"));
+        const int columns =
+            int(integer(map.value(QStringLiteral("columns")), 1, kMaxTableSide, "the columns"));
         mCells += qint64(rows) * columns;
         if (mCells > kMaxCells)
             damaged(QStringLiteral("the tables have more than %1 cells").arg(kMaxCells));
@@ -595,8 +600,10 @@ private:
             if (!cellValue.isMap())
                 damaged(QStringLiteral("a table holds something other than cells"));
             const int row = int(integer(cell.value(QStringLiteral("row")), 0, rows - 1, "a cell's row"));
-            const int column = int(integer(cell.value(QStringLiteral("column")), 0, columns - 1, "a cell's column"));
-            const int rowSpan = int(integer(cell.value(QStringLiteral("rowSpan")), 1, rows - row, "a row span"));
+            const int column =
+                int(integer(cell.value(QStringLiteral("column")), 0, columns - 1, "a cell's column"));
+            const int rowSpan =
+                int(integer(cell.value(QStringLiteral("rowSpan")), 1, rows - row, "a row span"));
             const int columnSpan =
                 int(integer(cell.value(QStringLiteral("columnSpan")), 1, columns - column, "a column span"));
             for (int r = row; r < row + rowSpan; ++r) {

@@ -58,8 +58,8 @@ TextAttributes::Paint TextAttributes::paintFor(const QTextCharFormat& format, qr
         return paint;
     }
     const QColor outlineColor = strokeColor(format).isValid() ? strokeColor(format) : paint.fill.color();
-    paint.outline = QPen(outlineColor, std::abs(stroke) / 100.0 * pointSize, Qt::SolidLine, Qt::FlatCap,
-                         Qt::MiterJoin);
+    paint.outline =
+        QPen(outlineColor, std::abs(stroke) / 100.0 * pointSize, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     if (stroke > 0)
         paint.fill = QBrush(Qt::NoBrush);
     return paint;

@@ -112,7 +112,7 @@ SPanel::SiteList makeSites(int seed)
 
     auto* text = new SSiteBodyText();
     HORef<SSite> textSite(text);
-    textSite->GetSiteStruct().placement = placementOf(seed + 4);
+    text->SetPlacement(placementOf(seed + 4)); // a text frame does not lean
     QTextCharFormat bold = SSiteBodyText::DefaultAttributes();
     bold.setFontWeight(QFont::Bold);
     pf::AttributedString styled(QStringLiteral("Happy\nbirthday "), SSiteBodyText::DefaultAttributes());
@@ -606,13 +606,15 @@ TEST_F(NativeDocumentTest, RichTextOfOlderDocumentsIsRead)
         ds_FileRegistry::ReadStatus status;
         const auto read = opened(text.toUtf8(), status);
         ASSERT_TRUE(read);
-        EXPECT_EQ(status, c.sites == all ? ds_FileRegistry::ReadStatus::kComplete : ds_FileRegistry::ReadStatus::kPartial);
+        EXPECT_EQ(status, c.sites == all ? ds_FileRegistry::ReadStatus::kComplete
+                                         : ds_FileRegistry::ReadStatus::kPartial);
         EXPECT_EQ(read->GetPanel(0)->GetSiteList().size(), c.sites);
     }
     // What RTF was read saves as our archive and reads back the same.
     QString text = whole;
     text.replace(QRegularExpression(QStringLiteral("<KeyedData>[^<]*</KeyedData>")),
-                 QStringLiteral("<RTFData>%1</RTFData>").arg(QString::fromLatin1(QByteArray("{\\rtf1 {\\b rich}}").toBase64())));
+                 QStringLiteral("<RTFData>%1</RTFData>")
+                     .arg(QString::fromLatin1(QByteArray("{\\rtf1 {\\b rich}}").toBase64())));
     ds_FileRegistry::ReadStatus status;
     const auto fromRtf = opened(text.toUtf8(), status);
     ASSERT_TRUE(fromRtf);

@@ -53,8 +53,10 @@ TEST(Fonts, MissingFamiliesTakeFacesOfTheSameMetrics)
 
     QTextCharFormat arial;
     arial.setFontFamilies({QStringLiteral("Arial")});
-    const pf::AttributedString read = pf::TextArchive::read(pf::TextArchive::write(pf::AttributedString(text, arial)));
-    EXPECT_EQ(read.document()->firstBlock().charFormat().fontFamilies().toStringList(), QStringList{QStringLiteral("Arial")});
+    const pf::AttributedString read =
+        pf::TextArchive::read(pf::TextArchive::write(pf::AttributedString(text, arial)));
+    EXPECT_EQ(read.document()->firstBlock().charFormat().fontFamilies().toStringList(),
+              QStringList{QStringLiteral("Arial")});
 }
 
 TEST(Fonts, UserFontAndTheBasis)

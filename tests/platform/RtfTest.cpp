@@ -49,42 +49,82 @@ TEST(Rtf, RoundTripsEveryAttributeItCarries)
         std::function<QVariant(const QTextBlockFormat&)> readBlock;
     };
     const Case cases[] = {
-        {"family", [](QTextCharFormat& f) { f.setFontFamilies({QStringLiteral("Times New Roman")}); }, {},
-         [](const QTextCharFormat& f) { return f.fontFamilies(); }, {}},
-        {"family with a semicolon", [](QTextCharFormat& f) { f.setFontFamilies({QStringLiteral("Odd;Name")}); }, {},
-         [](const QTextCharFormat& f) { return f.fontFamilies(); }, {}},
-        {"size", [](QTextCharFormat& f) { f.setFontPointSize(17.5); }, {},
-         [](const QTextCharFormat& f) { return f.fontPointSize(); }, {}},
-        {"bold", [](QTextCharFormat& f) { f.setFontWeight(QFont::Bold); }, {},
-         [](const QTextCharFormat& f) { return f.fontWeight() >= QFont::Bold; }, {}},
-        {"italic", [](QTextCharFormat& f) { f.setFontItalic(true); }, {},
-         [](const QTextCharFormat& f) { return f.fontItalic(); }, {}},
-        {"underline", [](QTextCharFormat& f) { f.setUnderlineStyle(QTextCharFormat::SingleUnderline); }, {},
-         [](const QTextCharFormat& f) { return int(f.underlineStyle()); }, {}},
-        {"dotted underline", [](QTextCharFormat& f) { f.setUnderlineStyle(QTextCharFormat::DotLine); }, {},
-         [](const QTextCharFormat& f) { return int(f.underlineStyle()); }, {}},
+        {"family",
+         [](QTextCharFormat& f) { f.setFontFamilies({QStringLiteral("Times New Roman")}); },
+         {},
+         [](const QTextCharFormat& f) { return f.fontFamilies(); },
+         {}},
+        {"family with a semicolon",
+         [](QTextCharFormat& f) { f.setFontFamilies({QStringLiteral("Odd;Name")}); },
+         {},
+         [](const QTextCharFormat& f) { return f.fontFamilies(); },
+         {}},
+        {"size",
+         [](QTextCharFormat& f) { f.setFontPointSize(17.5); },
+         {},
+         [](const QTextCharFormat& f) { return f.fontPointSize(); },
+         {}},
+        {"bold",
+         [](QTextCharFormat& f) { f.setFontWeight(QFont::Bold); },
+         {},
+         [](const QTextCharFormat& f) { return f.fontWeight() >= QFont::Bold; },
+         {}},
+        {"italic",
+         [](QTextCharFormat& f) { f.setFontItalic(true); },
+         {},
+         [](const QTextCharFormat& f) { return f.fontItalic(); },
+         {}},
+        {"underline",
+         [](QTextCharFormat& f) { f.setUnderlineStyle(QTextCharFormat::SingleUnderline); },
+         {},
+         [](const QTextCharFormat& f) { return int(f.underlineStyle()); },
+         {}},
+        {"dotted underline",
+         [](QTextCharFormat& f) { f.setUnderlineStyle(QTextCharFormat::DotLine); },
+         {},
+         [](const QTextCharFormat& f) { return int(f.underlineStyle()); },
+         {}},
         {"underline colour",
          [](QTextCharFormat& f) {
              f.setUnderlineStyle(QTextCharFormat::SingleUnderline);
              f.setUnderlineColor(QColor(10, 20, 30));
          },
-         {}, [](const QTextCharFormat& f) { return f.underlineColor(); }, {}},
-        {"strike-through", [](QTextCharFormat& f) { f.setFontStrikeOut(true); }, {},
-         [](const QTextCharFormat& f) { return f.fontStrikeOut(); }, {}},
-        {"colour", [](QTextCharFormat& f) { f.setForeground(QColor(200, 30, 40)); }, {},
-         [](const QTextCharFormat& f) { return f.foreground().color(); }, {}},
-        {"background", [](QTextCharFormat& f) { f.setBackground(QColor(Qt::yellow)); }, {},
-         [](const QTextCharFormat& f) { return f.background().color(); }, {}},
-        {"superscript", [](QTextCharFormat& f) { f.setVerticalAlignment(QTextCharFormat::AlignSuperScript); }, {},
-         [](const QTextCharFormat& f) { return int(f.verticalAlignment()); }, {}},
+         {},
+         [](const QTextCharFormat& f) { return f.underlineColor(); },
+         {}},
+        {"strike-through",
+         [](QTextCharFormat& f) { f.setFontStrikeOut(true); },
+         {},
+         [](const QTextCharFormat& f) { return f.fontStrikeOut(); },
+         {}},
+        {"colour",
+         [](QTextCharFormat& f) { f.setForeground(QColor(200, 30, 40)); },
+         {},
+         [](const QTextCharFormat& f) { return f.foreground().color(); },
+         {}},
+        {"background",
+         [](QTextCharFormat& f) { f.setBackground(QColor(Qt::yellow)); },
+         {},
+         [](const QTextCharFormat& f) { return f.background().color(); },
+         {}},
+        {"superscript",
+         [](QTextCharFormat& f) { f.setVerticalAlignment(QTextCharFormat::AlignSuperScript); },
+         {},
+         [](const QTextCharFormat& f) { return int(f.verticalAlignment()); },
+         {}},
         {"letter spacing",
          [](QTextCharFormat& f) {
              f.setFontLetterSpacingType(QFont::AbsoluteSpacing);
              f.setFontLetterSpacing(1.5);
          },
-         {}, [](const QTextCharFormat& f) { return f.fontLetterSpacing(); }, {}},
-        {"outline only", [](QTextCharFormat& f) { TextAttributes::setStrokeWidth(f, 3); }, {},
-         [](const QTextCharFormat& f) { return TextAttributes::strokeWidth(f); }, {}},
+         {},
+         [](const QTextCharFormat& f) { return f.fontLetterSpacing(); },
+         {}},
+        {"outline only",
+         [](QTextCharFormat& f) { TextAttributes::setStrokeWidth(f, 3); },
+         {},
+         [](const QTextCharFormat& f) { return TextAttributes::strokeWidth(f); },
+         {}},
         {"stroke and fill with colour",
          [](QTextCharFormat& f) {
              TextAttributes::setStrokeWidth(f, -2.5);
@@ -95,11 +135,20 @@ TEST(Rtf, RoundTripsEveryAttributeItCarries)
              return QVariantList{TextAttributes::strokeWidth(f), TextAttributes::strokeColor(f)};
          },
          {}},
-        {"centred", {}, [](QTextBlockFormat& f) { f.setAlignment(Qt::AlignHCenter); }, {},
+        {"centred",
+         {},
+         [](QTextBlockFormat& f) { f.setAlignment(Qt::AlignHCenter); },
+         {},
          [](const QTextBlockFormat& f) { return int(f.alignment()); }},
-        {"right", {}, [](QTextBlockFormat& f) { f.setAlignment(Qt::AlignRight); }, {},
+        {"right",
+         {},
+         [](QTextBlockFormat& f) { f.setAlignment(Qt::AlignRight); },
+         {},
          [](const QTextBlockFormat& f) { return int(f.alignment()); }},
-        {"justified", {}, [](QTextBlockFormat& f) { f.setAlignment(Qt::AlignJustify); }, {},
+        {"justified",
+         {},
+         [](QTextBlockFormat& f) { f.setAlignment(Qt::AlignJustify); },
+         {},
          [](const QTextBlockFormat& f) { return int(f.alignment()); }},
         {"indents",
          {},
@@ -109,29 +158,55 @@ TEST(Rtf, RoundTripsEveryAttributeItCarries)
              f.setTextIndent(-6);
          },
          {},
-         [](const QTextBlockFormat& f) { return QVariantList{f.leftMargin(), f.rightMargin(), f.textIndent()}; }},
+         [](const QTextBlockFormat& f) {
+             return QVariantList{f.leftMargin(), f.rightMargin(), f.textIndent()};
+         }},
         {"paragraph spacing",
          {},
          [](QTextBlockFormat& f) {
              f.setTopMargin(3);
              f.setBottomMargin(12);
          },
-         {}, [](const QTextBlockFormat& f) { return QVariantList{f.topMargin(), f.bottomMargin()}; }},
-        {"line spacing multiple", {},
-         [](QTextBlockFormat& f) { f.setLineHeight(150, QTextBlockFormat::ProportionalHeight); }, {},
-         [](const QTextBlockFormat& f) { return QVariantList{f.lineHeight(), f.lineHeightType()}; }},
-        {"exact line height", {}, [](QTextBlockFormat& f) { f.setLineHeight(20, QTextBlockFormat::FixedHeight); },
-         {}, [](const QTextBlockFormat& f) { return QVariantList{f.lineHeight(), f.lineHeightType()}; }},
-        {"least line height", {}, [](QTextBlockFormat& f) { f.setLineHeight(14, QTextBlockFormat::MinimumHeight); },
-         {}, [](const QTextBlockFormat& f) { return QVariantList{f.lineHeight(), f.lineHeightType()}; }},
-        {"extra leading", {},
-         [](QTextBlockFormat& f) { f.setLineHeight(4, QTextBlockFormat::LineDistanceHeight); }, {},
-         [](const QTextBlockFormat& f) { return QVariantList{f.lineHeight(), f.lineHeightType()}; }},
-        {"tab stops", {},
+         {},
+         [](const QTextBlockFormat& f) {
+             return QVariantList{f.topMargin(), f.bottomMargin()};
+         }},
+        {"line spacing multiple",
+         {},
+         [](QTextBlockFormat& f) { f.setLineHeight(150, QTextBlockFormat::ProportionalHeight); },
+         {},
+         [](const QTextBlockFormat& f) {
+             return QVariantList{f.lineHeight(), f.lineHeightType()};
+         }},
+        {"exact line height",
+         {},
+         [](QTextBlockFormat& f) { f.setLineHeight(20, QTextBlockFormat::FixedHeight); },
+         {},
+         [](const QTextBlockFormat& f) {
+             return QVariantList{f.lineHeight(), f.lineHeightType()};
+         }},
+        {"least line height",
+         {},
+         [](QTextBlockFormat& f) { f.setLineHeight(14, QTextBlockFormat::MinimumHeight); },
+         {},
+         [](const QTextBlockFormat& f) {
+             return QVariantList{f.lineHeight(), f.lineHeightType()};
+         }},
+        {"extra leading",
+         {},
+         [](QTextBlockFormat& f) { f.setLineHeight(4, QTextBlockFormat::LineDistanceHeight); },
+         {},
+         [](const QTextBlockFormat& f) {
+             return QVariantList{f.lineHeight(), f.lineHeightType()};
+         }},
+        {"tab stops",
+         {},
          [](QTextBlockFormat& f) {
-             f.setTabPositions({QTextOption::Tab(36, QTextOption::RightTab), QTextOption::Tab(90, QTextOption::LeftTab)});
+             f.setTabPositions(
+                 {QTextOption::Tab(36, QTextOption::RightTab), QTextOption::Tab(90, QTextOption::LeftTab)});
          },
-         {}, [](const QTextBlockFormat& f) { return QVariant::fromValue(f.tabPositions()); }},
+         {},
+         [](const QTextBlockFormat& f) { return QVariant::fromValue(f.tabPositions()); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -150,7 +225,8 @@ TEST(Rtf, RoundTripsEveryAttributeItCarries)
         EXPECT_EQ(back.string(), text.string());
         if (c.character) {
             EXPECT_EQ(c.readCharacter(formatAt(back, 10)), c.readCharacter(character));
-            EXPECT_NE(c.readCharacter(formatAt(back, 2)), c.readCharacter(character)) << "the first run is plain";
+            EXPECT_NE(c.readCharacter(formatAt(back, 2)), c.readCharacter(character))
+                << "the first run is plain";
         } else {
             EXPECT_EQ(c.readBlock(back.document()->lastBlock().blockFormat()), c.readBlock(block));
             EXPECT_NE(c.readBlock(back.document()->firstBlock().blockFormat()), c.readBlock(block));
@@ -160,11 +236,13 @@ TEST(Rtf, RoundTripsEveryAttributeItCarries)
 
 TEST(Rtf, RoundTripsCharactersThatNeedEscapes)
 {
-    const QString characters = QStringLiteral("{braces} \\back\\slash\ttab\u2028line caf\u00e9 \u20ac \u4e2d\u6587 "
-                                              "\U0001F600 nbsp\u00a0soft\u00adhyphen\u2011end");
+    const QString characters =
+        QStringLiteral("{braces} \\back\\slash\ttab\u2028line caf\u00e9 \u20ac \u4e2d\u6587 "
+                       "\U0001F600 nbsp\u00a0soft\u00adhyphen\u2011end");
     const AttributedString text(characters + QStringLiteral("\nsecond paragraph\n"));
     const QByteArray rtf = RtfWriter::write(text);
-    EXPECT_TRUE(std::all_of(rtf.begin(), rtf.end(), [](char c) { return uchar(c) < 0x80; })) << "seven-bit RTF";
+    EXPECT_TRUE(std::all_of(rtf.begin(), rtf.end(), [](char c) { return uchar(c) < 0x80; }))
+        << "seven-bit RTF";
     EXPECT_EQ(read(rtf).string(), text.string());
 }
 
@@ -200,9 +278,11 @@ TEST(Rtf, ReadsCommonDialects)
 {
     {
         SCOPED_TRACE("rich edit control");
-        const AttributedString text = read(pwtest::readFile(pwtest::fixturePath("platform/rtf/dialect-richedit.rtf")));
-        EXPECT_EQ(text.string(), QStringLiteral("Invitation\nPlease join us for caf\u00e9 and cake \u2013 Saturday.\n"
-                                                "\u041f\u0440\u0438\u0432\u0435\u0442\nUnicode: \u20ac and \u3042 done\n"));
+        const AttributedString text =
+            read(pwtest::readFile(pwtest::fixturePath("platform/rtf/dialect-richedit.rtf")));
+        EXPECT_EQ(text.string(),
+                  QStringLiteral("Invitation\nPlease join us for caf\u00e9 and cake \u2013 Saturday.\n"
+                                 "\u041f\u0440\u0438\u0432\u0435\u0442\nUnicode: \u20ac and \u3042 done\n"));
         const QTextBlock first = text.document()->firstBlock();
         EXPECT_EQ(first.blockFormat().alignment(), Qt::AlignHCenter);
         EXPECT_EQ(first.blockFormat().lineHeightType(), QTextBlockFormat::ProportionalHeight);
@@ -220,7 +300,8 @@ TEST(Rtf, ReadsCommonDialects)
     }
     {
         SCOPED_TRACE("cocoa");
-        const AttributedString text = read(pwtest::readFile(pwtest::fixturePath("platform/rtf/dialect-cocoa.rtf")));
+        const AttributedString text =
+            read(pwtest::readFile(pwtest::fixturePath("platform/rtf/dialect-cocoa.rtf")));
         EXPECT_EQ(text.string(), QStringLiteral("Right aligned\nStroked and filled\nSpaced"));
         EXPECT_EQ(text.document()->firstBlock().blockFormat().alignment(), Qt::AlignRight);
         EXPECT_EQ(text.document()->firstBlock().blockFormat().tabPositions().size(), 3);
@@ -250,11 +331,13 @@ TEST(Rtf, ReadsCommonDialects)
             EXPECT_EQ(AttributedString::cellText(table.cellAt(0, column)).string(), cells[column]);
         EXPECT_EQ(AttributedString::cellText(table.cellAt(1, 0)).string(), QStringLiteral("Holiday"));
         EXPECT_EQ(table.cellAt(1, 0).columnSpan(), 2);
-        EXPECT_EQ(AttributedString::cellText(table.cellAt(1, 2)).string(), QStringLiteral("x")) << "no picture bytes";
+        EXPECT_EQ(AttributedString::cellText(table.cellAt(1, 2)).string(), QStringLiteral("x"))
+            << "no picture bytes";
         const QTextTableCellFormat first = table.cellAt(0, 0).format().toTableCellFormat();
         EXPECT_EQ(first.topBorder(), 0.5);
         EXPECT_EQ(first.topBorderBrush().color(), QColor(255, 0, 0));
-        EXPECT_EQ(table.format().columnWidthConstraints().value(1), QTextLength(QTextLength::FixedLength, 50));
+        EXPECT_EQ(table.format().columnWidthConstraints().value(1),
+                  QTextLength(QTextLength::FixedLength, 50));
     }
 }
 
@@ -272,14 +355,16 @@ TEST(Rtf, DecodesCodePagesAndUnicode)
         {"font character set",
          "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset161 Greek;}}\\f0 a \\f1 \\'e1\\'e2}",
          QStringLiteral("a \u03b1\u03b2")},
-        {"double-byte characters", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset128 Mincho;}}\\f0 \\'82\\'a0\\'82\\'a2}",
+        {"double-byte characters",
+         "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset128 Mincho;}}\\f0 \\'82\\'a0\\'82\\'a2}",
          QStringLiteral("\u3042\u3044")},
         {"raw 8-bit text", "{\\rtf1\\ansi caf\xe9}", QStringLiteral("caf\u00e9")},
         {"unicode with the default fallback", "{\\rtf1 \\u233?t\\u233?}", QStringLiteral("\u00e9t\u00e9")},
         {"negative unicode", "{\\rtf1 \\u-3913?}", QString(QChar(0xF0B7))},
         {"surrogate pair", "{\\rtf1 \\u-10179?\\u-8704?}", QStringLiteral("\U0001F600")},
         {"fallback of two", "{\\rtf1\\uc2 \\u8364\\'80\\'80x}", QStringLiteral("\u20acx")},
-        {"fallback counts escapes and words", "{\\rtf1\\uc3 \\u8364\\'80\\tab a!}", QStringLiteral("\u20ac!")},
+        {"fallback counts escapes and words", "{\\rtf1\\uc3 \\u8364\\'80\\tab a!}",
+         QStringLiteral("\u20ac!")},
         {"no fallback", "{\\rtf1\\uc0 \\u8364 x}", QStringLiteral("\u20acx")},
         {"fallback ends with its group", "{\\rtf1\\uc4 {\\u8364?}kept}", QStringLiteral("\u20ackept")},
         {"special characters", "{\\rtf1 a\\tab b\\line c\\~d\\emdash\\bullet\\lquote\\rdblquote\\{\\}\\\\}",
@@ -311,7 +396,8 @@ TEST(Rtf, RefusesWhatItCannotRead)
         {"empty", QByteArray(), "not RTF"},
         {"plain text", "hello", "not RTF"},
         {"another format", "<html>{\\rtf1}</html>", "not RTF"},
-        {"nested too deep", "{\\rtf1 " + QByteArray(200, '{') + "x" + QByteArray(200, '}') + "}", "deeper than"},
+        {"nested too deep", "{\\rtf1 " + QByteArray(200, '{') + "x" + QByteArray(200, '}') + "}",
+         "deeper than"},
         {"a number too long", "{\\rtf1 \\fs123456789012 x}", "number"},
         {"negative binary length", "{\\rtf1 \\bin-5 x}", "negative"},
         {"too many cells in a row", "{\\rtf1 \\trowd" + QByteArray("\\cellx10").repeated(300) + "}", "cells"},

@@ -40,53 +40,103 @@ TEST(TextArchive, KeepsEveryAttribute)
         int property;
     };
     const Case cases[] = {
-        {"family", [](QTextCharFormat& f) { f.setFontFamilies({QStringLiteral("Times New Roman")}); }, {},
+        {"family",
+         [](QTextCharFormat& f) { f.setFontFamilies({QStringLiteral("Times New Roman")}); },
+         {},
          QTextFormat::FontFamilies},
         {"size", [](QTextCharFormat& f) { f.setFontPointSize(17.5); }, {}, QTextFormat::FontPointSize},
         {"bold", [](QTextCharFormat& f) { f.setFontWeight(QFont::Bold); }, {}, QTextFormat::FontWeight},
         {"italic", [](QTextCharFormat& f) { f.setFontItalic(true); }, {}, QTextFormat::FontItalic},
-        {"underline", [](QTextCharFormat& f) { f.setUnderlineStyle(QTextCharFormat::DashUnderline); }, {},
+        {"underline",
+         [](QTextCharFormat& f) { f.setUnderlineStyle(QTextCharFormat::DashUnderline); },
+         {},
          QTextFormat::TextUnderlineStyle},
-        {"underline colour", [](QTextCharFormat& f) { f.setUnderlineColor(QColor(10, 20, 30)); }, {},
+        {"underline colour",
+         [](QTextCharFormat& f) { f.setUnderlineColor(QColor(10, 20, 30)); },
+         {},
          QTextFormat::TextUnderlineColor},
-        {"strike-through", [](QTextCharFormat& f) { f.setFontStrikeOut(true); }, {}, QTextFormat::FontStrikeOut},
-        {"colour", [](QTextCharFormat& f) { f.setForeground(QColor::fromRgba64(65535, 1234, 0, 40000)); }, {},
+        {"strike-through",
+         [](QTextCharFormat& f) { f.setFontStrikeOut(true); },
+         {},
+         QTextFormat::FontStrikeOut},
+        {"colour",
+         [](QTextCharFormat& f) { f.setForeground(QColor::fromRgba64(65535, 1234, 0, 40000)); },
+         {},
          QTextFormat::ForegroundBrush},
-        {"background", [](QTextCharFormat& f) { f.setBackground(QColor(Qt::yellow)); }, {},
+        {"background",
+         [](QTextCharFormat& f) { f.setBackground(QColor(Qt::yellow)); },
+         {},
          QTextFormat::BackgroundBrush},
-        {"stroke width", [](QTextCharFormat& f) { TextAttributes::setStrokeWidth(f, -3.5); }, {},
+        {"stroke width",
+         [](QTextCharFormat& f) { TextAttributes::setStrokeWidth(f, -3.5); },
+         {},
          TextAttributes::kStrokeWidth},
-        {"stroke colour", [](QTextCharFormat& f) { TextAttributes::setStrokeColor(f, Qt::blue); }, {},
+        {"stroke colour",
+         [](QTextCharFormat& f) { TextAttributes::setStrokeColor(f, Qt::blue); },
+         {},
          TextAttributes::kStrokeColor},
-        {"letter spacing", [](QTextCharFormat& f) { f.setFontLetterSpacing(1.25); }, {},
+        {"letter spacing",
+         [](QTextCharFormat& f) { f.setFontLetterSpacing(1.25); },
+         {},
          QTextFormat::FontLetterSpacing},
-        {"letter spacing type", [](QTextCharFormat& f) { f.setFontLetterSpacingType(QFont::AbsoluteSpacing); }, {},
+        {"letter spacing type",
+         [](QTextCharFormat& f) { f.setFontLetterSpacingType(QFont::AbsoluteSpacing); },
+         {},
          QTextFormat::FontLetterSpacingType},
-        {"word spacing", [](QTextCharFormat& f) { f.setFontWordSpacing(2); }, {}, QTextFormat::FontWordSpacing},
-        {"superscript", [](QTextCharFormat& f) { f.setVerticalAlignment(QTextCharFormat::AlignSuperScript); }, {},
+        {"word spacing",
+         [](QTextCharFormat& f) { f.setFontWordSpacing(2); },
+         {},
+         QTextFormat::FontWordSpacing},
+        {"superscript",
+         [](QTextCharFormat& f) { f.setVerticalAlignment(QTextCharFormat::AlignSuperScript); },
+         {},
          QTextFormat::TextVerticalAlignment},
-        {"capitals", [](QTextCharFormat& f) { f.setFontCapitalization(QFont::SmallCaps); }, {},
+        {"capitals",
+         [](QTextCharFormat& f) { f.setFontCapitalization(QFont::SmallCaps); },
+         {},
          QTextFormat::FontCapitalization},
-        {"outline pen", [](QTextCharFormat& f) { f.setTextOutline(QPen(Qt::red, 0.5)); }, {}, QTextFormat::TextOutline},
-        {"alignment", {}, [](QTextBlockFormat& f) { f.setAlignment(Qt::AlignHCenter); }, QTextFormat::BlockAlignment},
-        {"justified", {}, [](QTextBlockFormat& f) { f.setAlignment(Qt::AlignJustify); }, QTextFormat::BlockAlignment},
-        {"line break mode", {},
-         [](QTextBlockFormat& f) { TextAttributes::setLineBreakMode(f, TextAttributes::LineBreakMode::CharWrapping); },
+        {"outline pen",
+         [](QTextCharFormat& f) { f.setTextOutline(QPen(Qt::red, 0.5)); },
+         {},
+         QTextFormat::TextOutline},
+        {"alignment",
+         {},
+         [](QTextBlockFormat& f) { f.setAlignment(Qt::AlignHCenter); },
+         QTextFormat::BlockAlignment},
+        {"justified",
+         {},
+         [](QTextBlockFormat& f) { f.setAlignment(Qt::AlignJustify); },
+         QTextFormat::BlockAlignment},
+        {"line break mode",
+         {},
+         [](QTextBlockFormat& f) {
+             TextAttributes::setLineBreakMode(f, TextAttributes::LineBreakMode::CharWrapping);
+         },
          TextAttributes::kLineBreakMode},
-        {"line spacing", {}, [](QTextBlockFormat& f) { f.setLineHeight(4, QTextBlockFormat::LineDistanceHeight); },
+        {"line spacing",
+         {},
+         [](QTextBlockFormat& f) { f.setLineHeight(4, QTextBlockFormat::LineDistanceHeight); },
          QTextFormat::LineHeight},
-        {"line height type", {},
+        {"line height type",
+         {},
          [](QTextBlockFormat& f) { f.setLineHeight(150, QTextBlockFormat::ProportionalHeight); },
          QTextFormat::LineHeightType},
-        {"space after", {}, [](QTextBlockFormat& f) { f.setBottomMargin(6); }, QTextFormat::BlockBottomMargin},
+        {"space after",
+         {},
+         [](QTextBlockFormat& f) { f.setBottomMargin(6); },
+         QTextFormat::BlockBottomMargin},
         {"indent", {}, [](QTextBlockFormat& f) { f.setLeftMargin(18); }, QTextFormat::BlockLeftMargin},
         {"first line", {}, [](QTextBlockFormat& f) { f.setTextIndent(-9); }, QTextFormat::TextIndent},
-        {"tabs", {},
+        {"tabs",
+         {},
          [](QTextBlockFormat& f) {
-             f.setTabPositions({QTextOption::Tab(36, QTextOption::RightTab), QTextOption::Tab(72, QTextOption::LeftTab)});
+             f.setTabPositions(
+                 {QTextOption::Tab(36, QTextOption::RightTab), QTextOption::Tab(72, QTextOption::LeftTab)});
          },
          QTextFormat::TabPositions},
-        {"right to left", {}, [](QTextBlockFormat& f) { f.setLayoutDirection(Qt::RightToLeft); },
+        {"right to left",
+         {},
+         [](QTextBlockFormat& f) { f.setLayoutDirection(Qt::RightToLeft); },
          QTextFormat::LayoutDirection},
     };
     for (const Case& c : cases) {
@@ -111,7 +161,8 @@ TEST(TextArchive, KeepsEveryAttribute)
             cursor.setPosition(2);
             EXPECT_FALSE(cursor.charFormat().hasProperty(c.property));
         } else {
-            EXPECT_EQ(read.document()->lastBlock().blockFormat().property(c.property), block.property(c.property));
+            EXPECT_EQ(read.document()->lastBlock().blockFormat().property(c.property),
+                      block.property(c.property));
             EXPECT_FALSE(read.document()->firstBlock().blockFormat().hasProperty(c.property));
         }
         EXPECT_EQ(read, text);
@@ -130,7 +181,8 @@ AttributedString monthTable()
     format.setCellPadding(2);
     format.setCellSpacing(0);
     format.setHeaderRowCount(1);
-    format.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, 20), QTextLength(QTextLength::PercentageLength, 30),
+    format.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, 20),
+                                      QTextLength(QTextLength::PercentageLength, 30),
                                       QTextLength(QTextLength::VariableLength, 0)});
     QTextTable* table = text.appendTable(3, 3, format);
     table->mergeCells(0, 0, 1, 3);
@@ -168,7 +220,8 @@ TEST(TextArchive, KeepsTables)
     EXPECT_EQ(table.columns(), 3);
     EXPECT_TRUE(table.format().borderCollapse());
     EXPECT_EQ(table.format().headerRowCount(), 1);
-    EXPECT_EQ(table.format().columnWidthConstraints(), text.tables().first()->format().columnWidthConstraints());
+    EXPECT_EQ(table.format().columnWidthConstraints(),
+              text.tables().first()->format().columnWidthConstraints());
     EXPECT_EQ(table.cellAt(0, 2).columnSpan(), 3);
     EXPECT_EQ(table.cellAt(2, 2).rowSpan(), 2);
     const AttributedString heading = AttributedString::cellText(table.cellAt(0, 0));
@@ -193,22 +246,25 @@ TEST(TextArchive, EmptyAndNullTexts)
     const AttributedString read = roundTrip(empty);
     EXPECT_TRUE(read.isEmpty());
     EXPECT_FALSE(read.isNull());
-    EXPECT_EQ(read.document()->firstBlock().charFormat().fontPointSize(), 40) << "the empty text keeps its font";
+    EXPECT_EQ(read.document()->firstBlock().charFormat().fontPointSize(), 40)
+        << "the empty text keeps its font";
 }
 
 // Whatever is not an archive of ours is refused with a reason; damaged archives never half-build.
 TEST(TextArchive, RefusesWhatIsNotOurs)
 {
-    const QCborMap good = QCborValue::fromCbor(TextArchive::write(AttributedString(QStringLiteral("x")))).toMap();
+    const QCborMap good =
+        QCborValue::fromCbor(TextArchive::write(AttributedString(QStringLiteral("x")))).toMap();
     const auto with = [&](const QString& key, const QCborValue& value) {
         QCborMap map = good;
         map.insert(key, value);
         return QCborValue(map).toCbor();
     };
-    const auto flowWith = [&](const QCborValue& item) { return with(QStringLiteral("flow"), QCborArray{item}); };
-    const QCborMap table{{QStringLiteral("table"), QCborMap()},
-                         {QStringLiteral("rows"), 2},
-                         {QStringLiteral("columns"), 2}};
+    const auto flowWith = [&](const QCborValue& item) {
+        return with(QStringLiteral("flow"), QCborArray{item});
+    };
+    const QCborMap table{
+        {QStringLiteral("table"), QCborMap()}, {QStringLiteral("rows"), 2}, {QStringLiteral("columns"), 2}};
     const auto tableWith = [&](const QCborArray& cells) {
         QCborMap t = table;
         t.insert(QStringLiteral("cells"), cells);
@@ -238,11 +294,14 @@ TEST(TextArchive, RefusesWhatIsNotOurs)
         {"nothing", QByteArray(), "not an archived text"},
         {"a property list of another program", "bplist00\xd4\x01\x02\x03", "not an archived text"},
         {"a plain string", QCborValue(QStringLiteral("hello")).toCbor(), "not an archived text"},
-        {"another format", with(QStringLiteral("format"), QStringLiteral("NSAttributedString")), "not an archived text"},
+        {"another format", with(QStringLiteral("format"), QStringLiteral("NSAttributedString")),
+         "not an archived text"},
         {"a newer version", with(QStringLiteral("version"), 7), "version 7"},
         {"no flow", with(QStringLiteral("flow"), 3), "damaged"},
         {"format index out of range",
-         flowWith(QCborMap{{QStringLiteral("block"), 0}, {QStringLiteral("charFormat"), 99}, {QStringLiteral("runs"), QCborArray()}}),
+         flowWith(QCborMap{{QStringLiteral("block"), 0},
+                           {QStringLiteral("charFormat"), 99},
+                           {QStringLiteral("runs"), QCborArray()}}),
          "damaged"},
         {"paragraph mark in a run",
          flowWith(QCborMap{{QStringLiteral("block"), 0},
@@ -255,7 +314,8 @@ TEST(TextArchive, RefusesWhatIsNotOurs)
                            {QStringLiteral("runs"), QCborArray{QCborArray{QString(QChar(0xFDD0)), 0}}}}),
          "damaged"},
         {"attribute of the wrong kind",
-         with(QStringLiteral("charFormats"), QCborArray{QCborMap{{QStringLiteral("size"), QStringLiteral("big")}}}),
+         with(QStringLiteral("charFormats"),
+              QCborArray{QCborMap{{QStringLiteral("size"), QStringLiteral("big")}}}),
          "damaged"},
         {"attribute out of range",
          with(QStringLiteral("charFormats"), QCborArray{QCborMap{{QStringLiteral("underlineStyle"), 99}}}),

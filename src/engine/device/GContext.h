@@ -163,7 +163,8 @@ protected:
     virtual void paintPicture(const QPicture& picture, const GState& state) = 0;
     virtual void paintGlyphs(const QRawFont& font, std::span<const PlacedGlyph> glyphs, const QBrush& fill,
                              const QPen& outline, const GState& state) = 0;
-    virtual void paintTextDocument(const QTextDocument& document, const QRectF& clip, const GState& state) = 0;
+    virtual void paintTextDocument(const QTextDocument& document, const QRectF& clip,
+                                   const GState& state) = 0;
 
 private:
     GState mState;

@@ -105,8 +105,8 @@ void GPainterContext::paintPicture(const QPicture& picture, const GState&)
     mPainter.restore();
 }
 
-void GPainterContext::paintGlyphs(const QRawFont& font, std::span<const PlacedGlyph> glyphs, const QBrush& fill,
-                                  const QPen& outline, const GState&)
+void GPainterContext::paintGlyphs(const QRawFont& font, std::span<const PlacedGlyph> glyphs,
+                                  const QBrush& fill, const QPen& outline, const GState&)
 {
     if (outline.style() == Qt::NoPen && fill.style() == Qt::SolidPattern &&
         paintGlyphImages(font, glyphs, fill.color()))
@@ -145,7 +145,8 @@ bool GPainterContext::paintGlyphImages(const QRawFont& font, std::span<const Pla
         const QTransform m = glyph.transform * device;
         const double scale = std::hypot(m.m11(), m.m12());
         if (m.type() == QTransform::TxProject || std::abs(m.m11() - m.m22()) > kTolerance * scale ||
-            std::abs(m.m12() + m.m21()) > kTolerance * scale || scale * font.pixelSize() > GlyphImageCache::kMaxPixelSize)
+            std::abs(m.m12() + m.m21()) > kTolerance * scale ||
+            scale * font.pixelSize() > GlyphImageCache::kMaxPixelSize)
             return false;
     }
     GlyphImageCache& cache = GlyphImageCache::Shared();
@@ -155,8 +156,9 @@ bool GPainterContext::paintGlyphImages(const QRawFont& font, std::span<const Pla
     for (const PlacedGlyph& glyph : glyphs) {
         const QTransform m = glyph.transform * device;
         QPoint topLeft;
-        const QImage* image = cache.Glyph(font, glyph.index, std::atan2(m.m12(), m.m11()), std::hypot(m.m11(), m.m12()),
-                                          QPointF(m.dx(), m.dy()), rgba, &topLeft);
+        const QImage* image =
+            cache.Glyph(font, glyph.index, std::atan2(m.m12(), m.m11()), std::hypot(m.m11(), m.m12()),
+                        QPointF(m.dx(), m.dy()), rgba, &topLeft);
         if (image)
             mPainter.drawImage(topLeft, *image);
     }

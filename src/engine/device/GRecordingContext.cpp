@@ -96,7 +96,8 @@ void GRecordingContext::paintGlyphs(const QRawFont&, std::span<const PlacedGlyph
     mOperations.push_back(operation);
 }
 
-void GRecordingContext::paintTextDocument(const QTextDocument& document, const QRectF& clip, const GState& state)
+void GRecordingContext::paintTextDocument(const QTextDocument& document, const QRectF& clip,
+                                          const GState& state)
 {
     Operation operation = operationOfKind(Operation::Kind::Text);
     operation.rect = clip;

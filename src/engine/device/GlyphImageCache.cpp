@@ -79,7 +79,8 @@ const QImage* GlyphImageCache::Glyph(const QRawFont& font, quint32 glyph, double
             const QRectF bounds = placed.boundingRect();
             const int left = int(std::floor(bounds.left())) - 1;
             const int top = int(std::floor(bounds.top())) - 1;
-            const QSize size(int(std::ceil(bounds.right())) - left + 1, int(std::ceil(bounds.bottom())) - top + 1);
+            const QSize size(int(std::ceil(bounds.right())) - left + 1,
+                             int(std::ceil(bounds.bottom())) - top + 1);
             entry.image = QImage(size, QImage::Format_ARGB32_Premultiplied);
             entry.image.fill(Qt::transparent);
             QPainter painter(&entry.image);
