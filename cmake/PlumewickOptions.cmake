@@ -13,7 +13,9 @@ if(PW_SANITIZE)
 endif()
 
 # __FILE__ names sources relative to the repository root, as the error log shows them.
-add_compile_options(-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
+# ccache with a base folder compiles sources by their path relative to the build folder; map that form too.
+file(RELATIVE_PATH PW_SOURCE_FROM_BUILD ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+add_compile_options(-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/= -fmacro-prefix-map=${PW_SOURCE_FROM_BUILD}/=)
 
 function(pw_target_defaults target)
   target_compile_options(${target} PRIVATE ${PW_WARNINGS})

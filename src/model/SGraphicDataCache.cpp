@@ -3,7 +3,7 @@
 #include <QUrl>
 
 #include "engine/epsdap/mw_EPSDapGraphicConverter.h"
-#include "foundation/cf_Image.h"
+#include "engine/graphics/cf_Image.h"
 
 namespace {
 

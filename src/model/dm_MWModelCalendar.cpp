@@ -1,17 +1,14 @@
 #include "model/dm_MWModelCalendar.h"
 
-#include "persistence/SXMLCalendarDocParser.h"
-#include "persistence/SXMLCalendarDocFormatter.h"
+#include "model/dm_NativeForm.h"
 
 void dm_MWModelCalendar::Parse(xml_Document* document, const QString& resourcePath, uint8_t)
 {
     SetResourcePath(resourcePath);
-    SXMLCalendarDocParser parser(document);
-    parser.Parse(*this);
+    dm_NativeForm<dm_MWModelCalendar>::Parse(document, *this);
 }
 
 void dm_MWModelCalendar::Format(xml_Document* document, const char* documentName, uint8_t)
 {
-    SXMLCalendarDocFormatter formatter(document, documentName);
-    formatter.Format(*this);
+    dm_NativeForm<dm_MWModelCalendar>::Format(document, documentName, *this);
 }

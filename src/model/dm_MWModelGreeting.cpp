@@ -1,8 +1,7 @@
 #include "model/dm_MWModelGreeting.h"
 
 #include "foundation/CReportError.h"
-#include "persistence/SXMLGreetingDocFormatter.h"
-#include "persistence/SXMLGreetingDocParser.h"
+#include "model/dm_NativeForm.h"
 
 namespace {
 
@@ -26,14 +25,12 @@ const std::array<std::array<QString, 4>, dm_MWModelGreeting::kCardTypeCount>
 void dm_MWModelGreeting::Parse(xml_Document* document, const QString& resourcePath, uint8_t)
 {
     SetResourcePath(resourcePath);
-    SXMLGreetingDocParser parser(document);
-    parser.Parse(*this);
+    dm_NativeForm<dm_MWModelGreeting>::Parse(document, *this);
 }
 
 void dm_MWModelGreeting::Format(xml_Document* document, const char* documentName, uint8_t)
 {
-    SXMLGreetingDocFormatter formatter(document, documentName);
-    formatter.Format(*this);
+    dm_NativeForm<dm_MWModelGreeting>::Format(document, documentName, *this);
 }
 
 bool dm_MWModelGreeting::HasFace(int face) const

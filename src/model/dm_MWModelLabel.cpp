@@ -1,20 +1,17 @@
 #include "model/dm_MWModelLabel.h"
 
 #include "foundation/CReportError.h"
-#include "persistence/SXMLLabelDocFormatter.h"
-#include "persistence/SXMLLabelDocParser.h"
+#include "model/dm_NativeForm.h"
 
 void dm_MWModelLabel::Parse(xml_Document* document, const QString& resourcePath, uint8_t)
 {
     SetResourcePath(resourcePath);
-    SXMLLabelDocParser parser(document);
-    parser.SXMLSignDocParser::Parse(*this);
+    dm_NativeForm<dm_MWModelLabel>::Parse(document, *this);
 }
 
 void dm_MWModelLabel::Format(xml_Document* document, const char* documentName, uint8_t)
 {
-    SXMLLabelDocFormatter formatter(document, documentName);
-    formatter.SXMLSignDocFormatter::Format(*this);
+    dm_NativeForm<dm_MWModelLabel>::Format(document, documentName, *this);
 }
 
 void dm_MWModelLabel::SetCurrentLabel(uint16_t label)

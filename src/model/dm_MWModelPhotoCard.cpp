@@ -1,17 +1,14 @@
 #include "model/dm_MWModelPhotoCard.h"
 
-#include "persistence/SXMLPhotoCardDocParser.h"
-#include "persistence/SXMLPhotoCardDocFormatter.h"
+#include "model/dm_NativeForm.h"
 
 void dm_MWModelPhotoCard::Parse(xml_Document* document, const QString& resourcePath, uint8_t)
 {
     SetResourcePath(resourcePath);
-    SXMLPhotoCardDocParser parser(document);
-    parser.Parse(*this);
+    dm_NativeForm<dm_MWModelPhotoCard>::Parse(document, *this);
 }
 
 void dm_MWModelPhotoCard::Format(xml_Document* document, const char* documentName, uint8_t)
 {
-    SXMLPhotoCardDocFormatter formatter(document, documentName);
-    formatter.Format(*this);
+    dm_NativeForm<dm_MWModelPhotoCard>::Format(document, documentName, *this);
 }

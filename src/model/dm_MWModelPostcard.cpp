@@ -1,17 +1,14 @@
 #include "model/dm_MWModelPostcard.h"
 
-#include "persistence/SXMLPostcardDocParser.h"
-#include "persistence/SXMLPostcardDocFormatter.h"
+#include "model/dm_NativeForm.h"
 
 void dm_MWModelPostcard::Parse(xml_Document* document, const QString& resourcePath, uint8_t)
 {
     SetResourcePath(resourcePath);
-    SXMLPostcardDocParser parser(document);
-    parser.Parse(*this);
+    dm_NativeForm<dm_MWModelPostcard>::Parse(document, *this);
 }
 
 void dm_MWModelPostcard::Format(xml_Document* document, const char* documentName, uint8_t)
 {
-    SXMLPostcardDocFormatter formatter(document, documentName);
-    formatter.Format(*this);
+    dm_NativeForm<dm_MWModelPostcard>::Format(document, documentName, *this);
 }

@@ -10,7 +10,7 @@
 
 #include "foundation/cf_String.h"
 #include "model/dm_MWModel.h"
-#include "persistence/ds_DocumentTypes.h"
+#include "model/ds_DocumentTypes.h"
 
 // Knows every project type by its four-character model type code: its fixed description and the
 // project class to build. From the application's document-type list it records, per file type code,

@@ -1,17 +1,14 @@
 #include "model/dm_MWModelSign.h"
 
-#include "persistence/SXMLSignDocParser.h"
-#include "persistence/SXMLSignDocFormatter.h"
+#include "model/dm_NativeForm.h"
 
 void dm_MWModelSign::Parse(xml_Document* document, const QString& resourcePath, uint8_t)
 {
     SetResourcePath(resourcePath);
-    SXMLSignDocParser parser(document);
-    parser.Parse(*this);
+    dm_NativeForm<dm_MWModelSign>::Parse(document, *this);
 }
 
 void dm_MWModelSign::Format(xml_Document* document, const char* documentName, uint8_t)
 {
-    SXMLSignDocFormatter formatter(document, documentName);
-    formatter.Format(*this);
+    dm_NativeForm<dm_MWModelSign>::Format(document, documentName, *this);
 }

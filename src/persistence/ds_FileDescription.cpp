@@ -6,7 +6,7 @@
 #include "foundation/cf_Failure.h"
 #include "foundation/cf_FileManager.h"
 #include "foundation/cf_UniformTypeId.h"
-#include "persistence/ds_DocumentTypes.h"
+#include "model/ds_DocumentTypes.h"
 #include "persistence/xml_DOMImpl.h"
 #include "persistence/xml_Key.h"
 

@@ -7,9 +7,9 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
+#include "engine/graphics/cf_Eps.h"
+#include "engine/graphics/cf_Image.h"
 #include "foundation/ErrorLogCapture.h"
-#include "foundation/cf_Eps.h"
-#include "foundation/cf_Image.h"
 #include "foundation/ns_BitmapImageRepExt.h"
 #include "foundation/ns_ImageExt.h"
 #include "platform/TypeIdentifiers.h"

@@ -18,9 +18,9 @@
 #include "model/dm_MWModelGreeting.h"
 #include "model/dm_MWModelRegistry.h"
 #include "model/dm_PanelRenderer.h"
+#include "model/ds_DocumentTypes.h"
 #include "persistence/SXMLResourceDocFormatter.h"
 #include "persistence/SXMLSiteFormatter.h"
-#include "persistence/ds_DocumentTypes.h"
 #include "persistence/ds_FileRegistry.h"
 #include "persistence/xml_Document.h"
 

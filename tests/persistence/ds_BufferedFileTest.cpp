@@ -7,7 +7,7 @@
 
 #include "LogLines.h"
 #include "ScratchFolder.h"
-#include "persistence/ds_BufferedFile.h"
+#include "foundation/ds_BufferedFile.h"
 #include "persistence/ds_FileRegistry.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "LogLines.h"
 #include "ScratchFolder.h"
-#include "persistence/ds_DocumentTypes.h"
+#include "model/ds_DocumentTypes.h"
 #include "persistence/ds_FileDescription.h"
 
 namespace {

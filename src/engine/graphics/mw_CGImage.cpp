@@ -9,8 +9,8 @@
 #include "engine/device/GContext.h"
 #include "engine/device/d_Quartz.h"
 #include "engine/graphics/SProgressCallback.h"
+#include "engine/graphics/cf_Image.h"
 #include "foundation/cf_Failure.h"
-#include "foundation/cf_Image.h"
 #include "foundation/cf_UniformTypeId.h"
 #include "platform/TypeIdentifiers.h"
 

@@ -12,11 +12,11 @@
 #include "engine/entry/TypeResult.h"
 #include "engine/graphics/SProgressCallback.h"
 #include "engine/graphics/StDrawlibDirectColor.h"
-#include "foundation/cf_Eps.h"
+#include "engine/graphics/cf_Eps.h"
 #include "foundation/cf_Failure.h"
 #include "foundation/cf_FileManager.h"
 #include "foundation/cf_UniformTypeId.h"
-#include "persistence/ds_BufferedFile.h"
+#include "foundation/ds_BufferedFile.h"
 #include "platform/PostScript.h"
 
 namespace {

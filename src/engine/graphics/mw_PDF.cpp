@@ -13,7 +13,7 @@
 #include "engine/graphics/SProgressCallback.h"
 #include "foundation/cf_Failure.h"
 #include "foundation/cf_UniformTypeId.h"
-#include "persistence/ds_BufferedFile.h"
+#include "foundation/ds_BufferedFile.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 
 #include "GraphicTestSupport.h"
 #include "engine/device/GPainterContext.h"
+#include "engine/graphics/cf_Image.h"
 #include "engine/graphics/mw_CGImage.h"
 #include "engine/graphics/mw_EPS.h"
 #include "engine/graphics/mw_PDF.h"
 #include "foundation/ErrorLogCapture.h"
-#include "foundation/cf_Image.h"
 #include "support/TestSupport.h"
 
 using graphicstest::CentredPlacement;

@@ -1,4 +1,4 @@
-#include "persistence/ds_BufferedFile.h"
+#include "foundation/ds_BufferedFile.h"
 
 #include <algorithm>
 #include <cstring>

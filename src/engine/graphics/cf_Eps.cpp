@@ -1,4 +1,4 @@
-#include "foundation/cf_Eps.h"
+#include "engine/graphics/cf_Eps.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "foundation/cf_Image.h"
+#include "engine/graphics/cf_Image.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -9,7 +9,7 @@
 #include <QScreen>
 #include <poppler-qt6.h>
 
-#include "foundation/cf_Eps.h"
+#include "engine/graphics/cf_Eps.h"
 #include "foundation/cf_Failure.h"
 #include "foundation/cf_UniformTypeId.h"
 #include "platform/TypeIdentifiers.h"

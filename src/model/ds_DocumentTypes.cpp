@@ -1,4 +1,4 @@
-#include "persistence/ds_DocumentTypes.h"
+#include "model/ds_DocumentTypes.h"
 
 #include <atomic>
 

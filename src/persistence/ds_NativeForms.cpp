@@ -1,0 +1,54 @@
+#include "persistence/ds_NativeForms.h"
+
+#include "model/dm_MWModelCalendar.h"
+#include "model/dm_MWModelGreeting.h"
+#include "model/dm_MWModelLabel.h"
+#include "model/dm_MWModelPhotoCard.h"
+#include "model/dm_MWModelPostcard.h"
+#include "model/dm_MWModelSign.h"
+#include "model/dm_NativeForm.h"
+#include "persistence/SXMLCalendarDocFormatter.h"
+#include "persistence/SXMLCalendarDocParser.h"
+#include "persistence/SXMLGreetingDocFormatter.h"
+#include "persistence/SXMLGreetingDocParser.h"
+#include "persistence/SXMLLabelDocFormatter.h"
+#include "persistence/SXMLLabelDocParser.h"
+#include "persistence/SXMLPhotoCardDocFormatter.h"
+#include "persistence/SXMLPhotoCardDocParser.h"
+#include "persistence/SXMLPostcardDocFormatter.h"
+#include "persistence/SXMLPostcardDocParser.h"
+#include "persistence/SXMLSignDocFormatter.h"
+#include "persistence/SXMLSignDocParser.h"
+
+namespace {
+
+// The reader and writer of a project class whose parser and formatter take that class.
+template <class Project, class Parser, class Formatter> void InstallForm()
+{
+    dm_NativeForm<Project>::Install(
+        [](xml_Document* document, Project& project) { Parser(document).Parse(project); },
+        [](xml_Document* document, const char* documentName, Project& project) {
+            Formatter(document, documentName).Format(project);
+        });
+}
+
+} // namespace
+
+void ds_NativeForms::Install()
+{
+    InstallForm<dm_MWModelSign, SXMLSignDocParser, SXMLSignDocFormatter>();
+    InstallForm<dm_MWModelGreeting, SXMLGreetingDocParser, SXMLGreetingDocFormatter>();
+    InstallForm<dm_MWModelCalendar, SXMLCalendarDocParser, SXMLCalendarDocFormatter>();
+    InstallForm<dm_MWModelPhotoCard, SXMLPhotoCardDocParser, SXMLPhotoCardDocFormatter>();
+    InstallForm<dm_MWModelPostcard, SXMLPostcardDocParser, SXMLPostcardDocFormatter>();
+    // A label sheet is read and written by the sign's steps with the label panel parser and formatter.
+    dm_NativeForm<dm_MWModelLabel>::Install(
+        [](xml_Document* document, dm_MWModelLabel& label) {
+            SXMLLabelDocParser parser(document);
+            parser.SXMLSignDocParser::Parse(label);
+        },
+        [](xml_Document* document, const char* documentName, dm_MWModelLabel& label) {
+            SXMLLabelDocFormatter formatter(document, documentName);
+            formatter.SXMLSignDocFormatter::Format(label);
+        });
+}
