@@ -544,10 +544,41 @@ void SSiteBodyText::DrawBodyTextArc(GContext& context, const QRectF& layoutRect)
                     const pf::TextAttributes::Paint paint =
                         pf::TextAttributes::paintFor(range.format, font.pixelSize());
                     context.drawGlyphs(font, glyphs, paint.fill, paint.outline);
+                    DrawDecorations(context, run, glyphs, advances,
+                                    paint.fill.style() != Qt::NoBrush ? paint.fill.color() : paint.outline.color());
                 }
             }
         }
     });
+}
+
+void SSiteBodyText::DrawDecorations(GContext& context, const QGlyphRun& run,
+                                    const std::vector<GContext::PlacedGlyph>& glyphs, const QList<QPointF>& advances,
+                                    const QColor& color)
+{
+    if (!run.underline() && !run.strikeOut() && !run.overline())
+        return;
+    // Each glyph's piece of the line, turned with the glyph.
+    const QRawFont font = run.rawFont();
+    const double thickness = std::max(font.lineThickness(), 0.5);
+    std::vector<double> offsets;
+    if (run.underline())
+        offsets.push_back(font.underlinePosition());
+    if (run.strikeOut())
+        offsets.push_back(-font.xHeight() / 2);
+    if (run.overline())
+        offsets.push_back(-font.ascent());
+    GContext::SavedState state(&context);
+    context.setFillColor(color);
+    const QList<quint32> indexes = run.glyphIndexes();
+    for (const GContext::PlacedGlyph& glyph : glyphs) {
+        const qsizetype i = indexes.indexOf(glyph.index);
+        const double advance = i >= 0 && i < advances.size() ? advances[i].x() : 0;
+        GContext::SavedState placed(&context);
+        context.concatTransform(glyph.transform);
+        for (const double offset : offsets)
+            context.fillRect(QRectF(0, offset - thickness / 2, advance, thickness));
+    }
 }
 
 // Overflow and fitting.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <QByteArray>
 #include <QRectF>
@@ -10,11 +11,12 @@
 #include <QTransform>
 #include <QVariantMap>
 
+#include "engine/device/GContext.h"
 #include "foundation/mat_SemiAnnulus.h"
 #include "model/SSite.h"
 #include "platform/AttributedString.h"
 
-class GContext;
+class QGlyphRun;
 class QTextDocument;
 class mw_BodyTextContainer;
 class mw_BodyTextLayoutManager;
@@ -111,6 +113,10 @@ public:
 
 private:
     void InitObjects();
+    // Underline, strike-through and overline of the glyphs of a run on an arc.
+    static void DrawDecorations(GContext& context, const QGlyphRun& run,
+                                const std::vector<GContext::PlacedGlyph>& glyphs, const QList<QPointF>& advances,
+                                const QColor& color);
     // The container follows the placement however it was changed (SetPlacement, the record itself,
     // placement edits of the base).
     void EnsureContainerMatchesPlacement();

@@ -1,6 +1,7 @@
 #include "platform/RtfReader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <optional>
 #include <unordered_map>
@@ -332,13 +333,12 @@ private:
     void controlSymbol(char symbol)
     {
         if (symbol == '\'') {
-            if (mPos + 2 > mData.size())
+            if (mPos + 2 > mData.size() || !std::isxdigit(uchar(mData[mPos])) ||
+                !std::isxdigit(uchar(mData[mPos + 1])))
                 return;
-            bool ok = false;
-            const int byte = QByteArray(mData.constData() + mPos, 2).toInt(&ok, 16);
+            const int byte = QByteArray(mData.constData() + mPos, 2).toInt(nullptr, 16);
             mPos += 2;
-            if (ok)
-                textByte(uchar(byte), true);
+            textByte(uchar(byte), true);
             return;
         }
         if (symbol == '*') {

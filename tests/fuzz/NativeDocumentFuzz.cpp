@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include <QGuiApplication>
 #include <QtGlobal>
 
 #include "model/dm_MWModel.h"
@@ -12,10 +13,13 @@
 #include "persistence/xml_Document.h"
 #include "persistence/xml_Key.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     // The readers warn about every damage; the fuzzer needs no console.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    // Body text lays out with fonts, which need the GUI application.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication application(*argc, *argv);
     return 0;
 }
 

@@ -432,6 +432,15 @@ TEST_F(BodyTextDrawing, TextDrawsWithinItsFrame)
     EXPECT_NEAR(corner.y(), 200 - 128, 1e-3);
     EXPECT_EQ(Count(GRecordingContext::Operation::Kind::Clip), 1u);
 
+    // A mapping that halves the page halves the text with its frame.
+    context.clear();
+    const Mapping half{Rect{0, 0, 2000, 4000}, Rotangle{Rect{0, 0, 1000, 2000}, 0, 0}};
+    site.Draw(half, 0, nullptr);
+    const auto halved = context.operationsOfKind(GRecordingContext::Operation::Kind::Text).front();
+    EXPECT_NEAR(halved.transform.m11(), SSiteBodyText::kTransformFactor / 2, 1e-3);
+    EXPECT_NEAR(halved.transform.map(QPointF(0, 0)).x(), (1300 - 1280) / 2.0, 1);
+    EXPECT_EQ(halved.rect, text.rect) << "laid out as before";
+
     context.clear();
     site.SetPlacement(ArcPlacement(Placement::kCounterclockwiseArc, 800, 800, 0x6000, 1000, 1000));
     site.Draw(kIdentity, 0, nullptr);
