@@ -54,7 +54,8 @@ pf::AttributedString StyledText()
     for (int i = 0; i < kWords; ++i) {
         const QString word = QString::fromLatin1(kWordList[i % std::size(kWordList)]);
         const bool last = i + 1 == kWords;
-        const QString separator = last ? QString() : (i % kWordsPerParagraph == kWordsPerParagraph - 1 ? "\n" : " ");
+        const QString separator =
+            last ? QString() : (i % kWordsPerParagraph == kWordsPerParagraph - 1 ? "\n" : " ");
         text.append(word + separator, *formats[i % std::size(formats)]);
     }
     return text;

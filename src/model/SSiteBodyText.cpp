@@ -545,7 +545,8 @@ void SSiteBodyText::DrawBodyTextArc(GContext& context, const QRectF& layoutRect)
                         pf::TextAttributes::paintFor(range.format, font.pixelSize());
                     context.drawGlyphs(font, glyphs, paint.fill, paint.outline);
                     DrawDecorations(context, run, glyphs, advances,
-                                    paint.fill.style() != Qt::NoBrush ? paint.fill.color() : paint.outline.color());
+                                    paint.fill.style() != Qt::NoBrush ? paint.fill.color()
+                                                                      : paint.outline.color());
                 }
             }
         }
@@ -553,8 +554,8 @@ void SSiteBodyText::DrawBodyTextArc(GContext& context, const QRectF& layoutRect)
 }
 
 void SSiteBodyText::DrawDecorations(GContext& context, const QGlyphRun& run,
-                                    const std::vector<GContext::PlacedGlyph>& glyphs, const QList<QPointF>& advances,
-                                    const QColor& color)
+                                    const std::vector<GContext::PlacedGlyph>& glyphs,
+                                    const QList<QPointF>& advances, const QColor& color)
 {
     if (!run.underline() && !run.strikeOut() && !run.overline())
         return;

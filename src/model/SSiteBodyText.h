@@ -115,8 +115,8 @@ private:
     void InitObjects();
     // Underline, strike-through and overline of the glyphs of a run on an arc.
     static void DrawDecorations(GContext& context, const QGlyphRun& run,
-                                const std::vector<GContext::PlacedGlyph>& glyphs, const QList<QPointF>& advances,
-                                const QColor& color);
+                                const std::vector<GContext::PlacedGlyph>& glyphs,
+                                const QList<QPointF>& advances, const QColor& color);
     // The container follows the placement however it was changed (SetPlacement, the record itself,
     // placement edits of the base).
     void EnsureContainerMatchesPlacement();
