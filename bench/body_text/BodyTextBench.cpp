@@ -101,13 +101,13 @@ void BM_BodyTextRectangle(benchmark::State& state)
     Placement placement;
     placement.type = Placement::kRectangle;
     placement.length = uint16_t(kTextWidth * kUnitsPerPoint);
-    placement.breadth = 12000;
+    placement.breadth = 13000;
     placement.pivot = {int16_t(placement.length / 2 + 20), int16_t(placement.breadth / 2 + 20)};
     site.SetPlacement(placement);
     site.SetAttributedText(TheFixture().text);
     if (site.IsOverflow())
         state.SkipWithError("the text does not fit");
-    QImage image = Canvas(500, 3400);
+    QImage image = Canvas(500, 3700);
     SCDraw_ResetFillState();
     for (auto _ : state)
         LayOutAndDraw(site, image);
@@ -120,15 +120,15 @@ void BM_BodyTextArc(benchmark::State& state)
     SSiteBodyText site;
     Placement placement;
     placement.type = Placement::kCounterclockwiseArc;
-    placement.breadth = uint16_t(600 * kUnitsPerPoint);
+    placement.breadth = uint16_t(800 * kUnitsPerPoint);
     placement.angleRange = 0xD000; // 292.5 degrees
-    placement.pivot = {2600, 2600};
-    Calclib::SetArcPlacementLength(&placement, uint16_t(700 * kUnitsPerPoint));
+    placement.pivot = {3700, 3700};
+    Calclib::SetArcPlacementLength(&placement, uint16_t(1000 * kUnitsPerPoint));
     site.SetPlacement(placement);
     site.SetAttributedText(TheFixture().text);
     if (site.IsOverflow())
         state.SkipWithError("the text does not fit");
-    QImage image = Canvas(1480, 1480);
+    QImage image = Canvas(2080, 2080);
     SCDraw_ResetFillState();
     for (auto _ : state)
         LayOutAndDraw(site, image);
@@ -141,7 +141,7 @@ BENCHMARK(BM_BodyTextArc)->Unit(benchmark::kMillisecond);
 void BM_QTextLayout(benchmark::State& state)
 {
     const QTextDocument& source = *TheFixture().text.document();
-    QImage image = Canvas(500, 3400);
+    QImage image = Canvas(500, 3700);
     QFont font(QStringLiteral("DejaVu Serif"));
     font.setPointSize(12);
     QTextOption option;
