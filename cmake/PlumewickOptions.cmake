@@ -15,6 +15,7 @@ endif()
 # __FILE__ names sources relative to the repository root, as the error log shows them.
 # ccache with a base folder compiles sources by their path relative to the build folder; map that form too.
 file(RELATIVE_PATH PW_SOURCE_FROM_BUILD ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+string(REGEX REPLACE "/$" "" PW_SOURCE_FROM_BUILD "${PW_SOURCE_FROM_BUILD}")
 add_compile_options(-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/= -fmacro-prefix-map=${PW_SOURCE_FROM_BUILD}/=)
 
 function(pw_target_defaults target)
