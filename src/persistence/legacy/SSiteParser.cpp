@@ -341,4 +341,9 @@ void SLabelSiteParser::ParseMessageText(SSite& site, bool)
     SSiteParser::ParseMessageText(site, true);
 }
 
-void SSiteParser::ApplyMessageText(SSiteBodyText&, const QByteArray&, const LegacyMessageAttributes&) {}
+void SSiteParser::ApplyMessageText(SSiteBodyText&, const QByteArray& text, const LegacyMessageAttributes&)
+{
+    // Body-text sites have no text storage yet: the frame stays and the lost text is noted.
+    if (!text.isEmpty())
+        ds_ImportNotes::Note(Note("The text of a text box could not be converted."));
+}

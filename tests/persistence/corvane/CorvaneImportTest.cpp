@@ -149,6 +149,10 @@ TEST_F(CorvaneImportTest, EveryDocumentTypeBecomesItsProject)
         {"Type=singlepage,Subtype=calendar", "MWCL", 3, 1},
         {"Type=singlepage,Subtype=12monthcalendar", "MWCL", 1, 1},
         {"Type=envelope", "MWEN", 1, 1},
+        {"Type=label", "MWLB", 1, 1},
+        {"Type=sticker", "MWLB", 1, 1},
+        {"Type=labels,Subtype=businesscard", "MWBC", 1, 1},
+        {"Type=postcard", "MWPC", 1, 1},
         {"Type=announcement", "", 1, 0},
         {"Type=singlepage,Subtype=announcement", "", 1, 0},
     };

@@ -8,13 +8,17 @@
 #include "../ScratchFolder.h"
 #include "LegacyWriter.h"
 #include "model/SPanel.h"
+#include "model/SSiteBodyText.h"
 #include "model/SSiteGraphic.h"
 #include "model/SSiteGroup.h"
+#include "model/dm_MWModelCalendar.h"
 #include "model/dm_MWModelGreeting.h"
 #include "model/dm_MWModelLabel.h"
 #include "model/dm_MWModelRegistry.h"
 #include "model/ds_DocumentTypes.h"
 #include "persistence/ds_FileRegistry.h"
+#include "persistence/legacy/SCalendarDocParser.h"
+#include "persistence/legacy/SCalendarCells.h"
 
 namespace {
 
@@ -118,7 +122,9 @@ TEST_F(LegacyDocumentTest, EveryProjectTypeOpensWithItsPanelsAndSites)
         {"mwlh", "MWLH", 1, false, false}, {"mwnl", "MWNL", 3, false, false},
         {"mwsb", "MWSB", 2, false, false}, {"mwen", "MWEN", 1, false, false},
         {"mweg", "MWEG", 1, false, false}, {"mwts", "MWTS", 1, false, false},
-        {"mwcr", "MWCR", 1, false, false}, {"mwgc", "MWGC", 4, false, true},
+        {"mwcr", "MWCR", 1, false, false}, {"mwfx", "MWFX", 1, false, false},
+        {"mwct", "MWCT", 1, false, false}, {"mwms", "MWMS", 1, false, false},
+        {"mwcl", "MWCL", 1, false, false}, {"mwgc", "MWGC", 4, false, true},
         {"mwin", "MWIN", 4, false, true},  {"mwph", "MWPH", 4, false, true},
         {"mwlb", "MWLB", 1, true, false},  {"mwbc", "MWBC", 1, true, false},
         {"mwpc", "MWPC", 1, true, false},  {"mwpd", "MWPD", 1, true, false},
@@ -281,6 +287,178 @@ TEST_F(LegacyDocumentTest, SignFieldsByDocumentVersion)
     ASSERT_TRUE(metric.model);
     EXPECT_FLOAT_EQ(metric.model->GetGuideDiameterOuter(), 11.43f);
     EXPECT_FLOAT_EQ(metric.model->GetGuideDiameterInner(), 4.064f);
+}
+
+TEST_F(LegacyDocumentTest, MessageTextsFollowTheirFaceAndKeepTheStreamInStep)
+{
+    V4MessageSiteFormat format;
+    format.pointSize = 240;
+    format.alignment = 0x12;
+    SiteWriter first(259);
+    format.textLength = 5; // odd and even lengths both take the text, a NUL and a pad to even
+    first.Message(SSite::kLegacyMessageKind, Rectangle(800, 200, 0, -300), format, "Missy BT");
+    first.BasicShape(SSite::kBasicShapeKind, Rectangle(20, 20, 0, 0), ShapeFormat(), "Ring");
+    format.textLength = 4;
+    first.Message(SSite::kLegacyMessageKind, Rectangle(600, 150, 0, 300), format, "Hank BT");
+    first.Text("Hello");
+    first.Text("Wish");
+    SiteWriter second(259);
+    second.BasicShape(SSite::kBasicShapeKind, Rectangle(70, 50, 10, -20), ShapeFormat(), "Heart");
+
+    DocumentWriter document;
+    document.Sign(6, 3);
+    document.Face("One", 2048, 1536, 3, first);
+    document.Face("Two", 2048, 1536, 1, second);
+    document.EmptyFace();
+    const Opened opened = OpenDocument(document, QStringLiteral("mwnl"));
+    ASSERT_TRUE(opened.model);
+    const SPanel& panel = *opened.model->GetPanel(0);
+    EXPECT_EQ(Kinds(panel),
+              (std::vector<uint16_t>{SSite::kBodyTextKind, SSite::kBasicShapeKind, SSite::kBodyTextKind}));
+    EXPECT_EQ(panel.GetSiteList().front()->GetSiteStruct().placement, Rectangle(800, 200, 0, -300));
+    const SPanel::SiteList& next = opened.model->GetPanel(1)->GetSiteList();
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_EQ(next.front()->GetSiteStruct().placement, Rectangle(70, 50, 10, -20));
+    EXPECT_EQ(next.front()->GetGraphic().GraphicName(), "Heart");
+    // The texts cannot be carried over yet: the person is told.
+    EXPECT_EQ(opened.status, ds_FileRegistry::ReadStatus::kPartial);
+    ASSERT_EQ(opened.notes.size(), 1);
+    EXPECT_TRUE(
+        opened.notes.front().startsWith(QStringLiteral("The text of a text box could not be converted.")));
+}
+
+// A month module: month and year titles, a weekday heading, three cells that give the spacing, a day cell
+// and an unused site.
+class CalendarModuleTest : public LegacyDocumentTest
+{
+protected:
+    void SetUp() override
+    {
+        LegacyDocumentTest::SetUp();
+        mModel.reset(
+            dynamic_cast<dm_MWModelCalendar*>(dm_MWModelRegistry::TheRegistry()
+                                                  .MakeModel(OSType(0x4D57434C) /* MWCL */, 2, QString())
+                                                  .release()));
+        ASSERT_TRUE(mModel);
+    }
+
+    // Reads a one-page calendar document of the sites, without expanding it.
+    void ReadPage(const SiteWriter& sites, uint16_t count)
+    {
+        DocumentWriter document;
+        document.Sign(6, 1);
+        document.Face("Calendar", 2048, 2048, count, sites);
+        mParser.reset();
+        mStream = std::make_unique<ds_InStream>(document.Bytes());
+        mParser = std::make_unique<SCalendarDocParser>(*mStream);
+        mParser->SSignDocParser::Parse(*mModel);
+        ASSERT_TRUE(mModel->GetPanel());
+        ASSERT_EQ(mModel->GetPanel()->GetSiteList().size(), count);
+    }
+
+    static SiteWriter MonthModule(std::size_t count, bool graphicWeekday = false)
+    {
+        const std::vector<Placement> pivots = {
+            Rectangle(900, 200, 0, -900),    Rectangle(400, 200, 500, -900),  Rectangle(200, 100, -600, -700),
+            Rectangle(200, 200, -600, -500), Rectangle(200, 200, -425, -500), Rectangle(200, 200, -600, -333),
+            Rectangle(200, 200, -590, -480), Rectangle(10, 10, 0, 0),         Rectangle(10, 10, 5, 5)};
+        SiteWriter sites(259);
+        V4MessageSiteFormat format;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i == 2 && graphicWeekday)
+                sites.Graphic(SSite::kGraphicKind, pivots[i], GraphicFormat(200), "Sun", ":weather.gfx", 1);
+            else
+                sites.Message(SSite::kLegacyMessageKind, pivots[i], format, "Hank BT");
+        }
+        return sites;
+    }
+
+    std::vector<const SSite*> Sites() const
+    {
+        std::vector<const SSite*> sites;
+        for (const HORef<SSite>& site : mModel->GetPanel()->GetSiteList())
+            sites.push_back(site.get());
+        return sites;
+    }
+
+    static QString Element(const SSite& site)
+    {
+        return site.GetExProperty(QString::fromLatin1(SCalendarCells::kElementTypeKey))->toString() + u'#' +
+               site.GetExProperty(QString::fromLatin1(SCalendarCells::kElementIndexKey))->toString();
+    }
+
+    std::unique_ptr<dm_MWModelCalendar> mModel;
+    std::unique_ptr<ds_InStream> mStream;
+    std::unique_ptr<SCalendarDocParser> mParser;
+};
+
+TEST_F(CalendarModuleTest, MonthModuleBecomesOneSitePerElement)
+{
+    ReadPage(MonthModule(8), 8);
+    ASSERT_TRUE(mParser->ExpandCalendarModule(*mModel, SCalendarDocParser::kMonthlyCalendar));
+    const std::vector<const SSite*> cells = Sites();
+    ASSERT_EQ(cells.size(), 2u + 7u + 42u);
+    EXPECT_EQ(Element(*cells[0]), QStringLiteral("monthHeading#0"));
+    EXPECT_EQ(Element(*cells[1]), QStringLiteral("yearHeading#0"));
+    EXPECT_EQ(cells[0]->GetSiteStruct().placement, Rectangle(900, 200, 0, -900));
+    // Columns 175 apart from the weekday sample, rows 167 apart from the day cell.
+    EXPECT_EQ(Element(*cells[2 + 6]), QStringLiteral("weekdayHeading#6"));
+    EXPECT_EQ(cells[2 + 6]->GetSiteStruct().placement.pivot, (APoint{-600 + 6 * 175, -700}));
+    EXPECT_FALSE(cells[2 + 6]->IsHidden());
+    const SSite& lastDay = *cells[9 + 41];
+    EXPECT_EQ(Element(lastDay), QStringLiteral("dayNumber#41"));
+    EXPECT_EQ(lastDay.GetSiteStruct().placement.pivot, (APoint{-590 + 6 * 175, -480 + 5 * 167}));
+    EXPECT_EQ(lastDay.GetSiteStruct().placement.length, 200);
+    for (std::size_t i = 9; i < cells.size(); ++i)
+        EXPECT_TRUE(cells[i]->IsHidden()) << i;
+    EXPECT_EQ(mModel->GetPanel()->GetSiteList().front()->GetExPropertyOptions(
+                  QString::fromLatin1(SCalendarCells::kElementTypeKey)),
+              mw_ExPropertyContainer::kSavedInDocument);
+}
+
+TEST_F(CalendarModuleTest, ModulesThatCannotBeExpandedStayAsRead)
+{
+    ErrorLogCapture log;
+    // Too few or too many sites, and a weekday sample that is no text: checked before the module goes.
+    for (const auto& [count, graphicWeekday] :
+         {std::pair{std::size_t(7), false}, std::pair{std::size_t(9), false},
+          std::pair{std::size_t(8), true}}) {
+        SCOPED_TRACE(testing::Message() << count << ' ' << graphicWeekday);
+        ReadPage(MonthModule(count, graphicWeekday), uint16_t(count));
+        const std::vector<const SSite*> before = Sites();
+        EXPECT_FALSE(mParser->ExpandCalendarModule(*mModel, SCalendarDocParser::kMonthlyCalendar));
+        const std::vector<const SSite*> after = Sites();
+        EXPECT_EQ(after, before);
+    }
+    EXPECT_GE(countFrom(log, "SCalendarDocParser"), 3u);
+}
+
+TEST_F(CalendarModuleTest, YearModuleGivesMiniMonthsInCalendarOrder)
+{
+    SiteWriter sites(259);
+    V4MessageSiteFormat format;
+    for (int i = 0; i < 75; ++i)
+        sites.Message(SSite::kLegacyMessageKind, Rectangle(300, 200, int16_t(i * 10), int16_t(-i)), format,
+                      "");
+    ReadPage(sites, 75);
+    ASSERT_TRUE(mParser->ExpandCalendarModule(*mModel, SCalendarDocParser::kYearlyCalendar));
+    const std::vector<const SSite*> cells = Sites();
+    ASSERT_EQ(cells.size(), 14u);
+    for (int month = 0; month < 12; ++month) {
+        const int from = SCalendarDocParser::kOrderedMiniMonthIndexes[std::size_t(month)];
+        EXPECT_EQ(Element(*cells[std::size_t(month)]), QStringLiteral("miniMonth#%1").arg(month));
+        EXPECT_EQ(cells[std::size_t(month)]->GetSiteStruct().placement,
+                  Rectangle(300, 200, int16_t(from * 10), int16_t(-from)));
+    }
+    for (const auto& [at, from, index] : {std::tuple{12, 74, 0}, std::tuple{13, 73, 1}}) {
+        EXPECT_EQ(Element(*cells[std::size_t(at)]), QStringLiteral("yearHeading#%1").arg(index));
+        EXPECT_EQ(cells[std::size_t(at)]->GetSiteStruct().placement.pivot,
+                  (APoint{int16_t(from * 10), int16_t(-from)}));
+        EXPECT_EQ(cells[std::size_t(at)]
+                      ->GetExProperty(QString::fromLatin1(SCalendarCells::kElementYearHeadingFormatKey))
+                      ->toString(),
+                  QStringLiteral("yy"));
+    }
 }
 
 TEST_F(LegacyDocumentTest, EmptyFacesKeepThePanelsTheProjectHas)
