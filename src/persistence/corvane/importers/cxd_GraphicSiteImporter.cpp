@@ -98,7 +98,7 @@ cxd_GraphicSiteImporter::GetCreationProperties(const cxd_PersistentObject& site,
         // A graphic without a name of its own is named by its file.
         parameters.graphicName = name && !name->isEmpty() ? *name : QFileInfo(path).completeBaseName();
         parameters.graphicPath = path.mid(mGraphicsFolder.size());
-        parameters.siteType = cxd_SiteCreationParameters::kGraphicSiteType;
+        SetKindParameters(parameters);
         return Result(parameters);
     });
 }
@@ -123,63 +123,32 @@ HORef<SSite> cxd_GraphicSiteImporter::Import(const cxd_PersistentObject& site,
     });
 }
 
-std::optional<cxd_SiteCreationParameters> cxd_GraphicBackgroundImporter::GetCreationProperties(
-    const cxd_PersistentObject& site, const cxd_PersistentObject& layer, const cxd_PersistentObject& face,
-    const HORef<SPanel>& panel, int units)
+void cxd_GraphicSiteImporter::SetKindParameters(cxd_SiteCreationParameters& parameters) const
 {
-    std::optional<cxd_SiteCreationParameters> parameters =
-        cxd_GraphicSiteImporter::GetCreationProperties(site, layer, face, panel, units);
-    if (!parameters) {
-        CReportError::ReportError(__FILE__, __LINE__);
-        return parameters;
-    }
-    parameters->siteType = cxd_SiteCreationParameters::kGraphicSiteType;
-    parameters->internalStatus = kBackgroundStatus;
-    return parameters;
+    parameters.siteType = cxd_SiteCreationParameters::kGraphicSiteType;
 }
 
-std::optional<cxd_SiteCreationParameters> cxd_GraphicBasicShapeImporter::GetCreationProperties(
-    const cxd_PersistentObject& site, const cxd_PersistentObject& layer, const cxd_PersistentObject& face,
-    const HORef<SPanel>& panel, int units)
+void cxd_GraphicBackgroundImporter::SetKindParameters(cxd_SiteCreationParameters& parameters) const
 {
-    std::optional<cxd_SiteCreationParameters> parameters =
-        cxd_GraphicSiteImporter::GetCreationProperties(site, layer, face, panel, units);
-    if (!parameters) {
-        CReportError::ReportError(__FILE__, __LINE__);
-        return parameters;
-    }
-    parameters->siteType = cxd_SiteCreationParameters::kBasicShapeSiteType;
-    parameters->miscGraphicCategory = kBasicShapeCategory;
-    parameters->internalStatus = kBasicShapeStatus;
-    return parameters;
+    parameters.siteType = cxd_SiteCreationParameters::kGraphicSiteType;
+    parameters.internalStatus = kBackgroundStatus;
 }
 
-std::optional<cxd_SiteCreationParameters> cxd_GraphicFillImporter::GetCreationProperties(
-    const cxd_PersistentObject& site, const cxd_PersistentObject& layer, const cxd_PersistentObject& face,
-    const HORef<SPanel>& panel, int units)
+void cxd_GraphicBasicShapeImporter::SetKindParameters(cxd_SiteCreationParameters& parameters) const
 {
-    std::optional<cxd_SiteCreationParameters> parameters =
-        cxd_GraphicSiteImporter::GetCreationProperties(site, layer, face, panel, units);
-    if (!parameters) {
-        CReportError::ReportError(__FILE__, __LINE__);
-        return parameters;
-    }
-    parameters->siteType = cxd_SiteCreationParameters::kFillSiteType;
-    return parameters;
+    parameters.siteType = cxd_SiteCreationParameters::kBasicShapeSiteType;
+    parameters.miscGraphicCategory = kBasicShapeCategory;
+    parameters.internalStatus = kBasicShapeStatus;
 }
 
-std::optional<cxd_SiteCreationParameters> cxd_GraphicSymbolImporter::GetCreationProperties(
-    const cxd_PersistentObject& site, const cxd_PersistentObject& layer, const cxd_PersistentObject& face,
-    const HORef<SPanel>& panel, int units)
+void cxd_GraphicFillImporter::SetKindParameters(cxd_SiteCreationParameters& parameters) const
 {
-    std::optional<cxd_SiteCreationParameters> parameters =
-        cxd_GraphicSiteImporter::GetCreationProperties(site, layer, face, panel, units);
-    if (!parameters) {
-        CReportError::ReportError(__FILE__, __LINE__);
-        return parameters;
-    }
-    parameters->siteType = cxd_SiteCreationParameters::kBasicShapeSiteType;
-    parameters->miscGraphicCategory = kSymbolCategory;
-    parameters->internalStatus = kSymbolStatus;
-    return parameters;
+    parameters.siteType = cxd_SiteCreationParameters::kFillSiteType;
+}
+
+void cxd_GraphicSymbolImporter::SetKindParameters(cxd_SiteCreationParameters& parameters) const
+{
+    parameters.siteType = cxd_SiteCreationParameters::kBasicShapeSiteType;
+    parameters.miscGraphicCategory = kSymbolCategory;
+    parameters.internalStatus = kSymbolStatus;
 }

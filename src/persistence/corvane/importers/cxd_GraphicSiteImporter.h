@@ -15,9 +15,12 @@ public:
     HORef<SSite> Import(const cxd_PersistentObject& site, const cxd_PersistentObject& layer,
                         const cxd_PersistentObject& face, const cxd_PersistentObject& canvas,
                         const HORef<SPanel>& panel, int units) override;
-    virtual std::optional<cxd_SiteCreationParameters>
-    GetCreationProperties(const cxd_PersistentObject& site, const cxd_PersistentObject& layer,
-                          const cxd_PersistentObject& face, const HORef<SPanel>& panel, int units);
+    // What the site factory needs to make the site: placement, alignment and file, then what the kind
+    // of importer adds.
+    std::optional<cxd_SiteCreationParameters> GetCreationProperties(const cxd_PersistentObject& site,
+                                                                    const cxd_PersistentObject& layer,
+                                                                    const cxd_PersistentObject& face,
+                                                                    const HORef<SPanel>& panel, int units);
 
     // The file a document's link ("\"-separated, relative to the clip-art folder) names, as written or
     // with another of the known extensions; empty when there is none inside the folder.
@@ -25,40 +28,44 @@ public:
 
     // Extensions tried in turn for a link whose file is missing.
     static constexpr const char* kGraphicFileExtensions[] = {"eps", "pdf", "png", "jpg"};
+
+protected:
+    // The site type, category and status of the sites the importer makes.
+    virtual void SetKindParameters(cxd_SiteCreationParameters& parameters) const;
 };
 
 class cxd_GraphicBackgroundImporter : public cxd_GraphicSiteImporter
 {
 public:
     using cxd_GraphicSiteImporter::cxd_GraphicSiteImporter;
-    std::optional<cxd_SiteCreationParameters>
-    GetCreationProperties(const cxd_PersistentObject& site, const cxd_PersistentObject& layer,
-                          const cxd_PersistentObject& face, const HORef<SPanel>& panel, int units) override;
+
+protected:
+    void SetKindParameters(cxd_SiteCreationParameters& parameters) const override;
 };
 
 class cxd_GraphicBasicShapeImporter : public cxd_GraphicSiteImporter
 {
 public:
     using cxd_GraphicSiteImporter::cxd_GraphicSiteImporter;
-    std::optional<cxd_SiteCreationParameters>
-    GetCreationProperties(const cxd_PersistentObject& site, const cxd_PersistentObject& layer,
-                          const cxd_PersistentObject& face, const HORef<SPanel>& panel, int units) override;
+
+protected:
+    void SetKindParameters(cxd_SiteCreationParameters& parameters) const override;
 };
 
 class cxd_GraphicFillImporter : public cxd_GraphicSiteImporter
 {
 public:
     using cxd_GraphicSiteImporter::cxd_GraphicSiteImporter;
-    std::optional<cxd_SiteCreationParameters>
-    GetCreationProperties(const cxd_PersistentObject& site, const cxd_PersistentObject& layer,
-                          const cxd_PersistentObject& face, const HORef<SPanel>& panel, int units) override;
+
+protected:
+    void SetKindParameters(cxd_SiteCreationParameters& parameters) const override;
 };
 
 class cxd_GraphicSymbolImporter : public cxd_GraphicSiteImporter
 {
 public:
     using cxd_GraphicSiteImporter::cxd_GraphicSiteImporter;
-    std::optional<cxd_SiteCreationParameters>
-    GetCreationProperties(const cxd_PersistentObject& site, const cxd_PersistentObject& layer,
-                          const cxd_PersistentObject& face, const HORef<SPanel>& panel, int units) override;
+
+protected:
+    void SetKindParameters(cxd_SiteCreationParameters& parameters) const override;
 };

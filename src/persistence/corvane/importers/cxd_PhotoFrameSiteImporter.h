@@ -7,7 +7,7 @@ class cxd_PhotoFrameSiteImporter : public cxd_GraphicSiteImporter
 {
 public:
     using cxd_GraphicSiteImporter::cxd_GraphicSiteImporter;
-    std::optional<cxd_SiteCreationParameters>
-    GetCreationProperties(const cxd_PersistentObject& site, const cxd_PersistentObject& layer,
-                          const cxd_PersistentObject& face, const HORef<SPanel>& panel, int units) override;
+
+protected:
+    void SetKindParameters(cxd_SiteCreationParameters& parameters) const override;
 };
