@@ -2,8 +2,9 @@
 """Generates the colour catalogue and the engine's built-in colour tables from one table.
 
 Writes bundle/Resources/MWColorNames.plist, bundle/Resources/MWColorMaps.plist,
-src/engine/device/DrawColorTables.cpp and src/engine/device/ColorsetTables.cpp/.h, so the catalogue,
-the built-in tables and the colour sets cannot drift apart.
+bundle/Resources/MWColorsets.plist, src/engine/device/DrawColorTables.cpp and
+src/engine/device/ColorsetTables.cpp/.h, so the catalogue, the built-in tables and the colour sets
+cannot drift apart.
 Run from anywhere: python3 scripts/gen-colour-catalogue.py
 """
 
@@ -286,6 +287,19 @@ maps_body += map_entry("CMYK", 256, dict_array(
 maps_body += "</dict>\n"
 write("bundle/Resources/MWColorMaps.plist", plist(maps_body))
 
+# The colour-set catalogue lists the themes under the engine's set numbers; the thumbnails
+# "Colorset<number>.png" are rendered by the engine (scripts/gen-effect-catalogues.py).
+sets_body = "<dict>\n\t<key>Colorsets</key>\n\t<array>\n"
+for k, theme in enumerate(themes):
+    number = 8 * (k + 1)
+    sets_body += ("\t\t<dict>\n"
+                  f"\t\t\t<key>ColorsetID</key>\n\t\t\t<integer>{number}</integer>\n"
+                  f"\t\t\t<key>Name</key>\n\t\t\t<string>{esc(theme[0])}</string>\n"
+                  f"\t\t\t<key>Thumbnail</key>\n\t\t\t<string>Colorset{number:03d}</string>\n"
+                  "\t\t</dict>\n")
+sets_body += "\t</array>\n</dict>\n"
+write("bundle/Resources/MWColorsets.plist", plist(sets_body))
+
 
 def c_rows(values, per_line, fmt):
     lines = []
@@ -357,4 +371,5 @@ for name, data in colorset_tables:
 sets_h += """} // namespace ColorsetTables
 """
 write("src/engine/device/ColorsetTables.h", sets_h)
-print("wrote MWColorNames.plist, MWColorMaps.plist, DrawColorTables.cpp, ColorsetTables.cpp/.h")
+print("wrote MWColorNames.plist, MWColorMaps.plist, MWColorsets.plist, DrawColorTables.cpp, "
+      "ColorsetTables.cpp/.h")

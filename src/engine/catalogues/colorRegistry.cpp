@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 
+#include "engine/catalogues/CatalogueResource.h"
 #include "engine/device/DrawColorTables.h"
 #include "engine/device/DrawColors.h"
 #include "foundation/cf_Failure.h"
@@ -14,7 +15,6 @@ namespace {
 
 const QString kColorNamesResource = QStringLiteral("MWColorNames");
 const QString kColorMapsResource = QStringLiteral("MWColorMaps");
-const QString kPlistType = QStringLiteral("plist");
 const QString kColorCodeNamesKey = QStringLiteral("Color Code Names");
 
 const QString kSwatch = QStringLiteral("Swatch");
@@ -77,11 +77,9 @@ std::optional<s_IntCMYK> decodeCMYK(const QVariant& value)
 
 QVariantMap readDictionary(const pf::Bundle& bundle, const QString& name)
 {
-    const QString path = bundle.pathForResource(name, kPlistType);
-    CF_FAIL_IF(path.isEmpty());
-    const std::optional<QVariant> plist = pf::PropertyList::readFile(path);
-    CF_FAIL_IF(!plist || plist->typeId() != QMetaType::QVariantMap);
-    return plist->toMap();
+    std::optional<QVariantMap> dict = CatalogueResource::readDictionary(bundle, name);
+    CF_FAIL_IF(!dict);
+    return *dict;
 }
 
 int channelDistance(uint16_t a, uint16_t b)

@@ -47,28 +47,6 @@ constexpr std::array<uint8_t, 26> effectGroupArray = {0x00, 0x70, 0x12, 0x10, 0x
                                                       0x50, 0x60, 0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67,
                                                       0x68, 0x69, 0x6A, 0x6B, 0x6C, 0x6D, 0x6E, 0x6F};
 
-enum Family
-{
-    kPlain = 0,
-    kStrata = 1,
-    kBalloon = 2,
-    kShadow = 3,
-    kLayer = 4,
-    kBlock = 5,
-    kPerspective = 6,
-    kOutlines = 7
-};
-
-int FamilyOf(uint16_t code)
-{
-    return code >> 12;
-}
-
-bool IsArcPlacement(uint8_t type)
-{
-    return (type & 1) == 0 && (type & 6) != 0;
-}
-
 CusEffect ListOf(int number)
 {
     CusEffect list;
@@ -195,6 +173,11 @@ uint16_t CannedEffectCustomEdit(uint16_t code, uint16_t, int use, uint8_t placem
     }
     const uint16_t second = BuildCustomEffectCode(lists);
     return uint16_t((MatchEffectVariations(second, code) & changed) | (second & ~changed));
+}
+
+bool IsArcPlacement(uint8_t type)
+{
+    return (type & 1) == 0 && (type & 6) != 0;
 }
 
 uint16_t MatchEffectVariations(uint16_t newCode, uint16_t oldCode)

@@ -12,6 +12,27 @@ namespace CustomEffects {
 
 using Lists = std::array<CusEffect, 4>;
 
+// The families an effect code's high nibble names.
+enum Family
+{
+    kPlain = 0,
+    kStrata = 1,
+    kBalloon = 2,
+    kShadow = 3,
+    kLayer = 4,
+    kBlock = 5,
+    kPerspective = 6,
+    kOutlines = 7
+};
+
+inline int FamilyOf(uint16_t code)
+{
+    return code >> 12;
+}
+
+// Clockwise and counter-clockwise arcs.
+bool IsArcPlacement(uint8_t type);
+
 // The list numbers (-1 for none) at the four positions.
 std::array<int, 4> GetCusData(uint16_t code, int use, uint8_t placementType);
 Lists CannedEffectCustomData(uint16_t code, uint16_t initialCode, int use, uint8_t placementType);

@@ -21,6 +21,18 @@ enum Kind : int16_t
 constexpr uint16_t kDefaultFlag = 0x8000;
 constexpr int kBitmapDescriptionBytes = 16;
 
+// The sphere and radial vector graphics draw in their own ramp of 17 colours, lit from white through
+// the azures and blues down to black (catalogue colour codes).
+constexpr std::array<uint8_t, 17> sphericalGraphicColors = {1,   155, 156, 157, 158, 159, 160, 161, 164,
+                                                            165, 166, 177, 178, 30,  190, 16,  17};
+constexpr int16_t kSphericalClass = -8;
+constexpr uint16_t kSphericalTypeId = 3;
+
+bool IsSphericalGraphic(uint16_t typeId, std::string_view name, int16_t variant)
+{
+    return typeId == kSphericalTypeId && variant == 0 && (name == "Sphere" || name == "Radial");
+}
+
 // Whether one side of the graphic is shorter than an eighth of the other.
 bool IsThin(const GraphicData& data)
 {
@@ -38,7 +50,8 @@ bool LoadsNothing(int16_t colourClass)
 }
 
 void SetDefaultColours(ColourSlots* colours, uint16_t* flagWord, int16_t kind,
-                       std::span<const uint8_t> graphic, uint16_t typeId, int16_t variant)
+                       std::span<const uint8_t> graphic, uint16_t typeId, std::string_view graphicName,
+                       int16_t variant)
 {
     int16_t colourClass = 0;
     uint16_t number = 24;
@@ -67,6 +80,10 @@ void SetDefaultColours(ColourSlots* colours, uint16_t* flagWord, int16_t kind,
             *flagWord = forty || colourClass == 41 ? kDefaultFlag : 0;
         } else {
             *flagWord = data.firstDirectColorset;
+        }
+        if (IsSphericalGraphic(typeId, graphicName, variant)) {
+            std::copy(sphericalGraphicColors.begin(), sphericalGraphicColors.end(), colours->begin());
+            colourClass = kSphericalClass;
         }
         if (LoadsNothing(colourClass))
             return;
@@ -133,11 +150,11 @@ uint16_t DaptypeGetClass(int16_t* colourClass, uint16_t effectCode, int16_t kind
 }
 
 uint16_t DaptypeSetDefaultColor(ColourSlots* colours, uint16_t* flagWord, int16_t kind,
-                                std::span<const uint8_t> graphic, uint16_t typeId, std::string_view,
-                                int16_t variant) noexcept
+                                std::span<const uint8_t> graphic, uint16_t typeId,
+                                std::string_view graphicName, int16_t variant) noexcept
 {
     return DAPTYPE_GUARD([&]() -> uint16_t {
-        SetDefaultColours(colours, flagWord, kind, graphic, typeId, variant);
+        SetDefaultColours(colours, flagWord, kind, graphic, typeId, graphicName, variant);
         return 0;
     });
 }
@@ -215,6 +232,18 @@ uint16_t DaptypeCannedEffectCustomEdit(uint16_t* newCode, uint16_t effectCode, u
     return DAPTYPE_GUARD([&]() -> uint16_t {
         *newCode =
             CustomEffects::CannedEffectCustomEdit(effectCode, initialCode, use, placementType, highlights);
+        return 0;
+    });
+}
+
+uint16_t DaptypeCannedEffectMenuData(CannedEffectMenu::Menu* menu, int16_t* count, int16_t* selected,
+                                     uint16_t effectCode, int16_t use, uint8_t placementType) noexcept
+{
+    return DAPTYPE_GUARD([&]() -> uint16_t {
+        int chosen = -1;
+        *count =
+            int16_t(CannedEffectMenu::CannedEffectMenuData(menu, &chosen, effectCode, use, placementType));
+        *selected = int16_t(chosen);
         return 0;
     });
 }

@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "engine/effects/CannedEffectMenu.h"
 #include "engine/effects/CustomEffects.h"
 #include "engine/effects/EffectData.h"
 
@@ -30,6 +31,9 @@ uint16_t DaptypeLoadColorset(ColourSlots* colours, int16_t colourClass, uint16_t
 // An invalid code gives 3; the record is written all the same.
 uint16_t DaptypeCannedEffectData(EffectData* data, uint16_t effectCode, int16_t variant) noexcept;
 uint16_t DaptypeCannedEffectModifiers(uint16_t effectCode, int16_t use) noexcept;
+// The effect menu rows for an item (at most 31); selected is -1 when no row shows the current code.
+uint16_t DaptypeCannedEffectMenuData(CannedEffectMenu::Menu* menu, int16_t* count, int16_t* selected,
+                                     uint16_t effectCode, int16_t use, uint8_t placementType) noexcept;
 uint16_t DaptypeCannedEffectCustomData(CustomEffects::Lists* lists, uint16_t effectCode, uint16_t initialCode,
                                        int16_t use, uint8_t placementType) noexcept;
 uint16_t DaptypeCannedEffectCustomEdit(uint16_t* newCode, uint16_t effectCode, uint16_t initialCode,
