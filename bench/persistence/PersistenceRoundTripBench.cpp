@@ -44,7 +44,7 @@ std::unique_ptr<dm_MWModel> makeProject()
                 break;
             default: {
                 auto* text = new SSiteBodyText();
-                text->SetKeyedData(QByteArray(200, 'k'));
+                text->SetText(QStringLiteral("Greetings from the seaside, with love from all of us"));
                 site = HORef<SSite>(text);
                 break;
             }

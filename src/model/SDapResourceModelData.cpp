@@ -1,5 +1,7 @@
 #include "model/SDapResourceModelData.h"
 
+#include "foundation/SAGlobal.h"
+#include "foundation/SNewHGlobal.h"
 #include "foundation/cf_Failure.h"
 
 SDapResourceModelData::~SDapResourceModelData() = default;
@@ -9,6 +11,21 @@ void SDapResourceModelData::SetNumbers(std::uint16_t first, std::uint16_t second
     mFirstNumber = first;
     mSecondNumber = second;
     mThirdNumber = third;
+}
+
+void SDapResourceModelData::SetData(HGLOBAL handle)
+{
+    mData = HORef<SHGlobal>(new SNewHGlobal(handle));
+}
+
+QByteArray SDapResourceModelData::GetDataBytes() const
+{
+    const HGLOBAL handle = mData ? mData->mHandle : nullptr;
+    const std::size_t size = handle ? GlobalSize(handle) : 0;
+    if (size == 0)
+        return QByteArray();
+    const SAGlobal<char> bytes(*mData);
+    return QByteArray(bytes.Data(), qsizetype(size));
 }
 
 void SDapResourceModelData::SetThumbnail(std::int16_t id, HGLOBAL picture)

@@ -39,6 +39,10 @@ public:
     // The raw bytes, shared; an empty holder for a new record.
     [[nodiscard]] const HORef<SHGlobal>& GetData() const { return mData; }
     void SetData(const HORef<SHGlobal>& data) { mData = data; }
+    // Takes the handle over.
+    void SetData(HGLOBAL handle);
+    // A copy of the raw bytes; empty when there are none.
+    [[nodiscard]] QByteArray GetDataBytes() const;
 
     [[nodiscard]] STaggedDataList& GetTaggedData() { return mTaggedData; }
     [[nodiscard]] const STaggedDataList& GetTaggedData() const { return mTaggedData; }

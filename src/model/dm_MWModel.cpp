@@ -106,6 +106,12 @@ void dm_MWModel::Parse(xml_Document*, const QString& resourcePath, uint8_t)
     CReportError::ReportError(__FILE__, __LINE__);
 }
 
+void dm_MWModel::Parse(ds_InStream&, const QString& resourcePath, uint8_t)
+{
+    SetResourcePath(resourcePath);
+    CReportError::ReportError(__FILE__, __LINE__);
+}
+
 void dm_MWModel::Format(xml_Document*, const char*, uint8_t)
 {
     CReportError::ReportError(__FILE__, __LINE__);

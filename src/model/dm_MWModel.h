@@ -15,6 +15,7 @@
 #include "model/mw_ExPropertyContainer.h"
 
 class SPanel;
+class ds_InStream;
 class xml_Document;
 
 // Unit of measure of documents: selects the blank panel code and the layout unit.
@@ -105,6 +106,9 @@ public:
     // is not used.
     virtual void Parse(xml_Document* document, const QString& resourcePath, uint8_t flag);
     virtual void Format(xml_Document* document, const char* documentName, uint8_t flag);
+    // The legacy binary document: reads the project from the record stream (after setting the resource
+    // path). Project types without a legacy reader report and do nothing. The flag is not used.
+    virtual void Parse(ds_InStream& stream, const QString& resourcePath, uint8_t flag);
 
     // Hooks around reading the panels.
     virtual void PresetPanels() {}

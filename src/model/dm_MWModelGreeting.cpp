@@ -1,6 +1,7 @@
 #include "model/dm_MWModelGreeting.h"
 
 #include "foundation/CReportError.h"
+#include "model/dm_LegacyForm.h"
 #include "model/dm_NativeForm.h"
 
 namespace {
@@ -122,4 +123,10 @@ QString dm_MWModelGreeting::GetPanelIdAtIndex(uint32_t index) const
         CReportError::ReportError(__FILE__, __LINE__);
         return dm_MWModelSign::GetPanelIdAtIndex(index);
     }
+}
+
+void dm_MWModelGreeting::Parse(ds_InStream& stream, const QString& resourcePath, uint8_t)
+{
+    SetResourcePath(resourcePath);
+    dm_LegacyForm<dm_MWModelGreeting>::Parse(stream, *this);
 }

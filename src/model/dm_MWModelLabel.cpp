@@ -1,6 +1,7 @@
 #include "model/dm_MWModelLabel.h"
 
 #include "foundation/CReportError.h"
+#include "model/dm_LegacyForm.h"
 #include "model/dm_NativeForm.h"
 
 void dm_MWModelLabel::Parse(xml_Document* document, const QString& resourcePath, uint8_t)
@@ -34,4 +35,10 @@ void dm_MWModelLabel::SetLabelCount(uint16_t count)
     mLabelCount = count;
     if (mCurrentLabel >= count)
         mCurrentLabel = uint16_t(count - 1);
+}
+
+void dm_MWModelLabel::Parse(ds_InStream& stream, const QString& resourcePath, uint8_t)
+{
+    SetResourcePath(resourcePath);
+    dm_LegacyForm<dm_MWModelLabel>::Parse(stream, *this);
 }

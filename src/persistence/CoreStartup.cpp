@@ -8,6 +8,7 @@
 #include "model/dm_PanelRenderer.h"
 #include "persistence/ds_NativeForms.h"
 #include "persistence/ds_SiteGraphicSource.h"
+#include "persistence/legacy/ds_LegacyForms.h"
 
 // JPEG 2000 for Qt's image readers and writers (src/platform).
 Q_IMPORT_PLUGIN(Jpeg2000ImagePlugin)
@@ -19,6 +20,7 @@ namespace {
     dm_GraphicSource::Install(&ds_SiteGraphicSource::Instance());
     // Until the printing layer installs its off-screen renderer.
     dm_PanelRenderer::Install(&dm_EnginePanelRenderer::Instance());
+    ds_LegacyForms::Install();
     return true;
 }();
 

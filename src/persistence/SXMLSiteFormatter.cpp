@@ -212,15 +212,12 @@ void writeBodyTextSite(const SSite& site, xml_MarkupWriter& markup)
         const auto* text = dynamic_cast<const SSiteBodyText*>(&site);
         CF_FAIL_IF(!text);
         putSiteHeader(site, markup);
-        // Written also for a site without text: the element keeps its place, and an empty text reads
-        // back as an empty text.
-        QByteArrayView base64;
-        cf_AutoRef<QByteArray> encoded;
-        if (!text->GetKeyedData().isEmpty()) {
-            encoded = cf_Base64Codec::Encode(text->GetKeyedData());
-            CF_FAIL_IF(!encoded);
-            base64 = QByteArrayView(encoded->constData()); // up to the codec's closing zero
-        }
+        // Written for every site, an empty text included (it keeps the font new text starts in).
+        const QByteArray archive = SSiteBodyText::KeyedDataFromAttributedString(text->GetAttributedText());
+        CF_FAIL_IF(archive.isEmpty());
+        const cf_AutoRef<QByteArray> encoded = cf_Base64Codec::Encode(archive);
+        CF_FAIL_IF(!encoded);
+        const QByteArrayView base64(encoded->constData()); // up to the codec's closing zero
         markup.addMarkup(xml_Key::kKeyedDataTag, base64);
     });
 }

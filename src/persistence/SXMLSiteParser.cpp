@@ -320,15 +320,16 @@ HORef<SSite> SXMLSiteParser::ParseBodyTextSite(int status, const Placement& plac
             const bool keyed = SXMLDocParser::VerifyNode(element, xml_Key::kKeyedDataTag);
             CF_FAIL_IF(!keyed && !SXMLDocParser::VerifyNode(element, xml_Key::kRTFDataTag));
             const QString base64 = SXMLDocParser::GetTextValue(element).trimmed();
-            // An empty "KeyedData" is a site without text; anything else must decode.
+            // An empty "KeyedData" (written by earlier versions) is a site without text; anything else
+            // must decode and convert, or the site ends.
             if (!keyed || !base64.isEmpty()) {
                 const cf_AutoRef<QByteArray> data = cf_Base64Codec::Decode(base64);
                 CF_FAIL_IF(!data || data->isEmpty());
-                if (keyed)
-                    text->SetKeyedData(*data);
-                else
-                    SXML_NOTE_FAILURE(); // RTF has no converter into the text model: the site keeps its
-                                         // place without its text, and the read counts as partial
+                const pf::AttributedString attributed =
+                    keyed ? SSiteBodyText::AttributedStringFromKeyedData(*data)
+                          : SSiteBodyText::AttributedStringFromRTFData(*data);
+                CF_FAIL_IF(attributed.isNull());
+                text->SetAttributedText(attributed);
             }
             mDocParser->SetCurrentNode(SXMLDocParser::GetNextElementNode(element));
         }
@@ -381,7 +382,9 @@ bool SXMLSiteParser::ReadPlainKeyedData(SSiteBodyText& site)
         // The text is ASCII, as the general decoder would check.
         const QByteArray data = cf_Base64Codec::DecodeBytes(base64);
         CF_FAIL_IF(data.isEmpty());
-        site.SetKeyedData(data);
+        const pf::AttributedString text = SSiteBodyText::AttributedStringFromKeyedData(data);
+        CF_FAIL_IF(text.isNull());
+        site.SetAttributedText(text);
     }
     position.next();
     return true;

@@ -10,11 +10,16 @@
 #include "foundation/cf_String.h"
 #include "foundation/cf_UniformTypeId.h"
 #include "foundation/ds_BufferedFile.h"
+#include "foundation/ds_InStream.h"
 #include "model/dm_MWModel.h"
+#include "model/SDapResourceModelData.h"
 #include "model/dm_MWModelRegistry.h"
 #include "persistence/SXMLReadStatus.h"
 #include "persistence/SXMLResourceDocFormatter.h"
+#include "persistence/corvane/cxd_Conversion.h"
 #include "persistence/ds_FileDescription.h"
+#include "persistence/ds_ImportNotes.h"
+#include "persistence/legacy/SDapResParser.h"
 #include "persistence/xml_DOMImpl.h"
 #include "persistence/xml_Document.h"
 #include "persistence/xml_Key.h"
@@ -61,24 +66,34 @@ ds_FileRegistry& ds_FileRegistry::Instance()
 ds_FileRegistry::~ds_FileRegistry() = default;
 
 std::unique_ptr<dm_MWModel> ds_FileRegistry::MakeModel(const QUrl& url, uint32_t flags, long creationValue,
-                                                       const QString& creationText, ReadStatus* status) const
+                                                       const QString& creationText, ReadStatus* status,
+                                                       QStringList* notes) const
 {
-    return CF_GUARDED(std::unique_ptr<dm_MWModel>(), [&] {
+    const ds_ImportNotes::Scope noted;
+    std::unique_ptr<dm_MWModel> model = CF_GUARDED(std::unique_ptr<dm_MWModel>(), [&] {
         const std::unique_ptr<ds_FileDescription> description = ds_FileDescription::FileDescription(url);
         CF_FAIL_IF(!description);
+        if (cf_UniformTypeId::TypeEqual(description->GetUTI(),
+                                        QString::fromLatin1(cf_UniformTypeId::kUTTypeCorvaneV1XML)))
+            return MakeModelUsingConversion(*description, flags, creationValue, creationText, status);
         const OSType typeCode = description->GetTypeCode();
         CF_FAIL_IF(typeCode == 0);
         if (dm_MWModelRegistry::TheRegistry().IsModelType(typeCode))
-            return MakeModelUsingLegacyParser(*description, flags, creationValue, creationText);
+            return MakeModelUsingLegacyParser(*description, flags, creationValue, creationText, status);
         return MakeModelUsingModernParser(*description, flags, creationValue, creationText, status);
     });
+    if (notes)
+        *notes = noted.Notes();
+    return model;
 }
 
 std::unique_ptr<dm_MWModel> ds_FileRegistry::MakeModelUsingLegacyParser(const ds_FileDescription& description,
                                                                         uint32_t flags, long creationValue,
-                                                                        const QString& creationText) const
+                                                                        const QString& creationText,
+                                                                        ReadStatus* status) const
 {
     return CF_GUARDED(std::unique_ptr<dm_MWModel>(), [&] {
+        const SXMLReadStatus::Scope read;
         std::unique_ptr<dm_MWModel> model = dm_MWModelRegistry::TheRegistry().MakeModel(
             description.GetTypeCode(), creationValue, creationText);
         CF_FAIL_IF(!model);
@@ -87,17 +102,50 @@ std::unique_ptr<dm_MWModel> ds_FileRegistry::MakeModelUsingLegacyParser(const ds
                    !cf_UniformTypeId::TypeEqual(
                        uti, QString::fromLatin1(cf_UniformTypeId::kUTTypeMosswickLegacyBin)));
         CF_FAIL_IF(ParseLegacyBinary(description, *model, ParseFlag(flags)) == 0);
+        if (status)
+            *status = read.Complete() ? ReadStatus::kComplete : ReadStatus::kPartial;
         return model;
     });
 }
 
-int ds_FileRegistry::ParseLegacyBinary(const ds_FileDescription& description, dm_MWModel&, uint8_t) const
+std::unique_ptr<dm_MWModel> ds_FileRegistry::MakeModelUsingConversion(const ds_FileDescription& description,
+                                                                      uint32_t flags, long creationValue,
+                                                                      const QString& creationText,
+                                                                      ReadStatus* status) const
+{
+    return CF_GUARDED(std::unique_ptr<dm_MWModel>(), [&] {
+        const SXMLReadStatus::Scope read;
+        const QUrl converted = cxd_Conversion::ConvertToNativeFile(description.GetUrl(), QUrl(), flags);
+        CF_FAIL_IF(converted.isEmpty());
+        const std::unique_ptr<ds_FileDescription> native = ds_FileDescription::FileDescription(converted);
+        std::unique_ptr<dm_MWModel> model =
+            native ? MakeModelUsingModernParser(*native, flags, creationValue, creationText) : nullptr;
+        QFile::remove(converted.toLocalFile());
+        CF_FAIL_IF(!model);
+        if (status)
+            *status = read.Complete() ? ReadStatus::kComplete : ReadStatus::kPartial;
+        return model;
+    });
+}
+
+int ds_FileRegistry::ParseLegacyBinary(const ds_FileDescription& description, dm_MWModel& model,
+                                       uint8_t parseFlag) const
 {
     return CF_GUARDED(0, [&] {
-        CF_FAIL_IF(description.GetUrl().isEmpty());
-        // The legacy container and document readers are not part of this build.
-        CF_FAIL();
-        return 0;
+        const QUrl url = description.GetUrl();
+        CF_FAIL_IF(url.isEmpty());
+        ds_BufferedFile file(url, kLegacyPageSize);
+        SDapResParser parser(file);
+        // The document is the first resource's data block.
+        SDapResParser::Records records;
+        CF_FAIL_IF(parser.Parse(records, true, false, nullptr, 1) != 0);
+        CF_FAIL_IF(records.empty());
+        ds_InStream stream(records.front()->GetDataBytes());
+        model.Parse(stream, url.toLocalFile(), parseFlag);
+        if (stream.Failed())
+            ds_ImportNotes::Note(QCoreApplication::translate(
+                ds_ImportNotes::kContext, "The document is damaged; what could be read was opened."));
+        return int(parser.GetVersion());
     });
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 class dm_MWModel;
@@ -23,22 +24,30 @@ public:
     };
 
     static constexpr quint32 kSniffLength = 1024;
+    static constexpr quint32 kLegacyPageSize = 4096;
     static constexpr char kNamespaceURI[] = "http://www.plumewick.org/xml/document/1";
 
     static ds_FileRegistry& Instance();
     virtual ~ds_FileRegistry();
 
     // A new model read from the file, or null after a logged failure. Bit 0 of the flags is set in
-    // designer mode; the value and text go unchanged to the model's constructor.
+    // designer mode; the value and text go unchanged to the model's constructor. Documents of earlier
+    // formats are converted; the notes then say what could not be brought over.
     [[nodiscard]] std::unique_ptr<dm_MWModel> MakeModel(const QUrl& url, uint32_t flags, long creationValue,
                                                         const QString& creationText,
-                                                        ReadStatus* status = nullptr) const;
+                                                        ReadStatus* status = nullptr,
+                                                        QStringList* notes = nullptr) const;
     [[nodiscard]] std::unique_ptr<dm_MWModel>
     MakeModelUsingLegacyParser(const ds_FileDescription& description, uint32_t flags, long creationValue,
-                               const QString& creationText) const;
+                               const QString& creationText, ReadStatus* status = nullptr) const;
     [[nodiscard]] std::unique_ptr<dm_MWModel>
     MakeModelUsingModernParser(const ds_FileDescription& description, uint32_t flags, long creationValue,
                                const QString& creationText, ReadStatus* status = nullptr) const;
+    // A sibling product's document, converted through a temporary native file.
+    [[nodiscard]] std::unique_ptr<dm_MWModel> MakeModelUsingConversion(const ds_FileDescription& description,
+                                                                       uint32_t flags, long creationValue,
+                                                                       const QString& creationText,
+                                                                       ReadStatus* status = nullptr) const;
     // Non-zero (the container's version) after a legacy document was read into the model.
     [[nodiscard]] int ParseLegacyBinary(const ds_FileDescription& description, dm_MWModel& model,
                                         uint8_t parseFlag) const;

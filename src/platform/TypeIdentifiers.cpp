@@ -36,6 +36,28 @@ constexpr TypeRow kTypes[] = {
 // content is of their base type.
 constexpr TypeRow kOwnTypes[] = {
     {kNativeDocument, "application/xml", "plwx"},
+    {kSiblingDocument, "application/xml", "cvx"},
+    // Legacy binary documents, one extension per project type.
+    {kLegacyDocument, "application/octet-stream", "mwbc"},
+    {kLegacyDocument, "application/octet-stream", "mwbn"},
+    {kLegacyDocument, "application/octet-stream", "mwcl"},
+    {kLegacyDocument, "application/octet-stream", "mwcr"},
+    {kLegacyDocument, "application/octet-stream", "mwct"},
+    {kLegacyDocument, "application/octet-stream", "mweg"},
+    {kLegacyDocument, "application/octet-stream", "mwen"},
+    {kLegacyDocument, "application/octet-stream", "mwfx"},
+    {kLegacyDocument, "application/octet-stream", "mwgc"},
+    {kLegacyDocument, "application/octet-stream", "mwin"},
+    {kLegacyDocument, "application/octet-stream", "mwlb"},
+    {kLegacyDocument, "application/octet-stream", "mwlh"},
+    {kLegacyDocument, "application/octet-stream", "mwms"},
+    {kLegacyDocument, "application/octet-stream", "mwnl"},
+    {kLegacyDocument, "application/octet-stream", "mwpc"},
+    {kLegacyDocument, "application/octet-stream", "mwpd"},
+    {kLegacyDocument, "application/octet-stream", "mwph"},
+    {kLegacyDocument, "application/octet-stream", "mwsb"},
+    {kLegacyDocument, "application/octet-stream", "mwsn"},
+    {kLegacyDocument, "application/octet-stream", "mwts"},
 };
 
 const TypeRow* rowForIdentifier(QAnyStringView identifier)

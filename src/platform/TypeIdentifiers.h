@@ -25,6 +25,8 @@ inline constexpr const char* kPlainText = "public.plain-text";
 inline constexpr const char* kFolder = "public.folder";
 inline constexpr const char* kData = "public.data";
 inline constexpr const char* kNativeDocument = "com.brellinor.torvel.xml.v1";
+inline constexpr const char* kSiblingDocument = "com.brellinor.corvane.xml.v1";
+inline constexpr const char* kLegacyDocument = "com.brellinor.mwmac.legacy.bin";
 
 // The identifier of an existing file or folder; empty when nothing exists at the path.
 QString forFile(const QString& path);

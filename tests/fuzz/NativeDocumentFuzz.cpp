@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtGlobal>
@@ -71,11 +72,14 @@ void ReadResourcePart(const QByteArray& bytes, const xml_Document& document)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     // The readers warn about every damage; the fuzzer needs no console.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     folders = new Folders;
+    // Body text lays out with fonts, which need the GUI application.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication application(*argc, *argv);
     return 0;
 }
 

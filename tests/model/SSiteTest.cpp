@@ -448,10 +448,11 @@ TEST_F(SiteDrawingTest, BoundsComeFromTheElementWidenedByOne)
     site.GetBounds(&bounds, nullptr);
     EXPECT_EQ(bounds, (Rect{10, 20, 30, 40}));
 
+    // Body text bounds its own placement, at least 4 units either way, with no drawing element.
     SSiteBodyText text;
     text.CalcBoundingRect(kIdentity, nullptr);
-    EXPECT_EQ(text.GetSiteStruct().bounds, (Rect{-1, -1, 1, 1}));
-    EXPECT_EQ(log.take(), 1u) << "body text has no drawing element";
+    EXPECT_EQ(text.GetSiteStruct().bounds, (Rect{-3, -3, 3, 3}));
+    EXPECT_EQ(log.take(), 0u);
 }
 
 TEST_F(SiteDrawingTest, EmptyFrameIsABlueOutlineOfTheMappedPlacement)

@@ -116,8 +116,12 @@ SPanel::SiteList makeSites(int seed)
 
     auto* text = new SSiteBodyText();
     HORef<SSite> textSite(text);
-    textSite->GetSiteStruct().placement = placementOf(seed + 4);
-    text->SetKeyedData(QByteArray("archived\0text\xff", 14));
+    text->SetPlacement(placementOf(seed + 4)); // a text frame does not lean
+    QTextCharFormat bold = SSiteBodyText::DefaultAttributes();
+    bold.setFontWeight(QFont::Bold);
+    pf::AttributedString styled(QStringLiteral("Happy\nbirthday "), SSiteBodyText::DefaultAttributes());
+    styled.append(QStringLiteral("Anna \u00e9\u4e2d"), bold);
+    text->SetAttributedText(styled);
     textSite->SetExPropertyWithOptions(QStringLiteral("isPlaceholder"), true, 1);
     textSite->SetExPropertyWithOptions(QStringLiteral("runtimeOnly"), 5, 0);
     textSite->SetMemberOfGroup(true);
@@ -169,8 +173,8 @@ void expectSameSite(SSite& written, SSite& read)
         EXPECT_EQ(b.modifiers, a.modifiers & 0x863C);
         break;
     case SSite::kBodyTextKind:
-        EXPECT_EQ(dynamic_cast<SSiteBodyText&>(read).GetKeyedData(),
-                  dynamic_cast<SSiteBodyText&>(written).GetKeyedData());
+        EXPECT_EQ(dynamic_cast<SSiteBodyText&>(read).GetAttributedText(),
+                  dynamic_cast<SSiteBodyText&>(written).GetAttributedText());
         EXPECT_TRUE(read.IsPlaceholder());
         EXPECT_FALSE(read.GetExProperty(QStringLiteral("runtimeOnly")));
         break;
@@ -581,25 +585,59 @@ TEST_F(NativeDocumentTest, TruncatedFilesOpenUpToTheCut)
     }
 }
 
-// Older documents hold body text as RTF, which the text model cannot take in: the site keeps its place
-// without its text and the read is partial. Text that is no Base64 leaves the site out.
-TEST_F(NativeDocumentTest, RichTextOfOlderDocumentsKeepsTheSite)
+// Older documents hold body text as RTF, which reads into the text model. Text that is no Base64,
+// RTF that is not RTF and an archive that is not ours leave the site out, and the read is partial.
+TEST_F(NativeDocumentTest, RichTextOfOlderDocumentsIsRead)
 {
     auto model = richModel(code("MWSN"));
     const QString whole = QString::fromUtf8(savedBytes(*model, QStringLiteral("rich.plwx")));
     const std::size_t all = model->GetPanel(0)->GetSiteList().size();
-    for (const auto& [base64, sites] : {std::pair{"e1xydGYxIHJpY2h9", all}, std::pair{"!!", all - 1}}) {
-        SCOPED_TRACE(base64);
+    const struct
+    {
+        const char* element;
+        QByteArray data;
+        std::size_t sites;
+    } cases[] = {
+        {"rtfdata", "{\\rtf1 rich}", all},
+        {"RTFData", "{\\rtf1\\ansi caf\\'e9\\par}", all},
+        {"rtfdata", "plain words", all - 1},
+        {"KeyedData", "bplist00 not an archive of ours", all - 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.data.constData());
         QString text = whole;
         text.replace(QRegularExpression(QStringLiteral("<KeyedData>[^<]*</KeyedData>")),
-                     QStringLiteral("<rtfdata>%1</rtfdata>").arg(QLatin1String(base64)));
+                     QStringLiteral("<%1>%2</%1>")
+                         .arg(QLatin1String(c.element), QString::fromLatin1(c.data.toBase64())));
         ASSERT_NE(text, whole);
         ds_FileRegistry::ReadStatus status;
         const auto read = opened(text.toUtf8(), status);
         ASSERT_TRUE(read);
-        EXPECT_EQ(status, ds_FileRegistry::ReadStatus::kPartial);
-        EXPECT_EQ(read->GetPanel(0)->GetSiteList().size(), sites);
+        EXPECT_EQ(status, c.sites == all ? ds_FileRegistry::ReadStatus::kComplete
+                                         : ds_FileRegistry::ReadStatus::kPartial);
+        EXPECT_EQ(read->GetPanel(0)->GetSiteList().size(), c.sites);
     }
+    // What RTF was read saves as our archive and reads back the same.
+    QString text = whole;
+    text.replace(QRegularExpression(QStringLiteral("<KeyedData>[^<]*</KeyedData>")),
+                 QStringLiteral("<RTFData>%1</RTFData>")
+                     .arg(QString::fromLatin1(QByteArray("{\\rtf1 {\\b rich}}").toBase64())));
+    ds_FileRegistry::ReadStatus status;
+    const auto fromRtf = opened(text.toUtf8(), status);
+    ASSERT_TRUE(fromRtf);
+    const auto resaved = opened(savedBytes(*fromRtf, QStringLiteral("resaved.plwx")), status);
+    ASSERT_TRUE(resaved);
+    EXPECT_EQ(status, ds_FileRegistry::ReadStatus::kComplete);
+    const auto bodyText = [](dm_MWModel& project) {
+        for (const HORef<SSite>& site : project.GetPanel(0)->GetSiteList()) {
+            if (site->Kind() == SSite::kBodyTextKind)
+                return dynamic_cast<SSiteBodyText&>(*site).GetAttributedText();
+        }
+        return pf::AttributedString();
+    };
+    const pf::AttributedString again = bodyText(*resaved);
+    EXPECT_EQ(again.string(), QStringLiteral("rich"));
+    EXPECT_EQ(again, bodyText(*fromRtf));
 }
 
 TEST_F(NativeDocumentTest, FailedSaveLeavesTheOriginalUntouched)

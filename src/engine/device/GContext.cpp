@@ -98,3 +98,16 @@ void GContext::drawPicture(const QPicture& picture)
         return;
     paintPicture(picture, mState);
 }
+
+void GContext::drawGlyphs(const QRawFont& font, std::span<const PlacedGlyph> glyphs, const QBrush& fill,
+                          const QPen& outline)
+{
+    if (glyphs.empty() || !font.isValid() || (fill.style() == Qt::NoBrush && outline.style() == Qt::NoPen))
+        return;
+    paintGlyphs(font, glyphs, fill, outline, mState);
+}
+
+void GContext::drawTextDocument(const QTextDocument& document, const QRectF& clip)
+{
+    paintTextDocument(document, clip, mState);
+}

@@ -1,15 +1,20 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
+#include <QBrush>
 #include <QColor>
 #include <QImage>
 #include <QPainterPath>
+#include <QPen>
 #include <QPointF>
+#include <QRawFont>
 #include <QRectF>
 #include <QTransform>
 
 class QPicture;
+class QTextDocument;
 
 // The graphics context the engine paints on: a current path that painting and clipping consume, and a
 // saved/restored graphics state of fill colour, stroke colour, line width and transformation.
@@ -49,6 +54,14 @@ public:
     {
         Smooth,
         Fast
+    };
+
+    // One glyph of a font, placed by a transformation from the glyph's origin (the start of its
+    // baseline) into the context's current space.
+    struct PlacedGlyph
+    {
+        quint32 index = 0;
+        QTransform transform;
     };
 
     // Keeps the graphics state of a context (none: nothing) for the life of a scope.
@@ -121,6 +134,14 @@ public:
     // Replays a recorded vector drawing under the current transformation and clip.
     void drawPicture(const QPicture& picture);
 
+    // Text, under the current transformation and clip. Glyphs of one font, each placed on its own,
+    // filled with the brush and outlined with the pen (either may be none).
+    void drawGlyphs(const QRawFont& font, std::span<const PlacedGlyph> glyphs, const QBrush& fill,
+                    const QPen& outline);
+    // A laid-out document with its origin at the current origin; only the part within the clip
+    // rectangle (document coordinates) shows.
+    void drawTextDocument(const QTextDocument& document, const QRectF& clip);
+
 protected:
     struct GState
     {
@@ -140,6 +161,10 @@ protected:
     virtual void paintImage(const QRectF& rect, const QImage& image, Interpolation interpolation,
                             const GState& state) = 0;
     virtual void paintPicture(const QPicture& picture, const GState& state) = 0;
+    virtual void paintGlyphs(const QRawFont& font, std::span<const PlacedGlyph> glyphs, const QBrush& fill,
+                             const QPen& outline, const GState& state) = 0;
+    virtual void paintTextDocument(const QTextDocument& document, const QRectF& clip,
+                                   const GState& state) = 0;
 
 private:
     GState mState;

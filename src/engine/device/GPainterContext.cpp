@@ -1,10 +1,18 @@
 #include "engine/device/GPainterContext.h"
 
+#include <cmath>
+
+#include <QAbstractTextDocumentLayout>
+#include <QGlyphRun>
 #include <QLinearGradient>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPicture>
 #include <QRadialGradient>
+#include <QTextDocument>
+
+#include "engine/device/GlyphImageCache.h"
 
 namespace {
 
@@ -94,5 +102,78 @@ void GPainterContext::paintPicture(const QPicture& picture, const GState&)
     // A picture may change the painter's state as it replays; it leaves ours as it found it.
     mPainter.save();
     mPainter.drawPicture(0, 0, picture);
+    mPainter.restore();
+}
+
+void GPainterContext::paintGlyphs(const QRawFont& font, std::span<const PlacedGlyph> glyphs,
+                                  const QBrush& fill, const QPen& outline, const GState&)
+{
+    if (outline.style() == Qt::NoPen && fill.style() == Qt::SolidPattern &&
+        paintGlyphImages(font, glyphs, fill.color()))
+        return;
+    // Outlines, patterns and devices other than images: each glyph as a glyph run (text in a PDF)
+    // or, with an outline, as a path.
+    mPainter.save();
+    const QTransform world = mPainter.worldTransform();
+    QGlyphRun run;
+    run.setRawFont(font);
+    const QPointF origin(0, 0);
+    for (const PlacedGlyph& glyph : glyphs) {
+        mPainter.setWorldTransform(glyph.transform * world);
+        if (outline.style() == Qt::NoPen) {
+            run.setRawData(&glyph.index, &origin, 1);
+            mPainter.setPen(QPen(fill, 0));
+            mPainter.drawGlyphRun(origin, run);
+        } else {
+            const QPainterPath path = font.pathForGlyph(glyph.index);
+            if (fill.style() != Qt::NoBrush)
+                mPainter.fillPath(path, fill);
+            mPainter.strokePath(path, outline);
+        }
+    }
+    mPainter.restore();
+}
+
+bool GPainterContext::paintGlyphImages(const QRawFont& font, std::span<const PlacedGlyph> glyphs,
+                                       const QColor& color)
+{
+    if (!mPainter.paintEngine() || mPainter.paintEngine()->type() != QPaintEngine::Raster)
+        return false;
+    const QTransform device = mPainter.deviceTransform();
+    constexpr double kTolerance = 1e-6;
+    for (const PlacedGlyph& glyph : glyphs) {
+        const QTransform m = glyph.transform * device;
+        const double scale = std::hypot(m.m11(), m.m12());
+        if (m.type() == QTransform::TxProject || std::abs(m.m11() - m.m22()) > kTolerance * scale ||
+            std::abs(m.m12() + m.m21()) > kTolerance * scale ||
+            scale * font.pixelSize() > GlyphImageCache::kMaxPixelSize)
+            return false;
+    }
+    GlyphImageCache& cache = GlyphImageCache::Shared();
+    const QRgb rgba = color.rgba();
+    mPainter.save();
+    mPainter.resetTransform();
+    for (const PlacedGlyph& glyph : glyphs) {
+        const QTransform m = glyph.transform * device;
+        QPoint topLeft;
+        const QImage* image =
+            cache.Glyph(font, glyph.index, std::atan2(m.m12(), m.m11()), std::hypot(m.m11(), m.m12()),
+                        QPointF(m.dx(), m.dy()), rgba, &topLeft);
+        if (image)
+            mPainter.drawImage(topLeft, *image);
+    }
+    mPainter.restore();
+    return true;
+}
+
+void GPainterContext::paintTextDocument(const QTextDocument& document, const QRectF& clip, const GState&)
+{
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, Qt::black);
+    context.clip = clip;
+    mPainter.save();
+    if (!clip.isNull())
+        mPainter.setClipRect(clip, Qt::IntersectClip);
+    document.documentLayout()->draw(&mPainter, context);
     mPainter.restore();
 }

@@ -24,7 +24,14 @@ protected:
     void paintImage(const QRectF& rect, const QImage& image, Interpolation interpolation,
                     const GState& state) override;
     void paintPicture(const QPicture& picture, const GState& state) override;
+    void paintGlyphs(const QRawFont& font, std::span<const PlacedGlyph> glyphs, const QBrush& fill,
+                     const QPen& outline, const GState& state) override;
+    void paintTextDocument(const QTextDocument& document, const QRectF& clip, const GState& state) override;
 
 private:
+    // Glyphs turned and scaled without shear, copied from rendered images; false when the device or
+    // the glyphs' placement do not allow it.
+    bool paintGlyphImages(const QRawFont& font, std::span<const PlacedGlyph> glyphs, const QColor& color);
+
     QPainter& mPainter;
 };

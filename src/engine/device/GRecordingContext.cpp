@@ -1,6 +1,7 @@
 #include "engine/device/GRecordingContext.h"
 
 #include <QPicture>
+#include <QTextDocument>
 
 std::vector<GRecordingContext::Operation> GRecordingContext::operationsOfKind(Operation::Kind kind) const
 {
@@ -80,6 +81,27 @@ void GRecordingContext::paintPicture(const QPicture& picture, const GState& stat
 {
     Operation operation = operationOfKind(Operation::Kind::Picture);
     operation.rect = picture.boundingRect();
+    operation.transform = state.transform;
+    mOperations.push_back(operation);
+}
+
+void GRecordingContext::paintGlyphs(const QRawFont&, std::span<const PlacedGlyph> glyphs, const QBrush& fill,
+                                    const QPen& outline, const GState& state)
+{
+    Operation operation = operationOfKind(Operation::Kind::Glyphs);
+    operation.glyphs.assign(glyphs.begin(), glyphs.end());
+    operation.fill = fill.style() == Qt::NoBrush ? QColor() : fill.color();
+    operation.outline = outline;
+    operation.transform = state.transform;
+    mOperations.push_back(operation);
+}
+
+void GRecordingContext::paintTextDocument(const QTextDocument& document, const QRectF& clip,
+                                          const GState& state)
+{
+    Operation operation = operationOfKind(Operation::Kind::Text);
+    operation.rect = clip;
+    operation.text = document.toRawText();
     operation.transform = state.transform;
     mOperations.push_back(operation);
 }

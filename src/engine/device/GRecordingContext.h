@@ -18,7 +18,9 @@ public:
             Clip,
             Shading,
             Image,
-            Picture
+            Picture,
+            Glyphs,
+            Text
         };
         Kind kind = Kind::Paint;
         DrawingMode mode = DrawingMode::Fill;
@@ -31,6 +33,10 @@ public:
         QRectF rect;          // an image's rectangle, or a picture's bounds
         QImage image;
         Interpolation interpolation = Interpolation::Smooth;
+        // Glyphs: the glyphs and their placement; text: the document's characters.
+        std::vector<PlacedGlyph> glyphs;
+        QPen outline;
+        QString text;
     };
 
     const std::vector<Operation>& operations() const { return mOperations; }
@@ -52,6 +58,9 @@ protected:
     void paintImage(const QRectF& rect, const QImage& image, Interpolation interpolation,
                     const GState& state) override;
     void paintPicture(const QPicture& picture, const GState& state) override;
+    void paintGlyphs(const QRawFont& font, std::span<const PlacedGlyph> glyphs, const QBrush& fill,
+                     const QPen& outline, const GState& state) override;
+    void paintTextDocument(const QTextDocument& document, const QRectF& clip, const GState& state) override;
 
 private:
     std::vector<Operation> mOperations;

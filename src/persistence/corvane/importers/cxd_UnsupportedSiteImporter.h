@@ -1,0 +1,14 @@
+#pragma once
+
+#include "persistence/corvane/cxd_SiteImporter.h"
+
+// The importer of the kinds of site without a native counterpart: it logs the site and imports nothing.
+class cxd_UnsupportedSiteImporter : public cxd_SiteImporter
+{
+public:
+    using cxd_SiteImporter::cxd_SiteImporter;
+
+    HORef<SSite> Import(const cxd_PersistentObject& site, const cxd_PersistentObject& layer,
+                        const cxd_PersistentObject& face, const cxd_PersistentObject& canvas,
+                        const HORef<SPanel>& panel, int units) override;
+};

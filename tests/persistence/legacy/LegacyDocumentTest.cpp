@@ -1,0 +1,553 @@
+// Legacy binary documents opened through the file routing: every project type, the readers' rules and
+// damaged files.
+#include <gtest/gtest.h>
+
+#include "../../foundation/ErrorLogCapture.h"
+#include "../LogLines.h"
+#include "../FuzzSeeds.h"
+#include "../ScratchFolder.h"
+#include "LegacyWriter.h"
+#include "model/SPanel.h"
+#include "model/SSiteBodyText.h"
+#include "model/SSiteGraphic.h"
+#include "model/SSiteGroup.h"
+#include "model/dm_MWModelCalendar.h"
+#include "model/dm_MWModelGreeting.h"
+#include "model/dm_MWModelLabel.h"
+#include "model/dm_MWModelRegistry.h"
+#include "model/ds_DocumentTypes.h"
+#include "persistence/ds_FileRegistry.h"
+#include "persistence/legacy/SCalendarDocParser.h"
+#include "persistence/legacy/SCalendarCells.h"
+
+namespace {
+
+using legacy::DocumentWriter;
+using legacy::Rectangle;
+using legacy::SiteWriter;
+
+struct Opened
+{
+    std::unique_ptr<dm_MWModel> model;
+    ds_FileRegistry::ReadStatus status = ds_FileRegistry::ReadStatus::kComplete;
+    QStringList notes;
+};
+
+V4BasicShapeSiteFormat ShapeFormat(uint8_t alignment = 0x11)
+{
+    V4BasicShapeSiteFormat format;
+    format.modifiers = 0xFFFF;
+    format.effectId = 12;
+    format.shapeId = 3;
+    for (std::size_t i = 0; i < format.colors.size(); ++i) {
+        format.colors[i] = uint8_t(i + 1);
+        format.monoColors[i] = uint8_t(100 + i);
+    }
+    format.alignment = alignment;
+    return format;
+}
+
+V6GraphicSiteFormat GraphicFormat(uint8_t category)
+{
+    V6GraphicSiteFormat format;
+    format.category = category;
+    format.shapeId = 2;
+    format.modifiers = 0xFFFF;
+    format.effectId = 40;
+    format.graphicColor = 0x8003;
+    format.graphicMonoColor = 5;
+    format.colors.fill(9);
+    format.alignment = 0x21;
+    return format;
+}
+
+class LegacyDocumentTest : public ScratchFolder
+{
+protected:
+    void SetUp() override { ds_DocumentTypes::Install(&dm_MWModelRegistry::TheRegistry()); }
+    void TearDown() override { ds_DocumentTypes::Install(nullptr); }
+
+    Opened Open(const QByteArray& containerBytes, const QString& extension)
+    {
+        Opened opened;
+        keepAsFuzzSeed(QStringLiteral("legacy"), containerBytes);
+        const QString path = makeFile(QStringLiteral("document.") + extension, containerBytes);
+        opened.model = ds_FileRegistry::Instance().MakeModel(QUrl::fromLocalFile(path), 0, 2, QString(),
+                                                             &opened.status, &opened.notes);
+        return opened;
+    }
+    Opened OpenDocument(const DocumentWriter& document, const QString& extension)
+    {
+        return Open(legacy::DocumentContainer(document.Bytes()), extension);
+    }
+
+    static std::vector<uint16_t> Kinds(const SPanel& panel)
+    {
+        std::vector<uint16_t> kinds;
+        for (const HORef<SSite>& site : panel.GetSiteList())
+            kinds.push_back(site->Kind());
+        return kinds;
+    }
+};
+
+// One face of a basic shape, a graphic and a group of two fills, as every type's fixtures carry.
+SiteWriter TypicalSites(uint16_t version = 259)
+{
+    SiteWriter sites(version);
+    sites.BasicShape(SSite::kBasicShapeKind | 0x4000, Rectangle(400, 300, -100, 50), ShapeFormat(), "Star",
+                     ":basic shapes.gfx", 2);
+    sites.Graphic(SSite::kGraphicKind, Rectangle(500, 500, 0, 0), GraphicFormat(200), "Cat", ":animals.gfx",
+                  1);
+    sites.Group(SSite::kGroupKind, Rectangle(600, 200, 0, 300), 2);
+    sites.BasicShape(SSite::kFillKind, Rectangle(300, 200, -150, 300), ShapeFormat(), "");
+    sites.BasicShape(SSite::kFillKind, Rectangle(300, 200, 150, 300), ShapeFormat(), "");
+    return sites;
+}
+
+const std::vector<uint16_t> kTypicalKinds = {SSite::kBasicShapeKind, SSite::kGraphicKind, SSite::kGroupKind,
+                                             SSite::kFillKind, SSite::kFillKind};
+
+TEST_F(LegacyDocumentTest, EveryProjectTypeOpensWithItsPanelsAndSites)
+{
+    struct Case
+    {
+        const char* extension;
+        const char* modelType;
+        int faces;        // faces written
+        bool labelRecord; // faces carry a label record
+        bool greeting;
+    };
+    const Case cases[] = {
+        {"mwsn", "MWSN", 1, false, false}, {"mwbn", "MWBN", 1, false, false},
+        {"mwlh", "MWLH", 1, false, false}, {"mwnl", "MWNL", 3, false, false},
+        {"mwsb", "MWSB", 2, false, false}, {"mwen", "MWEN", 1, false, false},
+        {"mweg", "MWEG", 1, false, false}, {"mwts", "MWTS", 1, false, false},
+        {"mwcr", "MWCR", 1, false, false}, {"mwfx", "MWFX", 1, false, false},
+        {"mwct", "MWCT", 1, false, false}, {"mwms", "MWMS", 1, false, false},
+        {"mwcl", "MWCL", 1, false, false}, {"mwgc", "MWGC", 4, false, true},
+        {"mwin", "MWIN", 4, false, true},  {"mwph", "MWPH", 4, false, true},
+        {"mwlb", "MWLB", 1, true, false},  {"mwbc", "MWBC", 1, true, false},
+        {"mwpc", "MWPC", 1, true, false},  {"mwpd", "MWPD", 1, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extension);
+        DocumentWriter document;
+        if (c.greeting)
+            document.Greeting(4);
+        else
+            document.Sign(6, uint16_t(c.faces));
+        std::optional<LabelSpecFormat> spec;
+        if (c.labelRecord) {
+            spec = LabelSpecFormat();
+            spec->numberAcross = 2;
+            spec->numberDown = 5;
+            spec->horizPitch = 1024;
+        }
+        for (int face = 0; face < c.faces; ++face)
+            document.Face("Face " + QByteArray::number(face), 2048, 1536, 5, TypicalSites(), spec);
+        const Opened opened = OpenDocument(document, QString::fromLatin1(c.extension));
+        ASSERT_TRUE(opened.model);
+        EXPECT_EQ(opened.model->GetModelType(),
+                  dm_MWModelRegistry::FourCharCode(*reinterpret_cast<const char(*)[5]>(c.modelType)));
+        EXPECT_EQ(opened.status, ds_FileRegistry::ReadStatus::kComplete)
+            << opened.notes.join(u'\n').toStdString();
+        ASSERT_EQ(opened.model->GetPanelCount(), uint32_t(c.faces));
+        for (int face = 0; face < c.faces; ++face) {
+            const HORef<SPanel> panel = opened.model->GetPanel(uint32_t(face));
+            ASSERT_TRUE(panel);
+            EXPECT_EQ(panel->GetLayoutName(), QStringLiteral("Face %1").arg(face));
+            EXPECT_EQ(panel->GetPanelStruct().layoutWidth, 2048);
+            EXPECT_EQ(panel->GetPanelStruct().layoutHeight, 1536);
+            EXPECT_EQ(Kinds(*panel), kTypicalKinds);
+            if (c.labelRecord) {
+                EXPECT_EQ(panel->GetPanelStruct().labelSpec.numberDown, 5);
+                EXPECT_EQ(panel->GetPanelStruct().labelSpec.horizPitch, 1024);
+            }
+        }
+        if (auto* label = dynamic_cast<dm_MWModelLabel*>(opened.model.get())) {
+            EXPECT_EQ(label->GetLabelCount(), 1);
+        }
+    }
+}
+
+TEST_F(LegacyDocumentTest, SitesKeepWhatTheirRecordsSay)
+{
+    DocumentWriter document;
+    document.Sign(6, 1);
+    document.Face("Front", 2048, 2048, 5, TypicalSites());
+    const Opened opened = OpenDocument(document, QStringLiteral("mwsn"));
+    ASSERT_TRUE(opened.model);
+    const SPanel::SiteList& sites = opened.model->GetPanel(0)->GetSiteList();
+    ASSERT_EQ(sites.size(), 5u);
+    auto site = sites.begin();
+
+    SSite& shape = **site++;
+    EXPECT_EQ(shape.GetSiteStruct().placement, Rectangle(400, 300, -100, 50));
+    EXPECT_EQ(shape.GetSiteStruct().modifiers, 0x863C); // trimmed to what a shape has
+    EXPECT_EQ(shape.GetSiteStruct().alignment, 0x11);   // the record said it is meaningful
+    EXPECT_EQ(shape.GetSiteStruct().effectId, 12);
+    EXPECT_EQ(shape.GetSiteStruct().colors[22], 23);
+    EXPECT_EQ(shape.GetSiteStruct().monoColors[0], 100);
+    EXPECT_EQ(shape.GetSiteStruct().currentSurface, 0x7FFF);
+    EXPECT_EQ(shape.GetSiteStruct().flags & 0x4000, 0);
+    EXPECT_EQ(shape.GetGraphic().GraphicName(), "Star");
+    EXPECT_EQ(shape.GetGraphic().GraphicFile(), ":basic shapes");
+    EXPECT_EQ(shape.GetGraphic().refType, 2);
+
+    SSite& graphic = **site++;
+    EXPECT_EQ(graphic.GetSiteStruct().modifiers, 0x0201);
+    EXPECT_EQ(graphic.GetSiteStruct().alignment, 0xFF); // not marked meaningful
+    EXPECT_EQ(graphic.GetGraphic().GraphicFile(), ":animals");
+    EXPECT_EQ(graphic.GetGraphic().category, 200);
+    EXPECT_EQ(graphic.GetGraphic().polyColorBits, 0x8003);
+    EXPECT_EQ(graphic.GetGraphic().monoColorBits, 5);
+    EXPECT_EQ(graphic.GetGraphic().refType, 1);
+    EXPECT_EQ(graphic.GetSiteStruct().internalStatus & SSite::kDefaultColors, 0);
+
+    auto& group = dynamic_cast<SSiteGroup&>(**site++);
+    EXPECT_EQ(group.GroupCount(), 2);
+    EXPECT_EQ(group.GetSiteStruct().effectId, 0);
+
+    SSite& fill = **site;
+    EXPECT_EQ(fill.Kind(), SSite::kFillKind);
+    EXPECT_EQ(fill.GetGraphic().GraphicName(), "");
+}
+
+TEST_F(LegacyDocumentTest, RecordVersionsChangeWhatARecordHolds)
+{
+    // Version 5 doubles the geometry before the greeting scale halves it again.
+    SiteWriter five(5);
+    five.BasicShape(SSite::kBasicShapeKind, Rectangle(100, 60, 10, -20), ShapeFormat(), "Dot");
+    DocumentWriter card;
+    card.Greeting(2);
+    card.Face("Front", 1600, 1000, 1, five);
+    for (int i = 0; i < 3; ++i)
+        card.EmptyFace();
+    const Opened opened = OpenDocument(card, QStringLiteral("mwgc"));
+    ASSERT_TRUE(opened.model);
+    const HORef<SPanel> front = opened.model->GetPanel(0);
+    EXPECT_EQ(front->GetPanelStruct().layoutWidth, 800);
+    EXPECT_EQ(front->GetPanelStruct().layoutHeight, 500);
+    EXPECT_EQ(front->GetSiteList().front()->GetSiteStruct().placement, Rectangle(100, 60, 10, -20));
+    EXPECT_EQ(dynamic_cast<dm_MWModelGreeting&>(*opened.model).GetCardType(), 2);
+
+    // Version 257 crops and keeps reference types in digits; categories map to the engine's.
+    SiteWriter crop(257);
+    crop.Graphic(SSite::kGraphicKind, Rectangle(500, 500, 0, 0), GraphicFormat(150), "Photo", QByteArray(), 4,
+                 Unrectangle{1000, 0, 3000, 2000});
+    crop.Graphic(SSite::kGraphicKind, Rectangle(500, 500, 0, 0), GraphicFormat(240), "Bitmap", QByteArray(),
+                 3);
+    DocumentWriter sign;
+    sign.Sign(5, 1);
+    sign.Face("Page", 2048, 2048, 2, crop);
+    const Opened signOpened = OpenDocument(sign, QStringLiteral("mwsn"));
+    ASSERT_TRUE(signOpened.model);
+    const SPanel::SiteList& sites = signOpened.model->GetPanel(0)->GetSiteList();
+    ASSERT_EQ(sites.size(), 2u);
+    EXPECT_EQ(sites.front()->GetSiteStruct().isCropped, 1);
+    EXPECT_EQ(sites.front()->GetGraphic().category, 100);
+    EXPECT_EQ(sites.front()->GetGraphic().refType, 4);
+    EXPECT_EQ(sites.back()->GetGraphic().category, 240);
+    EXPECT_EQ(sites.back()->GetSiteStruct().internalStatus & SSite::kBitmapGraphic, SSite::kBitmapGraphic);
+}
+
+TEST_F(LegacyDocumentTest, SignFieldsByDocumentVersion)
+{
+    DocumentWriter three;
+    three.Sign(3, 3);
+    for (int i = 0; i < 3; ++i)
+        three.Face("P", 1000, 1000, 0, SiteWriter(259));
+    const Opened opened3 = OpenDocument(three, QStringLiteral("mwnl"));
+    ASSERT_TRUE(opened3.model);
+    EXPECT_EQ(opened3.model->GetPanelCount(), 1u); // version 3 has no panel count
+
+    DocumentWriter six;
+    six.Sign(6, 1, 0x05, DocumentRgbFormat{0xFF, 0x02, 0, 0}, 1, 1);
+    six.Face("P", 1000, 1000, 0, SiteWriter(259));
+    const Opened opened6 = OpenDocument(six, QStringLiteral("mwsn"));
+    ASSERT_TRUE(opened6.model);
+    EXPECT_FLOAT_EQ(opened6.model->GetGuideDiameterOuter(), 4.5f);
+    EXPECT_FLOAT_EQ(opened6.model->GetGuideDiameterInner(), 1.6f);
+    EXPECT_EQ(opened6.model->GetGuideColor(), (RGBColor{65535, 65535, 65535}));
+    EXPECT_EQ(opened6.model->GetOverlay(), 1);
+    const uint16_t defaults = opened6.model->GetDefaultPrintingFlags();
+    EXPECT_EQ(opened6.model->GetPanel(0)->GetPanelStruct().printingFlags, 0x0205 | defaults);
+
+    DocumentWriter marker;
+    marker.Sign(6, 1, 0x05, DocumentRgbFormat{0x00, 0x02, 0, 0});
+    marker.Face("P", 1000, 1000, 0, SiteWriter(259));
+    const Opened openedMarker = OpenDocument(marker, QStringLiteral("mwsn"));
+    ASSERT_TRUE(openedMarker.model);
+    EXPECT_EQ(openedMarker.model->GetPanel(0)->GetPanelStruct().printingFlags, 0x0005 | defaults);
+
+    const dm_Units units = dm_MWModel::GetDocUnits();
+    dm_MWModel::SetDocUnits(kUnitsMetric);
+    const Opened metric = OpenDocument(six, QStringLiteral("mwsn"));
+    dm_MWModel::SetDocUnits(units);
+    ASSERT_TRUE(metric.model);
+    EXPECT_FLOAT_EQ(metric.model->GetGuideDiameterOuter(), 11.43f);
+    EXPECT_FLOAT_EQ(metric.model->GetGuideDiameterInner(), 4.064f);
+}
+
+TEST_F(LegacyDocumentTest, MessageTextsFollowTheirFaceAndKeepTheStreamInStep)
+{
+    V4MessageSiteFormat format;
+    format.pointSize = 240;
+    format.alignment = 0x12;
+    SiteWriter first(259);
+    format.textLength = 5; // odd and even lengths both take the text, a NUL and a pad to even
+    first.Message(SSite::kLegacyMessageKind, Rectangle(800, 200, 0, -300), format, "Missy BT");
+    first.BasicShape(SSite::kBasicShapeKind, Rectangle(20, 20, 0, 0), ShapeFormat(), "Ring");
+    format.textLength = 4;
+    first.Message(SSite::kLegacyMessageKind, Rectangle(600, 150, 0, 300), format, "Hank BT");
+    first.Text("Hello");
+    first.Text("Wish");
+    SiteWriter second(259);
+    second.BasicShape(SSite::kBasicShapeKind, Rectangle(70, 50, 10, -20), ShapeFormat(), "Heart");
+
+    DocumentWriter document;
+    document.Sign(6, 3);
+    document.Face("One", 2048, 1536, 3, first);
+    document.Face("Two", 2048, 1536, 1, second);
+    document.EmptyFace();
+    const Opened opened = OpenDocument(document, QStringLiteral("mwnl"));
+    ASSERT_TRUE(opened.model);
+    const SPanel& panel = *opened.model->GetPanel(0);
+    EXPECT_EQ(Kinds(panel),
+              (std::vector<uint16_t>{SSite::kBodyTextKind, SSite::kBasicShapeKind, SSite::kBodyTextKind}));
+    EXPECT_EQ(panel.GetSiteList().front()->GetSiteStruct().placement, Rectangle(800, 200, 0, -300));
+    const SPanel::SiteList& next = opened.model->GetPanel(1)->GetSiteList();
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_EQ(next.front()->GetSiteStruct().placement, Rectangle(70, 50, 10, -20));
+    EXPECT_EQ(next.front()->GetGraphic().GraphicName(), "Heart");
+    // The texts cannot be carried over yet: the person is told.
+    EXPECT_EQ(opened.status, ds_FileRegistry::ReadStatus::kPartial);
+    ASSERT_EQ(opened.notes.size(), 1);
+    EXPECT_TRUE(
+        opened.notes.front().startsWith(QStringLiteral("The text of a text box could not be converted.")));
+}
+
+// A month module: month and year titles, a weekday heading, three cells that give the spacing, a day cell
+// and an unused site.
+class CalendarModuleTest : public LegacyDocumentTest
+{
+protected:
+    void SetUp() override
+    {
+        LegacyDocumentTest::SetUp();
+        mModel.reset(
+            dynamic_cast<dm_MWModelCalendar*>(dm_MWModelRegistry::TheRegistry()
+                                                  .MakeModel(OSType(0x4D57434C) /* MWCL */, 2, QString())
+                                                  .release()));
+        ASSERT_TRUE(mModel);
+    }
+
+    // Reads a one-page calendar document of the sites, without expanding it.
+    void ReadPage(const SiteWriter& sites, uint16_t count)
+    {
+        DocumentWriter document;
+        document.Sign(6, 1);
+        document.Face("Calendar", 2048, 2048, count, sites);
+        mParser.reset();
+        mStream = std::make_unique<ds_InStream>(document.Bytes());
+        mParser = std::make_unique<SCalendarDocParser>(*mStream);
+        mParser->SSignDocParser::Parse(*mModel);
+        ASSERT_TRUE(mModel->GetPanel());
+        ASSERT_EQ(mModel->GetPanel()->GetSiteList().size(), count);
+    }
+
+    static SiteWriter MonthModule(std::size_t count, bool graphicWeekday = false)
+    {
+        const std::vector<Placement> pivots = {
+            Rectangle(900, 200, 0, -900),    Rectangle(400, 200, 500, -900),  Rectangle(200, 100, -600, -700),
+            Rectangle(200, 200, -600, -500), Rectangle(200, 200, -425, -500), Rectangle(200, 200, -600, -333),
+            Rectangle(200, 200, -590, -480), Rectangle(10, 10, 0, 0),         Rectangle(10, 10, 5, 5)};
+        SiteWriter sites(259);
+        V4MessageSiteFormat format;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i == 2 && graphicWeekday)
+                sites.Graphic(SSite::kGraphicKind, pivots[i], GraphicFormat(200), "Sun", ":weather.gfx", 1);
+            else
+                sites.Message(SSite::kLegacyMessageKind, pivots[i], format, "Hank BT");
+        }
+        return sites;
+    }
+
+    std::vector<const SSite*> Sites() const
+    {
+        std::vector<const SSite*> sites;
+        for (const HORef<SSite>& site : mModel->GetPanel()->GetSiteList())
+            sites.push_back(site.get());
+        return sites;
+    }
+
+    static QString Element(const SSite& site)
+    {
+        return site.GetExProperty(QString::fromLatin1(SCalendarCells::kElementTypeKey))->toString() + u'#' +
+               site.GetExProperty(QString::fromLatin1(SCalendarCells::kElementIndexKey))->toString();
+    }
+
+    std::unique_ptr<dm_MWModelCalendar> mModel;
+    std::unique_ptr<ds_InStream> mStream;
+    std::unique_ptr<SCalendarDocParser> mParser;
+};
+
+TEST_F(CalendarModuleTest, MonthModuleBecomesOneSitePerElement)
+{
+    ReadPage(MonthModule(8), 8);
+    ASSERT_TRUE(mParser->ExpandCalendarModule(*mModel, SCalendarDocParser::kMonthlyCalendar));
+    const std::vector<const SSite*> cells = Sites();
+    ASSERT_EQ(cells.size(), 2u + 7u + 42u);
+    EXPECT_EQ(Element(*cells[0]), QStringLiteral("monthHeading#0"));
+    EXPECT_EQ(Element(*cells[1]), QStringLiteral("yearHeading#0"));
+    EXPECT_EQ(cells[0]->GetSiteStruct().placement, Rectangle(900, 200, 0, -900));
+    // Columns 175 apart from the weekday sample, rows 167 apart from the day cell.
+    EXPECT_EQ(Element(*cells[2 + 6]), QStringLiteral("weekdayHeading#6"));
+    EXPECT_EQ(cells[2 + 6]->GetSiteStruct().placement.pivot, (APoint{-600 + 6 * 175, -700}));
+    EXPECT_FALSE(cells[2 + 6]->IsHidden());
+    const SSite& lastDay = *cells[9 + 41];
+    EXPECT_EQ(Element(lastDay), QStringLiteral("dayNumber#41"));
+    EXPECT_EQ(lastDay.GetSiteStruct().placement.pivot, (APoint{-590 + 6 * 175, -480 + 5 * 167}));
+    EXPECT_EQ(lastDay.GetSiteStruct().placement.length, 200);
+    for (std::size_t i = 9; i < cells.size(); ++i)
+        EXPECT_TRUE(cells[i]->IsHidden()) << i;
+    EXPECT_EQ(mModel->GetPanel()->GetSiteList().front()->GetExPropertyOptions(
+                  QString::fromLatin1(SCalendarCells::kElementTypeKey)),
+              mw_ExPropertyContainer::kSavedInDocument);
+}
+
+TEST_F(CalendarModuleTest, ModulesThatCannotBeExpandedStayAsRead)
+{
+    ErrorLogCapture log;
+    // Too few or too many sites, and a weekday sample that is no text: checked before the module goes.
+    for (const auto& [count, graphicWeekday] :
+         {std::pair{std::size_t(7), false}, std::pair{std::size_t(9), false},
+          std::pair{std::size_t(8), true}}) {
+        SCOPED_TRACE(testing::Message() << count << ' ' << graphicWeekday);
+        ReadPage(MonthModule(count, graphicWeekday), uint16_t(count));
+        const std::vector<const SSite*> before = Sites();
+        EXPECT_FALSE(mParser->ExpandCalendarModule(*mModel, SCalendarDocParser::kMonthlyCalendar));
+        const std::vector<const SSite*> after = Sites();
+        EXPECT_EQ(after, before);
+    }
+    EXPECT_GE(countFrom(log, "SCalendarDocParser"), 3u);
+}
+
+TEST_F(CalendarModuleTest, YearModuleGivesMiniMonthsInCalendarOrder)
+{
+    SiteWriter sites(259);
+    V4MessageSiteFormat format;
+    for (int i = 0; i < 75; ++i)
+        sites.Message(SSite::kLegacyMessageKind, Rectangle(300, 200, int16_t(i * 10), int16_t(-i)), format,
+                      "");
+    ReadPage(sites, 75);
+    ASSERT_TRUE(mParser->ExpandCalendarModule(*mModel, SCalendarDocParser::kYearlyCalendar));
+    const std::vector<const SSite*> cells = Sites();
+    ASSERT_EQ(cells.size(), 14u);
+    for (int month = 0; month < 12; ++month) {
+        const int from = SCalendarDocParser::kOrderedMiniMonthIndexes[std::size_t(month)];
+        EXPECT_EQ(Element(*cells[std::size_t(month)]), QStringLiteral("miniMonth#%1").arg(month));
+        EXPECT_EQ(cells[std::size_t(month)]->GetSiteStruct().placement,
+                  Rectangle(300, 200, int16_t(from * 10), int16_t(-from)));
+    }
+    for (const auto& [at, from, index] : {std::tuple{12, 74, 0}, std::tuple{13, 73, 1}}) {
+        EXPECT_EQ(Element(*cells[std::size_t(at)]), QStringLiteral("yearHeading#%1").arg(index));
+        EXPECT_EQ(cells[std::size_t(at)]->GetSiteStruct().placement.pivot,
+                  (APoint{int16_t(from * 10), int16_t(-from)}));
+        EXPECT_EQ(cells[std::size_t(at)]
+                      ->GetExProperty(QString::fromLatin1(SCalendarCells::kElementYearHeadingFormatKey))
+                      ->toString(),
+                  QStringLiteral("yy"));
+    }
+}
+
+TEST_F(LegacyDocumentTest, EmptyFacesKeepThePanelsTheProjectHas)
+{
+    DocumentWriter card;
+    card.Greeting(4);
+    card.EmptyFace();
+    card.Face("Inside", 1600, 1000, 0, SiteWriter(259));
+    card.EmptyFace();
+    card.EmptyFace();
+    const Opened opened = OpenDocument(card, QStringLiteral("mwgc"));
+    ASSERT_TRUE(opened.model);
+    EXPECT_EQ(opened.model->GetMultiWidth(), 0);
+    EXPECT_EQ(opened.model->GetPanelCount(), 4u);
+    EXPECT_EQ(opened.model->GetPanel(1)->GetPanelStruct().layoutWidth, 1600);
+    EXPECT_EQ(opened.model->GetPanel(0)->GetLayoutName(), QStringLiteral("Blank"));
+}
+
+TEST_F(LegacyDocumentTest, RecordsThatGiveNoSiteAreLeftOut)
+{
+    ErrorLogCapture log;
+    SiteWriter sites(259);
+    sites.Header(SSite::kPhotoFrameKind, Rectangle(10, 10, 0, 0));
+    sites.BasicShape(SSite::kBasicShapeKind, Rectangle(20, 20, 0, 0), ShapeFormat(), "Ring");
+    DocumentWriter document;
+    document.Sign(6, 1);
+    document.Face("P", 1000, 1000, 2, sites);
+    const Opened opened = OpenDocument(document, QStringLiteral("mwsn"));
+    ASSERT_TRUE(opened.model);
+    EXPECT_EQ(Kinds(*opened.model->GetPanel(0)), std::vector<uint16_t>{SSite::kBasicShapeKind});
+    EXPECT_EQ(countFrom(log, "SSiteParser"), 0u);
+    EXPECT_EQ(opened.status, ds_FileRegistry::ReadStatus::kPartial);
+    EXPECT_EQ(opened.notes, QStringList{QStringLiteral("A photo frame was left out.")});
+
+    SiteWriter unknown(259);
+    unknown.Header(SSite::kLegacyGraphicKind, Rectangle(10, 10, 0, 0));
+    DocumentWriter other;
+    other.Sign(6, 1);
+    other.Face("P", 1000, 1000, 1, unknown);
+    log.take();
+    const Opened openedOther = OpenDocument(other, QStringLiteral("mwsn"));
+    ASSERT_TRUE(openedOther.model);
+    EXPECT_TRUE(openedOther.model->GetPanel(0)->GetSiteList().empty());
+    EXPECT_EQ(countFrom(log, "SSiteParser"), 1u);
+}
+
+TEST_F(LegacyDocumentTest, FacesOfTooManySitesStayEmpty)
+{
+    ErrorLogCapture log;
+    DocumentWriter document;
+    document.Sign(6, 1);
+    SiteWriter none(259);
+    document.Face("P", 1000, 1000, 8001, none);
+    document.Raw(QByteArray(64, '\0'));
+    const Opened opened = OpenDocument(document, QStringLiteral("mwsn"));
+    ASSERT_TRUE(opened.model);
+    EXPECT_TRUE(opened.model->GetPanel(0)->GetSiteList().empty());
+    EXPECT_EQ(countFrom(log, "SPanelParser"), 1u);
+}
+
+TEST_F(LegacyDocumentTest, DamagedDocumentsOpenWhatCanBeReadAndSaySo)
+{
+    DocumentWriter document;
+    document.Sign(6, 3);
+    document.Face("One", 2048, 1536, 5, TypicalSites());
+    document.Face("Two", 2048, 1536, 5, TypicalSites());
+    const QByteArray whole = document.Bytes();
+
+    // Cut inside the second face's records: the first face whole, the second up to the cut.
+    DocumentWriter cut;
+    cut.Raw(whole.left(whole.size() - 120));
+    const Opened opened = OpenDocument(cut, QStringLiteral("mwnl"));
+    ASSERT_TRUE(opened.model);
+    EXPECT_EQ(opened.status, ds_FileRegistry::ReadStatus::kPartial);
+    EXPECT_FALSE(opened.notes.isEmpty());
+    EXPECT_EQ(Kinds(*opened.model->GetPanel(0)), kTypicalKinds);
+    EXPECT_LT(opened.model->GetPanel(1)->GetSiteList().size(), 5u);
+
+    // A panel count beyond what the document can hold reads the faces there are.
+    DocumentWriter counted;
+    counted.Sign(6, 60000);
+    counted.Face("One", 2048, 1536, 0, SiteWriter(259));
+    const Opened many = OpenDocument(counted, QStringLiteral("mwnl"));
+    ASSERT_TRUE(many.model);
+    EXPECT_EQ(many.model->GetPanelCount(), 1u);
+    EXPECT_EQ(many.status, ds_FileRegistry::ReadStatus::kPartial);
+
+    // Not a container at all.
+    EXPECT_FALSE(Open("not a legacy document", QStringLiteral("mwsn")).model);
+}
+
+} // namespace
