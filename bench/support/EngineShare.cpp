@@ -38,6 +38,8 @@ bool PaintRecording(const std::vector<GRecordingContext::Operation>& operations,
             break;
         case Kind::Shading:
         case Kind::Picture:
+        case Kind::Glyphs:
+        case Kind::Text:
             complete = false;
             break;
         }
