@@ -3,12 +3,17 @@
 #include <cmath>
 
 #include <QFontDatabase>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include "foundation/CReportError.h"
 #include "foundation/PreferencesDefaultsKeysCPP.h"
 #include "foundation/mat_Geometry.h"
 #include "model/SSiteBodyText.h"
+#include "platform/AttributedString.h"
 #include "platform/Fonts.h"
+#include "platform/TextAttributes.h"
 
 namespace ds_ImportedText {
 
@@ -67,6 +72,48 @@ Placement FitFrameToText(SSiteBodyText& site)
     }
     CReportError::ReportError("Overflow condition not addressed", __FILE__, __LINE__);
     return original;
+}
+
+void ShrinkFontToFit(SSiteBodyText& site)
+{
+    constexpr int kSmallestSize = 8;
+    if (!site.IsOverflow())
+        return;
+    const pf::AttributedString original = site.GetAttributedText();
+    if (original.isNull() || original.isEmpty()) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return;
+    }
+    QTextCharFormat first = original.document()->begin().charFormat();
+    const QTextBlock::iterator run = original.document()->begin().begin();
+    if (!run.atEnd())
+        first = run.fragment().charFormat();
+    const qreal size =
+        first.fontPointSize() > 0 ? first.fontPointSize() : pf::TextAttributes::kDefaultPointSize;
+    int low = kSmallestSize;
+    int high = int(size);
+    const int allowed = int(std::ceil(std::sqrt(std::abs(double(high - low)))));
+    pf::AttributedString best = original;
+    for (int step = 0; high - low > 1 && step < allowed; ++step) {
+        const int middle = int(std::floor((high + low) * 0.5));
+        QTextCharFormat format = first;
+        format.setFontPointSize(middle);
+        pf::AttributedString trial = original;
+        QTextCursor cursor(&trial.edit());
+        cursor.select(QTextCursor::Document);
+        cursor.setCharFormat(format);
+        site.SetAttributedText(trial);
+        if (!site.IsOverflow()) {
+            best = trial;
+            low = middle;
+        } else {
+            high = middle;
+        }
+    }
+    if (site.IsOverflow())
+        site.SetAttributedText(best);
+    if (site.IsOverflow())
+        CReportError::ReportError("Overflow condition not addressed", __FILE__, __LINE__);
 }
 
 APoint ShiftedPivot(const Placement& placement, APoint pivot, double dx, double dy)
