@@ -941,3 +941,29 @@ TEST_F(CorvaneImportTest, TitlesAndPlaceholdersBecomeBodyTexts)
             EXPECT_EQ(breadth, 768);
     }
 }
+
+// Vertical alignment sizes a title's frame to its text; the centre keeps the top in place unless the
+// text sits at the frame's centre (3).
+TEST_F(CorvaneImportTest, TitleFramesTakeTheTextsHeight)
+{
+    const QString font = QFontDatabase::families().value(0);
+    const auto placement = [&](int vertical) {
+        std::vector<Element> sites;
+        sites.push_back(Title(0, font, 24, 3, {{QStringLiteral("verticalalignment"), N(vertical)}}));
+        const Converted converted =
+            Convert(corvane::OnePage(QStringLiteral("Type=singlepage"), std::move(sites), 8000, 8000));
+        EXPECT_TRUE(converted.model && Sites(*converted.model).size() == 1u);
+        return converted.model && Sites(*converted.model).size() == 1u
+                   ? Sites(*converted.model).front()->GetSiteStruct().placement
+                   : Placement();
+    };
+    const Placement kept = placement(0);
+    const Placement top = placement(1);
+    const Placement centred = placement(3);
+    EXPECT_EQ(kept.breadth, 768);
+    EXPECT_LT(top.breadth, 768);
+    EXPECT_EQ(centred.breadth, top.breadth);
+    EXPECT_EQ(centred.pivot, kept.pivot);
+    EXPECT_EQ(top.pivot,
+              (APoint{kept.pivot.x, int16_t(std::ceil(kept.pivot.y + 0.5 * (top.breadth - 768)))}));
+}
