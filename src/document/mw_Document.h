@@ -110,6 +110,9 @@ public:
     bool commitEditing() override;
     void discardEditing() override;
 
+    // The brand's logo items on the panels configured for them, as part of the initial state (no undo).
+    void insertLogoToBackFace();
+
     // Whether the command may run now (menu and toolbar validation of the document's own actions).
     [[nodiscard]] bool validateAction(const QString& action) const;
 
