@@ -5,11 +5,11 @@
 #include <QUrl>
 
 #include "document/mw_Document.h"
+#include "document/mw_DocumentController.h"
 #include "foundation/CReportError.h"
 #include "model/dm_MWModelRegistry.h"
 #include "model/ds_DocumentTypes.h"
 #include "platform/Bundle.h"
-#include "platform/DocumentController.h"
 #include "platform/ui/WidgetDocumentInteraction.h"
 #include "workspace/mw_PanelPreviewWindow.h"
 
@@ -34,8 +34,7 @@ int main(int argc, char* argv[])
 
     pf::WidgetDocumentInteraction interaction;
     pf::DocumentInteraction::install(&interaction);
-    pf::DocumentController controller;
-    controller.registerFactory(controller.defaultType(), [] { return std::make_unique<mw_Document>(); });
+    mw_DocumentController controller;
     mw_Document::setWindowFactory(
         [&controller](mw_Document& document) { new mw_PanelPreviewWindow(document, &controller); });
 
