@@ -15,7 +15,7 @@ class SSite;
 class dm_MWModelCalendar : public dm_MWModelSign
 {
 public:
-    enum CalendarType
+    enum CalendarType : int
     {
         kCalendarInvalid = 0,
         kCalendarYearly = 1,

@@ -135,6 +135,19 @@ unsigned GetDateYear(const QDateTime& date)
     return unsigned(std::max(GetGregorianDate(date).year, 0));
 }
 
+QDateTime GetDateInMonth(const QDateTime& date, unsigned year, int month)
+{
+    return CF_GUARDED(QDateTime(), [&] {
+        CF_FAIL_IF(!date.isValid() || !ValidMonth(month));
+        const int days = GetDaysOfMonth(year, month);
+        const int day = std::min(GetGregorianDate(date).day, days);
+        QDateTime moved = date.toTimeZone(QTimeZone::systemTimeZone());
+        moved.setDate(QDate(int(year), GregorianMonth(month), day, Gregorian()));
+        CF_FAIL_IF(!moved.isValid());
+        return moved;
+    });
+}
+
 QString GetDateText(const QDateTime& date, const QString& pattern)
 {
     return CF_GUARDED(QString(), [&] {

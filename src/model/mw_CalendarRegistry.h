@@ -50,6 +50,9 @@ QDateTime GetCurrentDate();
 GregorianDate GetGregorianDate(const QDateTime& date);
 int GetDateMonth(const QDateTime& date);
 unsigned GetDateYear(const QDateTime& date);
+// The date moved to the month of the year, its day clamped to the month's length (31 January moves to
+// the last day of February) and its time kept; invalid (reported) for an invalid date or month.
+QDateTime GetDateInMonth(const QDateTime& date, unsigned year, int month);
 // The date formatted with a QLocale pattern; empty (reported) for an invalid date or empty pattern.
 QString GetDateText(const QDateTime& date, const QString& pattern);
 // The first day of the user's week, 0 Sunday to 6 Saturday.
