@@ -44,6 +44,9 @@ void ApplyTableStyle(const QVariantMap& style, QTextTable& table);
 QVariantMap MutableCopyOfStyle(const QVariantMap& style);
 
 // The bundle's default styles, read afresh on every call; empty (reported) when missing or unreadable.
+// Besides one entry per element type they hold named suites "<layout>.<name>" (layouts "yearly",
+// "monthly", "weekly"), each a style suite by element type like a calendar's own; DefaultStyleForStyleName
+// answers those too.
 QVariantMap DefaultStyleSuite();
 QVariantMap DefaultStyleForStyleName(const QString& key);
 QVariantMap DefaultStyleSuiteForElementType(const QString& elementType);

@@ -109,21 +109,63 @@ TEST(CalendarStyle, FaultsAreReportedAndLeaveTheRestAlone)
     EXPECT_EQ(log.take(), 1u);
 }
 
-// Every element type has a default style with the four text values; the mini month has a suite.
-TEST(CalendarStyle, DefaultsCoverEveryElementType)
+// A style applies to a cell's text and borders without a report; a mini-month suite's table style applies
+// to a table.
+void ExpectUsable(const QVariantMap& entry, const QString& type, const QString& where)
 {
+    SCOPED_TRACE(where.toStdString());
     ErrorLogCapture log;
-    for (const char* type : {"monthHeading", "yearHeading", "weekdayHeading", "dayNumber"}) {
-        const QVariantMap s = style::DefaultStyleSuiteForElementType(QString::fromLatin1(type));
-        for (const char* key : {style::kFontNameKey, style::kFontSizeKey, style::kParagraphStyleAlignmentKey,
-                                style::kTextForegroundColorKey})
-            EXPECT_TRUE(s.contains(Key(key))) << type << " " << key;
+    const auto apply = [](const QVariantMap& s) {
+        Target target;
+        QTextTableCell cell = target.table->cellAt(0, 0);
+        style::ApplyStyle(s, &cell, target.piece);
+        EXPECT_TRUE(FirstCharFormat(target.piece).hasProperty(QTextFormat::FontPointSize));
+    };
+    if (type == QStringLiteral("miniMonth")) {
+        Target target;
+        style::ApplyTableStyle(entry.value(Key(style::kMinimonthStyleKey)).toMap(), *target.table);
+        for (const char* key :
+             {style::kMonthHeadingStyleKey, style::kWeekdayHeadingStyleKey, style::kDaynumberStyleKey})
+            apply(entry.value(Key(key)).toMap());
+    } else {
+        apply(entry);
     }
-    const QVariantMap suite = style::DefaultStyleSuiteForElementType(QStringLiteral("miniMonth"));
-    for (const char* key : {style::kMinimonthStyleKey, style::kMonthHeadingStyleKey,
-                            style::kWeekdayHeadingStyleKey, style::kDaynumberStyleKey})
-        EXPECT_TRUE(suite.value(Key(key)).toMap().contains(Key(style::kFontNameKey))) << key;
     EXPECT_EQ(log.count(), 0u);
+}
+
+// The element-type defaults and, for each layout, at least three distinct named suites "<layout>.<name>"
+// covering the element types the layout's pages hold; every style in them is usable as it stands.
+TEST(CalendarStyle, DefaultsCoverEveryElementTypeAndLayout)
+{
+    const QStringList headings{QStringLiteral("monthHeading"), QStringLiteral("yearHeading"),
+                               QStringLiteral("weekdayHeading"), QStringLiteral("dayNumber")};
+    const QStringList types = headings + QStringList{QStringLiteral("miniMonth")};
+    const std::pair<QString, QStringList> layouts[] = {
+        {QStringLiteral("yearly"), {QStringLiteral("yearHeading"), QStringLiteral("miniMonth")}},
+        {QStringLiteral("monthly"), headings},
+        {QStringLiteral("weekly"), headings},
+    };
+    const QVariantMap defaults = style::DefaultStyleSuite();
+    for (const QString& type : types) {
+        ASSERT_TRUE(defaults.contains(type)) << type.toStdString();
+        ExpectUsable(style::DefaultStyleSuiteForElementType(type), type, type);
+    }
+    for (const auto& [layout, used] : layouts) {
+        QList<QVariantMap> suites;
+        for (auto it = defaults.begin(); it != defaults.end(); ++it) {
+            if (!it.key().startsWith(layout + u'.'))
+                continue;
+            const QVariantMap suite = style::DefaultStyleForStyleName(it.key());
+            for (const QString& type : used) {
+                ASSERT_TRUE(suite.contains(type)) << it.key().toStdString() << " " << type.toStdString();
+                ExpectUsable(suite.value(type).toMap(), type, it.key() + u' ' + type);
+            }
+            EXPECT_FALSE(suites.contains(suite)) << it.key().toStdString() << " repeats another suite";
+            suites.append(suite);
+        }
+        EXPECT_GE(suites.size(), 3) << layout.toStdString();
+    }
+    ErrorLogCapture log;
     EXPECT_TRUE(style::DefaultStyleForStyleName(QStringLiteral("noSuchElement")).isEmpty());
     EXPECT_EQ(log.take(), 1u);
 }
