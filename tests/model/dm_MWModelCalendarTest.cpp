@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <QTextCursor>
 #include <QTextTable>
 
 #include "foundation/ErrorLogCapture.h"
@@ -140,6 +141,18 @@ TEST_F(CalendarProject, HeadingsAndCellsWithoutIndex)
     const HORef<SSite> graphic(new SSiteGraphic(SSite::kGraphicKind));
     graphic->SetExProperty(Key(Calendar::kElementTypeKey), Key(Calendar::kElementDayNumberCell));
     Sites() = {month, year, tuesday, sunday, unindexedDay, graphic};
+    // Styled cells keep their style through every change of date, hidden or shown.
+    for (const auto& [cell, type] : {std::pair{month, Calendar::kElementMonthHeadingCell},
+                                     std::pair{unindexedDay, Calendar::kElementDayNumberCell}}) {
+        pf::AttributedString styled(QStringLiteral(" "));
+        mw_CalendarStyle::ApplyStyle(mCalendar->GetStyleSuiteForElementType(Key(type)), nullptr, styled);
+        static_cast<SSiteBodyText&>(*cell).SetAttributedText(styled);
+    }
+    const auto size = [](const HORef<SSite>& site) {
+        QTextCursor cursor(static_cast<const SSiteBodyText&>(*site).GetTextStorage());
+        cursor.movePosition(QTextCursor::NextCharacter);
+        return cursor.charFormat().fontPointSize();
+    };
 
     // February 2024 begins on a Thursday, so cell 0 is outside it.
     mCalendar->ChangeCalendarDate(Date(2024, 2, 10), false);
@@ -156,6 +169,8 @@ TEST_F(CalendarProject, HeadingsAndCellsWithoutIndex)
     EXPECT_EQ(Text(year), QStringLiteral("2023"));
     EXPECT_EQ(Text(unindexedDay), QStringLiteral("1"));
     EXPECT_FALSE(unindexedDay->IsHidden());
+    EXPECT_EQ(size(month), 36.0);
+    EXPECT_EQ(size(unindexedDay), 14.0);
 }
 
 TEST_F(CalendarProject, MovingToAnotherMonthClampsTheDay)
