@@ -123,9 +123,13 @@ TEST_F(CalendarRegistry, MiniMonthTable)
     // February 2009 begins on a Sunday with 28 days; August 2009 on a Saturday with 31.
     const Case cases[] = {{2009, 1, QStringLiteral("February"), 0, 27},
                           {2009, 7, QStringLiteral("August"), 6, 36}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.heading.toStdString());
-        const pf::AttributedString text = reg::GetMiniMonthText(c.year, c.month, MiniMonthSuite());
+    // Both roads, styled by a suite and filled into the bundle's HTML template, give the same cells.
+    for (const auto& [c, fromTemplate] : {std::pair{cases[0], false}, std::pair{cases[1], false},
+                                          std::pair{cases[0], true}, std::pair{cases[1], true}}) {
+        SCOPED_TRACE(c.heading.toStdString() + (fromTemplate ? " template" : ""));
+        const pf::AttributedString text = fromTemplate
+                                              ? reg::GetMiniMonthTextUsingTemplateHTML(c.year, c.month)
+                                              : reg::GetMiniMonthText(c.year, c.month, MiniMonthSuite());
         ASSERT_EQ(text.tables().size(), 1);
         const QTextTable& table = *text.tables().front();
         ASSERT_EQ(table.rows(), 8);
