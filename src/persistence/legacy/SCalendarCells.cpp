@@ -2,7 +2,6 @@
 
 #include "model/SSiteBodyText.h"
 #include "model/dm_MWModelCalendar.h"
-#include "model/mw_CalendarRegistry.h"
 
 namespace SCalendarCells {
 
@@ -28,7 +27,8 @@ void SetText(SSite& site, const QString& text)
 
 void ApplyDate(dm_MWModelCalendar& model)
 {
-    model.ChangeCalendarDate(mw_CCalendarRegistry::GetCurrentDate(), false);
+    // A new calendar holds today's date.
+    model.ChangeCalendarDate(model.GetDate(), false);
 }
 
 } // namespace SCalendarCells
