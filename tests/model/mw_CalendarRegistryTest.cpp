@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <QLocale>
 #include <QTextTable>
 
@@ -120,13 +122,19 @@ TEST_F(CalendarRegistry, MiniMonthTable)
         int firstCell;
         int lastCell;
     };
-    // February 2009 begins on a Sunday with 28 days; August 2009 on a Saturday with 31.
+    // February 2009 begins on a Sunday with 28 days; August 2009 on a Saturday with 31; February 2024 on a
+    // Thursday with 29.
     const Case cases[] = {{2009, 1, QStringLiteral("February"), 0, 27},
-                          {2009, 7, QStringLiteral("August"), 6, 36}};
+                          {2009, 7, QStringLiteral("August"), 6, 36},
+                          {2024, 1, QStringLiteral("February"), 4, 32}};
     // Both roads, styled by a suite and filled into the bundle's HTML template, give the same cells.
-    for (const auto& [c, fromTemplate] : {std::pair{cases[0], false}, std::pair{cases[1], false},
-                                          std::pair{cases[0], true}, std::pair{cases[1], true}}) {
-        SCOPED_TRACE(c.heading.toStdString() + (fromTemplate ? " template" : ""));
+    std::vector<std::pair<Case, bool>> roads;
+    for (const Case& c : cases)
+        for (bool fromTemplate : {false, true})
+            roads.emplace_back(c, fromTemplate);
+    for (const auto& [c, fromTemplate] : roads) {
+        SCOPED_TRACE(testing::Message()
+                     << c.year << " " << c.heading.toStdString() << (fromTemplate ? " template" : ""));
         const pf::AttributedString text = fromTemplate
                                               ? reg::GetMiniMonthTextUsingTemplateHTML(c.year, c.month)
                                               : reg::GetMiniMonthText(c.year, c.month, MiniMonthSuite());
