@@ -10,6 +10,7 @@
 #include "foundation/cf_FileManager.h"
 #include "model/SPanel.h"
 #include "model/dm_MWModel.h"
+#include "model/dm_MWModelCalendar.h"
 #include "model/dm_MWModelGreeting.h"
 #include "model/dm_MWModelLabel.h"
 #include "model/dm_MWModelPhotoCard.h"
@@ -157,6 +158,30 @@ void runMailMergeAssistant(mw_Document& document)
 {
     if (!missing(services().runMergeWizard, __LINE__))
         services().runMergeWizard(document);
+}
+
+void editMinimonthStyleSuite(mw_Document& document)
+{
+    const QVariantMap style = document.calendarStyleSuiteForElementType(
+        QLatin1StringView(dm_MWModelCalendar::kElementMiniMonthCell));
+    if (style.isEmpty()) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return;
+    }
+    if (missing(services().editMiniMonthStyle, __LINE__))
+        return;
+    services().editMiniMonthStyle(document, style, [&document](int code, const QVariantMap& edited) {
+        minimonthStyleEditorDidEnd(document, code, edited);
+    });
+}
+
+void minimonthStyleEditorDidEnd(mw_Document& document, int returnCode, const QVariantMap& style)
+{
+    if (returnCode != 1)
+        return;
+    document.setCalendarStyleSuite(style, QLatin1StringView(dm_MWModelCalendar::kElementMiniMonthCell));
+    if (pf::UndoManager* undo = document.undoManager())
+        undo->setActionName(pf::StringTable::commandName("Calendar Style"));
 }
 
 bool runSendViaEmailJPEG(mw_Document& document)

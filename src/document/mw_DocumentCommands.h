@@ -34,6 +34,10 @@ struct Services
     std::function<QVariantMap()> defaultPrintSettings;
     // Whether the card printing tip is still wanted (the "showCardPrintTip" preference).
     std::function<bool()> wantsCardPrintTip;
+    // The mini-month style editor on the style; `done` gets the return code and the edited style.
+    std::function<void(mw_Document&, const QVariantMap& style,
+                       std::function<void(int, const QVariantMap&)> done)>
+        editMiniMonthStyle;
     // A usage event (type, identifier, message).
     std::function<void(int, int, const QString&)> recordEvent;
     // Opens a new mail with the files attached; the desktop's composer when not replaced.
@@ -64,6 +68,10 @@ void runDocumentSetup(mw_Document& document, bool presetsExist);
 void documentSettingsDidEnd(mw_Document& document, int returnCode, const QVariantMap& settings);
 
 void runMailMergeAssistant(mw_Document& document);
+
+// Calendars: the mini-month style editor; an accepted style is one undo step named "Calendar Style".
+void editMinimonthStyleSuite(mw_Document& document);
+void minimonthStyleEditorDidEnd(mw_Document& document, int returnCode, const QVariantMap& style);
 bool runSendViaEmailJPEG(mw_Document& document);
 
 // The file name of the e-mailed project: the layout name made one plain file name ("/", "\",

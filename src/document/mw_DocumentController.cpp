@@ -10,6 +10,7 @@
 #include "model/dm_MWModelRegistry.h"
 #include "persistence/corvane/cxd_Conversion.h"
 #include "platform/DocumentInteraction.h"
+#include "platform/UndoRegistrationDisabled.h"
 
 namespace {
 
@@ -169,6 +170,10 @@ mw_Document* mw_DocumentController::openChooseProjectSelectedItem(mw_ProjectChoo
     }
     if (!PreferencesDefaultsKeysCPP::GetDesignerMode())
         document->insertLogoToBackFace();
+    if (document->isCalendar()) {
+        const pf::UndoRegistrationDisabled quiet(document->undoManager());
+        document->setCalendarDate(QDate::currentDate());
+    }
     document->makeWindowControllers();
     document->showWindows();
     emit windowDidFinishShowForNewUntitledDocument(document);

@@ -1,5 +1,8 @@
 #include "document/mw_SiteBodyText.h"
 
+#include <QTextBlock>
+#include <QTextDocument>
+
 #include "document/mw_SiteKeys.h"
 #include "foundation/CReportError.h"
 #include "model/SSiteBodyText.h"
@@ -175,6 +178,27 @@ mw_BodyTextContainer* mw_SiteBodyText::textContainer() const
     if (!container)
         CReportError::ReportError(__FILE__, __LINE__);
     return container;
+}
+
+QTextCharFormat mw_SiteBodyText::calendarElementAttributes() const
+{
+    const pf::AttributedString text = isCalendarElement() ? formattedText() : pf::AttributedString();
+    if (text.isNull()) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return {};
+    }
+    const QTextBlock first = text.document()->begin();
+    const QTextBlock::iterator run = first.begin();
+    return run.atEnd() ? first.charFormat() : run.fragment().charFormat();
+}
+
+void mw_SiteBodyText::setCalendarElementAttributes(const QTextCharFormat& attributes)
+{
+    if (!isCalendarElement()) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return;
+    }
+    setFormattedText(pf::AttributedString(text(), attributes));
 }
 
 QString mw_SiteBodyText::siteTypeDescription() const

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTextCharFormat>
 
 #include "document/mw_Site.h"
 #include "platform/AttributedString.h"
@@ -48,6 +49,13 @@ public:
     [[nodiscard]] bool isOverflow() const;
     // The container the in-place editor lays its text into; null (reported) when missing.
     [[nodiscard]] mw_BodyTextContainer* textContainer() const;
+
+    // Calendar cells: the character format at the start of the text; empty (reported) for a site that
+    // is no calendar element or has no text.
+    [[nodiscard]] QTextCharFormat calendarElementAttributes() const;
+    // The cell's characters in the format, as one "Edit Text" step; reported and ignored for a site
+    // that is no calendar element.
+    void setCalendarElementAttributes(const QTextCharFormat& attributes);
 
     [[nodiscard]] int contentType() const override { return kTextContent; }
     [[nodiscard]] QString siteTypeDescription() const override;
