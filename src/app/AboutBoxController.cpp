@@ -1,0 +1,83 @@
+#include "app/AboutBoxController.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPixmap>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QVariantMap>
+#include <QWidget>
+
+#include "platform/Bundle.h"
+
+AboutBoxController::AboutBoxController(const QVariantMap& bundleInfo, const QString& iconPath)
+    : mWindow(new QWidget(nullptr, Qt::Dialog | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint))
+{
+    const QString name = bundleInfo.value(QStringLiteral("CFBundleName")).toString();
+    mWindow->setWindowTitle(tr("About %1").arg(name));
+    mWindow->setAttribute(Qt::WA_DeleteOnClose, false);
+
+    auto* layout = new QVBoxLayout(mWindow);
+    layout->setContentsMargins(40, 24, 40, 24);
+    layout->setSpacing(10);
+
+    auto* imageView = new QLabel(mWindow);
+    imageView->setAlignment(Qt::AlignCenter);
+    const QPixmap icon(iconPath);
+    if (!icon.isNull())
+        imageView->setPixmap(icon.scaled(128, 128, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    imageView->setVisible(!icon.isNull());
+    layout->addWidget(imageView);
+
+    auto* title = new QLabel(name, mWindow);
+    QFont titleFont = title->font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.6);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    title->setAlignment(Qt::AlignCenter);
+    layout->addWidget(title);
+
+    mTextField = new QLabel(
+        tr("Version %1").arg(bundleInfo.value(QStringLiteral("CFBundleShortVersionString")).toString()),
+        mWindow);
+    mTextField->setAlignment(Qt::AlignCenter);
+    mTextField->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(mTextField);
+
+    mWindow->setFixedSize(mWindow->sizeHint().expandedTo(QSize(320, 0)));
+}
+
+AboutBoxController::~AboutBoxController()
+{
+    delete mWindow;
+}
+
+AboutBoxController& AboutBoxController::sharedController()
+{
+    static AboutBoxController* controller = [] {
+        const pf::Bundle& bundle = pf::Bundle::main();
+        const QString icon = bundle.pathForResource(
+            bundle.infoValue(QStringLiteral("CFBundleIconFile")).toString(), QString());
+        // Lives until the process ends, parented to the application so its window goes before it.
+        auto* made = new AboutBoxController(bundle.infoDictionary(), icon);
+        made->setParent(QCoreApplication::instance());
+        return made;
+    }();
+    return *controller;
+}
+
+void AboutBoxController::showAboutBox()
+{
+    if (mWindow->isVisible())
+        return;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        mWindow->move(screen->availableGeometry().center() - mWindow->rect().center());
+    mWindow->show();
+    mWindow->raise();
+    mWindow->activateWindow();
+}
+
+QString AboutBoxController::versionText() const
+{
+    return mTextField->text();
+}
