@@ -1,6 +1,6 @@
 #include "app/AboutBoxController.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
@@ -58,9 +58,9 @@ AboutBoxController& AboutBoxController::sharedController()
         const pf::Bundle& bundle = pf::Bundle::main();
         const QString icon = bundle.pathForResource(
             bundle.infoValue(QStringLiteral("CFBundleIconFile")).toString(), QString());
-        // Lives until the process ends, parented to the application so its window goes before it.
+        // Deleted when the event loop ends, while the application object still exists.
         auto* made = new AboutBoxController(bundle.infoDictionary(), icon);
-        made->setParent(QCoreApplication::instance());
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, made, &QObject::deleteLater);
         return made;
     }();
     return *controller;
