@@ -1,24 +1,27 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QTextStream>
+#include <QTimer>
 #include <QUrl>
 
-#include <cstdio>
-
 #include "app/PreferencesDefaultsKeys.h"
+#include "app/au_UpdateRegistry.h"
+#include "app/mw_AppController.h"
+#include "app/mw_ApplicationServices.h"
 #include "app/mw_CommandLineEntry.h"
 #include "app/mw_LaunchOptions.h"
 
 #include "document/mw_Document.h"
-#include "foundation/CReportError.h"
 #include "model/dm_MWModelRegistry.h"
 #include "model/ds_DocumentTypes.h"
 #include "platform/Bundle.h"
 #include "platform/DocumentController.h"
 #include "platform/ui/WidgetDocumentInteraction.h"
+#include "tallyloom/br_UserExperienceRecorder.h"
 #include "workspace/mw_PanelPreviewWindow.h"
 
 namespace {
@@ -32,6 +35,14 @@ int PrintHelpOrVersion(mw_LaunchOptions::Request request)
     else
         out << "Plumewick " << pf::Bundle::main().version() << '\n';
     return 0;
+}
+
+// The window of a document being opened or made.
+void MakeDocumentWindow(mw_Document& document, pf::DocumentController& documents, mw_AppController& app)
+{
+    QWidget* window = new mw_PanelPreviewWindow(document, &documents);
+    if (auto* mainWindow = qobject_cast<QMainWindow*>(window))
+        app.addModeMenus(*mainWindow->menuBar());
 }
 
 } // namespace
@@ -64,43 +75,42 @@ int main(int argc, char* argv[])
     if (options.request != mw_LaunchOptions::Request::Run)
         return PrintHelpOrVersion(options.request);
 
-    if (options.debugMode) {
-        CReportError::InitErrorReporting(
-            pf::Bundle::main().infoValue(QStringLiteral("ErrorLogFilename")).toString());
-        CReportError::EnableErrorReporting();
-    } else {
-        CReportError::DisableErrorReporting();
-    }
-
-    // Designer mode lasts one launch: the flag is rewritten every time.
-    PreferencesDefaultsKeys::standard().setDesignerMode(options.designerMode);
-    PreferencesDefaultsKeys::standard().registerDefaults();
-
     ds_DocumentTypes::Install(&dm_MWModelRegistry::TheRegistry());
-
-    if (options.isCommandLineMode()) {
-        QTextStream errors(stderr);
-        return mw_CommandLineEntry().run(options, errors);
-    }
-
     pf::WidgetDocumentInteraction interaction;
     pf::DocumentInteraction::install(&interaction);
-    pf::DocumentController controller;
-    controller.registerFactory(controller.defaultType(), [] { return std::make_unique<mw_Document>(); });
+    pf::DocumentController documents;
+    documents.registerFactory(documents.defaultType(), [] { return std::make_unique<mw_Document>(); });
+
+    // The recorder is made on first use; it records nothing until the person agreed.
+    mw_ApplicationServices::UsageRecorder recorder{
+        [](bool on) {
+            on ? br_UserExperienceRecorder::sharedInstance()->run()
+               : br_UserExperienceRecorder::sharedInstance()->stopRun();
+        },
+        [](int type) { br_UserExperienceRecorder::sharedInstance()->recordEvent(type); }};
+    mw_ApplicationServices services(pf::Bundle::main(), PreferencesDefaultsKeys::standard(), documents,
+                                    au_UpdateRegistry::sharedRegistry(), options, std::move(recorder));
+    mw_AppController controller(services, options);
+    services.attach(controller);
     mw_Document::setWindowFactory(
-        [&controller](mw_Document& document) { new mw_PanelPreviewWindow(document, &controller); });
+        [&](mw_Document& document) { MakeDocumentWindow(document, documents, controller); });
 
-    // Files named on the command line open as documents.
-    for (const QString& file : options.files)
-        controller.openDocumentWithContentsOfUrl(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
-
-    QMainWindow window;
-    if (controller.documents().empty()) {
-        window.setWindowTitle(QStringLiteral("Plumewick"));
-        window.resize(1024, 768);
-        window.show();
+    int result = 0;
+    if (const std::optional<int> exitCode = controller.startLaunching()) {
+        result = *exitCode;
+    } else {
+        QTimer::singleShot(0, &controller, [&] {
+            // Files named on the command line open as documents, in place of the Welcome window.
+            for (const QString& file : options.files) {
+                controller.noteOpenFile();
+                documents.openDocumentWithContentsOfUrl(
+                    QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
+            }
+            controller.finishLaunching();
+        });
+        result = QApplication::exec();
     }
-    const int result = app.exec();
+    mw_Document::setWindowFactory({});
     pf::DocumentInteraction::install(nullptr);
     return result;
 }

@@ -48,6 +48,7 @@ mw_UserExperienceController::mw_UserExperienceController(const mw_UserExperience
         const pf::AttributedString text = pf::RtfReader::read(privacyRtf);
         CF_FAIL_IF(text.isNull());
         text.copyInto(*statement->document());
+        statement->moveCursor(QTextCursor::Start);
     });
     statement->setMinimumHeight(140);
     layout->addWidget(statement);
