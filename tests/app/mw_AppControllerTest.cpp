@@ -6,12 +6,16 @@
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QDir>
 #include <QTemporaryDir>
 
 #include "app/mw_AppController.h"
 #include "app/mw_LaunchServices.h"
 #include "app/mw_UserExperienceRegistry.h"
+#include "TallyloomTestSupport.h"
 #include "platform/UserDefaults.h"
+#include "tallyloom/br_UserExperienceProcessor.h"
+#include "tallyloom/br_UserExperienceRecorder.h"
 
 namespace {
 
@@ -36,9 +40,16 @@ public:
     bool visibleWindow = false;
     bool quitAllowed = true;
 
+    // The usage recorder the answers reach, when a test gives one.
+    br_UserExperienceRecorder* recorder = nullptr;
+
     QTemporaryDir folder;
     pf::UserDefaults defaults{folder.filePath("defaults.ini")};
-    Registry consent{defaults, [this](bool on) { log.push_back(on ? "recorder on" : "recorder off"); }};
+    Registry consent{defaults, [this](bool on) {
+                         log.push_back(on ? "recorder on" : "recorder off");
+                         if (recorder)
+                             on ? recorder->run() : recorder->stopRun();
+                     }};
 
     void showSplash(bool show) override { log.push_back(show ? "splash" : "splash closed"); }
     void setUpErrorReporting(bool debug) override { log.push_back(debug ? "error log on" : "error log off"); }
@@ -63,7 +74,12 @@ public:
         if (consentAnswer != Registry::NotAsked)
             consent.setRegistryValue(consentAnswer);
     }
-    void recordEvent(int type) override { log.push_back("event " + std::to_string(type)); }
+    void recordEvent(int type) override
+    {
+        log.push_back("event " + std::to_string(type));
+        if (recorder)
+            recorder->recordEvent(type);
+    }
     bool shouldDisplayWelcome() const override { return displayWelcome; }
     bool showWelcome() override
     {
@@ -147,6 +163,35 @@ TEST(AppController, ConsentIsAskedOnceAndHonoured)
         EXPECT_EQ(log, c.expected) << c.stored << " " << c.answer;
         EXPECT_EQ(services.consent.registryValue(), c.answer == Registry::NotAsked ? c.stored : c.answer);
     }
+}
+
+TEST(AppController, NothingIsRecordedBeforeConsentAndEverythingAfter)
+{
+    QTemporaryDir logs;
+    br_UserExperienceRecorder recorder(std::make_unique<br_UserExperienceProcessor>(tltest::settings(logs.path())),
+                                       [] { return QList<br_DataPackage>(); });
+    const QDir logFolder(logs.filePath("BrellinorLog/Plumewick"));
+    RecordingServices services;
+    services.recorder = &recorder;
+    services.welcomeShowing = [&] { return services.visibleWindow = true; };
+    const auto launchAndQuit = [&](int answer) {
+        services.consentAnswer = answer;
+        services.visibleWindow = false;
+        mw_AppController app(services, Options());
+        app.startLaunching();
+        app.finishLaunching();
+        app.tryToPerform("terminate:");
+        EXPECT_TRUE(recorder.waitForOperations(std::chrono::seconds(10)));
+        return logFolder.entryList(QDir::Files).size();
+    };
+
+    EXPECT_EQ(launchAndQuit(Registry::NotAsked), 0); // cancelled: asked again next time
+    EXPECT_EQ(launchAndQuit(Registry::Declined), 0);
+    EXPECT_FALSE(recorder.isRecording());
+    services.consent.setRegistryValue(Registry::NotAsked);
+    EXPECT_GT(launchAndQuit(Registry::Participates), 0);
+    EXPECT_TRUE(recorder.isRecording());
+    recorder.shutdown();
 }
 
 TEST(AppController, CommandLineModeRunsTheActionWithoutWindowsOrNetwork)
