@@ -13,6 +13,7 @@
 #include "app/mw_AppController.h"
 #include "app/mw_ApplicationServices.h"
 #include "app/mw_CommandLineEntry.h"
+#include "app/mw_FirstWindowReporter.h"
 #include "app/mw_LaunchOptions.h"
 
 #include "document/mw_Document.h"
@@ -61,6 +62,9 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Plumewick"));
     QApplication::setApplicationVersion(pf::Bundle::main().version());
+    mw_FirstWindowReporter firstWindow;
+    if (qEnvironmentVariableIsSet(mw_FirstWindowReporter::kEnvironmentVariable))
+        app.installEventFilter(&firstWindow);
 
     // Held keys count only where the display reports them before the first window.
     const Qt::KeyboardModifiers held = QGuiApplication::platformName() == QLatin1String("xcb")
