@@ -3,12 +3,12 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPixmap>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <QVariantMap>
 #include <QWidget>
 
 #include "platform/Bundle.h"
+#include "platform/ui/WindowPlacement.h"
 
 AboutBoxController::AboutBoxController(const QVariantMap& bundleInfo, const QString& iconPath)
     : mWindow(new QWidget(nullptr, Qt::Dialog | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint))
@@ -70,11 +70,8 @@ void AboutBoxController::showAboutBox()
 {
     if (mWindow->isVisible())
         return;
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        mWindow->move(screen->availableGeometry().center() - mWindow->rect().center());
-    mWindow->show();
-    mWindow->raise();
-    mWindow->activateWindow();
+    pf::centreOnScreen(*mWindow);
+    pf::bringToFront(*mWindow);
 }
 
 QString AboutBoxController::versionText() const

@@ -2,9 +2,7 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QGuiApplication>
 #include <QLayout>
-#include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -12,6 +10,7 @@
 #include "app/mw_PreferencePane.h"
 #include "foundation/cf_Failure.h"
 #include "platform/UserDefaults.h"
+#include "platform/ui/WindowPlacement.h"
 
 PreferencesController::PreferencesController(pf::UserDefaults& defaults, QObject* parent)
     : QObject(parent), mDefaults(defaults)
@@ -121,10 +120,7 @@ void PreferencesController::showPreferencesWindow()
             delete mWindow;
             return;
         }
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            mWindow->move(screen->availableGeometry().center() - mWindow->rect().center());
+        pf::centreOnScreen(*mWindow);
     }
-    mWindow->show();
-    mWindow->raise();
-    mWindow->activateWindow();
+    pf::bringToFront(*mWindow);
 }

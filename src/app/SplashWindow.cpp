@@ -2,13 +2,12 @@
 
 #include <memory>
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "foundation/cf_Failure.h"
+#include "platform/ui/WindowPlacement.h"
 
 namespace {
 
@@ -31,8 +30,7 @@ SplashWindow::SplashWindow(const QPixmap& image)
     view->setPixmap(image);
     layout->addWidget(view);
     setFixedSize(image.deviceIndependentSize().toSize());
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    pf::centreOnScreen(*this);
 }
 
 void SplashWindow::beginSplashWithImage(const QPixmap& image)

@@ -1,30 +1,31 @@
 #include "app/wc_WelcomeController.h"
 
 #include <QGuiApplication>
-#include <QScreen>
 
 #include "app/mw_ActionTarget.h"
 #include "app/mw_ShowHelp.h"
 #include "app/wc_RolloverButton.h"
 #include "app/wc_WelcomeWindow.h"
 #include "foundation/cf_Failure.h"
+#include "platform/ui/WindowPlacement.h"
 
 namespace {
 
 struct ButtonAction
 {
     const char* onclick;
+    void (wc_WelcomeController::*handler)();
     const char* forwarded; // nullptr: answered by the controller itself
 };
 
 constexpr ButtonAction kButtonActions[] = {
-    {"onDesignFromScratch:", "runChooseBlankTemplate:"},
-    {"onUseReadyMade:", "runChoosePredesignedTemplate:"},
-    {"onOpenFile:", "openDocument:"},
-    {"onQuit:", "terminate:"},
-    {"onTutorial:", "showTutorial:"},
-    {"onHelp:", nullptr},
-    {"onCloseDialog:", nullptr},
+    {"onDesignFromScratch:", &wc_WelcomeController::onDesignFromScratch, "runChooseBlankTemplate:"},
+    {"onUseReadyMade:", &wc_WelcomeController::onUseReadyMade, "runChoosePredesignedTemplate:"},
+    {"onOpenFile:", &wc_WelcomeController::onOpenFile, "openDocument:"},
+    {"onQuit:", &wc_WelcomeController::onQuit, "terminate:"},
+    {"onTutorial:", &wc_WelcomeController::onTutorial, "showTutorial:"},
+    {"onHelp:", &wc_WelcomeController::onHelp, nullptr},
+    {"onCloseDialog:", &wc_WelcomeController::onCloseDialog, nullptr},
 };
 
 } // namespace
@@ -69,13 +70,9 @@ void wc_WelcomeController::openWelcome()
 {
     mEndedWithAction = false;
     validateButtons();
-    if (!mWindow->isVisible()) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            mWindow->move(screen->availableGeometry().center() - mWindow->rect().center());
-    }
-    mWindow->show();
-    mWindow->raise();
-    mWindow->activateWindow();
+    if (!mWindow->isVisible())
+        pf::centreOnScreen(*mWindow);
+    pf::bringToFront(*mWindow);
 }
 
 void wc_WelcomeController::showWelcome()
@@ -91,22 +88,13 @@ bool wc_WelcomeController::isWelcomeVisible() const
 
 void wc_WelcomeController::perform(const QString& action)
 {
-    if (action == QLatin1String("onDesignFromScratch:"))
-        onDesignFromScratch();
-    else if (action == QLatin1String("onUseReadyMade:"))
-        onUseReadyMade();
-    else if (action == QLatin1String("onOpenFile:"))
-        onOpenFile();
-    else if (action == QLatin1String("onQuit:"))
-        onQuit();
-    else if (action == QLatin1String("onTutorial:"))
-        onTutorial();
-    else if (action == QLatin1String("onHelp:"))
-        onHelp();
-    else if (action == QLatin1String("onCloseDialog:"))
-        onCloseDialog();
-    else
-        CF_GUARDED_VOID([] { CF_FAIL(); });
+    for (const ButtonAction& entry : kButtonActions) {
+        if (action == QLatin1String(entry.onclick)) {
+            (this->*entry.handler)();
+            return;
+        }
+    }
+    CF_GUARDED_VOID([] { CF_FAIL(); });
 }
 
 void wc_WelcomeController::closeThenSend(const char* action)
