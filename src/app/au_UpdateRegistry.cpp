@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QMessageBox>
 #include <QPushButton>
@@ -67,6 +68,15 @@ au_UpdateRegistry::au_UpdateRegistry(BRUpdater& updater, const QVariantMap& bund
         mUpdater.wsClient().cancelAllUpdateRequests();
         finishLaunchCheck(acceptUpdate(std::nullopt));
     });
+    // Quitting never waits for the service.
+    if (QCoreApplication::instance()) {
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
+            if (mLaunchDone) {
+                mUpdater.wsClient().cancelAllUpdateRequests();
+                finishLaunchCheck(false);
+            }
+        });
+    }
 }
 
 au_UpdateRegistry::~au_UpdateRegistry()
@@ -79,8 +89,10 @@ au_UpdateRegistry::~au_UpdateRegistry()
 
 au_UpdateRegistry& au_UpdateRegistry::sharedRegistry()
 {
-    static au_UpdateRegistry registry(BRUpdater::sharedUpdater(), pf::Bundle::main().infoDictionary());
-    return registry;
+    // Goes with the application object.
+    static au_UpdateRegistry* const registry = new au_UpdateRegistry(
+        BRUpdater::sharedUpdater(), pf::Bundle::main().infoDictionary(), QCoreApplication::instance());
+    return *registry;
 }
 
 double au_UpdateRegistry::now() const
@@ -343,6 +355,8 @@ void au_UpdateRegistry::onLearnMore()
         const QString updateId = pending->value(Key(kBRUpdaterUpdateInfoIDKey)).toString();
         const QUrl page(pending->value(Key(kBRUpdaterUpdateInfoRemoteUrlKey)).toString());
         CF_FAIL_IF(updateId.isEmpty() || !page.isValid() || page.isEmpty());
+        // The address comes from the service: only a web page may open, never a file or a program.
+        CF_FAIL_IF(page.scheme() != QLatin1String("https") && page.scheme() != QLatin1String("http"));
         QVariantList checked = preferences->checkedPurchaseUpdateList().value_or(QVariantList());
         const bool known = std::any_of(checked.begin(), checked.end(),
                                        [&](const QVariant& each) { return each.toString() == updateId; });

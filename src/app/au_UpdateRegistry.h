@@ -55,7 +55,7 @@ public:
     au_UpdateRegistry(BRUpdater& updater, const QVariantMap& bundleInfo, QObject* parent = nullptr);
     ~au_UpdateRegistry() override;
 
-    // Over the shared updater and the main bundle, made on first use.
+    // Over the shared updater and the main bundle, made on first use; deleted with the application object.
     static au_UpdateRegistry& sharedRegistry();
 
     void setAlertRunner(AlertRunner runner) { mRunAlert = std::move(runner); }

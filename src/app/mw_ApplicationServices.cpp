@@ -30,13 +30,14 @@
 
 namespace {
 
-// A picture of the bundle's resources by its name, ".png" when the name has no extension.
+// A picture of the bundle's resources by its name, ".png" when the name has no extension; read in the
+// format its extension names.
 QPixmap BundleImage(const pf::Bundle& bundle, const QString& name)
 {
-    const QString path = QFileInfo(name).suffix().isEmpty()
-                             ? bundle.pathForResource(name, QStringLiteral("png"))
-                             : bundle.pathForResource(name, QString());
-    return path.isEmpty() ? QPixmap() : QPixmap(path);
+    const QString suffix = QFileInfo(name).suffix().toLower();
+    const QString format = suffix.isEmpty() ? QStringLiteral("png") : suffix;
+    const QString path = bundle.pathForResource(name, suffix.isEmpty() ? format : QString());
+    return path.isEmpty() ? QPixmap() : QPixmap(path, format.toLatin1().constData());
 }
 
 } // namespace
@@ -169,6 +170,7 @@ bool mw_ApplicationServices::shouldDisplayWelcome() const
 wc_WelcomeController& mw_ApplicationServices::welcome()
 {
     if (!mWelcome) {
+        Q_ASSERT(mController); // attach() comes first
         QString path = mBundle.pathForResource(QStringLiteral("Welcome"), QStringLiteral("xml"));
         if (path.isEmpty())
             path = mBundle.pathForResource(QStringLiteral("XML/Welcome"), QStringLiteral("xml"));

@@ -224,6 +224,17 @@ TEST_F(UpdateRegistry, PaidUpdateWaitsFortyFiveDaysAndLearnMoreOpensItsPageOnce)
                     {kBRUpdaterUpdateInfoRemoteUrlKey, "https://example.invalid/7.html"}});
     registry.onLearnMore();
     EXPECT_EQ(preferences->checkedPurchaseUpdateList(), (QVariantList{"7", "8"}));
+
+    // A page that is not on the web never opens.
+    ErrorLogCapture log;
+    for (const char* address : {"file:///etc/passwd", "/usr/bin/xterm", "smb://host/share"}) {
+        preferences->setUpdateInfo(
+            QVariantMap{{kBRUpdaterUpdateInfoIDKey, "9"}, {kBRUpdaterUpdateInfoRemoteUrlKey, address}});
+        registry.onLearnMore();
+        EXPECT_FALSE(registry.hasUpdateAvailableFromPreference());
+    }
+    EXPECT_EQ(opened.size(), 3);
+    EXPECT_EQ(log.take(), 3u);
 }
 
 TEST_F(UpdateRegistry, MenuCommandWithNothingToOfferSaysSo)

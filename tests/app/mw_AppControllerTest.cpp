@@ -168,8 +168,9 @@ TEST(AppController, ConsentIsAskedOnceAndHonoured)
 TEST(AppController, NothingIsRecordedBeforeConsentAndEverythingAfter)
 {
     QTemporaryDir logs;
-    br_UserExperienceRecorder recorder(std::make_unique<br_UserExperienceProcessor>(tltest::settings(logs.path())),
-                                       [] { return QList<br_DataPackage>(); });
+    br_UserExperienceRecorder recorder(
+        std::make_unique<br_UserExperienceProcessor>(tltest::settings(logs.path())),
+        [] { return QList<br_DataPackage>(); });
     const QDir logFolder(logs.filePath("BrellinorLog/Plumewick"));
     RecordingServices services;
     services.recorder = &recorder;
