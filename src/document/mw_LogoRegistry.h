@@ -28,8 +28,6 @@ public:
     static constexpr char kProductNameGraphic[] = "productNameGraphic";
     static constexpr char kCopyrightTextFormat[] = "copyrightTextFormat";
     static constexpr char kExPropertySiteLogoItemTypeKey[] = "logoItemType";
-    // The interface configuration of the bundle's resources.
-    static constexpr char kConfigurationFile[] = "UIConfiguration.plist";
 
     enum LogoItemType
     {
