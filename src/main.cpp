@@ -11,7 +11,7 @@
 #include "platform/Bundle.h"
 #include "platform/DocumentController.h"
 #include "platform/ui/WidgetDocumentInteraction.h"
-#include "workspace/mw_PanelPreviewWindow.h"
+#include "workspace/mw_WindowController.h"
 
 int main(int argc, char* argv[])
 {
@@ -37,7 +37,7 @@ int main(int argc, char* argv[])
     pf::DocumentController controller;
     controller.registerFactory(controller.defaultType(), [] { return std::make_unique<mw_Document>(); });
     mw_Document::setWindowFactory(
-        [&controller](mw_Document& document) { new mw_PanelPreviewWindow(document, &controller); });
+        [&controller](mw_Document& document) { mw_WindowController::openWindow(document, &controller); });
 
     // Files named on the command line open as documents.
     QStringList files = QApplication::arguments().mid(1);

@@ -149,6 +149,7 @@ void mw_ZoomScrollView::setBounds(const QRectF& bounds)
         mBounds.moveTopLeft(zg::constrainScrollPoint(bounds.topLeft(), *mDocumentSize, bounds.size()));
     syncScrollBars();
     viewport()->update();
+    emit viewTransformChanged();
 }
 
 void mw_ZoomScrollView::syncScrollBars()

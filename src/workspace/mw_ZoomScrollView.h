@@ -47,6 +47,8 @@ public:
 signals:
     void zoomChanged(double zoom);
     void zoomToFitChanged(bool fit);
+    // Scrolling or zooming moved the document in the viewport.
+    void viewTransformChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
