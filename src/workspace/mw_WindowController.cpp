@@ -55,6 +55,10 @@ QImage panelThumbnail(const mw_Panel& panel)
     painter.scale(scale, scale);
     painter.translate(-panel.placement().topLeft());
     panel.draw(painter);
+    painter.resetTransform();
+    painter.setPen(QColor(0, 0, 0, 90));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(image.rect()).adjusted(0.5, 0.5, -0.5, -0.5));
     return image;
 }
 
@@ -295,6 +299,7 @@ double mw_WindowController::zoom() const
 
 void mw_WindowController::setZoom(double zoom)
 {
+    setZoomToFit(false);
     mScrollView->setZoom(std::clamp(zoom, kMinZoom, kMaxZoom));
 }
 

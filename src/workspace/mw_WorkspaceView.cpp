@@ -49,18 +49,40 @@ void mw_WorkspaceView::observePanel()
     for (const auto& connection : mPanelConnections)
         disconnect(connection);
     mPanelConnections.clear();
-    if (!mPanel)
+    if (!mPanel) {
+        observeSites();
         return;
+    }
     mPanelConnections.push_back(connect(mPanel.get(), &mw_Panel::placementChanged, this, [this] {
         invalidate();
         emit frameSizeChanged();
     }));
-    const auto changed = [this] { invalidate(); };
-    mPanelConnections.push_back(connect(mPanel.get(), &mw_Panel::sitesInserted, this, changed));
-    mPanelConnections.push_back(connect(mPanel.get(), &mw_Panel::sitesRemoved, this, changed));
-    mPanelConnections.push_back(connect(mPanel.get(), &mw_Panel::sitesReset, this, changed));
+    const auto sitesChanged = [this] {
+        observeSites();
+        invalidate();
+    };
+    mPanelConnections.push_back(connect(mPanel.get(), &mw_Panel::sitesInserted, this, sitesChanged));
+    mPanelConnections.push_back(connect(mPanel.get(), &mw_Panel::sitesRemoved, this, sitesChanged));
+    mPanelConnections.push_back(connect(mPanel.get(), &mw_Panel::sitesReset, this, sitesChanged));
     if (mw_Document* document = mPanel->document())
-        mPanelConnections.push_back(connect(document, &mw_Document::documentDidChange, this, changed));
+        mPanelConnections.push_back(
+            connect(document, &mw_Document::documentDidChange, this, [this] { invalidate(); }));
+    observeSites();
+}
+
+void mw_WorkspaceView::observeSites()
+{
+    for (const auto& connection : mSiteConnections)
+        disconnect(connection);
+    mSiteConnections.clear();
+    if (!mPanel)
+        return;
+    for (const std::shared_ptr<mw_Site>& site : mPanel->sites()) {
+        mSiteConnections.push_back(
+            connect(site.get(), &mw_Site::geometryChanged, this, [this] { invalidate(); }));
+        mSiteConnections.push_back(
+            connect(site.get(), &mw_Site::needsRedrawChanged, this, [this] { invalidate(); }));
+    }
 }
 
 void mw_WorkspaceView::setMargin(double margin)

@@ -66,10 +66,12 @@ signals:
 
 private:
     void observePanel();
+    void observeSites();
     void render(const QRectF& area, double scale);
 
     std::shared_ptr<mw_Panel> mPanel;
     std::vector<QMetaObject::Connection> mPanelConnections;
+    std::vector<QMetaObject::Connection> mSiteConnections;
     double mMargin = 9.0;
 
     QImage mCache;

@@ -216,6 +216,7 @@ void mw_ZoomScrollView::scrollContentsBy(int, int)
         origin.setY(verticalScrollBar()->value() / scale);
     mBounds.moveTopLeft(zg::constrainScrollPoint(origin, *mDocumentSize, mBounds.size()));
     viewport()->update();
+    emit viewTransformChanged();
 }
 
 void mw_ZoomScrollView::resizeEvent(QResizeEvent* event)
