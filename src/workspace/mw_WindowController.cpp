@@ -374,7 +374,10 @@ void mw_WindowController::mouseDraggedInPage(const QPointF& pressPoint)
     QWidget* viewport = mScrollView->viewport();
     pf::ModalTracker tracker(viewport);
     pf::ModalTracker::Handlers handlers;
-    handlers.moved = [&](const QPointF& position, Qt::KeyboardModifiers) {
+    Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
+    handlers.modifiersChanged = [&](Qt::KeyboardModifiers now) { modifiers = now; };
+    handlers.moved = [&](const QPointF& position, Qt::KeyboardModifiers now) {
+        modifiers = now;
         // Scroll when the band reaches past the edge.
         const QRect area = viewport->rect();
         const int dx = position.x() < area.left() ? int(position.x()) - area.left()
@@ -396,7 +399,7 @@ void mw_WindowController::mouseDraggedInPage(const QPointF& pressPoint)
     const QRectF band = marquee.rectangle();
     const QPointF from = mWorkspace.panelPointFromWorkspace(band.topLeft());
     const QPointF to = mWorkspace.panelPointFromWorkspace(band.bottomRight());
-    setSiteSelectionWithSitesInRect(QRectF(from, to), QGuiApplication::keyboardModifiers());
+    setSiteSelectionWithSitesInRect(QRectF(from, to), modifiers);
 }
 
 void mw_WindowController::setSiteSelectionWithSitesInRect(const QRectF& rect, Qt::KeyboardModifiers modifiers)

@@ -5,12 +5,15 @@
 #include <QListWidget>
 #include <QScrollBar>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
 #include "platform/ui/RulerWidget.h"
+#include "support/EventScript.h"
 #include "support/TestSupport.h"
 #include "workspace/WorkspaceTestSupport.h"
+#include "workspace/mw_OverlayView.h"
 #include "workspace/mw_WindowController.h"
 #include "workspace/mw_ZoomScrollView.h"
 #include "workspace/uit_PlacementTracker.h"
@@ -28,6 +31,15 @@ void click(QWidget* widget, const QPoint& at, Qt::KeyboardModifiers modifiers = 
     QCoreApplication::sendEvent(widget, &release);
 }
 
+// Plays the steps as a person's input, one event at a time, and returns when all have run.
+void play(std::vector<pwtest::Script::Step> steps)
+{
+    QEventLoop loop;
+    steps.push_back([&loop] { loop.quit(); });
+    pwtest::Script script(std::move(steps));
+    loop.exec();
+}
+
 void keyClick(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = {})
 {
     QKeyEvent press(QEvent::KeyPress, key, modifiers);
@@ -43,7 +55,6 @@ protected:
     {
         document = wstest::emptyDocument(2);
         const auto panel = document->panels()[0];
-        panel->setPlacement(QRectF(0, 0, 2176, 2816));
         for (int i = 0; i < 3; ++i)
             wstest::addFill(*panel, {500.0 + 500 * i, 700.0 + 300 * i}, QSize(600, 400));
         wstest::forgetUndo(*document);
@@ -73,6 +84,7 @@ protected:
 TEST_F(WindowControllerTest, OpensOnTheFirstPageZoomedToFit)
 {
     EXPECT_EQ(window->navigationIndex(), 0u);
+    EXPECT_EQ(document->panels()[0]->placement(), QRectF(0, 0, 2048, 2688)) << "the page the tests click on";
     EXPECT_TRUE(window->zoomToFit());
     EXPECT_FALSE(window->rulersVisible());
     EXPECT_TRUE(window->selection().selectionIndexes().isEmpty());
@@ -155,12 +167,50 @@ TEST_F(WindowControllerTest, ClicksAndTabSelectSites)
     click(viewport, inViewport({1500, 1300}), Qt::ShiftModifier);
     EXPECT_EQ(window->selection().selectionIndexes(), pf::IndexSet({1, 2}));
     EXPECT_EQ(window->placementTracker()->selectedSites().size(), 2u);
-    click(viewport, inViewport({2100, 2700}));
+    click(viewport, inViewport({1900, 2600}));
     EXPECT_TRUE(window->selection().selectionIndexes().isEmpty()) << "a click on empty page";
     keyClick(viewport, Qt::Key_Tab);
     EXPECT_EQ(window->selection().selectionIndexes(), pf::IndexSet(0));
     keyClick(viewport, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(window->selection().selectionIndexes(), pf::IndexSet(2));
+}
+
+TEST_F(WindowControllerTest, PressingOnTheSelectionDragsIt)
+{
+    const auto panel = document->panels()[0];
+    const auto site = panel->sites()[1];
+    window->setZoom(100);
+    window->selection().setSiteSelection(pf::IndexSet(1), mw_SiteSelection::kReplace);
+    QWidget* viewport = window->scrollView()->viewport();
+    const QPointF from = inViewport(wstest::centre(*panel, *site));
+    const QPointF before = wstest::centre(*panel, *site);
+    using pwtest::mouse;
+    play({mouse(viewport, QEvent::MouseButtonPress, from),
+          mouse(viewport, QEvent::MouseMove, from + QPointF(30, 0)),
+          mouse(viewport, QEvent::MouseMove, from + QPointF(72, 36)),
+          mouse(viewport, QEvent::MouseButtonRelease, from + QPointF(72, 36))});
+    EXPECT_EQ(wstest::centre(*panel, *site), before + QPointF(256, 128));
+    EXPECT_EQ(window->selection().selectionIndexes(), pf::IndexSet(1));
+    document->undoManager()->closeEventGroup();
+    EXPECT_EQ(document->undoManager()->undoCount(), 1);
+    EXPECT_EQ(document->undoManager()->undoActionName(), QStringLiteral("Move"));
+    document->undoManager()->undo();
+    EXPECT_EQ(wstest::centre(*panel, *site), before);
+}
+
+TEST_F(WindowControllerTest, AMarqueeSelectsWhatItTouches)
+{
+    window->setZoom(100);
+    QWidget* viewport = window->scrollView()->viewport();
+    // From empty page at the top left to the middle of the second site.
+    const QPointF from = inViewport({100, 100});
+    const QPointF to = inViewport({1000, 1000});
+    using pwtest::mouse;
+    play({mouse(viewport, QEvent::MouseButtonPress, from),
+          mouse(viewport, QEvent::MouseMove, from + QPointF(5, 5)), mouse(viewport, QEvent::MouseMove, to),
+          mouse(viewport, QEvent::MouseButtonRelease, to)});
+    EXPECT_EQ(window->selection().selectionIndexes(), pf::IndexSet({0, 1}));
+    EXPECT_EQ(window->overlayView()->items().size(), 1u) << "the band is gone";
 }
 
 TEST_F(WindowControllerTest, RulersFollowTheMeasurementPreference)
@@ -194,18 +244,18 @@ TEST_F(WindowControllerTest, ScreenshotsOfASelectedSite)
         const QString name = QStringLiteral("workspace/document-window-%1.png").arg(int(zoom));
         EXPECT_TRUE(shot.save(pwtest::outputPath(name))) << name.toStdString();
 
-        // The right-hand size handle is drawn where the tracker expects it.
+        // The top-left size handle is drawn where the tracker expects it.
         const uit_PlacementTracker* tracker = window->placementTracker();
         QRectF handle;
         for (const auto& area : tracker->trackingAreas()) {
-            if (area.grab == 6)
+            if (area.grab == 0)
                 handle = area.rect;
         }
         ASSERT_FALSE(handle.isEmpty()) << zoom;
         const QImage viewport = view->viewport()->grab().toImage();
         const QColor edge =
             viewport.pixelColor(handle.adjusted(2, 2, -2, -2).toRect().topLeft() + QPoint(1, 5));
-        EXPECT_LT(edge.lightness(), 60) << "the handle's dark edge at " << zoom;
+        EXPECT_LT(edge.lightness(), 60) << "the top-left handle's dark edge at " << zoom;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "platform/ui/ModalTracker.h"
+#include "support/EventScript.h"
 
 namespace {
 
@@ -35,47 +36,9 @@ struct Recorder
     }
 };
 
-// Input arrives one event at a time once the tracking loop runs, as from a person's hand. (Events that
-// share the mouse device must not be queued together: they share their point data.)
-class Script : public QObject
-{
-public:
-    using Step = std::function<void()>;
-
-    explicit Script(std::vector<Step> steps) : mSteps(std::move(steps))
-    {
-        QTimer::singleShot(0, this, [this] { next(); });
-    }
-
-private:
-    void next()
-    {
-        if (mNext == mSteps.size())
-            return;
-        mSteps[mNext++]();
-        QTimer::singleShot(0, this, [this] { next(); });
-    }
-
-    std::vector<Step> mSteps;
-    size_t mNext = 0;
-};
-
-Script::Step mouse(QWidget* view, QEvent::Type type, QPointF local, Qt::KeyboardModifiers modifiers = {})
-{
-    return [=] {
-        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(type, local, view->mapToGlobal(local), Qt::LeftButton, buttons, modifiers);
-        QCoreApplication::sendEvent(view, &event);
-    };
-}
-
-Script::Step key(QWidget* view, int key, Qt::KeyboardModifiers modifiers = {})
-{
-    return [=] {
-        QKeyEvent event(QEvent::KeyPress, key, modifiers);
-        QCoreApplication::sendEvent(view, &event);
-    };
-}
+using pwtest::key;
+using pwtest::mouse;
+using pwtest::Script;
 
 TEST(ModalTracker, FollowsTheDragUntilTheButtonGoesUp)
 {
