@@ -367,8 +367,7 @@ void uit_PlacementTracker::hoverAt(const QPointF& location)
     if (mIsTracking)
         return;
     mGrabIndex = grabAtLocation(location);
-    if (QWidget* view = parentView())
-        view->setCursor(cursorForGrab(mGrabIndex));
+    setCursor(cursorForGrab(mGrabIndex));
 }
 
 // Dragging
@@ -395,8 +394,7 @@ bool uit_PlacementTracker::beginTracking(const QPointF& location)
     mTrackingAreas.clear();
     mIsTracking = true;
     mLastLocation = location;
-    if (QWidget* view = parentView())
-        view->setCursor(cursorForGrab(mGrabIndex));
+    setCursor(cursorForGrab(mGrabIndex));
     emit didBeginEditing();
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCursor>
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
@@ -26,6 +27,17 @@ public:
     {
         Q_UNUSED(painter);
         Q_UNUSED(exposed);
+    }
+
+    // Sets the pointer's shape over the parent view: on the widget that takes its mouse input (an
+    // overlay that lets input through shows the cursor of the widget under it).
+    void setCursor(const QCursor& cursor) const
+    {
+        QWidget* view = mParentView;
+        while (view && view->testAttribute(Qt::WA_TransparentForMouseEvents))
+            view = view->parentWidget();
+        if (view)
+            view->setCursor(cursor);
     }
 
     void setNeedsDisplay() const

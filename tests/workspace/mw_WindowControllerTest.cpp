@@ -185,6 +185,15 @@ TEST_F(WindowControllerTest, PressingOnTheSelectionDragsIt)
     const QPointF from = inViewport(wstest::centre(*panel, *site));
     const QPointF before = wstest::centre(*panel, *site);
     using pwtest::mouse;
+    // The pointer over the right-hand size handle shows the resize cursor.
+    for (const auto& area : window->placementTracker()->trackingAreas()) {
+        if (area.grab == 6) {
+            QMouseEvent hover(QEvent::MouseMove, area.rect.center(),
+                              viewport->mapToGlobal(area.rect.center()), Qt::NoButton, Qt::NoButton, {});
+            QCoreApplication::sendEvent(viewport, &hover);
+        }
+    }
+    EXPECT_EQ(viewport->cursor().shape(), Qt::SizeHorCursor);
     play({mouse(viewport, QEvent::MouseButtonPress, from),
           mouse(viewport, QEvent::MouseMove, from + QPointF(30, 0)),
           mouse(viewport, QEvent::MouseMove, from + QPointF(72, 36)),
