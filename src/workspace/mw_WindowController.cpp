@@ -120,11 +120,6 @@ mw_WindowController::~mw_WindowController()
         mOverlay->removeItem(mTracker);
 }
 
-void mw_WindowController::openWindow(mw_Document& document, pf::DocumentController* controller)
-{
-    new mw_WindowController(document, controller);
-}
-
 // Views
 
 void mw_WindowController::buildViews()

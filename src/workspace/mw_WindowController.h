@@ -40,9 +40,6 @@ public:
     mw_WindowController(mw_Document& document, pf::DocumentController* controller, QWidget* parent = nullptr);
     ~mw_WindowController() override;
 
-    // Opens a document's editing window (the document's window factory).
-    static void openWindow(mw_Document& document, pf::DocumentController* controller);
-
     [[nodiscard]] mw_Document* document() const { return mDocument; }
     [[nodiscard]] mw_SiteSelection& selection() { return mSelection; }
     [[nodiscard]] mw_ZoomScrollView* scrollView() const { return mScrollView; }
