@@ -16,10 +16,10 @@
 #include "app/mw_LaunchOptions.h"
 
 #include "document/mw_Document.h"
+#include "document/mw_DocumentController.h"
 #include "model/dm_MWModelRegistry.h"
 #include "model/ds_DocumentTypes.h"
 #include "platform/Bundle.h"
-#include "platform/DocumentController.h"
 #include "platform/ui/WidgetDocumentInteraction.h"
 #include "tallyloom/br_UserExperienceRecorder.h"
 #include "workspace/mw_WindowController.h"
@@ -80,8 +80,7 @@ int main(int argc, char* argv[])
     ds_DocumentTypes::Install(&dm_MWModelRegistry::TheRegistry());
     pf::WidgetDocumentInteraction interaction;
     pf::DocumentInteraction::install(&interaction);
-    pf::DocumentController documents;
-    documents.registerFactory(documents.defaultType(), [] { return std::make_unique<mw_Document>(); });
+    mw_DocumentController documents;
 
     // The recorder is made on first use; it records nothing until the person agreed.
     mw_ApplicationServices::UsageRecorder recorder{

@@ -7,6 +7,7 @@
 #include <QSaveFile>
 
 #include "document/mw_Editor.h"
+#include "document/mw_LogoRegistry.h"
 #include "foundation/CReportError.h"
 #include "foundation/PreferencesDefaultsKeysCPP.h"
 #include "foundation/cf_String.h"
@@ -19,6 +20,7 @@
 #include "platform/DocumentInteraction.h"
 #include "platform/StringTable.h"
 #include "platform/UndoManager.h"
+#include "platform/UndoRegistrationDisabled.h"
 
 namespace {
 
@@ -439,6 +441,14 @@ void mw_Document::discardEditing()
 {
     for (mw_Editor* editor : std::set<mw_Editor*>(mEditors))
         editor->discardEditing();
+}
+
+void mw_Document::insertLogoToBackFace()
+{
+    const pf::UndoRegistrationDisabled quiet(undoManager());
+    mw_LogoRegistry& logos = mw_LogoRegistry::sharedInstance();
+    if (logos.shouldAddLogosToDocument(this) && !logos.addLogosToDocument(this))
+        CReportError::ReportError(__FILE__, __LINE__);
 }
 
 // Validation and revert

@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 
+#include <QDate>
 #include <QString>
 #include <QUrl>
 #include <QVariantMap>
@@ -109,6 +110,20 @@ public:
     void objectDidEndEditing(mw_Editor* editor);
     bool commitEditing() override;
     void discardEditing() override;
+
+    // The brand's logo items on the panels configured for them, as part of the initial state (no undo).
+    void insertLogoToBackFace();
+
+    // Calendar projects: the date and the text styles of the cells. On other projects each of these
+    // reports and changes nothing (getters answer an invalid date, an empty suite).
+    [[nodiscard]] QDate calendarDate() const;
+    // Rewrites the cells for the date's month and refits them; the site objects follow.
+    void setCalendarDate(const QDate& date);
+    [[nodiscard]] QVariantMap calendarStyleSuite() const;
+    [[nodiscard]] QVariantMap calendarStyleSuiteForElementType(const QString& elementType) const;
+    // Undoable (while registration is on); the cells are rebuilt in the new styles.
+    void setCalendarStyleSuite(const QVariantMap& suite);
+    void setCalendarStyleSuite(const QVariantMap& style, const QString& elementType);
 
     // Whether the command may run now (menu and toolbar validation of the document's own actions).
     [[nodiscard]] bool validateAction(const QString& action) const;

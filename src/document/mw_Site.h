@@ -134,7 +134,7 @@ public:
     [[nodiscard]] mw_Placement* placementObject() const { return mPlacement.get(); }
     // Installs another placement object: its record goes into the model site and the old object
     // becomes the undo step. The installed object again changes nothing.
-    void setPlacement(const std::shared_ptr<mw_Placement>& placement);
+    virtual void setPlacement(const std::shared_ptr<mw_Placement>& placement);
     // The undo step of placement changes: writes the record of `placement` into the current object.
     void updateWithNewPlacement(const std::shared_ptr<mw_Placement>& placement);
     // Reads the model site's record into the placement object without registering anything (after

@@ -1,5 +1,7 @@
 #include "model/dm_MWModelRegistry.h"
 
+#include <set>
+
 #include <algorithm>
 #include <array>
 
@@ -242,6 +244,15 @@ OSType dm_MWModelRegistry::GetFileTypeForExtension(const QString& extension) con
 bool dm_MWModelRegistry::IsModelType(OSType modelType) const
 {
     return GetModelInfoForModelType(modelType).spec.valid != 0;
+}
+
+std::vector<OSType> dm_MWModelRegistry::GetModelTypes() const
+{
+    std::set<OSType> types;
+    for (const auto& entry : mTypeMap)
+        if (entry.second.spec.valid != 0)
+            types.insert(entry.second.spec.modelType);
+    return {types.begin(), types.end()};
 }
 
 bool dm_MWModelRegistry::IsModelCompatible(OSType a, OSType b) const

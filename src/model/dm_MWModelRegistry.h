@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include <QString>
 #include <QVariantList>
@@ -71,6 +72,8 @@ public:
     [[nodiscard]] OSType GetFileTypeForDocumentTypeName(const QString& name) const;
     [[nodiscard]] OSType GetFileTypeForExtension(const QString& extension) const override;
     [[nodiscard]] bool IsModelType(OSType modelType) const;
+    // The model type codes of the registered project types, each once, in code order.
+    [[nodiscard]] std::vector<OSType> GetModelTypes() const;
     // Same type, or both valid with the same panel code, panel count and overlap.
     [[nodiscard]] bool IsModelCompatible(OSType a, OSType b) const;
 

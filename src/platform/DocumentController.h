@@ -46,7 +46,7 @@ public:
     // The file as a document without asking anything: the open one when the file is open already,
     // else a new one (null, and `error` filled, when it cannot be read). A file of a type other than
     // the default one becomes a document of the default type that saves beside it.
-    Document* openDocument(const QUrl& url, Document::Error* error);
+    virtual Document* openDocument(const QUrl& url, Document::Error* error);
     // The same with windows shown and failures and damage reported to the person.
     Document* openDocumentWithContentsOfUrl(const QUrl& url);
     // Asks for files and opens them.
@@ -70,10 +70,12 @@ signals:
     void documentRemoved(pf::Document* document);
     void recentDocumentsChanged();
 
-private:
+protected:
     Document* addDocument(std::unique_ptr<Document> document);
+    [[nodiscard]] int nextUntitledNumber() const;
+
+private:
     std::unique_ptr<Document> makeDocument(const QString& typeName) const;
-    int nextUntitledNumber() const;
 
     DocumentTypes mTypes;
     UserDefaults* mDefaults;

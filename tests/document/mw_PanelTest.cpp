@@ -58,7 +58,7 @@ TEST(Panel, SitesInsertedAndRemovedAtIndexesStayInStepWithTheModel)
     const auto& panel = document->panels()[0];
     const mw_SiteList added{mw_Site::siteWithParameters({3, 0, mw_Placement::create(), {}}),
                             mw_Site::siteWithParameters({3, 0, mw_Placement::create(), {}}),
-                            mw_Site::siteWithParameters({1, 0, mw_Placement::create(), {}})};
+                            doctest::newSite(mw_Site::kGraphic)};
     ASSERT_TRUE(panel->insertSites(added, pf::IndexSet{0, 2, 4}));
     ASSERT_EQ(panel->sites().size(), 6u);
     EXPECT_EQ(panel->sites()[0], added[0]);

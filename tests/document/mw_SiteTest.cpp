@@ -15,10 +15,7 @@
 
 namespace {
 
-std::shared_ptr<mw_Site> newSite(int type, const Placement& record = mw_Placement::defaultRecord())
-{
-    return mw_Site::siteWithParameters({type, 0, mw_Placement::create(record), {}});
-}
+using doctest::newSite;
 
 // A site in the first panel of a document, so that its changes register undo.
 class SiteInDocument : public ::testing::Test

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+class mw_Document;
+
+// The document's print, setup, merge and e-mail commands. The windows and jobs they start (print
+// panel and coordinator, card printing tip, setup dialog, merge wizard, image export) belong to the
+// printing, merge and export layers, which install them at start-up; a command whose service is not
+// installed reports and does nothing. Main thread only.
+namespace mw_DocumentCommands {
+
+struct Services
+{
+    // The card printing tip, attached to the document's window; `closed` runs whatever closed it.
+    std::function<void(mw_Document&, std::function<void()> closed)> showCardPrintTip;
+    // Prints the document, the print panel shown (one pass per merge record, then any back side).
+    std::function<void(mw_Document&)> print;
+    // The setup dialog of that name on a copy of the settings; `done` gets the return code (1: accepted)
+    // and the edited settings.
+    std::function<void(mw_Document&, const QString& dialogName, const QVariantMap& settings,
+                       std::function<void(int, const QVariantMap&)> done)>
+        runDocumentSettings;
+    // The merge wizard on the document's merge settings; the merge layer keeps what is accepted.
+    std::function<void(mw_Document&)> runMergeWizard;
+    // The panels as JPEG files (default image-export settings) handed to the mail composer.
+    std::function<bool(mw_Document&)> mailPanelsAsJpeg;
+    // The printing layer's default print settings.
+    std::function<QVariantMap()> defaultPrintSettings;
+    // Whether the card printing tip is still wanted (the "showCardPrintTip" preference).
+    std::function<bool()> wantsCardPrintTip;
+    // The mini-month style editor on the style; `done` gets the return code and the edited style.
+    std::function<void(mw_Document&, const QVariantMap& style,
+                       std::function<void(int, const QVariantMap&)> done)>
+        editMiniMonthStyle;
+    // A usage event (type, identifier, message).
+    std::function<void(int, int, const QString&)> recordEvent;
+    // Opens a new mail with the files attached; the desktop's composer when not replaced.
+    std::function<bool(const QStringList&)> mailFiles;
+};
+
+// The installed services; the layers fill in their parts at start-up.
+Services& services();
+
+// Usage events of these commands (type 11).
+inline constexpr int kUsageEventType = 11;
+inline constexpr int kPrintedEvent = 101;
+inline constexpr int kMailedEvent = 107;
+
+// The document's print settings as first built, from the printing layer's defaults and the project
+// type's default printing flags and label sheet; empty (reported) without a model.
+[[nodiscard]] QVariantMap initialPrintSettings(const mw_Document& document);
+// Cards and label sheets print without margins, the others to the printer's smallest ones.
+[[nodiscard]] bool usesPrinterMinimumMargins(uint32_t mask);
+[[nodiscard]] bool shouldShowCardPrintTip(const mw_Document& document);
+// Records the event, shows the card printing tip where wanted, then prints.
+void printDocument(mw_Document& document);
+
+// The setup dialog for the project: by kind and by whether presets exist for its type.
+[[nodiscard]] QString documentSetupDialogName(const mw_Document& document, bool presetsExist);
+void runDocumentSetup(mw_Document& document, bool presetsExist);
+// On 1, applies the settings as one undo step named "Document Settings".
+void documentSettingsDidEnd(mw_Document& document, int returnCode, const QVariantMap& settings);
+
+void runMailMergeAssistant(mw_Document& document);
+
+// Calendars: the mini-month style editor; an accepted style is one undo step named "Calendar Style".
+void editMinimonthStyleSuite(mw_Document& document);
+void minimonthStyleEditorDidEnd(mw_Document& document, int returnCode, const QVariantMap& style);
+bool runSendViaEmailJPEG(mw_Document& document);
+
+// The file name of the e-mailed project: the layout name made one plain file name ("/", "\",
+// quotes, control characters replaced; leading and trailing dots and spaces dropped; "Untitled"
+// when nothing is left), a point and the extension.
+[[nodiscard]] QString emailFileName(const QString& layoutName, const QString& extension);
+// Writes the project into the private temporary folder under the current panel's layout name and
+// asks the mail composer to send it. Nothing outside that folder is written or removed.
+bool runSendViaEmailDocument(mw_Document& document);
+
+} // namespace mw_DocumentCommands

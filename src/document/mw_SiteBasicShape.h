@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QColor>
+
+#include "document/mw_GraphicContent.h"
+#include "document/mw_SiteStipplex.h"
+
+// A vector shape of the collection (rectangle, ellipse, triangle ...) drawn with its effect (site
+// type 2). Its outline colour, fill colour and outline thickness live in the effect; each change is
+// one undo step under its own name. Parameters beside the base's: "graphicPath" (inside the
+// collection), "graphicName", "miscGraphicCategory" (wins over the file's), "originalPath", "alignment".
+class mw_SiteBasicShape : public mw_SiteStipplex
+{
+    Q_OBJECT
+    Q_PROPERTY(QString relativePath READ relativePath)
+    Q_PROPERTY(QString originalPath READ originalPath)
+    Q_PROPERTY(bool isUserGraphic READ isUserGraphic)
+    Q_PROPERTY(QColor outlineColor READ outlineColor WRITE setOutlineColor NOTIFY styleChanged)
+    Q_PROPERTY(QColor fillColor READ fillColor WRITE setFillColor NOTIFY styleChanged)
+    Q_PROPERTY(float outlineThickness READ outlineThickness WRITE setOutlineThickness NOTIFY styleChanged)
+
+public:
+    // The effect's fill style of a basic shape.
+    static constexpr int kShapeFillStyle = 3;
+
+    explicit mw_SiteBasicShape(const HORef<SSite>& site);
+    ~mw_SiteBasicShape() override;
+
+    // Empty (reported) for another type or a file that is no placeable graphic.
+    [[nodiscard]] static HORef<SSite> createSSiteWithParameters(const mw_SiteParameters& parameters);
+
+    [[nodiscard]] const QByteArray& content() { return mContent.content(siteRef()); }
+    [[nodiscard]] int contentType() const override { return mContent.contentType(siteRef()); }
+    [[nodiscard]] QString siteTypeDescription() const override;
+    [[nodiscard]] QString siteValueDescription() const override;
+    [[nodiscard]] QString relativePath() const { return mw_GraphicRecord::relativePath(siteRef()); }
+    [[nodiscard]] QString originalPath() const { return mw_GraphicRecord::originalPath(siteRef()); }
+    [[nodiscard]] bool isUserGraphic() const { return mw_GraphicRecord::isUserGraphic(siteRef()); }
+
+    [[nodiscard]] QColor outlineColor() const;
+    void setOutlineColor(const QColor& color);
+    // Read from the gradient's start; written to its start and end.
+    [[nodiscard]] QColor fillColor() const;
+    void setFillColor(const QColor& color);
+    // In points; stored in 1/256 inch, truncated. 1.0 (reported) when the effect holds none.
+    [[nodiscard]] float outlineThickness() const;
+    void setOutlineThickness(float points);
+
+signals:
+    void styleChanged();
+
+protected:
+    void initEffects() override;
+
+private:
+    // Registers the restoring of the current gradient under the name, then runs `change` on the effect
+    // with registration off, so that the effect's own "Effect Changed" step is not registered.
+    template <class Change> void changeStyle(const char* actionName, Change change);
+    void restoreGradient(const SGradientData& gradient, const char* actionName);
+
+    mutable mw_GraphicContent mContent{3};
+};

@@ -1,0 +1,187 @@
+#include "document/mw_SiteGraphic.h"
+
+#include <algorithm>
+
+#include <QFileInfo>
+
+#include "document/mw_GraphicPaths.h"
+#include "document/mw_SiteKeys.h"
+#include "foundation/CReportError.h"
+#include "foundation/cf_Failure.h"
+#include "foundation/ns_ImageExt.h"
+#include "model/SSite.h"
+#include "persistence/col_ResourceRegistry.h"
+#include "platform/StringTable.h"
+
+namespace {
+
+using namespace mw_SiteKeys;
+
+QVariant extra(const mw_SiteParameters& parameters, const char* key)
+{
+    return parameters.extra.value(QLatin1StringView(key));
+}
+
+uint8_t alignmentOf(const mw_SiteParameters& parameters)
+{
+    const QVariant alignment = extra(parameters, kSitePropertyAlignmentKey);
+    return alignment.isValid() ? uint8_t(alignment.toUInt()) : uint8_t(255);
+}
+
+std::shared_ptr<mw_SiteGraphic> asGraphic(std::shared_ptr<mw_Site> site)
+{
+    auto graphic = std::dynamic_pointer_cast<mw_SiteGraphic>(std::move(site));
+    if (!graphic)
+        CReportError::ReportError(__FILE__, __LINE__);
+    return graphic;
+}
+
+} // namespace
+
+mw_SiteGraphic::mw_SiteGraphic(const HORef<SSite>& site) : mw_Site(site) {}
+
+mw_SiteGraphic::~mw_SiteGraphic() = default;
+
+HORef<SSite> mw_SiteGraphic::createSSiteWithParameters(const mw_SiteParameters& parameters)
+{
+    return CF_GUARDED(HORef<SSite>(), [&] {
+        CF_FAIL_IF(parameters.siteType != kGraphic && parameters.siteType != kPhotoFrame);
+        const QVariant contentType = extra(parameters, kSitePropertyContentTypeKey);
+        CF_FAIL_IF(contentType.isValid() && contentType.toInt() != mw_GraphicRecord::kBitmapContent &&
+                   contentType.toInt() != mw_GraphicRecord::kEpsContent);
+        HORef<SSite> site = mw_Site::createSSiteWithParameters(parameters);
+        CF_FAIL_IF(!site);
+        const QVariant original = extra(parameters, kSitePropertyOriginalPathKey);
+        const bool userGraphic = original.isValid();
+        if (userGraphic) {
+            mw_GraphicRecord::markUserGraphic(*site, original.toString());
+            if (const QVariant crc = extra(parameters, kSitePropertyGraphicCrcKey); crc.isValid())
+                site->GetGraphic().graphicCrc = crc.toUInt();
+            if (const QVariant uuid = extra(parameters, kSitePropertyGraphicUUIDKey); uuid.isValid())
+                (void)site->SetSiteUUID(uuid.toString());
+        }
+        const QString path =
+            mw_GraphicPaths::pathWithoutRelativePrefix(mw_GraphicPaths::pathWithoutResourceID(
+                extra(parameters, kSitePropertyGraphicPathKey).toString()));
+        mw_GraphicRecord::Values values;
+        values.name = extra(parameters, kSitePropertyGraphicNameKey).toString();
+        values.file = path;
+        values.inspectedFile = userGraphic ? path : mw_GraphicPaths::graphicsPathForContentFolder(path);
+        values.alignment = alignmentOf(parameters);
+        CF_FAIL_IF(!mw_GraphicRecord::write(*site, values));
+        return site;
+    });
+}
+
+bool mw_SiteGraphic::isSupportImageFile(const QString& path)
+{
+    return mw_GraphicPaths::isSupportedGraphic(path);
+}
+
+std::shared_ptr<mw_Placement> mw_SiteGraphic::placementFittedToPicture(const QString& path)
+{
+    std::shared_ptr<mw_Placement> placement = mw_Placement::defaultPlacementLarge();
+    const QVariantMap metadata = ns_ImageExt::metaDataOfImageFile(path);
+    const QVariant width = metadata.value(QLatin1StringView(ns_ImageExt::kPixelWidthKey));
+    const QVariant height = metadata.value(QLatin1StringView(ns_ImageExt::kPixelHeightKey));
+    if (!width.isValid() || !height.isValid())
+        return placement;
+    const double pixelWidth = width.toDouble();
+    const double pixelHeight = height.toDouble();
+    if (pixelWidth <= 0 || pixelHeight <= 0) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return nullptr;
+    }
+    Placement record = placement->placement();
+    const double scale = std::min(record.length / pixelWidth, record.breadth / pixelHeight);
+    record.length = uint16_t(qRound(scale * pixelWidth));
+    record.breadth = uint16_t(qRound(scale * pixelHeight));
+    placement->setPlacement(record);
+    return placement;
+}
+
+std::shared_ptr<mw_SiteGraphic> mw_SiteGraphic::graphicSiteWithFile(const QString& path)
+{
+    if (path.isEmpty()) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return nullptr;
+    }
+    const QString relative = mw_GraphicPaths::relativeToGraphicPathOfPath(path);
+    return relative.isEmpty() ? graphicSiteWithContentOfFile(path) : graphicSiteWithLinkOfFile(relative);
+}
+
+std::shared_ptr<mw_SiteGraphic> mw_SiteGraphic::graphicSiteWithLinkOfFile(const QString& relativePath)
+{
+    return CF_GUARDED(std::shared_ptr<mw_SiteGraphic>(), [&] {
+        CF_FAIL_IF(relativePath.isEmpty() || QFileInfo(relativePath).suffix().isEmpty());
+        const QString full = mw_GraphicPaths::graphicsPathForContentFolder(relativePath);
+        CF_FAIL_IF(full.isEmpty() || !QFileInfo::exists(full) || !isSupportImageFile(full));
+        std::shared_ptr<mw_Placement> placement = placementFittedToPicture(full);
+        CF_FAIL_IF(!placement);
+        mw_SiteParameters parameters{kGraphic, 0, placement, {}};
+        parameters.extra.insert(QLatin1StringView(kSitePropertyGraphicPathKey), relativePath);
+        parameters.extra.insert(QLatin1StringView(kSitePropertyGraphicNameKey),
+                                QFileInfo(relativePath).fileName());
+        parameters.extra.insert(QLatin1StringView(kSitePropertyAlignmentKey), 255);
+        return asGraphic(siteWithParameters(parameters));
+    });
+}
+
+std::shared_ptr<mw_SiteGraphic> mw_SiteGraphic::graphicSiteWithContentOfFile(const QString& path)
+{
+    if (path.isEmpty()) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return nullptr;
+    }
+    const QVariantMap info = col_ResourceRegistry::sharedResourceRegistry().cacheResourceForGraphicFile(path);
+    if (info.isEmpty()) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return nullptr;
+    }
+    return graphicSiteWithResourceInfo(info);
+}
+
+std::shared_ptr<mw_SiteGraphic> mw_SiteGraphic::graphicSiteWithImage(const QImage& image)
+{
+    if (image.isNull()) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return nullptr;
+    }
+    const QVariantMap info = col_ResourceRegistry::sharedResourceRegistry().cacheResourceForImage(image);
+    if (info.isEmpty()) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return nullptr;
+    }
+    return graphicSiteWithResourceInfo(info);
+}
+
+std::shared_ptr<mw_SiteGraphic> mw_SiteGraphic::graphicSiteWithResourceInfo(const QVariantMap& info)
+{
+    return CF_GUARDED(std::shared_ptr<mw_SiteGraphic>(), [&] {
+        for (const char* key : {kSitePropertyGraphicUUIDKey, kSitePropertyGraphicPathKey,
+                                kSitePropertyOriginalPathKey, kSitePropertyGraphicCrcKey})
+            CF_FAIL_IF(!info.contains(QLatin1StringView(key)));
+        const QString cached = info.value(QLatin1StringView(kSitePropertyGraphicPathKey)).toString();
+        const QString original = info.value(QLatin1StringView(kSitePropertyOriginalPathKey)).toString();
+        std::shared_ptr<mw_Placement> placement = placementFittedToPicture(cached);
+        CF_FAIL_IF(!placement);
+        mw_SiteParameters parameters{kGraphic, 0, placement, info};
+        parameters.extra.insert(QLatin1StringView(kSitePropertyGraphicNameKey),
+                                QFileInfo(original).fileName());
+        parameters.extra.insert(QLatin1StringView(kSitePropertyAlignmentKey), 255);
+        return asGraphic(siteWithParameters(parameters));
+    });
+}
+
+QString mw_SiteGraphic::siteTypeDescription() const
+{
+    static constexpr char kKey[] = "mw_SiteGraphic Type Description";
+    return pf::StringTable::string(pf::StringTable::kDefault, QLatin1StringView(kKey),
+                                   QLatin1StringView(kKey));
+}
+
+QString mw_SiteGraphic::siteValueDescription() const
+{
+    const HORef<SSite> site = siteRef();
+    return site ? QString::fromUtf8(site->GetGraphic().GraphicName()) : QString();
+}

@@ -1,0 +1,282 @@
+#include "document/mw_SiteStipplex.h"
+
+#include <utility>
+
+#include "engine/effectobjects/EffectRecordValues.h"
+#include "foundation/CReportError.h"
+#include "model/SSite.h"
+#include "model/SSiteEffectRecord.h"
+#include "platform/StringTable.h"
+#include "platform/UndoManager.h"
+
+namespace {
+
+constexpr char kEffectChanged[] = "Effect Changed";
+constexpr char kPresetFontName[] = "Arial";
+
+} // namespace
+
+mw_SiteStipplex::mw_SiteStipplex(const HORef<SSite>& site) : mw_Site(site)
+{
+    for (auto signal : {&mw_SiteStipplex::presetEffectSpecChanged, &mw_SiteStipplex::effectReplaced})
+        connect(this, signal, this, &mw_Site::needsRedrawChanged);
+}
+
+mw_SiteStipplex::~mw_SiteStipplex()
+{
+    stopObservingEffect();
+}
+
+void mw_SiteStipplex::initEffects()
+{
+    const HORef<SSite> site = siteRef();
+    if (!site) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return;
+    }
+    const SSiteEffectRecord record(*site);
+    setEffect(std::shared_ptr<mw_EffectStipplex>(mw_EffectStipplex::withSSite(&record)));
+}
+
+void mw_SiteStipplex::setEffect(const std::shared_ptr<mw_EffectStipplex>& effect)
+{
+    if (effect == mEffect)
+        return;
+    const std::shared_ptr<mw_EffectStipplex> old = std::exchange(mEffect, effect);
+    stopObservingEffect();
+    if (mEffect) {
+        startObservingEffect();
+        pushWhole();
+        if (old)
+            registerEffectUndo([old](mw_SiteStipplex& site) { site.setEffect(old); });
+    }
+    emit effectReplaced();
+}
+
+void mw_SiteStipplex::startObservingEffect()
+{
+    rememberEffect();
+    mw_EffectStipplex* effect = mEffect.get();
+    mEffectConnections = {
+        connect(effect, &mw_EffectStipplex::effectStructValueChanged, this,
+                &mw_SiteStipplex::observeEffectValue),
+        connect(effect, &mw_EffectStipplex::effectDataStructValueChanged, this,
+                &mw_SiteStipplex::observeEffectDataValue),
+        connect(effect, &mw_EffectStipplex::modifiersChanged, this, &mw_SiteStipplex::observeEffectModifiers),
+        connect(effect, &mw_EffectStipplex::shapeIdChanged, this, &mw_SiteStipplex::observeEffectShape),
+        connect(effect, &mw_EffectStipplex::currentSurfaceChanged, this,
+                &mw_SiteStipplex::observeEffectCurrentSurface),
+    };
+}
+
+void mw_SiteStipplex::stopObservingEffect()
+{
+    for (const QMetaObject::Connection& connection : mEffectConnections)
+        disconnect(connection);
+    mEffectConnections.clear();
+}
+
+void mw_SiteStipplex::rememberEffect()
+{
+    if (mEffect)
+        mSeenEffect = mEffect->effect();
+}
+
+void mw_SiteStipplex::push(void (mw_EffectStipplex::*part)(EffectSiteRecord*) const, bool redraw)
+{
+    const HORef<SSite> site = siteRef();
+    if (!site || !mEffect)
+        return;
+    SSiteEffectRecord record(*site);
+    (mEffect.get()->*part)(&record);
+    if (redraw)
+        setNeedsRedraw(true);
+}
+
+void mw_SiteStipplex::pushWhole()
+{
+    const HORef<SSite> site = siteRef();
+    if (!site || !mEffect)
+        return;
+    SSiteEffectRecord record(*site);
+    mEffect->applyToSSite(&record);
+    setNeedsRedraw(true);
+}
+
+template <class Restore> void mw_SiteStipplex::registerEffectUndo(Restore restore)
+{
+    pf::UndoManager* undo = undoManager();
+    if (!undo || !undo->isUndoRegistrationEnabled())
+        return;
+    undo->registerUndo(this, [keeper = pf::undoKeeper(this), site = this, restore] { restore(*site); });
+    undo->setActionName(pf::StringTable::commandName(kEffectChanged));
+}
+
+void mw_SiteStipplex::observeEffectValue()
+{
+    if (mIgnoreEffect)
+        return;
+    const SEffect old = std::exchange(mSeenEffect, mEffect->effect());
+    if (old == mSeenEffect)
+        return;
+    pushWhole();
+    registerEffectUndo([old](mw_SiteStipplex& site) { site.updateSiteWithNewEffectValue(old); });
+}
+
+void mw_SiteStipplex::observeEffectDataValue()
+{
+    if (mIgnoreEffect)
+        return;
+    const SEffectData old = std::exchange(mSeenEffect.effectData, mEffect->effectData());
+    if (old == mSeenEffect.effectData)
+        return;
+    push(&mw_EffectStipplex::applyEffectDataToSSite, true);
+    registerEffectUndo([old](mw_SiteStipplex& site) { site.updateSiteWithNewEffectDataValue(old); });
+}
+
+void mw_SiteStipplex::observeEffectModifiers()
+{
+    if (mIgnoreEffect)
+        return;
+    const uint16_t old = std::exchange(mSeenEffect.modifiers, mEffect->modifiers());
+    if (old == mSeenEffect.modifiers)
+        return;
+    push(&mw_EffectStipplex::applyModifiersToSSite, true);
+    registerEffectUndo([old](mw_SiteStipplex& site) { site.updateSiteWithNewEffectModifiers(old); });
+}
+
+void mw_SiteStipplex::observeEffectShape()
+{
+    if (mIgnoreEffect)
+        return;
+    const uint8_t old = std::exchange(mSeenEffect.shapeId, mEffect->shapeId());
+    if (old == mSeenEffect.shapeId)
+        return;
+    push(&mw_EffectStipplex::applyShapeToSSite, true);
+    registerEffectUndo([old](mw_SiteStipplex& site) { site.updateSiteWithNewEffectShape(old); });
+}
+
+void mw_SiteStipplex::observeEffectCurrentSurface()
+{
+    if (mIgnoreEffect)
+        return;
+    mSeenEffect.currentSurface = mEffect->effect().currentSurface;
+    push(&mw_EffectStipplex::applyCurrentSurfaceToSSite, false);
+}
+
+void mw_SiteStipplex::updateSiteWithNewEffectValue(const SEffect& effect)
+{
+    if (!mEffect) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return;
+    }
+    mEffect->setEffectStructValue(NSValueSEffectExt::valueWithEffect(effect));
+}
+
+void mw_SiteStipplex::updateSiteWithNewEffectDataValue(const SEffectData& data)
+{
+    if (!mEffect) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return;
+    }
+    mEffect->setEffectDataStructValue(NSValueSEffectDataExt::valueWithEffectData(data));
+}
+
+void mw_SiteStipplex::updateSiteWithNewEffectModifiers(uint16_t modifiers)
+{
+    if (!mEffect) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return;
+    }
+    mEffect->setModifiers(modifiers);
+}
+
+void mw_SiteStipplex::updateSiteWithNewEffectShape(uint8_t shapeId)
+{
+    if (!mEffect) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return;
+    }
+    mEffect->setShapeId(shapeId);
+}
+
+void mw_SiteStipplex::flip(bool horizontal)
+{
+    if (!mEffect) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return;
+    }
+    if (horizontal)
+        mEffect->setHorzFlipped(!mEffect->horzFlipped());
+    else
+        mEffect->setVertFlipped(!mEffect->vertFlipped());
+    if (pf::UndoManager* undo = undoManager(); undo && undo->isUndoRegistrationEnabled()) {
+        undo->registerUndo(
+            this, [keeper = pf::undoKeeper(this), site = this, horizontal] { site->flip(horizontal); });
+        undo->setActionName(pf::StringTable::commandName(horizontal ? "Flip Horizontal" : "Flip Vertical"));
+    }
+}
+
+std::optional<mutablePresetEffectSpec> mw_SiteStipplex::presetEffectSpec() const
+{
+    const HORef<SSite> site = siteRef();
+    if (!site || !mEffect) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return std::nullopt;
+    }
+    mutablePresetEffectSpec spec;
+    spec.setFontname(QLatin1StringView(kPresetFontName));
+    spec.setShapeId(mEffect->shapeId());
+    spec.setEffectCode(mEffect->effectCode());
+    spec.setEffectType(uint16_t(mEffect->effectType()));
+    spec.setModifier(mEffect->modifiers());
+    spec.setColors(mEffect->colors());
+    spec.setDefaultColor(int8_t(mEffect->defaultColor()));
+    spec.setGradientData(mEffect->gradientData());
+    spec.setAlignment(site->GetSiteStruct().alignment);
+    return spec;
+}
+
+void mw_SiteStipplex::setPresetEffectSpec(const ::presetEffectSpec& spec)
+{
+    const HORef<SSite> site = siteRef();
+    const std::optional<mutablePresetEffectSpec> previous = presetEffectSpec();
+    if (!site || !previous)
+        return;
+    changeEffectUnobserved([&](mw_EffectStipplex& effect) {
+        effect.setShapeId(spec.shapeId());
+        effect.setEffectCode(spec.effectCode());
+        effect.setModifiers(spec.modifier());
+        effect.setColors(spec.colors());
+        effect.setDefaultColor(spec.defaultColor() != 0);
+        effect.setGradientData(spec.gradientData());
+    });
+    SSiteEffectRecord record(*site);
+    mEffect->applyToSSite(&record);
+    site->GetSiteStruct().alignment = spec.alignment();
+    emit alignXChanged();
+    emit alignYChanged();
+    emit presetEffectSpecChanged();
+    synchronizePlacementFromSSite();
+    registerEffectUndo(
+        [previous = *previous](mw_SiteStipplex& target) { target.setPresetEffectSpec(previous); });
+}
+
+QCborValue mw_SiteStipplex::encodeEffect() const
+{
+    if (!mEffect)
+        return {};
+    QCborMap archive;
+    mEffect->encodeWithCoder(&archive);
+    return archive;
+}
+
+bool mw_SiteStipplex::decodeEffect(const QCborValue& archive)
+{
+    if (!archive.isMap())
+        return true; // an archive without an effect keeps the one made from the model site
+    auto effect = std::make_shared<mw_EffectStipplex>();
+    effect->initWithCoder(archive.toMap());
+    setEffect(effect);
+    return true;
+}

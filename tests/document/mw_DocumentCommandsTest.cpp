@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "DocumentTestSupport.h"
+#include "document/mw_DocumentCommands.h"
+#include "document/mw_Panel.h"
+#include "foundation/cf_FileManager.h"
+#include "model/SPanel.h"
+#include "platform/UndoManager.h"
+
+namespace {
+
+namespace commands = mw_DocumentCommands;
+
+// Stub services recording what the commands asked for; the originals come back afterwards.
+class Commands : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        saved = commands::services();
+        commands::Services& s = commands::services();
+        s.recordEvent = [this](int type, int id, const QString& message) {
+            events.push_back({type, id, message});
+        };
+        s.print = [this](mw_Document&) { steps.push_back(QStringLiteral("print")); };
+        s.showCardPrintTip = [this](mw_Document&, std::function<void()> closed) {
+            steps.push_back(QStringLiteral("tip"));
+            closed();
+        };
+        s.wantsCardPrintTip = [this] { return tipWanted; };
+        s.mailFiles = [this](const QStringList& files) {
+            mailed = files;
+            return true;
+        };
+        s.runDocumentSettings = [this](mw_Document& document, const QString& dialog,
+                                       const QVariantMap& settings,
+                                       std::function<void(int, const QVariantMap&)> done) {
+            dialogs.push_back(dialog);
+            QVariantMap edited = settings;
+            edited.insert(QStringLiteral("width"), settings.value(QStringLiteral("width")).toInt() * 2);
+            done(dialogAnswer, edited);
+            (void)document;
+        };
+    }
+    void TearDown() override { commands::services() = saved; }
+
+    struct Event
+    {
+        int type, id;
+        QString message;
+    };
+    commands::Services saved;
+    std::vector<Event> events;
+    QStringList steps, dialogs, mailed;
+    bool tipWanted = true;
+    int dialogAnswer = 1;
+};
+
+TEST(DocumentCommands, EmailNamesAreOnePlainFileName)
+{
+    const struct
+    {
+        const char* layout;
+        const char* expected;
+    } cases[] = {
+        {"Birthday Card", "Birthday Card.plwx"},
+        {"a/b\\c", "a_b_c.plwx"},
+        {"..", "Untitled.plwx"},
+        {"../../etc/passwd", "_.._etc_passwd.plwx"},
+        {"say \"hi\" 'now'", "say _hi_ _now_.plwx"},
+        {"two\nlines\r", "two_lines_.plwx"},
+        {"", "Untitled.plwx"},
+        {" .hidden. ", "hidden.plwx"},
+    };
+    for (const auto& c : cases) {
+        const QString name = commands::emailFileName(QString::fromUtf8(c.layout), QStringLiteral("plwx"));
+        EXPECT_EQ(name, QString::fromUtf8(c.expected)) << c.layout;
+        EXPECT_EQ(QFileInfo(name).fileName(), name);
+    }
+}
+
+TEST_F(Commands, EmailedProjectIsNamedAfterTheLayoutAndStaysInTheTemporaryFolder)
+{
+    auto document = doctest::sampleDocument(2, 1);
+    document->setFileType(document->documentTypes().defaultType());
+    const QString temporary = cf_FileManager::Instance().GetTemporaryDirectoryURL().toLocalFile();
+    // A file beside the temporary folder that a name with ".." would reach.
+    const QString outside =
+        QFileInfo(QDir::cleanPath(temporary)).absolutePath() + QStringLiteral("/escape.plwx");
+    QFile bait(outside);
+    ASSERT_TRUE(bait.open(QIODevice::WriteOnly));
+    bait.write("keep me");
+    bait.close();
+
+    document->mwModel()->GetPanel(0)->SetLayoutName(QStringLiteral("../escape"));
+    ASSERT_TRUE(commands::runSendViaEmailDocument(*document));
+    ASSERT_EQ(mailed.size(), 1);
+    const QFileInfo sent(mailed.front());
+    EXPECT_EQ(sent.fileName(), QStringLiteral("_escape.plwx"));
+    EXPECT_EQ(QDir::cleanPath(sent.absolutePath()), QDir::cleanPath(temporary));
+    EXPECT_TRUE(sent.exists());
+    EXPECT_TRUE(QFile::exists(outside)) << "nothing outside the temporary folder is touched";
+    QFile::remove(outside);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].id, 107);
+    EXPECT_EQ(events[0].message, QStringLiteral("email the content of the document"));
+
+    // The same name again replaces the earlier file; a failed mailer reports failure.
+    commands::services().mailFiles = [](const QStringList&) { return false; };
+    EXPECT_FALSE(commands::runSendViaEmailDocument(*document));
+    EXPECT_EQ(events.size(), 1u) << "no event for a mail that was not sent";
+}
+
+TEST_F(Commands, CardsShowThePrintTipFirst)
+{
+    auto card = doctest::sampleDocument(4, 0, doctest::kGreeting);
+    commands::printDocument(*card);
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("tip"), QStringLiteral("print")}));
+    steps.clear();
+    tipWanted = false;
+    commands::printDocument(*card);
+    EXPECT_EQ(steps, QStringList{QStringLiteral("print")});
+    steps.clear();
+    tipWanted = true;
+    auto sign = doctest::sampleDocument(1, 0, doctest::kSign);
+    commands::printDocument(*sign);
+    EXPECT_EQ(steps, QStringList{QStringLiteral("print")});
+    EXPECT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].id, 101);
+}
+
+TEST_F(Commands, SetupAppliesAcceptedSettingsAsOneNamedStep)
+{
+    auto document = doctest::sampleDocument(1, 1);
+    pf::UndoManager& undo = *document->undoManager();
+    const QSizeF before = document->panels()[0]->faceDimensions();
+    dialogAnswer = 0;
+    commands::runDocumentSetup(*document, false);
+    undo.closeEventGroup();
+    EXPECT_FALSE(undo.canUndo()) << "cancelled: nothing changes";
+    EXPECT_EQ(document->panels()[0]->faceDimensions(), before);
+
+    dialogAnswer = 1;
+    commands::runDocumentSetup(*document, true);
+    EXPECT_EQ(dialogs, (QStringList{QStringLiteral("ds_Dimensions"), QStringLiteral("ds_PresetDimensions")}));
+    EXPECT_EQ(document->panels()[0]->faceDimensions().width(), before.width() * 2);
+    EXPECT_EQ(undo.undoActionName(), QStringLiteral("Document Settings"));
+
+    auto label = doctest::sampleDocument(1, 0, doctest::kLabel);
+    EXPECT_EQ(commands::documentSetupDialogName(*label, true), QStringLiteral("ds_PresetLabelDimensions"));
+    EXPECT_EQ(commands::documentSetupDialogName(*label, false), QStringLiteral("ds_LabelDimensions"));
+    auto card = doctest::sampleDocument(4, 0, doctest::kGreeting);
+    EXPECT_EQ(commands::documentSetupDialogName(*card, true), QStringLiteral("ds_CardFold"));
+}
+
+TEST_F(Commands, PrintSettingsFollowTheProjectType)
+{
+    commands::services().defaultPrintSettings = [] { return QVariantMap{{QStringLiteral("copies"), 1}}; };
+    auto label = doctest::sampleDocument(1, 0, doctest::kLabel);
+    const QVariantMap settings = commands::initialPrintSettings(*label);
+    EXPECT_EQ(settings.value(QStringLiteral("copies")), 1) << "the defaults are kept";
+    EXPECT_EQ(settings.value(QStringLiteral("canModifyMargins")), true);
+    EXPECT_EQ(settings.value(QStringLiteral("overlap")), 0.0);
+    EXPECT_TRUE(settings.contains(QStringLiteral("rowRange")));
+    EXPECT_FALSE(commands::usesPrinterMinimumMargins(128)) << "label sheets print without margins";
+    EXPECT_TRUE(commands::usesPrinterMinimumMargins(32768)) << "postcards to the printer's least";
+    EXPECT_FALSE(commands::usesPrinterMinimumMargins(4));
+    EXPECT_TRUE(commands::usesPrinterMinimumMargins(1));
+}
+
+} // namespace
