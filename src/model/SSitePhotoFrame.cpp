@@ -1,7 +1,11 @@
 #include "model/SSitePhotoFrame.h"
 
 #include "foundation/cf_Failure.h"
+#include <cmath>
+
 #include "model/SGraphicDataCache.h"
+#include "model/SSiteProperty.h"
+#include "model/mw_SiteEncoding.h"
 #include "model/dm_GraphicSource.h"
 
 SSitePhotoFrame::SSitePhotoFrame() : SSiteGraphic(kPhotoFrameKind) {}
@@ -26,9 +30,63 @@ mw_Graphic::ImageData SSitePhotoFrame::PhotoImageDataOfPath(const QString& path)
     return CF_GUARDED(mw_Graphic::ImageData(), [&] {
         CF_FAIL_IF(path.isEmpty());
         const dm_GraphicSource* source = dm_GraphicSource::Installed();
-        const mw_Graphic::ImageData data =
-            source ? source->ImageForPath(path, GetResourcePath()) : SGraphicDataCache::Shared().ImageForPath(path);
+        const mw_Graphic::ImageData data = source ? source->ImageForPath(path, GetResourcePath())
+                                                  : SGraphicDataCache::Shared().ImageForPath(path);
         CF_FAIL_IF(data.IsEmpty());
         return data;
+    });
+}
+
+void SSitePhotoFrame::EncodeProperties(QVariantMap& encoding) const
+{
+    SSiteGraphic::EncodeProperties(encoding);
+    const auto insertText = [&](const char* key, const QString& text) {
+        if (!text.isEmpty())
+            encoding.insert(QString::fromLatin1(key), text);
+    };
+    insertText(SSiteProperty::kPFPhotoPathKey, mPhotoPath);
+    insertText(SSiteProperty::kPFPhotoOriginalPathKey, mPhotoOriginalPath);
+    insertText(SSiteProperty::kPFPhotoUUIDKey, mPhotoUUID);
+    encoding.insert(QString::fromLatin1(SSiteProperty::kPFPhotoCRCKey), qlonglong(mPhotoCRC));
+    encoding.insert(QString::fromLatin1(SSiteProperty::kPFPhotoPlacementKey), mPhotoPlacement.Serialised());
+}
+
+bool SSitePhotoFrame::DecodeProperties(const QVariantMap& encoding)
+{
+    return CF_GUARDED(false, [&] {
+        // Optional texts: absent gives none, any other type than text is refused.
+        const auto readText = [&](const char* key, QString* out) {
+            if (!mw_SiteEncoding::Has(encoding, key)) {
+                *out = QString();
+                return true;
+            }
+            const std::optional<QString> text = mw_SiteEncoding::Text(encoding, key);
+            if (!text)
+                return false;
+            *out = *text;
+            return true;
+        };
+        QString path;
+        QString originalPath;
+        QString uuid;
+        CF_FAIL_IF(!readText(SSiteProperty::kPFPhotoPathKey, &path));
+        CF_FAIL_IF(!readText(SSiteProperty::kPFPhotoOriginalPathKey, &originalPath));
+        CF_FAIL_IF(!readText(SSiteProperty::kPFPhotoUUIDKey, &uuid));
+        const std::optional<int64_t> crc =
+            mw_SiteEncoding::Integer(encoding, SSiteProperty::kPFPhotoCRCKey, 0, UINT32_MAX);
+        CF_FAIL_IF(!crc);
+        const std::optional<QByteArray> bytes =
+            mw_SiteEncoding::Data(encoding, SSiteProperty::kPFPhotoPlacementKey, PhotoPlacement::kStoredSize);
+        CF_FAIL_IF(!bytes);
+        const std::optional<PhotoPlacement> placement = PhotoPlacement::Deserialise(*bytes);
+        CF_FAIL_IF(!placement || !std::isfinite(placement->rotate) || !std::isfinite(placement->scale));
+        if (!SSiteGraphic::DecodeProperties(encoding))
+            return false;
+        mPhotoPath = path;
+        mPhotoOriginalPath = originalPath;
+        mPhotoUUID = uuid;
+        mPhotoCRC = uint32_t(*crc);
+        mPhotoPlacement = *placement;
+        return true;
     });
 }

@@ -15,10 +15,15 @@ class SSitePhotoFrame : public SSiteGraphic
 {
 public:
     SSitePhotoFrame();
+    // The copy keeps the photo, so clones, copies and undo do not lose it.
     SSitePhotoFrame(const SSitePhotoFrame& source) = default;
     ~SSitePhotoFrame() override;
 
     [[nodiscard]] HORef<SSite> Clone() const override;
+
+    // The graphic site's entries and the photo: its paths and UUID when set, its checksum and placement.
+    void EncodeProperties(QVariantMap& encoding) const override;
+    [[nodiscard]] bool DecodeProperties(const QVariantMap& encoding) override;
 
     // The photo in the frame.
     [[nodiscard]] const PhotoPlacement& GetPhotoPlacement() const { return mPhotoPlacement; }
