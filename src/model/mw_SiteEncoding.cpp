@@ -58,7 +58,7 @@ std::optional<QCborValue> CborOf(const QVariant& value, int depth)
     case QMetaType::QDateTime:
         return QCborValue(value.toDateTime());
     case QMetaType::QVariantList: {
-        if (depth >= kMaxNesting)
+        if (depth > kMaxNesting)
             return std::nullopt;
         QCborArray array;
         for (const QVariant& item : value.toList()) {
@@ -70,7 +70,7 @@ std::optional<QCborValue> CborOf(const QVariant& value, int depth)
         return QCborValue(array);
     }
     case QMetaType::QVariantMap: {
-        if (depth >= kMaxNesting)
+        if (depth > kMaxNesting)
             return std::nullopt;
         QCborMap map;
         const QVariantMap source = value.toMap();
@@ -108,7 +108,7 @@ std::optional<QVariant> VariantOf(const QCborValue& value, int depth)
         return QVariant(date);
     }
     case QCborValue::Array: {
-        if (depth >= kMaxNesting)
+        if (depth > kMaxNesting)
             return std::nullopt;
         QVariantList list;
         for (const QCborValue& item : value.toArray()) {
@@ -120,7 +120,7 @@ std::optional<QVariant> VariantOf(const QCborValue& value, int depth)
         return QVariant(list);
     }
     case QCborValue::Map: {
-        if (depth >= kMaxNesting)
+        if (depth > kMaxNesting)
             return std::nullopt;
         QVariantMap map;
         const QCborMap source = value.toMap();
