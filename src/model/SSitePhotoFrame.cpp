@@ -1,6 +1,8 @@
 #include "model/SSitePhotoFrame.h"
 
+#include "engine/core/PlacementEditing.h"
 #include "foundation/cf_Failure.h"
+#include "foundation/mat_Geometry.h"
 #include <cmath>
 
 #include "model/SGraphicDataCache.h"
@@ -15,6 +17,25 @@ SSitePhotoFrame::~SSitePhotoFrame() = default;
 HORef<SSite> SSitePhotoFrame::Clone() const
 {
     return HORef<SSite>(new SSitePhotoFrame(*this));
+}
+
+Placement SSitePhotoFrame::ComputePhotoPlacement(const Placement& frame, const PhotoPlacement& photo)
+{
+    Placement result = frame;
+    result.pivot = APoint{int16_t(frame.pivot.x + photo.delta.x), int16_t(frame.pivot.y + photo.delta.y)};
+    result.baselineAngle = 0;
+    result.skew = 0;
+    // Truncated, and held to what a size can be, whatever scale an encoding brought.
+    const auto scaled = [&](uint16_t size) {
+        const float value = float(size) * photo.scale;
+        return value >= 0.0f && value < 65536.0f ? uint16_t(value) : uint16_t(value > 0.0f ? 65535 : 0);
+    };
+    PlacementEditing::ResizePlacement(&result, scaled(frame.length), scaled(frame.breadth),
+                                      kDefaultAlignment);
+    const float angle = float(mat_Geometry::FixedPointAngleToRadians(frame.baselineAngle)) - photo.rotate;
+    result.baselineAngle = Calclib::Angle(mat_Geometry::RadiansToFixedPointAngle(angle));
+    result.skew = frame.skew;
+    return result;
 }
 
 QUrl SSitePhotoFrame::GetPhotoURL() const

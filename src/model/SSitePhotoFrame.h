@@ -36,6 +36,10 @@ public:
     void SetPhotoUUID(const QString& uuid) { mPhotoUUID = uuid; }
     [[nodiscard]] uint32_t GetPhotoCRC() const { return mPhotoCRC; }
     void SetPhotoCRC(uint32_t crc) { mPhotoCRC = crc; }
+    // Where the photo draws in a frame placed at frame: moved by the delta, scaled about the centre
+    // (sizes truncated), turned back by the rotation from the frame's angle, with the frame's skew.
+    [[nodiscard]] static Placement ComputePhotoPlacement(const Placement& frame, const PhotoPlacement& photo);
+
     // The file URL of the photo path; empty (reported) without a photo.
     [[nodiscard]] QUrl GetPhotoURL() const;
     // The picture at a photo path (a file, or a photo embedded in the site's document) through the

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <limits>
+#include <numbers>
 
 #include <QCborArray>
 #include <QCborMap>
@@ -9,6 +10,7 @@
 #include <QTextCharFormat>
 
 #include "../foundation/ErrorLogCapture.h"
+#include "engine/core/CalclibPlacement.h"
 #include "model/SSiteBodyText.h"
 #include "model/SSiteGroup.h"
 #include "model/SSitePhotoFrame.h"
@@ -258,4 +260,54 @@ TEST(SiteEncoding, MalformedCborIsRefused)
     EXPECT_TRUE(
         mw_SiteEncoding::ToCbor({{QStringLiteral("a"), QVariant::fromValue(QPointF(1, 2))}}).isEmpty());
     EXPECT_EQ(log.take(), 1u);
+}
+
+// The photo sits on the frame as its placement says: neutral on the frame itself, scaled about the
+// centre with truncated sizes, moved and turned back from the frame's angle; absurd scales do not
+// overflow the sizes.
+TEST(PhotoFrame, PhotoPlacementInTheFrame)
+{
+    Placement frame;
+    frame.length = 1001;
+    frame.breadth = 601;
+    frame.pivot = APoint{100, 900};
+    frame.baselineAngle = 0x1000;
+    frame.skew = 0x0200;
+
+    const Placement neutral = SSitePhotoFrame::ComputePhotoPlacement(frame, PhotoPlacement());
+    EXPECT_EQ(neutral, frame);
+
+    const Placement half =
+        SSitePhotoFrame::ComputePhotoPlacement(frame, PhotoPlacement{APoint{10, -20}, 0.0f, 0.5f});
+    EXPECT_EQ(half.length, 500);
+    EXPECT_EQ(half.breadth, 300);
+    EXPECT_EQ(half.baselineAngle, frame.baselineAngle);
+    EXPECT_EQ(half.skew, frame.skew);
+    // Scaled about the centre of the moved, unscaled photo.
+    Placement upright = frame;
+    upright.baselineAngle = 0;
+    upright.skew = 0;
+    const auto centre = [](const Placement& placement) {
+        Rect bounds;
+        Calclib::BoundPlacement(&bounds, placement);
+        return std::pair(bounds.left + bounds.right, bounds.top + bounds.bottom);
+    };
+    const PhotoPlacement moved{APoint{10, -20}, 0.0f, 1.0f};
+    const PhotoPlacement movedHalf{APoint{10, -20}, 0.0f, 0.5f};
+    const auto [x1, y1] = centre(SSitePhotoFrame::ComputePhotoPlacement(upright, moved));
+    const auto [x2, y2] = centre(SSitePhotoFrame::ComputePhotoPlacement(upright, movedHalf));
+    EXPECT_NEAR(x1, x2, 2);
+    EXPECT_NEAR(y1, y2, 2);
+    EXPECT_EQ(centre(SSitePhotoFrame::ComputePhotoPlacement(upright, moved)).first,
+              centre(upright).first + 20);
+
+    const Placement turned = SSitePhotoFrame::ComputePhotoPlacement(
+        frame, PhotoPlacement{APoint{}, float(std::numbers::pi / 8), 1.0f});
+    EXPECT_EQ(turned.baselineAngle, 0);
+
+    for (const float scale : {-2.0f, 1e9f}) {
+        const Placement absurd =
+            SSitePhotoFrame::ComputePhotoPlacement(frame, PhotoPlacement{APoint{}, 0.0f, scale});
+        EXPECT_EQ(absurd.baselineAngle, frame.baselineAngle) << scale; // and no overflow on the way
+    }
 }
