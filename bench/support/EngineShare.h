@@ -11,7 +11,8 @@
 class QPainter;
 
 // Paints what a recording context recorded, as the painter context would have painted it: the raster
-// half of a drawing. False when the recording holds what this replay does not paint (shadings, pictures).
+// half of a drawing. False when the recording holds what this replay does not paint (shadings, pictures,
+// text).
 bool PaintRecording(const std::vector<GRecordingContext::Operation>& operations, QPainter& painter);
 
 // Each iteration runs one engine drawing into the recording device (no pixels), then paints the recorded

@@ -99,6 +99,9 @@ QImage dm_EnginePanelRenderer::DrawPanel(const HORef<SPanel>& panel, int width, 
             const MapKeeper keeper(*panel);
             panel->UpdateSourceMap(0);
             panel->SetDestMap(panel->GetPanelStruct().sourceRect, 0, 0);
+            // The picture starts empty: every site is drawn in full, whatever an earlier draw left
+            // in its redraw level (a completed draw leaves "nothing to redraw").
+            panel->SetDoLevelFromRect(Rect{});
             GPainterContext context(painter);
             const DrawDeviceScope device(&context);
             panel->Draw(SPanel::kPrintDrawFlags, nullptr);

@@ -2,11 +2,13 @@
 
 #include <QTemporaryDir>
 
+#include "engine/device/SCDraw.h"
 #include "foundation/ErrorLogCapture.h"
 #include "foundation/PreferencesDefaultsKeysCPP.h"
 #include "model/SPanel.h"
 #include "model/SSiteBodyText.h"
 #include "model/SSiteGraphic.h"
+#include "model/dm_EnginePanelRenderer.h"
 #include "model/dm_MWModelRegistry.h"
 #include "model/dm_MWModelSign.h"
 #include "model/dm_PanelRenderer.h"
@@ -244,4 +246,29 @@ TEST(ProjectModel, ThumbnailsGoToTheInstalledRenderer)
     EXPECT_TRUE(renderer.lastFit);
     EXPECT_TRUE(missing.isEmpty());
     EXPECT_EQ(log.take(), 1u);
+}
+
+// A completed draw leaves its sites with nothing to redraw; the next picture must still show them all.
+TEST(ProjectModel, EngineDrawsTheSamePanelAlikeEveryTime)
+{
+    const auto project = Project("MWSN", 1);
+    HORef<SPanel> panel = project->BuildBlankPanel();
+    const SPanel::PanelStruct& record = panel->GetPanelStruct();
+    auto* fill = new SSiteGraphic(SSite::kFillKind, 0, APoint{0, 0}, uint16_t(record.layoutWidth / 2),
+                                  uint16_t(record.layoutHeight / 2), 0, nullptr);
+    fill->GetSiteStruct().alignment = 0x54;
+    fill->SetGradientStyle(kFillStyleLinearGradient);
+    fill->SetGradientStart(RGBColor{0xE5E5, 0x3939, 0x3535});
+    fill->SetGradientEnd(RGBColor{0x1E1E, 0x6464, 0xC8C8});
+    panel->GetSiteList().push_back(HORef<SSite>(fill));
+    project->SetPanel(panel, 0);
+
+    const dm_EnginePanelRenderer& renderer = dm_EnginePanelRenderer::Instance();
+    const QImage first = renderer.DrawPanel(project->GetPanel(0), 256, 256, Qt::white, 72.0f, true);
+    const QImage second = renderer.DrawPanel(project->GetPanel(0), 256, 256, Qt::white, 72.0f, true);
+    ASSERT_FALSE(first.isNull());
+    QImage blank(first.size(), first.format());
+    blank.fill(Qt::white);
+    EXPECT_NE(first, blank) << "the fill shows";
+    EXPECT_TRUE(second == first) << "the second picture differs from the first";
 }
