@@ -143,7 +143,7 @@ def preset_dict(name, shape, code, ext, modifiers, gradient):
         "defaultColor": False,
         "allLabels": True,
         "currentRecord": 0,
-        "fontname": "Arial",  # the font the document layer names in the specs it builds
+        "fontname": "Arial",  # the font the document layer names in the presets it builds
         "gradientData": {
             "gStyle": style, "gStartColor": colour_dict(start), "gEndColor": colour_dict(end),
             "gOutlineColor": colour_dict(WHITE), "gOutlineWidth": 0, "gAngle": angle,

@@ -2,7 +2,6 @@
 // affine map on the same points in floating point, point by point and as one polygon (the target).
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <random>
 #include <vector>
 
@@ -68,14 +67,14 @@ void SetPerPointCounter(benchmark::State& state)
 
 void MapThroughPlacement(benchmark::State& state, const Placement& placement)
 {
-    const Points& source = SourcePoints();
-    std::vector<int16_t> x(kPoints);
-    std::vector<int16_t> y(kPoints);
+    // The mapper works in place: each run maps what the run before left, so that, like the batch
+    // map, a run reads the points once and writes them once (the word-sized maps cost the same
+    // whatever the values).
+    std::vector<int16_t> x = SourcePoints().u;
+    std::vector<int16_t> y = SourcePoints().v;
     PlacementMapper map;
     map.SetUp(placement);
     for (auto _ : state) {
-        std::memcpy(x.data(), source.u.data(), kPoints * sizeof(int16_t));
-        std::memcpy(y.data(), source.v.data(), kPoints * sizeof(int16_t));
         map.Map(x.data(), y.data(), kPoints);
         benchmark::DoNotOptimize(x.data());
         benchmark::DoNotOptimize(y.data());

@@ -9,6 +9,7 @@
 
 #include <pugixml.hpp>
 
+#include "engine/device/ColorArrays.h"
 #include "model/SPanel.h"
 #include "model/SSiteBodyText.h"
 #include "model/SSiteGraphic.h"
@@ -36,6 +37,11 @@ std::unique_ptr<dm_MWModel> makeProject()
             case 0: {
                 site = HORef<SSite>(new SSiteGraphic(SSite::kGraphicKind));
                 (void)site->GetGraphic().SetNames("Rose caf\xc3\xa9", "Flowers:roses.eps");
+                // Half the pictures in their own colours, half through a numbered colour set.
+                if (s % 2 == 0)
+                    site->SetColorSet(0, {}, 0);
+                else
+                    site->SetColorSet(24, {}, kNumberedColorsetId);
                 break;
             }
             case 1:

@@ -21,7 +21,7 @@ dm_MWModel::ModelSpec Spec(const char (&code)[5])
     return dm_MWModelRegistry::ConstructModelSpecForType(dm_MWModelRegistry::FourCharCode(code));
 }
 
-// A project of the given spec with panel count changed to n.
+// A project of the given model description with panel count changed to n.
 std::unique_ptr<dm_MWModel> Project(const char (&code)[5], uint16_t panels)
 {
     dm_MWModel::ModelSpec spec = Spec(code);

@@ -11,6 +11,7 @@
 #include "platform/RtfReader.h"
 #include "platform/RtfWriter.h"
 #include "platform/TextAttributes.h"
+#include "StyledSample.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -216,10 +217,7 @@ TEST(Rtf, RoundTripsEveryAttributeItCarries)
             c.character(character);
         if (c.block)
             c.block(block);
-        AttributedString text(QStringLiteral("before "));
-        text.append(QStringLiteral("styled"), character);
-        text.append(QStringLiteral(" after\nsecond"));
-        QTextCursor(text.edit().lastBlock()).setBlockFormat(block);
+        const AttributedString text = styledSample(character, block);
 
         const AttributedString back = read(RtfWriter::write(text));
         EXPECT_EQ(back.string(), text.string());

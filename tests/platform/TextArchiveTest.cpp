@@ -13,6 +13,7 @@
 #include "platform/AttributedString.h"
 #include "platform/TextArchive.h"
 #include "platform/TextAttributes.h"
+#include "StyledSample.h"
 
 namespace {
 
@@ -147,10 +148,7 @@ TEST(TextArchive, KeepsEveryAttribute)
             c.character(character);
         if (c.block)
             c.block(block);
-        AttributedString text(QStringLiteral("before "));
-        text.append(QStringLiteral("styled"), character);
-        text.append(QStringLiteral(" after\nsecond"));
-        QTextCursor(text.edit().lastBlock()).setBlockFormat(block);
+        const AttributedString text = styledSample(character, block);
 
         const AttributedString read = roundTrip(text);
         EXPECT_EQ(read.string(), QStringLiteral("before styled after\nsecond"));

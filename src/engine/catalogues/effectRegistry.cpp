@@ -288,7 +288,7 @@ bool effectRegistry::reRenderPresetSpecsThumbnails(const QString& path) const
         CF_FAIL_IF(presets.typeId() != QMetaType::QVariantList);
         QVariantList rendered;
         for (const QVariant& value : presets.toList()) {
-            // An entry that is no spec is kept as it stands.
+            // An entry that is no preset is kept as it stands.
             if (value.typeId() != QMetaType::QVariantMap) {
                 CReportError::ReportError(__FILE__, __LINE__);
                 rendered.append(value);

@@ -22,7 +22,7 @@ public:
     // One preset as listed.
     struct PresetEntry
     {
-        std::optional<presetEffectSpec> spec; // none when the file's entry is not a spec dictionary
+        std::optional<presetEffectSpec> spec; // none when the file's entry is not a preset dictionary
         QString name;                         // empty when the file has none
         QImage textThumbnail;                 // null when the file has none or it is not an image
         QImage shapeThumbnail;
@@ -44,12 +44,12 @@ public:
 
     const std::vector<PresetEntry>& presetEffectSpecs() const { return _presetEffectSpecs; }
     int countOfPresetEffectSpecs() const { return int(_presetEffectSpecs.size()); }
-    // Null for an entry without a spec.
+    // Null for an entry without a preset.
     const presetEffectSpec* objectInPresetEffectSpecsAtIndex(int index) const;
     QString objectInPresetEffectNamesAtIndex(int index) const;
     QImage objectInPresetEffectTextThumbsAtIndex(int index) const;
     QImage objectInPresetEffectShapeThumbsAtIndex(int index) const;
-    // The first preset equal to the spec (the catalogue's spec is asked); CatalogueResource::kNotFound
+    // The first preset equal to the given one (the catalogue's preset is asked); CatalogueResource::kNotFound
     // when none is.
     unsigned indexOfPresetEffect(const presetEffectSpec& spec) const;
 

@@ -4,7 +4,7 @@
 
 #include "engine/catalogues/presetEffectSpec.h"
 
-// A preset effect spec that changes through its setters and renders its previews: 64 x 64 points at
+// A preset effect that changes through its setters and renders its previews: 64 x 64 points at
 // 72 dpi on white.
 class mutablePresetEffectSpec : public presetEffectSpec
 {

@@ -106,7 +106,7 @@ void presetEffectSpec::selfInitWithSpecsDict(const QVariantMap* specsDict)
     readNumber(dict, kShapeIDKey, &_shapeId, __LINE__);
     readNumber(dict, kEffectCodeKey, &_effectCode.Code, __LINE__);
     readNumber(dict, kEffectCodeExtKey, &_effectCode.Ext, __LINE__);
-    // Written by every spec but missing from older ones, which had no modifiers to keep.
+    // Written by every preset but missing from older ones, which had no modifiers to keep.
     if (const std::optional<qint64> modifier = CatalogueResource::integer(dict.value(kModifierKey)))
         _modifier = uint16_t(*modifier);
     readNumber(dict, kEffectTypeKey, &_effectType, __LINE__);

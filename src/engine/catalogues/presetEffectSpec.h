@@ -16,7 +16,7 @@ class mutablePresetEffectSpec;
 // A preset effect: a complete, named look (shape, effect code, modifiers, alignment, 23 colours,
 // default-colour flag, gradient, font) that is applied to a basic shape or text in one step. Converts
 // to and from a property-list dictionary, which is both an entry of the effect catalogue's presets and
-// the spec's archived form. A presetEffectSpec never changes after it is read; mutablePresetEffectSpec
+// the preset's archived form. A presetEffectSpec never changes after it is read; mutablePresetEffectSpec
 // adds setters and renders previews. Failures are reported and reading goes on with the defaults.
 class presetEffectSpec
 {
@@ -26,17 +26,17 @@ public:
 
     // Every field at its default.
     presetEffectSpec();
-    // Read from a spec dictionary; each missing key is reported and keeps its default.
+    // Read from a preset dictionary; each missing key is reported and keeps its default.
     explicit presetEffectSpec(const QVariantMap& specsDict);
     virtual ~presetEffectSpec() = default;
     presetEffectSpec(const presetEffectSpec&) = default;
     presetEffectSpec& operator=(const presetEffectSpec&) = default;
 
-    // Archived under "_specs" as the spec dictionary.
+    // Archived under "_specs" as the preset dictionary.
     static presetEffectSpec initWithCoder(const QCborMap& archive);
     void encodeWithCoder(QCborMap* archive) const;
 
-    // An unchanging snapshot: for a mutable spec the copy does not follow later setter calls.
+    // An unchanging snapshot: for a mutable preset the copy does not follow later setter calls.
     presetEffectSpec copy() const { return presetEffectSpec(*this); }
     mutablePresetEffectSpec mutableCopy() const;
 
@@ -54,24 +54,24 @@ public:
     const Colors& colors() const { return _colors; }
     const SGradientData& gradientData() const { return _gradientData; }
 
-    // True for the same object; otherwise when other is a spec of this one's kind (a mutable spec only
-    // equals mutable specs) with equal fields. A spec without a font name equals no other spec.
+    // True for the same object; otherwise when other is a preset of this one's kind (a mutable preset only
+    // equals mutable presets) with equal fields. A preset without a font name equals no other preset.
     bool isEqual(const presetEffectSpec* other) const;
     bool isEqualToSpec(const presetEffectSpec& other) const;
 
-    // The basic shape showing the spec, as a new 227 x 227 basic-shape site would be drawn.
+    // The basic shape showing the preset, as a new 227 x 227 basic-shape site would be drawn.
     EffectPresentation presentInShapeSite() const;
-    // The text set in the spec's font and effect.
+    // The text set in the preset's font and effect.
     EffectPresentation presentInMessageSiteWithMessage(const QString& message) const;
 
-    // The gradient a spec starts with.
+    // The gradient a preset starts with.
     static SGradientData defaultGradient();
 
 protected:
     // Reads the dictionary over the defaults; none leaves every field at its default.
     void selfInitWithSpecsDict(const QVariantMap* specsDict);
     QVariantMap packSpecsIntoDictionary() const;
-    // Whether other is of this spec's kind or a more specialised one.
+    // Whether other is of this preset's kind or a more specialised one.
     virtual bool acceptsKindOf(const presetEffectSpec& other) const;
     EffectPresentation::Look look() const;
 
@@ -85,5 +85,5 @@ protected:
     int8_t _allLabels = 1;
     uint16_t _currentRecord = 0;
     SGradientData _gradientData = defaultGradient();
-    QString _fontname; // null when the spec has none
+    QString _fontname; // null when the preset has none
 };

@@ -4,6 +4,7 @@
 
 #include "foundation/cf_Failure.h"
 #include "foundation/cf_GraphicCollectionsInfo.h"
+#include "model/LabelSpecFormat.h"
 #include "model/SPanel.h"
 #include "model/SSite.h"
 #include "model/dm_MWModel.h"
@@ -98,6 +99,22 @@ int cxd_Importer::DocumentUnits(const cxd_PersistentObject& header)
         CF_FAIL_IF(units <= 0);
         return units;
     });
+}
+
+cxd_Importer::FaceGrid cxd_Importer::ReadFaceGrid(const cxd_PersistentObject& header)
+{
+    const auto property = [&](int id) { return header.GetProperty(id).GetInt32Value(); };
+    return {property(cxd_PropertyId::kNumfaceacrossId), property(cxd_PropertyId::kNumfacedownId),
+            property(cxd_PropertyId::kHorizontalfacespaceId), property(cxd_PropertyId::kVerticalfacespaceId)};
+}
+
+void cxd_Importer::ApplyFaceGrid(LabelSpecFormat& spec, const FaceGrid& grid, int32_t width, int32_t height,
+                                 int units)
+{
+    spec.numberAcross = uint16_t(grid.across);
+    spec.numberDown = uint16_t(grid.down);
+    spec.horizPitch = uint16_t(LayoutLength(grid.horizontalSpace - width, units));
+    spec.vertPitch = uint16_t(LayoutLength(grid.verticalSpace - height, units));
 }
 
 int32_t cxd_Importer::LayoutLength(int32_t value, int units)

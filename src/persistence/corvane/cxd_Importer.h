@@ -15,6 +15,7 @@
 
 class dm_MWModel;
 class SPanel;
+struct LabelSpecFormat;
 
 // Converts a document of the sibling product into a new native project: the importer chosen by the
 // document's type builds the project of its type and walks canvases, faces and layers down to the
@@ -83,6 +84,18 @@ protected:
     static void SetPanelSize(SPanel& panel, int32_t width, int32_t height, int units);
     // A length in document units as layout units, rounded to nearest.
     static int32_t LayoutLength(int32_t value, int units);
+    // The header's sheet of faces: how many across and down, and the distance between their origins.
+    struct FaceGrid
+    {
+        int32_t across = 0;
+        int32_t down = 0;
+        int32_t horizontalSpace = 0;
+        int32_t verticalSpace = 0;
+    };
+    static FaceGrid ReadFaceGrid(const cxd_PersistentObject& header);
+    // Sets the layout's counts and pitches for faces of the size (document units) on the grid.
+    static void ApplyFaceGrid(LabelSpecFormat& spec, const FaceGrid& grid, int32_t width, int32_t height,
+                              int units);
 
     // The panels below the document header; the unsupported importer has none.
     virtual bool ImportPanels(const cxd_PersistentObject&) { return false; }

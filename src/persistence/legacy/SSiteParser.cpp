@@ -1,5 +1,7 @@
 #include "persistence/legacy/SSiteParser.h"
 
+#include <cmath>
+
 #include <QCoreApplication>
 
 #include "foundation/cf_Failure.h"
@@ -7,7 +9,10 @@
 #include "model/SSiteGroup.h"
 #include "model/mw_SiteFactory.h"
 #include "persistence/ds_ImportNotes.h"
+#include "persistence/ds_ImportedText.h"
+#include "platform/AttributedString.h"
 #include "platform/MacRoman.h"
+#include "platform/TextAttributes.h"
 
 namespace {
 
@@ -16,6 +21,11 @@ namespace {
 constexpr uint16_t kClearedOnReading = 0xFFDC;
 constexpr uint16_t kMessageFlagsKept = 0xF037;
 constexpr uint16_t kAlignmentValid = 0x4000;
+
+// Modifier bits of a message record's text.
+constexpr uint16_t kItalicModifier = 0x10;
+constexpr uint16_t kBoldModifiers = 0x0C;
+constexpr uint16_t kWordWrapModifier = 0x800;
 
 constexpr uint16_t kModifiersOfBodyText = 0xFFFE;
 constexpr uint16_t kModifiersOfGraphic = 0x0201;
@@ -341,9 +351,72 @@ void SLabelSiteParser::ParseMessageText(SSite& site, bool)
     SSiteParser::ParseMessageText(site, true);
 }
 
-void SSiteParser::ApplyMessageText(SSiteBodyText&, const QByteArray& text, const LegacyMessageAttributes&)
+bool SSiteParser::ConstructBodyTextAttributes(const SiteStruct& record,
+                                              const LegacyMessageAttributes& attributes,
+                                              QTextCharFormat& characters, QTextBlockFormat& paragraphs)
 {
-    // Body-text sites have no text storage yet: the frame stays and the lost text is noted.
-    if (!text.isEmpty())
-        ds_ImportNotes::Note(Note("The text of a text box could not be converted."));
+    return CF_GUARDED(false, [&] {
+        Qt::Alignment alignment;
+        switch (record.alignment & 0xF0) {
+        case 0x00:
+            alignment = Qt::AlignLeft | Qt::AlignAbsolute;
+            break;
+        case 0x10:
+            alignment = Qt::AlignHCenter;
+            break;
+        case 0x20:
+            alignment = Qt::AlignRight | Qt::AlignAbsolute;
+            break;
+        case 0x30:
+        case 0x40:
+            alignment = Qt::AlignJustify;
+            break;
+        case 0x50:
+        case 0xF0:
+            alignment = Qt::AlignLeading;
+            break;
+        default:
+            CF_FAIL();
+        }
+        paragraphs.setAlignment(alignment);
+        pf::TextAttributes::setLineBreakMode(paragraphs,
+                                             (record.modifiers & kWordWrapModifier) != 0
+                                                 ? pf::TextAttributes::LineBreakMode::WordWrapping
+                                                 : pf::TextAttributes::LineBreakMode::CharWrapping);
+        characters.setFontUnderline(false);
+        const auto font = ds_ImportedText::ConstructFont(
+            pf::MacRoman::decode(attributes.fontName), qreal(attributes.pointSize / 20),
+            (record.modifiers & kBoldModifiers) != 0, (record.modifiers & kItalicModifier) != 0);
+        if (font)
+            characters.setFont(*font, QTextCharFormat::FontPropertiesSpecifiedOnly);
+        return true;
+    });
+}
+
+void SSiteParser::ApplyMessageText(SSiteBodyText& site, const QByteArray& text,
+                                   const LegacyMessageAttributes& attributes)
+{
+    QTextCharFormat characters;
+    QTextBlockFormat paragraphs;
+    if (!ConstructBodyTextAttributes(site.GetSiteStruct(), attributes, characters, paragraphs)) {
+        characters = {};
+        paragraphs = {};
+    }
+    site.SetAttributedText(pf::AttributedString(pf::MacRoman::decode(text), characters, paragraphs));
+    CF_GUARDED_VOID([&] { AestheticlyAdjustBodyText(site); });
+}
+
+void SSiteParser::AestheticlyAdjustBodyText(SSiteBodyText& site)
+{
+    const Placement before = ds_ImportedText::FitFrameToText(site);
+    const uint8_t vertical = site.GetSiteStruct().alignment & 0x0F;
+    if (vertical > 2)
+        return;
+    Placement placement = site.GetSiteStruct().placement;
+    placement.breadth = uint16_t(std::ceil(site.MinHeightToFit()));
+    if (vertical != 1) {
+        const double change = 0.5 * (double(placement.breadth) - double(before.breadth));
+        placement.pivot = ds_ImportedText::ShiftedPivot(before, placement.pivot, 0, change);
+    }
+    site.SetPlacement(placement);
 }

@@ -4,12 +4,15 @@
 #include <deque>
 
 #include <QByteArray>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
 
 #include "foundation/HORef.h"
 #include "persistence/legacy/ds_Stream.h"
 
 class SSite;
 class SSiteBodyText;
+struct SiteStruct;
 
 // Reads one legacy site record from a document stream into a site of the model: a basic-shape or fill
 // site, a body-text site (from a "message" record, whose text follows the face's records), a graphic
@@ -67,6 +70,12 @@ private:
     // Gives a body-text site its text in the attributes of the record, then fits the frame to it.
     void ApplyMessageText(SSiteBodyText& site, const QByteArray& text,
                           const LegacyMessageAttributes& attributes);
+    // The paragraph and character formats of a message text; false for an alignment the text cannot take.
+    static bool ConstructBodyTextAttributes(const SiteStruct& record,
+                                            const LegacyMessageAttributes& attributes,
+                                            QTextCharFormat& characters, QTextBlockFormat& paragraphs);
+    // Fits the frame to the text, then sizes it to the text's height by its vertical placement.
+    static void AestheticlyAdjustBodyText(SSiteBodyText& site);
 
     ds_InStream& mStream;
     uint16_t mScale = 1;

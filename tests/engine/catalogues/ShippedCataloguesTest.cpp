@@ -187,7 +187,7 @@ TEST(ShippedCataloguesTest, PresetsComeFromColourSetsAndAreFoundAgain)
         const presetEffectSpec* spec = effects->objectInPresetEffectSpecsAtIndex(i);
         ASSERT_NE(spec, nullptr);
         SCOPED_TRACE(effects->objectInPresetEffectNamesAtIndex(i).toStdString());
-        // What a site object builds from the effect it shows: the same fields, as a mutable spec.
+        // What a site object builds from the effect it shows: the same fields, as a mutable preset.
         mutablePresetEffectSpec fromSite;
         fromSite.setFontname("Arial");
         fromSite.setShapeId(spec->shapeId());

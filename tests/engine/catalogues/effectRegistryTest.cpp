@@ -118,7 +118,7 @@ TEST(effectRegistryTest, PresetsAreListedWithWhatTheFileHas)
                        QVariantMap{{"PresetEffects", QVariantList{preset("Layers", 0x4054), bare, "junk"}}});
     ErrorLogCapture log;
     const effectRegistry registry(fixture.bundle());
-    // The nameless preset: its name and both pictures; the entry that is no dictionary: its spec, its
+    // The nameless preset: its name and both pictures; the entry that is no dictionary: its preset, its
     // name and both pictures.
     EXPECT_EQ(log.take(), 7u);
     ASSERT_EQ(registry.countOfPresetEffectSpecs(), 3);
@@ -131,7 +131,7 @@ TEST(effectRegistryTest, PresetsAreListedWithWhatTheFileHas)
     EXPECT_EQ(registry.savedPresetEffectSpecsCount(), 0);
     EXPECT_FALSE(registry.savedPresetEffectSpecAtIndex(0).isValid());
 
-    // Found by an equal spec of either kind, as the site objects build them.
+    // Found by an equal preset of either kind, as the site objects build them.
     const presetEffectSpec* shadow = registry.objectInPresetEffectSpecsAtIndex(1);
     ASSERT_NE(shadow, nullptr);
     EXPECT_EQ(registry.indexOfPresetEffect(shadow->mutableCopy()), 1u);

@@ -83,7 +83,7 @@ TEST(presetEffectSpecTest, DictionaryAndArchiveKeepEveryField)
         EXPECT_TRUE(spec->isEqualToSpec(original));
         EXPECT_EQ(spec->dictionaryForSpecs(), original.dictionaryForSpecs());
     }
-    // A spec without a font name writes none.
+    // A preset without a font name writes none.
     EXPECT_FALSE(presetEffectSpec().dictionaryForSpecs().contains("fontname"));
 }
 
@@ -102,10 +102,10 @@ TEST(presetEffectSpecTest, Equality)
     EXPECT_FALSE(base.isEqual(&otherAngle));
     EXPECT_FALSE(base.isEqual(&otherModifier));
     EXPECT_FALSE(base.isEqual(nullptr));
-    // A mutable spec only equals mutable specs; an immutable one accepts either kind.
+    // A mutable preset only equals mutable presets; an immutable one accepts either kind.
     EXPECT_FALSE(base.isEqual(&immutable));
     EXPECT_TRUE(immutable.isEqual(&base));
-    // Without font names specs equal only themselves.
+    // Without font names presets equal only themselves.
     const presetEffectSpec unnamedCopy = unnamed;
     EXPECT_FALSE(unnamed.isEqual(&unnamedCopy));
     EXPECT_TRUE(unnamed.isEqual(&unnamed));

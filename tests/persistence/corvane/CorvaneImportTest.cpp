@@ -8,7 +8,10 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QImage>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include "../../foundation/ErrorLogCapture.h"
 #include "../LogLines.h"
@@ -16,6 +19,7 @@
 #include "../ScratchFolder.h"
 #include "CorvaneBuilder.h"
 #include "model/SPanel.h"
+#include "model/SSiteBodyText.h"
 #include "model/SSiteGroup.h"
 #include "model/SSitePhotoFrame.h"
 #include "model/dm_MWModelGreeting.h"
@@ -842,3 +846,124 @@ TEST_F(CorvaneImportTest, AWrittenInvitationConverts)
 }
 
 } // namespace
+
+namespace {
+
+// A title's text object of the font, size and alignments, plus further properties.
+Element Title(int index, const QString& font, int pointSize, int horizontal, Properties more = {},
+              Properties site = {{QStringLiteral("coloreffectid"), QStringLiteral("none")}})
+{
+    Properties content = {{QStringLiteral("text"), QStringLiteral("Happy Birthday")},
+                          {QStringLiteral("fontname"), font},
+                          {QStringLiteral("pointsize"), N(pointSize)},
+                          {QStringLiteral("horizontalalignment"), N(horizontal)},
+                          {QStringLiteral("wordwrap"), QStringLiteral("1")}};
+    content.insert(content.end(), more.begin(), more.end());
+    return Site(index, At(1000, 1000, 6000, 3000, std::move(site)), corvane::TextContent(content));
+}
+
+} // namespace
+
+TEST_F(CorvaneImportTest, TitlesAndPlaceholdersBecomeBodyTexts)
+{
+    const QString font = QFontDatabase::families().value(0);
+    ASSERT_FALSE(font.isEmpty());
+    struct Case
+    {
+        Element site;
+        bool imported;
+        qreal size;
+        Qt::Alignment alignment;
+        bool bold, italic, underline, placeholder;
+    };
+    const Properties styled = {{QStringLiteral("bold"), QStringLiteral("1")},
+                               {QStringLiteral("italic"), QStringLiteral("1")},
+                               {QStringLiteral("underline"), QStringLiteral("1")}};
+    Case cases[] = {
+        {Title(0, font, 48, 0), true, 36, Qt::AlignLeading, false, false, false, false},
+        {Title(0, font, 30, 1, styled), true, 23, Qt::AlignLeft | Qt::AlignAbsolute, true, true, true, false},
+        {Title(0, font, 24, 2), true, 18, Qt::AlignRight | Qt::AlignAbsolute, false, false, false, false},
+        {Title(0, font, 24, 3), true, 18, Qt::AlignHCenter, false, false, false, false},
+        {Title(0, font, 24, 4), true, 18, Qt::AlignJustify, false, false, false, false},
+        {Title(0, font, 24, 5), false, 0, {}, false, false, false, false},
+        {Title(0, font, 24, 1, {}, {}), false, 0, {}, false, false, false, false},
+        {corvane::Object(QStringLiteral("ID_PLACEHOLDERSITE"), 0,
+                         At(1000, 1000, 6000, 3000,
+                            {{QStringLiteral("text"), QStringLiteral("Your name")},
+                             {QStringLiteral("fontname"), font},
+                             {QStringLiteral("pointsize"), N(16)},
+                             {QStringLiteral("placementtype"), N(0x8000)}})),
+         true, 12, Qt::AlignHCenter, false, false, false, true},
+        {corvane::Object(QStringLiteral("ID_PLACEHOLDERSITE"), 0,
+                         At(1000, 1000, 6000, 3000,
+                            {{QStringLiteral("text"), QStringLiteral("On an arc")},
+                             {QStringLiteral("fontname"), font},
+                             {QStringLiteral("pointsize"), N(16)},
+                             {QStringLiteral("placementtype"), N(0x8001)}})),
+         false,
+         0,
+         {},
+         false,
+         false,
+         false,
+         false},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << &c - cases);
+        std::vector<Element> sites;
+        sites.push_back(std::move(c.site));
+        const Converted converted =
+            Convert(corvane::OnePage(QStringLiteral("Type=singlepage"), std::move(sites), 8000, 8000));
+        ASSERT_TRUE(converted.model);
+        const SPanel::SiteList& list = Sites(*converted.model);
+        ASSERT_EQ(list.size(), c.imported ? 1u : 0u);
+        if (!c.imported)
+            continue;
+        const auto& text = dynamic_cast<const SSiteBodyText&>(*list.front());
+        EXPECT_EQ(text.IsPlaceholder(), c.placeholder);
+        const pf::AttributedString string = text.GetAttributedText();
+        EXPECT_EQ(string.string(),
+                  c.placeholder ? QStringLiteral("Your name") : QStringLiteral("Happy Birthday"));
+        const QTextBlock block = string.document()->begin();
+        const QTextCharFormat format = block.begin().fragment().charFormat();
+        EXPECT_EQ(block.blockFormat().alignment(), c.alignment);
+        EXPECT_EQ(format.fontPointSize(), c.size);
+        EXPECT_EQ(format.fontWeight() >= QFont::Bold, c.bold);
+        EXPECT_EQ(format.fontItalic(), c.italic);
+        EXPECT_EQ(format.fontUnderline(), c.underline);
+        EXPECT_EQ(format.foreground().color(), QColor(Qt::black));
+        EXPECT_EQ(format.fontFamilies().toStringList().value(0), font);
+        // A placeholder's frame is as high as its text; a title's keeps the document's height.
+        const uint16_t breadth = text.GetSiteStruct().placement.breadth;
+        if (c.placeholder)
+            EXPECT_EQ(breadth, uint16_t(std::ceil(const_cast<SSiteBodyText&>(text).MinHeightToFit())));
+        else
+            EXPECT_EQ(breadth, 768);
+    }
+}
+
+// Vertical alignment sizes a title's frame to its text; the centre keeps the top in place unless the
+// text sits at the frame's centre (3).
+TEST_F(CorvaneImportTest, TitleFramesTakeTheTextsHeight)
+{
+    const QString font = QFontDatabase::families().value(0);
+    const auto placement = [&](int vertical) {
+        std::vector<Element> sites;
+        sites.push_back(Title(0, font, 24, 3, {{QStringLiteral("verticalalignment"), N(vertical)}}));
+        const Converted converted =
+            Convert(corvane::OnePage(QStringLiteral("Type=singlepage"), std::move(sites), 8000, 8000));
+        EXPECT_TRUE(converted.model && Sites(*converted.model).size() == 1u);
+        return converted.model && Sites(*converted.model).size() == 1u
+                   ? Sites(*converted.model).front()->GetSiteStruct().placement
+                   : Placement();
+    };
+    const Placement kept = placement(0);
+    const Placement top = placement(1);
+    const Placement centred = placement(3);
+    EXPECT_EQ(kept.breadth, 768);
+    EXPECT_LT(top.breadth, 768);
+    EXPECT_EQ(centred.breadth, top.breadth);
+    EXPECT_EQ(centred.pivot, kept.pivot);
+    EXPECT_EQ(top.pivot,
+              (APoint{kept.pivot.x, int16_t(std::ceil(kept.pivot.y + 0.5 * (top.breadth - 768)))}));
+}

@@ -7,6 +7,9 @@
 #include "../FuzzSeeds.h"
 #include "../ScratchFolder.h"
 #include "LegacyWriter.h"
+#include <QFontDatabase>
+#include <QTextBlock>
+
 #include "model/SPanel.h"
 #include "model/SSiteBodyText.h"
 #include "model/SSiteGraphic.h"
@@ -19,6 +22,9 @@
 #include "persistence/ds_FileRegistry.h"
 #include "persistence/legacy/SCalendarDocParser.h"
 #include "persistence/legacy/SCalendarCells.h"
+#include "platform/Fonts.h"
+#include "platform/MacRoman.h"
+#include "platform/TextAttributes.h"
 
 namespace {
 
@@ -315,16 +321,94 @@ TEST_F(LegacyDocumentTest, MessageTextsFollowTheirFaceAndKeepTheStreamInStep)
     const SPanel& panel = *opened.model->GetPanel(0);
     EXPECT_EQ(Kinds(panel),
               (std::vector<uint16_t>{SSite::kBodyTextKind, SSite::kBasicShapeKind, SSite::kBodyTextKind}));
-    EXPECT_EQ(panel.GetSiteList().front()->GetSiteStruct().placement, Rectangle(800, 200, 0, -300));
+    const std::vector<HORef<SSite>> texts(panel.GetSiteList().begin(), panel.GetSiteList().end());
+    EXPECT_EQ(dynamic_cast<const SSiteBodyText&>(*texts[0]).GetText(), QStringLiteral("Hello"));
+    EXPECT_EQ(dynamic_cast<const SSiteBodyText&>(*texts[2]).GetText(), QStringLiteral("Wish"));
+    // Vertical placement 2: the frame takes the text's height and its centre moves by half the change.
+    const Placement fitted = texts[0]->GetSiteStruct().placement;
+    EXPECT_EQ(fitted.length, 800);
+    EXPECT_LT(fitted.breadth, 200);
+    EXPECT_GT(fitted.breadth, 0);
+    EXPECT_EQ(fitted.pivot, (APoint{0, int16_t(std::ceil(-300 + 0.5 * (fitted.breadth - 200)))}));
     const SPanel::SiteList& next = opened.model->GetPanel(1)->GetSiteList();
     ASSERT_EQ(next.size(), 1u);
     EXPECT_EQ(next.front()->GetSiteStruct().placement, Rectangle(70, 50, 10, -20));
     EXPECT_EQ(next.front()->GetGraphic().GraphicName(), "Heart");
-    // The texts cannot be carried over yet: the person is told.
-    EXPECT_EQ(opened.status, ds_FileRegistry::ReadStatus::kPartial);
-    ASSERT_EQ(opened.notes.size(), 1);
-    EXPECT_TRUE(
-        opened.notes.front().startsWith(QStringLiteral("The text of a text box could not be converted.")));
+    EXPECT_EQ(opened.status, ds_FileRegistry::ReadStatus::kComplete);
+    EXPECT_TRUE(opened.notes.isEmpty());
+}
+
+TEST_F(LegacyDocumentTest, MessageAttributesBecomeTextFormats)
+{
+    const QString installed = QFontDatabase::families().value(0);
+    ASSERT_FALSE(installed.isEmpty());
+    struct Case
+    {
+        uint8_t alignment;
+        uint16_t modifiers;
+        uint32_t pointSize;
+        QByteArray font;
+        Qt::Alignment paragraph;
+        pf::TextAttributes::LineBreakMode wrapping;
+        bool bold, italic;
+        QString family; // empty: the user font
+        qreal size;     // 0: no font attributes at all
+    };
+    using Wrap = pf::TextAttributes::LineBreakMode;
+    const QByteArray name = pf::MacRoman::encode(installed).value_or(QByteArray());
+    const Case cases[] = {
+        {0x0F, 0x0000, 250, name, Qt::AlignLeft | Qt::AlignAbsolute, Wrap::CharWrapping, false, false,
+         installed, 12},
+        {0x1F, 0x0810, 240, name, Qt::AlignHCenter, Wrap::WordWrapping, false, true, installed, 12},
+        {0x2F, 0x0004, 479, "@" + name, Qt::AlignRight | Qt::AlignAbsolute, Wrap::CharWrapping, true, false,
+         installed, 23},
+        {0x3F, 0x0008, 200, name, Qt::AlignJustify, Wrap::CharWrapping, true, false, installed, 10},
+        {0x4F, 0x001C, 200, name, Qt::AlignJustify, Wrap::CharWrapping, true, true, installed, 10},
+        {0x5F, 0, 200, "No Such Family BT", Qt::AlignLeading, Wrap::CharWrapping, false, false, QString(),
+         10},
+        {0xFF, 0, 200, name, Qt::AlignLeading, Wrap::CharWrapping, false, false, installed, 10},
+        {0x6F, 0x0810, 200, name, Qt::AlignLeading, Wrap::WordWrapping, false, false, QString(), 0},
+    };
+    SiteWriter sites(259);
+    for (const Case& row : cases) {
+        V4MessageSiteFormat format;
+        format.alignment = row.alignment;
+        format.modifiers = row.modifiers;
+        format.pointSize = row.pointSize;
+        format.textLength = 2;
+        sites.Message(SSite::kLegacyMessageKind, Rectangle(2000, 600, 0, 0), format, row.font);
+    }
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        sites.Text("Hi");
+    DocumentWriter document;
+    document.Sign(6, 1);
+    document.Face("One", 2048, 2048, uint16_t(std::size(cases)), sites);
+    const Opened opened = OpenDocument(document, QStringLiteral("mwsn"));
+    ASSERT_TRUE(opened.model);
+    const SPanel::SiteList& sitesRead = opened.model->GetPanel(0)->GetSiteList();
+    const std::vector<HORef<SSite>> list(sitesRead.begin(), sitesRead.end());
+    ASSERT_EQ(list.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& row = cases[i];
+        SCOPED_TRACE(testing::Message() << "alignment 0x" << std::hex << int(row.alignment));
+        const pf::AttributedString text = dynamic_cast<const SSiteBodyText&>(*list[i]).GetAttributedText();
+        ASSERT_EQ(text.string(), QStringLiteral("Hi"));
+        const QTextBlock block = text.document()->begin();
+        const QTextCharFormat characters = block.begin().fragment().charFormat();
+        if (row.size == 0) {
+            EXPECT_FALSE(characters.hasProperty(QTextFormat::FontPointSize));
+            EXPECT_FALSE(block.blockFormat().hasProperty(pf::TextAttributes::kLineBreakMode));
+            continue;
+        }
+        EXPECT_EQ(block.blockFormat().alignment(), row.paragraph);
+        EXPECT_EQ(pf::TextAttributes::lineBreakMode(block.blockFormat()), row.wrapping);
+        EXPECT_EQ(characters.fontPointSize(), row.size);
+        EXPECT_EQ(characters.fontWeight() >= QFont::Bold, row.bold);
+        EXPECT_EQ(characters.fontItalic(), row.italic);
+        EXPECT_FALSE(characters.fontUnderline());
+        const QString family = characters.fontFamilies().toStringList().value(0);
+        EXPECT_EQ(family, row.family.isEmpty() ? pf::Fonts::userFontFamily() : row.family);
+    }
 }
 
 // A month module: month and year titles, a weekday heading, three cells that give the spacing, a day cell
@@ -332,6 +416,9 @@ TEST_F(LegacyDocumentTest, MessageTextsFollowTheirFaceAndKeepTheStreamInStep)
 class CalendarModuleTest : public LegacyDocumentTest
 {
 protected:
+    // A vertical placement that leaves a text's frame as the record gives it.
+    static constexpr uint8_t kFrameKept = 0x0F;
+
     void SetUp() override
     {
         LegacyDocumentTest::SetUp();
@@ -364,6 +451,7 @@ protected:
             Rectangle(200, 200, -590, -480), Rectangle(10, 10, 0, 0),         Rectangle(10, 10, 5, 5)};
         SiteWriter sites(259);
         V4MessageSiteFormat format;
+        format.alignment = kFrameKept;
         for (std::size_t i = 0; i < count; ++i) {
             if (i == 2 && graphicWeekday)
                 sites.Graphic(SSite::kGraphicKind, pivots[i], GraphicFormat(200), "Sun", ":weather.gfx", 1);
@@ -391,6 +479,32 @@ protected:
     std::unique_ptr<ds_InStream> mStream;
     std::unique_ptr<SCalendarDocParser> mParser;
 };
+
+// The marker is the text of a module site, compared without regard to case.
+TEST_F(CalendarModuleTest, MarkerTextDecidesTheCalendarType)
+{
+    const std::pair<QByteArray, std::size_t> cases[] = {{"!#%&$*aA", 2u + 7u + 42u}, {"Dear", 8u}};
+    for (const auto& [marker, expected] : cases) {
+        SCOPED_TRACE(marker.toStdString());
+        SetUp();
+        SiteWriter sites = MonthModule(7);
+        V4MessageSiteFormat format;
+        format.alignment = kFrameKept;
+        format.textLength = uint32_t(marker.size());
+        sites.Message(SSite::kLegacyMessageKind, Rectangle(10, 10, 0, 0), format, "Hank BT");
+        sites.Text(marker);
+        DocumentWriter document;
+        document.Sign(6, 1);
+        document.Face("Calendar", 2048, 2048, 8, sites);
+        ds_InStream stream(document.Bytes());
+        SCalendarDocParser(stream).Parse(*mModel);
+        ASSERT_TRUE(mModel->GetPanel());
+        EXPECT_EQ(mModel->GetPanel()->GetSiteList().size(), expected);
+        const auto type = mModel->GetExProperty(QString::fromLatin1(SCalendarCells::kCalendarTypeKey));
+        EXPECT_EQ(type ? type->toString() : QString(),
+                  expected == 8u ? QString() : QString::fromLatin1(SCalendarCells::kCalendarMonthlyValue));
+    }
+}
 
 TEST_F(CalendarModuleTest, MonthModuleBecomesOneSitePerElement)
 {
@@ -437,6 +551,7 @@ TEST_F(CalendarModuleTest, YearModuleGivesMiniMonthsInCalendarOrder)
 {
     SiteWriter sites(259);
     V4MessageSiteFormat format;
+    format.alignment = kFrameKept;
     for (int i = 0; i < 75; ++i)
         sites.Message(SSite::kLegacyMessageKind, Rectangle(300, 200, int16_t(i * 10), int16_t(-i)), format,
                       "");

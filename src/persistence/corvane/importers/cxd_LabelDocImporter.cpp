@@ -40,10 +40,7 @@ bool cxd_LabelDocImporter::ImportPanels(const cxd_PersistentObject& header)
         const auto property = [](const cxd_PersistentObject& object, int id) {
             return object.GetProperty(id).GetInt32Value();
         };
-        const int32_t across = property(header, cxd_PropertyId::kNumfaceacrossId);
-        const int32_t down = property(header, cxd_PropertyId::kNumfacedownId);
-        const int32_t horizontalSpace = property(header, cxd_PropertyId::kHorizontalfacespaceId);
-        const int32_t verticalSpace = property(header, cxd_PropertyId::kVerticalfacespaceId);
+        const FaceGrid grid = ReadFaceGrid(header);
         const cxd_PersistentObject canvas = header.GetAggregations().GetObjectWithTagAtIndex("*", 0);
         CF_FAIL_IF(canvas.IsEmpty());
         const cxd_PersistentObjectList faces = canvas.GetAggregations();
@@ -59,12 +56,9 @@ bool cxd_LabelDocImporter::ImportPanels(const cxd_PersistentObject& header)
             const int32_t width = property(face, cxd_PropertyId::kWidthId);
             const int32_t height = property(face, cxd_PropertyId::kHeightId);
             LabelSpecFormat spec = panel->GetPanelStruct().labelSpec;
-            spec.numberAcross = uint16_t(across);
-            spec.numberDown = uint16_t(down);
+            ApplyFaceGrid(spec, grid, width, height, units);
             spec.topMargin = spec.bottomMargin = uint16_t(LayoutLength(y, units));
             spec.leftMargin = spec.rightMargin = uint16_t(LayoutLength(x, units));
-            spec.horizPitch = uint16_t(LayoutLength(horizontalSpace - width, units));
-            spec.vertPitch = uint16_t(LayoutLength(verticalSpace - height, units));
             SetPanelSize(*panel, width, height, units);
             panel->SetLabelSpec(spec);
             CF_FAIL_IF(!ImportFaceLayers(face, canvas, panel, units));

@@ -23,10 +23,7 @@ bool cxd_PostcardDocImporter::ImportPanels(const cxd_PersistentObject& header)
         const auto property = [](const cxd_PersistentObject& object, int id) {
             return object.GetProperty(id).GetInt32Value();
         };
-        const int32_t horizontalSpace = property(header, cxd_PropertyId::kHorizontalfacespaceId);
-        const int32_t verticalSpace = property(header, cxd_PropertyId::kVerticalfacespaceId);
-        const int32_t across = property(header, cxd_PropertyId::kNumfaceacrossId);
-        const int32_t down = property(header, cxd_PropertyId::kNumfacedownId);
+        const FaceGrid grid = ReadFaceGrid(header);
         const cxd_PersistentObject canvas = header.GetAggregations().GetObjectWithTagAtIndex("*", 0);
         CF_FAIL_IF(canvas.IsEmpty());
         const int32_t top = property(canvas, cxd_PropertyId::kTopmarginId);
@@ -40,14 +37,11 @@ bool cxd_PostcardDocImporter::ImportPanels(const cxd_PersistentObject& header)
         const HORef<SPanel> panel = PanelAtIndex(0);
         CF_FAIL_IF(!panel);
         LabelSpecFormat spec = panel->GetPanelStruct().labelSpec;
-        spec.numberAcross = uint16_t(across);
-        spec.numberDown = uint16_t(down);
+        ApplyFaceGrid(spec, grid, width, height, units);
         spec.topMargin = uint16_t(LayoutLength(top, units));
         spec.bottomMargin = uint16_t(LayoutLength(bottom, units));
         spec.leftMargin = uint16_t(LayoutLength(left, units));
         spec.rightMargin = uint16_t(LayoutLength(right, units));
-        spec.horizPitch = uint16_t(LayoutLength(horizontalSpace - width, units));
-        spec.vertPitch = uint16_t(LayoutLength(verticalSpace - height, units));
         SetPanelSize(*panel, width, height, units);
         panel->SetLabelSpec(spec);
         mModel->SetMultiWidth(panel->GetPanelStruct().layoutWidth);
