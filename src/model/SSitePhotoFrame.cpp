@@ -1,14 +1,42 @@
 #include "model/SSitePhotoFrame.h"
 
-#include "engine/core/PlacementEditing.h"
-#include "foundation/cf_Failure.h"
-#include "foundation/mat_Geometry.h"
 #include <cmath>
 
+#include <QPolygonF>
+
+#include "engine/core/PlacementEditing.h"
+#include "engine/device/GContext.h"
+#include "engine/device/d_Quartz.h"
+#include "engine/graphics/mw_CGImage.h"
+#include "engine/graphics/mw_EPS.h"
+#include "engine/graphics/mw_PDF.h"
+#include "foundation/cf_Failure.h"
+#include "foundation/mat_Geometry.h"
+#include "model/CheckDapResult.h"
+#include "model/SDapStruct.h"
 #include "model/SGraphicDataCache.h"
+#include "model/SPhotoCache.h"
 #include "model/SSiteProperty.h"
-#include "model/mw_SiteEncoding.h"
 #include "model/dm_GraphicSource.h"
+#include "model/dm_SystemImages.h"
+#include "model/mw_SiteEncoding.h"
+
+namespace {
+
+constexpr int16_t kDrawFailed = 2;
+
+// The photo of bitmap bytes at the size it lands on the device: fitted into its placement's frame,
+// measured in device pixels.
+QImage PhotoForDevice(const GContext& context, const QByteArray& encoded, const Placement& placement)
+{
+    const QRectF frame = mw_CGImage::ImageFrame(placement);
+    const QTransform device = context.deviceTransform();
+    const QSizeF box(frame.width() * std::hypot(device.m11(), device.m12()),
+                     frame.height() * std::hypot(device.m21(), device.m22()));
+    return SPhotoCache::Shared().Photo(encoded, box);
+}
+
+} // namespace
 
 SSitePhotoFrame::SSitePhotoFrame() : SSiteGraphic(kPhotoFrameKind) {}
 
@@ -17,6 +45,95 @@ SSitePhotoFrame::~SSitePhotoFrame() = default;
 HORef<SSite> SSitePhotoFrame::Clone() const
 {
     return HORef<SSite>(new SSitePhotoFrame(*this));
+}
+
+void SSitePhotoFrame::Draw(const Mapping& mapping, uint16_t drawFlags, const SMergeValues* values)
+{
+    if (IsHidden()) {
+        // The base draws a hidden site's empty frame, or nothing under kNoEmptyFrame.
+        SSite::Draw(mapping, drawFlags, values);
+        return;
+    }
+    DrawPhoto(mapping, drawFlags);
+    DrawFrame(mapping, drawFlags);
+}
+
+void SSitePhotoFrame::DrawFrame(const Mapping& mapping, uint16_t drawFlags)
+{
+    SSite::Draw(mapping, drawFlags, nullptr);
+}
+
+void SSitePhotoFrame::DrawPhoto(const Mapping& mapping, uint16_t)
+{
+    CF_GUARDED_VOID([&] {
+        CF_FAIL_IF(mPhotoPath.isNull());
+        const mw_Graphic::ImageData data = PhotoImageDataOfPath(mPhotoPath);
+        if (data.IsEmpty())
+            return; // reported where it was looked up
+        Placement frame = GetSiteStruct().placement;
+        SDapStruct::RotangleMapPlacement(&frame, mapping.source, mapping.destination);
+        const QRectF bounds = mw_CGImage::ImageFrame(frame);
+        GContext* context = d_Quartz::theContext;
+        CF_FAIL_IF(!context);
+        const GContext::SavedState saved(context);
+        ClipFrameRect(context, bounds, frame);
+        const Placement photo = ComputePhotoPlacement(frame, mPhotoPlacement);
+        switch (data.category) {
+        case mw_Graphic::kEPSCategory:
+            CheckDapResult(uint16_t(DrawEPSPhoto(context, data.data, photo)));
+            break;
+        case mw_Graphic::kBitmapCategory:
+        case mw_Graphic::kBitmapCachedCategory: {
+            const QImage image = PhotoForDevice(*context, data.data, photo);
+            CF_FAIL_IF(image.isNull());
+            DrawCGImagePhoto(context, image, photo);
+            break;
+        }
+        case mw_Graphic::kPDFCategory:
+            DrawPDFPhoto(context, data.data, photo);
+            break;
+        default:
+            CF_FAIL();
+        }
+    });
+}
+
+void SSitePhotoFrame::ClipFrameRect(GContext* context, const QRectF& rect, const Placement& placement)
+{
+    CF_GUARDED_VOID([&] {
+        CF_FAIL_IF(!context);
+        const QPolygonF corners = mw_CGImage::RotationAndSkewTransform(rect, placement).map(QPolygonF(rect));
+        context->beginPath();
+        context->moveTo(corners[0].x(), corners[0].y());
+        for (int i = 1; i < 4; ++i)
+            context->lineTo(corners[i].x(), corners[i].y());
+        context->closePath();
+        context->clip();
+    });
+}
+
+int16_t SSitePhotoFrame::DrawCGImagePhoto(GContext* context, const QImage& image, const Placement& placement)
+{
+    return CF_GUARDED(kDrawFailed, [&]() -> int16_t {
+        CF_FAIL_IF(!context || image.isNull());
+        return mw_CGImage::DrawGraphic(context, image, placement, nullptr, nullptr, true);
+    });
+}
+
+int16_t SSitePhotoFrame::DrawEPSPhoto(GContext* context, const QByteArray& data, const Placement& placement)
+{
+    return CF_GUARDED(kDrawFailed, [&]() -> int16_t {
+        CF_FAIL_IF(!context || data.isEmpty());
+        return mw_EPS::DrawEPSGraphic(data, placement, kDefaultAlignment, nullptr, nullptr);
+    });
+}
+
+int16_t SSitePhotoFrame::DrawPDFPhoto(GContext* context, const QByteArray& data, const Placement& placement)
+{
+    return CF_GUARDED(kDrawFailed, [&]() -> int16_t {
+        CF_FAIL_IF(!context || data.isEmpty());
+        return mw_PDF::Draw(context, data, placement, kDefaultAlignment);
+    });
 }
 
 Placement SSitePhotoFrame::ComputePhotoPlacement(const Placement& frame, const PhotoPlacement& photo)
@@ -49,7 +166,9 @@ QUrl SSitePhotoFrame::GetPhotoURL() const
 mw_Graphic::ImageData SSitePhotoFrame::PhotoImageDataOfPath(const QString& path)
 {
     return CF_GUARDED(mw_Graphic::ImageData(), [&] {
-        CF_FAIL_IF(path.isEmpty());
+        CF_FAIL_IF(path.isNull());
+        if (path.isEmpty())
+            return dm_SystemImages::ImageOfSystem(dm_SystemImages::kEmptyPhoto);
         const dm_GraphicSource* source = dm_GraphicSource::Installed();
         const mw_Graphic::ImageData data = source ? source->ImageForPath(path, GetResourcePath())
                                                   : SGraphicDataCache::Shared().ImageForPath(path);
@@ -65,7 +184,9 @@ void SSitePhotoFrame::EncodeProperties(QVariantMap& encoding) const
         if (!text.isEmpty())
             encoding.insert(QString::fromLatin1(key), text);
     };
-    insertText(SSiteProperty::kPFPhotoPathKey, mPhotoPath);
+    // An empty path (the empty-photo picture) is kept apart from none.
+    if (!mPhotoPath.isNull())
+        encoding.insert(QString::fromLatin1(SSiteProperty::kPFPhotoPathKey), mPhotoPath);
     insertText(SSiteProperty::kPFPhotoOriginalPathKey, mPhotoOriginalPath);
     insertText(SSiteProperty::kPFPhotoUUIDKey, mPhotoUUID);
     encoding.insert(QString::fromLatin1(SSiteProperty::kPFPhotoCRCKey), qlonglong(mPhotoCRC));
@@ -91,6 +212,8 @@ bool SSitePhotoFrame::DecodeProperties(const QVariantMap& encoding)
         QString originalPath;
         QString uuid;
         CF_FAIL_IF(!readText(SSiteProperty::kPFPhotoPathKey, &path));
+        if (path.isNull() && mw_SiteEncoding::Has(encoding, SSiteProperty::kPFPhotoPathKey))
+            path = QStringLiteral("");
         CF_FAIL_IF(!readText(SSiteProperty::kPFPhotoOriginalPathKey, &originalPath));
         CF_FAIL_IF(!readText(SSiteProperty::kPFPhotoUUIDKey, &uuid));
         const std::optional<int64_t> crc =

@@ -115,6 +115,18 @@ TEST(SiteEncoding, EveryKindRoundTrips)
         HORef<SSite> clone = site->Clone();
         ExpectSameSite(*site, *clone);
     }
+    // An empty photo path (the empty-photo picture) comes back empty, not as none.
+    HORef<SSite> frame = FilledSite(SSite::kPhotoFrameKind);
+    dynamic_cast<SSitePhotoFrame&>(*frame).SetPhotoPath(QStringLiteral(""));
+    const QVariantMap encoding = frame->Encode();
+    const std::optional<QVariantMap> read = mw_SiteEncoding::FromCbor(mw_SiteEncoding::ToCbor(encoding));
+    ASSERT_TRUE(read);
+    for (const QVariantMap& form : {encoding, *read}) {
+        HORef<SSite> back = mw_SiteFactory::ConstructSiteFromEncoding(form);
+        ASSERT_TRUE(back);
+        const QString path = dynamic_cast<SSitePhotoFrame&>(*back).GetPhotoPath();
+        EXPECT_TRUE(path.isEmpty() && !path.isNull());
+    }
     for (const std::string& line : log.lines())
         ADD_FAILURE() << line;
 }
