@@ -42,8 +42,8 @@ QString WritePhoto(const QTemporaryDir& folder, int index)
     QImage photo(kPhotoWidth, kPhotoHeight, QImage::Format_RGB32);
     QPainter painter(&photo);
     QLinearGradient gradient(0, 0, kPhotoWidth, kPhotoHeight);
-    gradient.setColorAt(0, QColor::fromHsv(index * 30, 200, 240));
-    gradient.setColorAt(1, QColor::fromHsv(index * 30 + 120, 180, 90));
+    gradient.setColorAt(0, QColor::fromHsv(index * 30 % 360, 200, 240));
+    gradient.setColorAt(1, QColor::fromHsv((index * 30 + 120) % 360, 180, 90));
     painter.fillRect(photo.rect(), gradient);
     painter.setPen(QPen(Qt::white, 24));
     for (int x = 0; x < kPhotoWidth; x += 250)

@@ -53,11 +53,22 @@ QImage SPhotoCache::Decoded(const QByteArray& digest, const QByteArray& encoded)
     return image;
 }
 
-QImage SPhotoCache::Photo(const QByteArray& encoded, const QSizeF& box)
+QSize SPhotoCache::FittedSize(const QSize& size, const QSizeF& box)
+{
+    const double scale = std::min(box.width() / size.width(), box.height() / size.height());
+    if (box.isEmpty() || !(scale < 1.0))
+        return size;
+    return QSize(std::max(1, int(std::lround(size.width() * scale))),
+                 std::max(1, int(std::lround(size.height() * scale))));
+}
+
+QImage SPhotoCache::Photo(const QByteArray& encoded, const QSizeF& box, const QString& source)
 {
     if (encoded.isEmpty())
         return QImage();
     const QByteArray digest = DigestOf(encoded);
+    if (!source.isEmpty())
+        mSources.insert(source, new QByteArray(digest));
     QSize size;
     if (const QSize* known = mSizes.object(digest))
         size = *known;
@@ -66,11 +77,7 @@ QImage SPhotoCache::Photo(const QByteArray& encoded, const QSizeF& box)
     if (size.isEmpty())
         return QImage();
 
-    const double scale = std::min(box.width() / size.width(), box.height() / size.height());
-    if (box.isEmpty() || !(scale < 1.0))
-        return Decoded(digest, encoded);
-    const QSize fitted(std::max(1, int(std::lround(size.width() * scale))),
-                       std::max(1, int(std::lround(size.height() * scale))));
+    const QSize fitted = FittedSize(size, box);
     if (fitted == size)
         return Decoded(digest, encoded);
     const RenditionKey key{digest, fitted};
@@ -80,9 +87,27 @@ QImage SPhotoCache::Photo(const QByteArray& encoded, const QSizeF& box)
     if (whole.isNull())
         return QImage();
     ++mScalings;
-    const QImage rendition = whole.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Kept in the painter's own format, so that drawing it converts nothing.
+    const QImage rendition =
+        whole.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(whole.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                     : QImage::Format_RGB32);
     mRenditions.insert(key, new QImage(rendition), CostOf(rendition.sizeInBytes()));
     return rendition;
+}
+
+QImage SPhotoCache::KnownPhoto(const QString& source, const QSizeF& box)
+{
+    const QByteArray* digest = mSources.object(source);
+    if (!digest)
+        return QImage();
+    const QSize* size = mSizes.object(*digest);
+    if (!size || size->isEmpty())
+        return QImage();
+    const QSize fitted = FittedSize(*size, box);
+    const QImage* kept =
+        fitted == *size ? mDecoded.object(*digest) : mRenditions.object(RenditionKey{*digest, fitted});
+    return kept ? *kept : QImage();
 }
 
 void SPhotoCache::Clear()
@@ -91,5 +116,6 @@ void SPhotoCache::Clear()
     mDecoded.clear();
     mSizes.clear();
     mRenditions.clear();
+    mSources.clear();
     mDecodes = mScalings = 0;
 }

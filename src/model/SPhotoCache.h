@@ -15,8 +15,13 @@ public:
     static SPhotoCache& Shared();
 
     // The photo of encoded bitmap bytes scaled smoothly to fit within box (device pixels, aspect kept);
-    // the whole photo when the box is empty or no smaller. Null when the bytes do not decode.
-    QImage Photo(const QByteArray& encoded, const QSizeF& box);
+    // the whole photo when the box is empty or no smaller. Null when the bytes do not decode. A source
+    // given (where the bytes came from: a photo path and the document it is read in) is remembered as
+    // showing them.
+    QImage Photo(const QByteArray& encoded, const QSizeF& box, const QString& source = QString());
+    // The same for a remembered source, without its bytes: null when that photo at that size is not
+    // kept (then ask with the bytes).
+    QImage KnownPhoto(const QString& source, const QSizeF& box);
 
     // How often the work was actually done (not answered from the cache).
     int Decodes() const { return mDecodes; }
@@ -45,6 +50,8 @@ private:
     static constexpr qsizetype kMaxRenditionBytes = 128 * 1024 * 1024;
     static constexpr qsizetype kMaxSizes = 4096;
 
+    // The size the whole photo of the size is drawn at to fit within the box.
+    static QSize FittedSize(const QSize& size, const QSizeF& box);
     QByteArray DigestOf(const QByteArray& encoded);
     // The whole photo, decoded when it is not kept; null when it does not decode.
     QImage Decoded(const QByteArray& digest, const QByteArray& encoded);
@@ -52,6 +59,7 @@ private:
     QCache<quintptr, Content> mContents{kMaxKeptEncodedBytes};
     QCache<QByteArray, QImage> mDecoded{kMaxDecodedBytes};
     QCache<QByteArray, QSize> mSizes{kMaxSizes}; // invalid for bytes that do not decode
+    QCache<QString, QByteArray> mSources{kMaxSizes};
     QCache<RenditionKey, QImage> mRenditions{kMaxRenditionBytes};
     int mDecodes = 0;
     int mScalings = 0;

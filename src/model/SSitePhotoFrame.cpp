@@ -25,15 +25,13 @@ namespace {
 
 constexpr int16_t kDrawFailed = 2;
 
-// The photo of bitmap bytes at the size it lands on the device: fitted into its placement's frame,
-// measured in device pixels.
-QImage PhotoForDevice(const GContext& context, const QByteArray& encoded, const Placement& placement)
+// The device pixels a photo's frame covers.
+QSizeF DeviceBox(const GContext& context, const Placement& placement)
 {
     const QRectF frame = mw_CGImage::ImageFrame(placement);
     const QTransform device = context.deviceTransform();
-    const QSizeF box(frame.width() * std::hypot(device.m11(), device.m12()),
-                     frame.height() * std::hypot(device.m21(), device.m22()));
-    return SPhotoCache::Shared().Photo(encoded, box);
+    return QSizeF(frame.width() * std::hypot(device.m11(), device.m12()),
+                  frame.height() * std::hypot(device.m21(), device.m22()));
 }
 
 } // namespace
@@ -67,28 +65,38 @@ void SSitePhotoFrame::DrawPhoto(const Mapping& mapping, uint16_t)
 {
     CF_GUARDED_VOID([&] {
         CF_FAIL_IF(mPhotoPath.isNull());
-        const mw_Graphic::ImageData data = PhotoImageDataOfPath(mPhotoPath);
-        if (data.IsEmpty())
-            return; // reported where it was looked up
-        Placement frame = GetSiteStruct().placement;
-        SDapStruct::RotangleMapPlacement(&frame, mapping.source, mapping.destination);
-        const QRectF bounds = mw_CGImage::ImageFrame(frame);
         GContext* context = d_Quartz::theContext;
         CF_FAIL_IF(!context);
-        const GContext::SavedState saved(context);
-        ClipFrameRect(context, bounds, frame);
+        Placement frame = GetSiteStruct().placement;
+        SDapStruct::RotangleMapPlacement(&frame, mapping.source, mapping.destination);
         const Placement photo = ComputePhotoPlacement(frame, mPhotoPlacement);
+        const QSizeF box = DeviceBox(*context, photo);
+        // A bitmap photo kept at the size it lands at needs neither its data looked up nor decoding.
+        SPhotoCache& cache = SPhotoCache::Shared();
+        const QString source = GetResourcePath() + QLatin1Char('\n') + mPhotoPath;
+        QImage image = cache.KnownPhoto(source, box);
+        mw_Graphic::ImageData data;
+        if (image.isNull()) {
+            data = PhotoImageDataOfPath(mPhotoPath);
+            if (data.IsEmpty())
+                return; // reported where it was looked up
+        }
+        const GContext::SavedState saved(context);
+        ClipFrameRect(context, mw_CGImage::ImageFrame(frame), frame);
+        if (!image.isNull()) {
+            DrawCGImagePhoto(context, image, photo);
+            return;
+        }
         switch (data.category) {
         case mw_Graphic::kEPSCategory:
             CheckDapResult(uint16_t(DrawEPSPhoto(context, data.data, photo)));
             break;
         case mw_Graphic::kBitmapCategory:
-        case mw_Graphic::kBitmapCachedCategory: {
-            const QImage image = PhotoForDevice(*context, data.data, photo);
+        case mw_Graphic::kBitmapCachedCategory:
+            image = cache.Photo(data.data, box, source);
             CF_FAIL_IF(image.isNull());
             DrawCGImagePhoto(context, image, photo);
             break;
-        }
         case mw_Graphic::kPDFCategory:
             DrawPDFPhoto(context, data.data, photo);
             break;

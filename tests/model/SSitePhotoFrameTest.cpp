@@ -211,10 +211,14 @@ TEST_F(PhotoFrameTest, PhotosAreDecodedOncePerContentAndScaledOncePerSize)
     }
     EXPECT_EQ(cache.Decodes(), 1);
     EXPECT_EQ(cache.Scalings(), 1);
+    // A warm redraw does not even read the file.
+    SGraphicDataCache::Shared().Clear();
+    ASSERT_TRUE(QFile::remove(first->GetPhotoPath()));
+    EXPECT_EQ(Draw(*first).pixelColor(kSide / 2, kSide / 2), QColor(Qt::blue));
 
     // Zoomed in, the photo is scaled anew from the decoded photo; the frame still shows it whole.
-    const QImage zoomed = Draw(*first, kRedrawAll, 1.5);
-    Draw(*first, kRedrawAll, 1.5);
+    const QImage zoomed = Draw(*second, kRedrawAll, 1.5);
+    Draw(*second, kRedrawAll, 1.5);
     EXPECT_EQ(cache.Decodes(), 1);
     EXPECT_EQ(cache.Scalings(), 2);
     EXPECT_EQ(zoomed.pixelColor(kSide * 3 / 4, kSide * 3 / 4), QColor(Qt::blue));

@@ -112,14 +112,16 @@ bool GPainterContext::paintImageUnscaled(const QRectF& rect, const QImage& image
     if (device.type() > QTransform::TxScale || device.m11() <= 0 || device.m22() <= 0)
         return false;
     const QRectF target = device.mapRect(rect);
-    constexpr double kTolerance = 0.5;
+    // An image sized to the device's pixels may miss its rectangle by a rounding on each side.
+    constexpr double kTolerance = 1.0;
     if (std::abs(target.width() - image.width()) > kTolerance ||
         std::abs(target.height() - image.height()) > kTolerance)
         return false;
-    // Pixel for pixel: copied at the nearest pixel rather than resampled.
+    // Pixel for pixel, centred where the rectangle is, rather than resampled.
+    const QPointF corner = target.center() - QPointF(image.width() / 2.0, image.height() / 2.0);
     mPainter.save();
     mPainter.resetTransform();
-    mPainter.drawImage(QPoint(int(std::lround(target.left())), int(std::lround(target.top()))), image);
+    mPainter.drawImage(QPoint(int(std::lround(corner.x())), int(std::lround(corner.y()))), image);
     mPainter.restore();
     return true;
 }

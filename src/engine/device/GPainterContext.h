@@ -34,7 +34,7 @@ private:
     // the glyphs' placement do not allow it.
     bool paintGlyphImages(const QRawFont& font, std::span<const PlacedGlyph> glyphs, const QColor& color);
 
-    // An image that lands on the device at its own size, within half a pixel, under a transformation
+    // An image that lands on the device at its own size, within a pixel, under a transformation
     // that neither turns nor mirrors it: copied unscaled. False when it does not.
     bool paintImageUnscaled(const QRectF& rect, const QImage& image);
 
