@@ -17,6 +17,7 @@
 #include "model/CheckDapResult.h"
 #include "model/SDapStruct.h"
 #include "model/SSiteProperty.h"
+#include "model/mw_SiteEncoding.h"
 
 namespace {
 
@@ -1058,4 +1059,50 @@ uint16_t SSite::GetCurrentSurface()
     if (mSiteStruct.currentSurface == kNoSurface)
         mSiteStruct.currentSurface = FirstForegroundSurface();
     return mSiteStruct.currentSurface;
+}
+
+// Site encodings.
+
+QVariantMap SSite::Encode() const
+{
+    QVariantMap encoding;
+    encoding.insert(QString::fromLatin1(kSiteTypeKey), int(Kind()));
+    CF_GUARDED_VOID([&] { EncodeProperties(encoding); });
+    return encoding;
+}
+
+void SSite::EncodeProperties(QVariantMap& encoding) const
+{
+    if (!GetExProperties().isEmpty())
+        encoding.insert(QString::fromLatin1(kSiteExPropertiesKey), GetExProperties());
+    encoding.insert(QString::fromLatin1(SSiteProperty::kSiteStructKey), mSiteStruct.Serialised());
+}
+
+bool SSite::Decode(const QVariantMap& encoding)
+{
+    return CF_GUARDED(false, [&] {
+        const std::optional<int64_t> kind = mw_SiteEncoding::Integer(encoding, kSiteTypeKey, 0, UINT16_MAX);
+        CF_FAIL_IF(!kind || *kind != Kind());
+        return DecodeProperties(encoding);
+    });
+}
+
+bool SSite::DecodeProperties(const QVariantMap& encoding)
+{
+    return CF_GUARDED(false, [&] {
+        const QVariant properties = encoding.value(QString::fromLatin1(kSiteExPropertiesKey));
+        CF_FAIL_IF(properties.isValid() && properties.metaType().id() != QMetaType::QVariantMap);
+        const std::optional<QByteArray> bytes =
+            mw_SiteEncoding::Data(encoding, SSiteProperty::kSiteStructKey, SiteStruct::kStoredSize);
+        CF_FAIL_IF(!bytes);
+        const std::optional<SiteStruct> record = SiteStruct::Deserialise(*bytes);
+        CF_FAIL_IF(!record);
+        // A record of another kind would change the class's meaning under it.
+        CF_FAIL_IF((record->flags & kKindMask) != Kind());
+        if (properties.isValid())
+            ReplaceExProperties(properties.toMap());
+        // The clipping path stays; the cropped image is only handed out while it matches the record.
+        mSiteStruct = *record;
+        return true;
+    });
 }

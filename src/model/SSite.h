@@ -96,6 +96,18 @@ public:
 
     [[nodiscard]] virtual HORef<SSite> Clone() const = 0;
 
+    // Site encodings: a dictionary for the clipboard and undo, read back by the same build.
+    static constexpr char kSiteTypeKey[] = "siteType";
+    static constexpr char kSiteExPropertiesKey[] = "siteExProperties";
+    // The kind, then the kind's entries; a failure leaves the dictionary as far as it got.
+    [[nodiscard]] QVariantMap Encode() const;
+    virtual void EncodeProperties(QVariantMap& encoding) const;
+    // False (reported) unless the encoding is of this site's kind and every entry it needs is
+    // present and well formed. A failure may leave the site partly updated: build sites from
+    // encodings through mw_SiteFactory, which hands out no such site.
+    [[nodiscard]] bool Decode(const QVariantMap& encoding);
+    [[nodiscard]] virtual bool DecodeProperties(const QVariantMap& encoding);
+
     // The fixed record. Whoever changes the crop, placement or graphic through it needs no further
     // step: the cached cropped image is only handed out while those match what it was cut from.
     [[nodiscard]] const SiteStruct& GetSiteStruct() const { return mSiteStruct; }

@@ -280,6 +280,7 @@ pf::AttributedString SSiteBodyText::AttributedStringFromRTFData(const QByteArray
 
 void SSiteBodyText::EncodeProperties(QVariantMap& encoding) const
 {
+    SSite::EncodeProperties(encoding);
     encoding.insert(QString::fromLatin1(SSiteProperty::kAttributedTextKey),
                     QVariant::fromValue(GetAttributedText()));
 }
@@ -287,6 +288,8 @@ void SSiteBodyText::EncodeProperties(QVariantMap& encoding) const
 bool SSiteBodyText::DecodeProperties(const QVariantMap& encoding)
 {
     return CF_GUARDED(false, [&] {
+        if (!SSite::DecodeProperties(encoding))
+            return false;
         const QVariant value = encoding.value(QString::fromLatin1(SSiteProperty::kAttributedTextKey));
         pf::AttributedString text;
         if (value.metaType() == QMetaType::fromType<pf::AttributedString>())

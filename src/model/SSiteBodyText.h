@@ -75,8 +75,8 @@ public:
     [[nodiscard]] static pf::AttributedString AttributedStringFromRTFData(const QByteArray& data);
 
     // The site encoding's entry "attributedText" (a pf::AttributedString; its archive is taken too).
-    void EncodeProperties(QVariantMap& encoding) const;
-    [[nodiscard]] bool DecodeProperties(const QVariantMap& encoding);
+    void EncodeProperties(QVariantMap& encoding) const override;
+    [[nodiscard]] bool DecodeProperties(const QVariantMap& encoding) override;
 
     // Placement: a rectangle loses its skew; the container follows.
     void SetPlacement(const Placement& placement) override;

@@ -5,8 +5,11 @@
 #include "engine/core/PlacementGrabs.h"
 #include "engine/device/GContext.h"
 #include "engine/device/d_Quartz.h"
+#include "foundation/cf_Failure.h"
 #include "model/CheckDapResult.h"
 #include "model/SDapStruct.h"
+#include "model/SSiteProperty.h"
+#include "model/mw_SiteEncoding.h"
 
 namespace {
 
@@ -110,5 +113,26 @@ void SSiteGraphic::DrawEmpty(const Mapping& mapping)
         }
         context->closePath();
         context->drawPath(GContext::DrawingMode::FillStroke);
+    });
+}
+
+void SSiteGraphic::EncodeProperties(QVariantMap& encoding) const
+{
+    SSite::EncodeProperties(encoding);
+    encoding.insert(QString::fromLatin1(SSiteProperty::kGraphicStructKey), mGraphic.Serialised());
+}
+
+bool SSiteGraphic::DecodeProperties(const QVariantMap& encoding)
+{
+    return CF_GUARDED(false, [&] {
+        const std::optional<QByteArray> bytes =
+            mw_SiteEncoding::Data(encoding, SSiteProperty::kGraphicStructKey, GraphicStruct::kStoredSize);
+        CF_FAIL_IF(!bytes);
+        const std::optional<GraphicStruct> record = GraphicStruct::Deserialise(*bytes);
+        CF_FAIL_IF(!record);
+        if (!SSite::DecodeProperties(encoding))
+            return false;
+        mGraphic = *record;
+        return true;
     });
 }

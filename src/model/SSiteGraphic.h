@@ -23,6 +23,10 @@ public:
     [[nodiscard]] GraphicStruct* GraphicRecord() override { return &mGraphic; }
     [[nodiscard]] bool SupportsGradient() const override;
 
+    // The base's entries and the graphic record.
+    void EncodeProperties(QVariantMap& encoding) const override;
+    [[nodiscard]] bool DecodeProperties(const QVariantMap& encoding) override;
+
     // Monochrome colours from the plain colour set of the kind's effect class, with the face of the
     // shape (the background of other kinds) in the set's foreground code.
     void SetupCustomColors() override;

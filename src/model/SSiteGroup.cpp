@@ -2,6 +2,8 @@
 
 #include "foundation/cf_Failure.h"
 #include "foundation/cf_Utilities.h"
+#include "model/SSiteProperty.h"
+#include "model/mw_SiteEncoding.h"
 
 SSiteGroup::SSiteGroup() : SSite(kGroupKind)
 {
@@ -46,4 +48,23 @@ uint16_t SSiteGroup::GroupCount() const
 void SSiteGroup::SetGroupCount(uint16_t count)
 {
     SetExProperty(kGroupCountKey, cf_Utilities::CreateNumber(count).get());
+}
+
+void SSiteGroup::EncodeProperties(QVariantMap& encoding) const
+{
+    SSite::EncodeProperties(encoding);
+    encoding.insert(QString::fromLatin1(SSiteProperty::kGroupCountKey), int(GroupCount()));
+}
+
+bool SSiteGroup::DecodeProperties(const QVariantMap& encoding)
+{
+    return CF_GUARDED(false, [&] {
+        const std::optional<int64_t> count =
+            mw_SiteEncoding::Integer(encoding, SSiteProperty::kGroupCountKey, 0, UINT16_MAX);
+        CF_FAIL_IF(!count);
+        if (!SSite::DecodeProperties(encoding))
+            return false;
+        SetGroupCount(uint16_t(*count));
+        return true;
+    });
 }

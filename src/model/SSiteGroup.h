@@ -21,6 +21,10 @@ public:
     void DrawEmpty(const Mapping&) override {}
     void Draw(const Mapping& mapping, uint16_t drawFlags, const SMergeValues* values) override;
 
+    // The base's entries and the member count.
+    void EncodeProperties(QVariantMap& encoding) const override;
+    [[nodiscard]] bool DecodeProperties(const QVariantMap& encoding) override;
+
     // The stored count; a missing count is reported and reads as 0.
     [[nodiscard]] virtual uint16_t GroupCount() const;
     virtual void SetGroupCount(uint16_t count);

@@ -44,6 +44,10 @@ public:
     // are candidates, so mask 0 selects every value that has options of any kind.
     [[nodiscard]] cf_AutoRef<QVariantMap> GetExPropertiesWithOptions(std::uint32_t mask) const;
 
+    // All values, and their wholesale replacement (decoding); option words stay as they are.
+    [[nodiscard]] const QVariantMap& GetExProperties() const { return mExProperties; }
+    void ReplaceExProperties(const QVariantMap& values) { mExProperties = values; }
+
 private:
     QVariantMap mExProperties;
     QHash<QString, std::uint32_t> mExPropertyOptions;

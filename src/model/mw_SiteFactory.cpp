@@ -5,6 +5,7 @@
 #include "model/SSiteGraphic.h"
 #include "model/SSiteGroup.h"
 #include "model/SSitePhotoFrame.h"
+#include "model/mw_SiteEncoding.h"
 
 namespace {
 
@@ -74,4 +75,38 @@ HORef<SSite> mw_SiteFactory::ConstructPhotoFrameSite()
 HORef<SSite> mw_SiteFactory::ConstructBodyTextSite()
 {
     return HORef<SSite>(new SSiteBodyText());
+}
+
+HORef<SSite> mw_SiteFactory::ConstructSiteFromEncoding(const QVariantMap& encoding)
+{
+    return CF_GUARDED(HORef<SSite>(), [&] {
+        const std::optional<int64_t> kind =
+            mw_SiteEncoding::Integer(encoding, SSite::kSiteTypeKey, 0, UINT16_MAX);
+        CF_FAIL_IF(!kind);
+        HORef<SSite> site;
+        switch (*kind) {
+        case SSite::kBodyTextKind:
+            site = ConstructBodyTextSite();
+            break;
+        case SSite::kFillKind:
+            site = ConstructFillSite();
+            break;
+        case SSite::kGraphicKind:
+            site = ConstructGraphicSite();
+            break;
+        case SSite::kBasicShapeKind:
+            site = ConstructBasicShapeSite();
+            break;
+        case SSite::kGroupKind:
+            site = ConstructGroupSite();
+            break;
+        case SSite::kPhotoFrameKind:
+            site = ConstructPhotoFrameSite();
+            break;
+        default:
+            CF_FAIL();
+        }
+        // Decode reports its own failure.
+        return site->Decode(encoding) ? site : HORef<SSite>();
+    });
 }

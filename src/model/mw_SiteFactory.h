@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include <QVariantMap>
+
 #include "engine/core/APoint.h"
 #include "foundation/HORef.h"
 
@@ -25,4 +27,8 @@ public:
     [[nodiscard]] static HORef<SSite> ConstructGroupSite();
     [[nodiscard]] static HORef<SSite> ConstructPhotoFrameSite();
     [[nodiscard]] static HORef<SSite> ConstructBodyTextSite();
+
+    // A site rebuilt from its encoding (SSite::Encode); an encoding of no known kind, or one that does
+    // not decode whole, is reported and gives an empty handle, never a half-built site.
+    [[nodiscard]] static HORef<SSite> ConstructSiteFromEncoding(const QVariantMap& encoding);
 };

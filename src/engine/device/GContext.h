@@ -127,6 +127,8 @@ public:
     void concatTransform(const QTransform& transform);
     // The transformation concatenated since the context began, on top of its base transformation.
     const QTransform& currentTransform() const { return mState.transform; }
+    // From engine space to the device's pixels: the base transformation and the current one.
+    virtual QTransform deviceTransform() const { return mState.transform; }
 
     // Draws the whole image scaled into the rectangle, under the current transformation and clip.
     void drawImage(const QRectF& rect, const QImage& image,

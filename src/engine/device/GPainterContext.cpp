@@ -39,6 +39,11 @@ QRectF GPainterContext::visibleRect() const
     return visible;
 }
 
+QTransform GPainterContext::deviceTransform() const
+{
+    return mPainter.deviceTransform();
+}
+
 void GPainterContext::onSaveGState()
 {
     mPainter.save();
@@ -91,10 +96,34 @@ void GPainterContext::applyTransform(const QTransform& transform)
 void GPainterContext::paintImage(const QRectF& rect, const QImage& image, Interpolation interpolation,
                                  const GState&)
 {
+    if (paintImageUnscaled(rect, image))
+        return;
     const bool smooth = mPainter.testRenderHint(QPainter::SmoothPixmapTransform);
     mPainter.setRenderHint(QPainter::SmoothPixmapTransform, interpolation == Interpolation::Smooth);
     mPainter.drawImage(rect, image);
     mPainter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+}
+
+bool GPainterContext::paintImageUnscaled(const QRectF& rect, const QImage& image)
+{
+    if (!mPainter.paintEngine() || mPainter.paintEngine()->type() != QPaintEngine::Raster)
+        return false;
+    const QTransform device = mPainter.deviceTransform();
+    if (device.type() > QTransform::TxScale || device.m11() <= 0 || device.m22() <= 0)
+        return false;
+    const QRectF target = device.mapRect(rect);
+    // An image sized to the device's pixels may miss its rectangle by a rounding on each side.
+    constexpr double kTolerance = 1.0;
+    if (std::abs(target.width() - image.width()) > kTolerance ||
+        std::abs(target.height() - image.height()) > kTolerance)
+        return false;
+    // Pixel for pixel, centred where the rectangle is, rather than resampled.
+    const QPointF corner = target.center() - QPointF(image.width() / 2.0, image.height() / 2.0);
+    mPainter.save();
+    mPainter.resetTransform();
+    mPainter.drawImage(QPoint(int(std::lround(corner.x())), int(std::lround(corner.y()))), image);
+    mPainter.restore();
+    return true;
 }
 
 void GPainterContext::paintPicture(const QPicture& picture, const GState&)

@@ -13,6 +13,7 @@ public:
 
     // The paint device's area, within the clip, in engine space.
     QRectF visibleRect() const override;
+    QTransform deviceTransform() const override;
 
 protected:
     void onSaveGState() override;
@@ -32,6 +33,10 @@ private:
     // Glyphs turned and scaled without shear, copied from rendered images; false when the device or
     // the glyphs' placement do not allow it.
     bool paintGlyphImages(const QRawFont& font, std::span<const PlacedGlyph> glyphs, const QColor& color);
+
+    // An image that lands on the device at its own size, within a pixel, under a transformation
+    // that neither turns nor mirrors it: copied unscaled. False when it does not.
+    bool paintImageUnscaled(const QRectF& rect, const QImage& image);
 
     QPainter& mPainter;
 };

@@ -104,3 +104,39 @@ TEST(ContextImageTest, RecordingKeepsImagesAndPicturesWithTheirTransformation)
     EXPECT_EQ(pictures[0].rect, QRectF(0, 0, 8, 6));
     EXPECT_EQ(context.currentTransform(), QTransform());
 }
+
+// An image that lands on the device at its own size is copied pixel for pixel, even under a scaling
+// and a fractional position, and stays within the clip; one that is mirrored is still resampled.
+TEST(ContextImageTest, ImagesAtTheirDeviceSizeAreCopiedUnscaled)
+{
+    QImage checker(8, 8, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            checker.setPixelColor(x, y, (x + y) % 2 ? Qt::red : Qt::blue);
+    QImage canvas = Canvas();
+    {
+        QPainter painter(&canvas);
+        painter.scale(2, 2);
+        GPainterContext context(painter);
+        context.drawImage(QRectF(1.1, 2, 4, 4), checker);
+        context.beginPath();
+        context.moveTo(10, 0);
+        context.lineTo(12, 0);
+        context.lineTo(12, 20);
+        context.lineTo(10, 20);
+        context.clip();
+        context.drawImage(QRectF(8, 10, 4, 4), checker);
+    }
+    EXPECT_EQ(canvas.copy(2, 4, 8, 8), checker);
+    EXPECT_EQ(canvas.copy(20, 20, 4, 8), checker.copy(4, 0, 4, 8));
+    EXPECT_EQ(canvas.pixelColor(17, 22).alpha(), 0);
+
+    QImage mirrored = Canvas();
+    {
+        QPainter painter(&mirrored);
+        GPainterContext context(painter);
+        context.concatTransform(QTransform(-1, 0, 0, 1, 40, 0));
+        context.drawImage(QRectF(0.5, 0, 8, 8), checker);
+    }
+    EXPECT_NE(mirrored.copy(31, 0, 8, 8).mirrored(true, false), checker);
+}
