@@ -13,6 +13,7 @@ public:
 
     // The paint device's area, within the clip, in engine space.
     QRectF visibleRect() const override;
+    double rasterScale() const override;
 
 protected:
     void onSaveGState() override;
