@@ -1,11 +1,14 @@
 #include "model/SDapGraphic.h"
 
+#include <cmath>
+
 #include <QRect>
 
 #include "engine/core/Calclib.h"
 #include "engine/dap/DapRenderer.h"
 #include "engine/device/GContext.h"
 #include "engine/device/d_Quartz.h"
+#include "engine/graphics/cf_Image.h"
 #include "engine/graphics/mw_CGImage.h"
 #include "engine/graphics/mw_EPS.h"
 #include "engine/graphics/mw_PDF.h"
@@ -110,7 +113,12 @@ void SDapGraphic::TakeImageData()
         }
         break;
     case mw_Graphic::kBitmapCategory:
-        mRecord.image = cache.ImageForData(mImage.data);
+        // A crop is cut from the whole image; otherwise the image is decoded when drawn, at the size
+        // the device shows it.
+        if (mSite.GetSiteStruct().isCropped)
+            mRecord.image = cache.ImageForData(mImage.data);
+        else
+            mDecodable = cf_Image::EncodedImageSize(mImage.data).isValid();
         mImage.category = mw_Graphic::kBitmapCachedCategory;
         break;
     case mw_Graphic::kBitmapCachedCategory:
@@ -128,9 +136,10 @@ void SDapGraphic::TakeImageData()
     }
     mRecord.graphicData = {reinterpret_cast<const uint8_t*>(mVectorData.constData()),
                            std::size_t(mVectorData.size())};
-    const bool hasData = mImage.category == mw_Graphic::kBitmapCachedCategory ? !mRecord.image.isNull()
-                         : mImage.category == mw_Graphic::kPDFCategory        ? !mImage.data.isEmpty()
-                                                                              : !mVectorData.isEmpty();
+    const bool hasData = mImage.category == mw_Graphic::kBitmapCachedCategory
+                             ? !mRecord.image.isNull() || mDecodable
+                         : mImage.category == mw_Graphic::kPDFCategory ? !mImage.data.isEmpty()
+                                                                       : !mVectorData.isEmpty();
     if (!hasData)
         mStatus = kGraphicDataMissing;
 }
@@ -198,11 +207,18 @@ Placement SDapGraphic::MirroredPlacement() const
 bool SDapGraphic::DrawCGImage()
 {
     return CF_GUARDED(false, [&] {
-        if (mRecord.image.isNull())
-            return false;
         const Placement placement = MirroredPlacement();
         GContext* context = d_Quartz::theContext;
         CF_FAIL_IF(!context);
+        if (mRecord.image.isNull() && mDecodable) {
+            const double scale = context->rasterScale();
+            const QSizeF shown = mw_CGImage::ImageFrame(placement).size() * scale;
+            const QSize minimum =
+                scale > 0 ? QSize(int(std::ceil(shown.width())), int(std::ceil(shown.height()))) : QSize();
+            mRecord.image = SGraphicDataCache::Shared().ImageForData(mImage.data, minimum);
+        }
+        if (mRecord.image.isNull())
+            return false;
         const QImage image = mSite.GetSiteStruct().isCropped
                                  ? GetCroppedImage(mw_CGImage::ImageFrame(placement))
                                  : mRecord.image;

@@ -63,6 +63,7 @@ private:
 
     DapGraphic mRecord;
     mw_Graphic::ImageData mImage;
-    QByteArray mVectorData; // keeps the Dap or EPS bytes that mRecord.graphicData points into
+    QByteArray mVectorData;  // keeps the Dap or EPS bytes that mRecord.graphicData points into
+    bool mDecodable = false; // bitmap bytes whose decoding waits for the draw
     std::array<DapGraphic::ColourTableEntry, SiteStruct::kSurfaceCount> mColourTable{};
 };

@@ -53,10 +53,27 @@ QImage SGraphicDataCache::ImageForData(const QByteArray& encoded)
     return image;
 }
 
+QImage SGraphicDataCache::ImageForData(const QByteArray& encoded, const QSize& minimum)
+{
+    if (const QImage* whole = mDecoded.object(encoded))
+        return *whole;
+    const int reduction = cf_Image::ReductionFor(encoded, minimum);
+    if (reduction <= 1)
+        return ImageForData(encoded);
+    const std::pair<QByteArray, int> key(encoded, reduction);
+    if (const QImage* cached = mReduced.object(key))
+        return *cached;
+    ++mDecodes;
+    const QImage image = cf_Image::CreateReducedImage(encoded, reduction);
+    mReduced.insert(key, new QImage(image), CostOf(encoded.size() + image.sizeInBytes()));
+    return image;
+}
+
 void SGraphicDataCache::Clear()
 {
     mFiles.clear();
     mConverted.clear();
     mDecoded.clear();
+    mReduced.clear();
     mConversions = mDecodes = 0;
 }

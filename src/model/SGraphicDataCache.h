@@ -3,7 +3,10 @@
 #include <QByteArray>
 #include <QCache>
 #include <QImage>
+#include <QSize>
 #include <QString>
+
+#include <utility>
 
 #include "engine/graphics/mw_Graphic.h"
 
@@ -21,6 +24,10 @@ public:
     QByteArray DapForEPS(const QByteArray& eps);
     // The image decoded from encoded bitmap bytes; null when they do not decode.
     QImage ImageForData(const QByteArray& encoded);
+    // The same image for a bitmap device that shows it with at least minimum pixels: decoded at a
+    // fraction of its size where the reader can (JPEG), unless it is decoded whole already. An
+    // invalid minimum asks for the whole image.
+    QImage ImageForData(const QByteArray& encoded, const QSize& minimum);
 
     // How often the work was actually done (not answered from the cache).
     int Conversions() const { return mConversions; }
@@ -33,6 +40,8 @@ private:
     QCache<QString, mw_Graphic::ImageData> mFiles{kMaxBytes};
     QCache<QByteArray, QByteArray> mConverted{kMaxBytes};
     QCache<QByteArray, QImage> mDecoded{kMaxBytes};
+    // Keyed by the bytes and the reduction.
+    QCache<std::pair<QByteArray, int>, QImage> mReduced{kMaxBytes};
     int mConversions = 0;
     int mDecodes = 0;
 };

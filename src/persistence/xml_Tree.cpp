@@ -413,6 +413,17 @@ QByteArray xml_Tree::serialize(pugi::xml_node root) const
     // A sanitised tree, and the unparsed runs in it, are written as they stand.
     const bool asStored = mSanitized;
     QByteArray out;
+    // Room for the text at once: a document carrying pictures holds megabytes of it, and growing
+    // the buffer step by step would copy it over and over.
+    qsizetype text = 0;
+    Walk(
+        root,
+        [&](pugi::xml_node node) {
+            text += qsizetype(std::strlen(node.value()));
+            return true;
+        },
+        [](pugi::xml_node, bool) {});
+    out.reserve(text + text / 8 + 4096);
     Walk(
         root,
         [&](pugi::xml_node node) {

@@ -2,6 +2,7 @@
 
 #include <future>
 
+#include <QBuffer>
 #include <QImageWriter>
 #include <QPainter>
 #include <QPdfWriter>
@@ -112,10 +113,60 @@ TEST(ImageHelpersTest, ImagesFromBytesAndFiles)
     const QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("picture"));
     QImageWriter(path, "jpeg").write(Filled(30, 20, Qt::red));
-    const QByteArray tiff = cf_Image::CreateImageData(QUrl::fromLocalFile(path));
-    EXPECT_TRUE(tiff.startsWith("II*") || tiff.startsWith("MM"));
-    EXPECT_EQ(cf_Image::CreateImage(tiff, QString()).size(), QSize(30, 20));
+    // A bitmap keeps its file's bytes as they are; a PDF its first page as TIFF.
+    const QByteArray kept = cf_Image::CreateImageData(QUrl::fromLocalFile(path));
+    EXPECT_EQ(kept, pwtest::readFile(path));
+    EXPECT_EQ(cf_Image::CreateImage(kept, QString()).size(), QSize(30, 20));
     EXPECT_EQ(ns_ImageExt::metaDataOfImageFile(path).value(QStringLiteral("PixelWidth")).toInt(), 30);
+    const QString pdf = folder.filePath(QStringLiteral("page"));
+    {
+        QPdfWriter writer(pdf);
+        QPainter painter(&writer);
+        painter.fillRect(QRect(0, 0, 100, 100), Qt::black);
+    }
+    const QByteArray page = cf_Image::CreateImageData(QUrl::fromLocalFile(pdf));
+    EXPECT_TRUE(page.startsWith("II*") || page.startsWith("MM"));
+    const QString text = folder.filePath(QStringLiteral("notes.jpg"));
+    QFile notes(text);
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("no picture here");
+    notes.close();
+    EXPECT_TRUE(cf_Image::CreateImageData(QUrl::fromLocalFile(text)).isEmpty());
+    log.take();
+}
+
+TEST(ImageHelpersTest, JpegDecodesAtTheSmallestFractionThatKeepsTheMinimum)
+{
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter(&buffer, "jpeg").write(Filled(200, 100, Qt::red));
+    }
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter(&buffer, "png").write(Filled(200, 100, Qt::red));
+    }
+    EXPECT_EQ(cf_Image::EncodedImageSize(jpeg), QSize(200, 100));
+    EXPECT_FALSE(cf_Image::EncodedImageSize("not an image").isValid());
+    const struct
+    {
+        const QByteArray& bytes;
+        QSize minimum;
+        int reduction;
+    } cases[] = {
+        {jpeg, QSize(25, 12), 8},  {jpeg, QSize(26, 12), 4}, {jpeg, QSize(40, 26), 2},
+        {jpeg, QSize(101, 10), 1}, {jpeg, QSize(), 1},       {png, QSize(10, 10), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.minimum.width() << "x" << c.minimum.height());
+        EXPECT_EQ(cf_Image::ReductionFor(c.bytes, c.minimum), c.reduction);
+    }
+    const QImage reduced = cf_Image::CreateReducedImage(jpeg, 4);
+    EXPECT_EQ(reduced.size(), QSize(50, 25));
+    EXPECT_LE(std::abs(reduced.pixelColor(25, 12).red() - 255), 8);
 }
 
 TEST(ImageHelpersTest, ExactResampleLetterboxesOrStretches)

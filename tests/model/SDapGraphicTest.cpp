@@ -322,6 +322,38 @@ TEST_F(GraphicPlacementTest, RedrawsNeitherDecodeNorInterpretAgain)
     EXPECT_EQ(SDapGraphic(*eps, 0).Category(), 1);
 }
 
+TEST_F(GraphicPlacementTest, BitmapDevicesDecodeAPhotoOnlyAsLargeAsItShows)
+{
+    const QString path = folder.filePath(QStringLiteral("large.jpg"));
+    QImage large(800, 400, QImage::Format_RGB32);
+    {
+        QPainter painter(&large);
+        PaintQuadrants(painter, 800, 400);
+    }
+    ASSERT_TRUE(QImageWriter(path, "jpeg").write(large));
+    const std::unique_ptr<SSiteGraphic> site = Site(path, kJpeg.category);
+    SGraphicDataCache& cache = SGraphicDataCache::Shared();
+
+    // 48 x 24 pixels: decoded at an eighth.
+    ExpectQuadrants(Draw(*site), kUpright, 60);
+    EXPECT_EQ(cache.Decodes(), 1);
+    const QByteArray bytes = pwtest::readFile(path);
+    EXPECT_EQ(cache.ImageForData(bytes, QSize(48, 24)).size(), QSize(100, 50));
+
+    // A PDF keeps every pixel; the whole image then serves the bitmap device too.
+    QPdfWriter pdf(folder.filePath(QStringLiteral("out.pdf")));
+    {
+        QPainter painter(&pdf);
+        GPainterContext context(painter);
+        SDapLib::InitContextDrawDevice(&context);
+        site->Draw(kPixels, 0x2000, nullptr);
+        SDapLib::CloseDrawDevice();
+    }
+    EXPECT_EQ(cache.Decodes(), 2);
+    ExpectQuadrants(Draw(*site), kUpright, 60);
+    EXPECT_EQ(cache.Decodes(), 2);
+}
+
 TEST_F(GraphicPlacementTest, UndrawableFilesDrawTheEmptyFrame)
 {
     // A picture format nothing here decodes.

@@ -152,11 +152,12 @@ void effectRegistry::loadPresetSpecs()
                 CF_FAIL_IF(dict.value(kNameKey).typeId() != QMetaType::QString);
                 entry.name = dict.value(kNameKey).toString();
             });
-            for (const auto& [key, image] : {std::pair{&kTextThumbnailKey, &entry.textThumbnail},
-                                             std::pair{&kShapeThumbnailKey, &entry.shapeThumbnail}}) {
+            for (const auto& thumbnail : {std::pair{&kTextThumbnailKey, &entry.textThumbnail},
+                                          std::pair{&kShapeThumbnailKey, &entry.shapeThumbnail}}) {
                 CF_GUARDED_VOID([&] {
-                    *image = CatalogueResource::imageFromData(dict.value(*key).toByteArray());
-                    CF_FAIL_IF(image->isNull());
+                    QImage& image = *thumbnail.second;
+                    image = CatalogueResource::imageFromData(dict.value(*thumbnail.first).toByteArray());
+                    CF_FAIL_IF(image.isNull());
                 });
             }
         }

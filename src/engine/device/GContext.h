@@ -122,6 +122,9 @@ public:
     void drawShading(const Shading& shading) { paintShading(shading); }
     // The part of engine space that painting can reach; a null rectangle when unknown.
     virtual QRectF visibleRect() const { return {}; }
+    // Device pixels per unit under the current transformation (along its longer axis) when painting
+    // lands in a bitmap; 0 where output keeps every resolution (a PDF, a printer, a recording).
+    virtual double rasterScale() const { return 0; }
 
     // Concatenates a transformation onto the current one (applied to coordinates before it).
     void concatTransform(const QTransform& transform);

@@ -88,6 +88,15 @@ void GPainterContext::paintShading(const Shading& shading)
     mPainter.fillRect(area, gradient);
 }
 
+double GPainterContext::rasterScale() const
+{
+    const QPaintEngine* engine = mPainter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster)
+        return 0;
+    const QTransform m = mPainter.deviceTransform();
+    return std::max(std::hypot(m.m11(), m.m12()), std::hypot(m.m21(), m.m22()));
+}
+
 void GPainterContext::applyTransform(const QTransform& transform)
 {
     mPainter.setWorldTransform(transform, true);

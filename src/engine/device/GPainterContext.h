@@ -14,6 +14,7 @@ public:
     // The paint device's area, within the clip, in engine space.
     QRectF visibleRect() const override;
     QTransform deviceTransform() const override;
+    double rasterScale() const override;
 
 protected:
     void onSaveGState() override;

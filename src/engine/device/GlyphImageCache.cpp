@@ -1,5 +1,6 @@
 #include "engine/device/GlyphImageCache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -14,13 +15,43 @@ constexpr double kSubPixelSteps = 4;
 
 } // namespace
 
-std::size_t GlyphImageCache::KeyHash::operator()(const Key& key) const noexcept
+std::uint64_t GlyphImageCache::Hash(const Key& key)
 {
-    std::size_t hash = key.font;
-    for (std::size_t part : {std::size_t(key.glyph), std::size_t(key.scale), std::size_t(key.angle),
-                             std::size_t(key.subX) << 8 | key.subY, std::size_t(key.color)})
-        hash = hash * 1000003u ^ part;
-    return hash;
+    // Three words of the key, each spread by an odd constant, then the high bits folded down.
+    const std::uint64_t a = std::uint64_t(key.font) << 32 | key.glyph;
+    const std::uint64_t b = std::uint64_t(key.scale) << 32 | std::uint64_t(key.angle) << 16 |
+                            std::uint64_t(key.subX) << 8 | key.subY;
+    std::uint64_t hash =
+        a * 0x9E3779B97F4A7C15ull ^ b * 0xC2B2AE3D27D4EB4Full ^ key.color * 0x165667B19E3779F9ull;
+    hash ^= hash >> 29;
+    hash *= 0xBF58476D1CE4E5B9ull;
+    return hash ^ hash >> 32;
+}
+
+GlyphImageCache::Slot& GlyphImageCache::Find(const Key& key)
+{
+    const std::size_t mask = mSlots.size() - 1;
+    for (std::size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
+        Slot& slot = mSlots[i];
+        if (slot.entry == kEmpty || slot.key == key)
+            return slot;
+    }
+}
+
+void GlyphImageCache::Grow()
+{
+    std::vector<Slot> old = std::move(mSlots);
+    mSlots.assign(std::max<std::size_t>(1024, old.size() * 2), Slot{Key{}, kEmpty});
+    for (const Slot& slot : old)
+        if (slot.entry != kEmpty)
+            Find(slot.key) = slot;
+}
+
+void GlyphImageCache::EmptyImages()
+{
+    mSlots.clear();
+    mImages.clear();
+    mBytes = 0;
 }
 
 GlyphImageCache& GlyphImageCache::Shared()
@@ -31,9 +62,8 @@ GlyphImageCache& GlyphImageCache::Shared()
 
 void GlyphImageCache::Clear()
 {
-    mImages.clear();
+    EmptyImages();
     mFonts.clear();
-    mBytes = 0;
 }
 
 std::uint32_t GlyphImageCache::FontIndex(const QRawFont& font)
@@ -63,41 +93,51 @@ const QImage* GlyphImageCache::Glyph(const QRawFont& font, quint32 glyph, double
     key.subY = std::uint8_t(std::min(kSubPixelSteps - 1, std::floor((origin.y() - pixelY) * kSubPixelSteps)));
     key.color = color;
 
-    auto found = mImages.find(key);
-    if (found == mImages.end()) {
-        Font& slot = mFonts[key.font];
-        auto outline = slot.outlines.find(glyph);
-        if (outline == slot.outlines.end())
-            outline = slot.outlines.insert(glyph, font.pathForGlyph(glyph));
-        Image entry;
-        if (!outline->isEmpty()) {
-            QTransform place;
-            place.translate(key.subX / kSubPixelSteps, key.subY / kSubPixelSteps);
-            place.rotateRadians(key.angle * 2 * std::numbers::pi / kAngleSteps);
-            place.scale(key.scale / kScaleSteps, key.scale / kScaleSteps);
-            const QPainterPath placed = place.map(*outline);
-            const QRectF bounds = placed.boundingRect();
-            const int left = int(std::floor(bounds.left())) - 1;
-            const int top = int(std::floor(bounds.top())) - 1;
-            const QSize size(int(std::ceil(bounds.right())) - left + 1,
-                             int(std::ceil(bounds.bottom())) - top + 1);
-            entry.image = QImage(size, QImage::Format_ARGB32_Premultiplied);
-            entry.image.fill(Qt::transparent);
-            QPainter painter(&entry.image);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.translate(-left, -top);
-            painter.fillPath(placed, QColor::fromRgba(color));
-            entry.offset = QPoint(left, top);
-        }
+    if ((mImages.size() + 1) * 2 > mSlots.size())
+        Grow();
+    Slot* slot = &Find(key);
+    if (slot->entry == kEmpty) {
+        Image entry = Render(key, font);
         if (mBytes + entry.image.sizeInBytes() > kByteBudget) {
-            mImages.clear();
-            mBytes = 0;
+            EmptyImages();
+            Grow();
+            slot = &Find(key);
         }
         mBytes += entry.image.sizeInBytes();
-        found = mImages.emplace(key, std::move(entry)).first;
+        *slot = Slot{key, std::uint32_t(mImages.size())};
+        mImages.push_back(std::move(entry));
     }
-    if (found->second.image.isNull())
+    const Image& found = mImages[slot->entry];
+    if (found.image.isNull())
         return nullptr;
-    *topLeft = QPoint(int(pixelX), int(pixelY)) + found->second.offset;
-    return &found->second.image;
+    *topLeft = QPoint(int(pixelX), int(pixelY)) + found.offset;
+    return &found.image;
+}
+
+GlyphImageCache::Image GlyphImageCache::Render(const Key& key, const QRawFont& font)
+{
+    Font& slot = mFonts[key.font];
+    auto outline = slot.outlines.find(key.glyph);
+    if (outline == slot.outlines.end())
+        outline = slot.outlines.insert(key.glyph, font.pathForGlyph(key.glyph));
+    Image entry;
+    if (outline->isEmpty())
+        return entry;
+    QTransform place;
+    place.translate(key.subX / kSubPixelSteps, key.subY / kSubPixelSteps);
+    place.rotateRadians(key.angle * 2 * std::numbers::pi / kAngleSteps);
+    place.scale(key.scale / kScaleSteps, key.scale / kScaleSteps);
+    const QPainterPath placed = place.map(*outline);
+    const QRectF bounds = placed.boundingRect();
+    const int left = int(std::floor(bounds.left())) - 1;
+    const int top = int(std::floor(bounds.top())) - 1;
+    const QSize size(int(std::ceil(bounds.right())) - left + 1, int(std::ceil(bounds.bottom())) - top + 1);
+    entry.image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    entry.image.fill(Qt::transparent);
+    QPainter painter(&entry.image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(-left, -top);
+    painter.fillPath(placed, QColor::fromRgba(key.color));
+    entry.offset = QPoint(left, top);
+    return entry;
 }

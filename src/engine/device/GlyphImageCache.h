@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
+#include <deque>
 #include <vector>
 
 #include <QHash>
@@ -54,19 +54,30 @@ private:
         QRgb color;
         friend bool operator==(const Key&, const Key&) = default;
     };
-    struct KeyHash
+    // An open-addressing slot: the key and where its image is, or kEmpty.
+    struct Slot
     {
-        std::size_t operator()(const Key& key) const noexcept;
+        Key key;
+        std::uint32_t entry;
     };
+    static constexpr std::uint32_t kEmpty = UINT32_MAX;
     struct Font
     {
         QRawFont font;
         QHash<quint32, QPainterPath> outlines;
     };
 
+    static std::uint64_t Hash(const Key& key);
     std::uint32_t FontIndex(const QRawFont& font);
+    // The slot holding the key, or the empty slot where it belongs.
+    Slot& Find(const Key& key);
+    void Grow();
+    void EmptyImages();
+    Image Render(const Key& key, const QRawFont& font);
 
     std::vector<Font> mFonts;
-    std::unordered_map<Key, Image, KeyHash> mImages;
+    // A power of two of slots (linear probing), at most half of them used; the images stay put.
+    std::vector<Slot> mSlots;
+    std::deque<Image> mImages;
     std::int64_t mBytes = 0;
 };

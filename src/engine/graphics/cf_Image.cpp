@@ -72,6 +72,32 @@ QImage RenderFirstPage(const QByteArray& pdf)
     return page->renderToImage(dpi, dpi);
 }
 
+// A reader of the bytes that decides the format from them and turns the image as its metadata says.
+struct BufferReader
+{
+    explicit BufferReader(const QByteArray& data)
+    {
+        buffer.setData(data);
+        buffer.open(QIODevice::ReadOnly);
+        reader.setDevice(&buffer);
+        reader.setDecideFormatFromContent(true);
+        reader.setAutoTransform(true);
+    }
+    BufferReader(const BufferReader&) = delete;
+    BufferReader& operator=(const BufferReader&) = delete;
+
+    // The stored size, before any turn.
+    QSize StoredSize() { return reader.canRead() ? reader.size() : QSize(); }
+
+    QBuffer buffer;
+    QImageReader reader;
+};
+
+bool IsPDF(const cf_ImageSource& source)
+{
+    return cf_UniformTypeId::TypeEqual(source.typeIdentifier, QString::fromLatin1(pf::TypeIdentifiers::kPDF));
+}
+
 } // namespace
 
 cf_AutoRef<QString> cf_Image::GetImageSourceUTI(const cf_ImageSourceRef& source)
@@ -105,15 +131,10 @@ cf_ImageSourceRef cf_Image::CreateImageSource(const QUrl& url, const QString& ty
 
 QImage cf_Image::FirstImage(const cf_ImageSource& source)
 {
-    if (cf_UniformTypeId::TypeEqual(source.typeIdentifier, QString::fromLatin1(pf::TypeIdentifiers::kPDF)))
+    if (IsPDF(source))
         return RenderFirstPage(source.data);
-    QBuffer buffer;
-    buffer.setData(source.data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    reader.setAutoTransform(true);
-    return reader.read();
+    BufferReader decoder(source.data);
+    return decoder.reader.read();
 }
 
 QImage cf_Image::CreateImage(const QUrl& url)
@@ -136,13 +157,58 @@ QImage cf_Image::CreateImage(const QByteArray& data, const QString& typeHint)
     });
 }
 
+QSize cf_Image::EncodedImageSize(const QByteArray& data)
+{
+    BufferReader header(data);
+    const QSize stored = header.StoredSize();
+    return header.reader.transformation() & QImageIOHandler::TransformationRotate90 ? stored.transposed()
+                                                                                    : stored;
+}
+
+int cf_Image::ReductionFor(const QByteArray& data, const QSize& minimum)
+{
+    if (!minimum.isValid())
+        return 1;
+    BufferReader header(data);
+    const QSize stored = header.StoredSize();
+    // Other readers that take a smaller size decode the whole image first.
+    if (stored.isEmpty() || header.reader.format() != "jpeg")
+        return 1;
+    const QSize needed = header.reader.transformation() & QImageIOHandler::TransformationRotate90
+                             ? minimum.transposed()
+                             : minimum;
+    int reduction = 8;
+    while (reduction > 1 &&
+           (stored.width() / reduction < needed.width() || stored.height() / reduction < needed.height()))
+        reduction /= 2;
+    return reduction;
+}
+
+QImage cf_Image::CreateReducedImage(const QByteArray& data, int reduction)
+{
+    BufferReader decoder(data);
+    const QSize stored = decoder.StoredSize();
+    if (stored.isEmpty())
+        return {};
+    if (reduction > 1)
+        decoder.reader.setScaledSize(
+            QSize(std::max(1, stored.width() / reduction), std::max(1, stored.height() / reduction)));
+    return decoder.reader.read();
+}
+
 QByteArray cf_Image::CreateImageData(const QUrl& url)
 {
     return CF_GUARDED(QByteArray(), [&] {
         CF_FAIL_IF(url.isEmpty());
         const cf_ImageSourceRef source = CreateImageSource(url);
         CF_FAIL_IF(!source);
-        const QImage image = FirstImage(*source);
+        if (!IsPDF(*source)) {
+            // Decoding these bytes later gives the same first image; the header is enough to know
+            // that the reader takes them.
+            CF_FAIL_IF(!BufferReader(source->data).reader.canRead());
+            return source->data;
+        }
+        const QImage image = RenderFirstPage(source->data);
         CF_FAIL_IF(image.isNull());
         QByteArray bytes;
         QBuffer buffer(&bytes);

@@ -20,7 +20,17 @@ public:
     static QImage CreateImage(const QUrl& url);
     // Undecodable bytes give a null image without a report.
     static QImage CreateImage(const QByteArray& data, const QString& typeHint);
-    // TIFF bytes of the file's first image (for a PDF, its first page rendered).
+    // The size of the first image of encoded bitmap bytes as it shows (turned as its metadata says),
+    // read from the header; invalid when the image reader does not take them.
+    static QSize EncodedImageSize(const QByteArray& data);
+    // The largest of 1, 2, 4 and 8 by which the reader can decode the bytes' image smaller without
+    // decoding it whole (JPEG) and still give at least minimum pixels; 1 for any other bytes.
+    static int ReductionFor(const QByteArray& data, const QSize& minimum);
+    // The first image of encoded bitmap bytes decoded at 1/reduction of its size; null when they do
+    // not decode.
+    static QImage CreateReducedImage(const QByteArray& data, int reduction);
+    // The picture data a bitmap keeps: the file's bytes as they are when the image reader takes them,
+    // else (a PDF, an EPS) TIFF bytes of the first page rendered.
     static QByteArray CreateImageData(const QUrl& url);
     // A snapshot of one window of the display; 0 is no window.
     static QImage CreateImageFromWindow(quintptr windowNumber);

@@ -7,7 +7,7 @@
 
 class GContext;
 
-// A bitmap of any type the image reader decodes, kept as TIFF data made from the file.
+// A bitmap of any type the image reader decodes, kept as the file's encoded bytes.
 class mw_CGImage : public mw_Graphic
 {
 public:

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -326,6 +327,12 @@ TEST(CalclibPlacement, ArrayMapsAgreeWithPointMaps)
             u.push_back(int16_t(std::min(i * 1024, 0xFFFF) ^ (j & 1)));
             v.push_back(int16_t(std::min(j * 1024, 0xFFFF) ^ (i & 1)));
         }
+    // Words of every bit pattern, where the rounding of each product lands anywhere.
+    std::mt19937 random(7);
+    for (int i = 0; i < 4099; ++i) {
+        u.push_back(int16_t(random()));
+        v.push_back(int16_t(random()));
+    }
     for (const Placement& placement : placements) {
         PlacementMapper map;
         map.SetUp(placement);

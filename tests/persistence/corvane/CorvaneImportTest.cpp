@@ -35,6 +35,11 @@
 #include "persistence/corvane/importers/cxd_GroupSiteImporter.h"
 #include "persistence/ds_FileRegistry.h"
 #include "persistence/ds_ImportNotes.h"
+#include "foundation/PreferencesDefaultsKeysCPP.h"
+#include "model/mw_ExPropertyContainer.h"
+#include "platform/Fonts.h"
+#include "platform/TextAttributes.h"
+#include "platform/UserDefaults.h"
 
 namespace {
 
@@ -966,4 +971,136 @@ TEST_F(CorvaneImportTest, TitleFramesTakeTheTextsHeight)
     EXPECT_EQ(centred.pivot, kept.pivot);
     EXPECT_EQ(top.pivot,
               (APoint{kept.pivot.x, int16_t(std::ceil(kept.pivot.y + 0.5 * (top.breadth - 768)))}));
+}
+
+namespace {
+
+// A title with the custom colour effect, its colour table (0xAABBGGRR fields of ten characters) and a
+// further site property.
+Element CustomColouredTitle(const QString& font, const QStringList& colours, Properties site = {})
+{
+    site.emplace_back(QStringLiteral("coloreffectid"),
+                      QString::fromLatin1(cxd_EffectId::ID_COLOREFFECT_CUSTOM));
+    Element title = Title(0, font, 24, 1, {}, std::move(site));
+    Element& group = title.children[1];
+    group.Child({QStringLiteral("customcolortable"),
+                 {},
+                 {},
+                 {{QStringLiteral("ClrTableSize"), {}, QString::number(colours.size()), {}},
+                  {QStringLiteral("clr"), {}, colours.join(QString()), {}}}});
+    group.children[0].text = QString::number(group.children.size() - 1);
+    return title;
+}
+
+} // namespace
+
+// The custom colour effect gives the text colour 2 and, when colour 3 shows, an outline of it; a title
+// that names a merge class keeps the class for the document.
+TEST_F(CorvaneImportTest, TitleColoursOutlinesAndMergeClassesCarryOver)
+{
+    const QString font = QFontDatabase::families().value(0);
+    const QStringList opaqueOutline = {"0xFF000000", "0xFF000000", "0xFF0000FF", "0xFF00FF00"};
+    const QStringList clearOutline = {"0xFF000000", "0xFF000000", "0xFF0000FF", "0x0000FF00"};
+    const struct
+    {
+        Element site;
+        bool imported;
+        bool outlined;
+        QString mergeClass;
+    } cases[] = {
+        {CustomColouredTitle(font, opaqueOutline), true, true, QString()},
+        {CustomColouredTitle(font, clearOutline), true, false, QString()},
+        {CustomColouredTitle(font, opaqueOutline.mid(0, 3)), false, false, QString()},
+        {CustomColouredTitle(font, opaqueOutline, {{QStringLiteral("subtype"), N(11)}}), true, true,
+         QStringLiteral("kMergeFirstName")},
+        {CustomColouredTitle(font, opaqueOutline, {{QStringLiteral("subtype"), N(14)}}), true, true,
+         QStringLiteral("kMergeFirstLastNameMM")},
+    };
+    const QString mergeKey = QStringLiteral("importMergeFieldTypeKey");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << &c - cases);
+        std::vector<Element> sites{c.site};
+        const Converted converted =
+            Convert(corvane::OnePage(QStringLiteral("Type=singlepage"), std::move(sites), 8000, 8000));
+        ASSERT_TRUE(converted.model);
+        ASSERT_EQ(Sites(*converted.model).size(), c.imported ? 1u : 0u);
+        if (!c.imported)
+            continue;
+        const auto& text = dynamic_cast<const SSiteBodyText&>(*Sites(*converted.model).front());
+        const QTextCharFormat format =
+            text.GetAttributedText().document()->begin().begin().fragment().charFormat();
+        EXPECT_EQ(format.foreground().color(), QColor(Qt::red));
+        EXPECT_EQ(pf::TextAttributes::hasStroke(format), c.outlined);
+        if (c.outlined) {
+            EXPECT_EQ(pf::TextAttributes::strokeWidth(format), -3.0);
+            EXPECT_EQ(pf::TextAttributes::strokeColor(format), QColor(Qt::green));
+        }
+        const cf_AutoRef<QVariant> merge = text.GetExProperty(mergeKey);
+        EXPECT_EQ(merge ? merge->toString() : QString(), c.mergeClass);
+        if (merge) {
+            EXPECT_EQ(text.GetExPropertyOptions(mergeKey), mw_ExPropertyContainer::kSavedInDocument);
+        }
+    }
+}
+
+// A family the machine lacks becomes the user font, except in designer mode, where the title is left
+// out; a title on an arc shrinks its font until it fits, down to 8 points.
+TEST_F(CorvaneImportTest, MissingFontsAndTitlesOnArcs)
+{
+    const auto convertOne = [&](Element site) {
+        std::vector<Element> sites;
+        sites.push_back(std::move(site));
+        Converted converted =
+            Convert(corvane::OnePage(QStringLiteral("Type=singlepage"), std::move(sites), 8000, 8000));
+        EXPECT_TRUE(converted.model);
+        return converted;
+    };
+    const auto firstFormat = [](const SSite& site) {
+        return dynamic_cast<const SSiteBodyText&>(site)
+            .GetAttributedText()
+            .document()
+            ->begin()
+            .begin()
+            .fragment()
+            .charFormat();
+    };
+    const QString missing = QStringLiteral("Zzyzx Nowhere Sans");
+    {
+        ErrorLogCapture log;
+        const Converted plain = convertOne(Title(0, missing, 24, 1));
+        ASSERT_EQ(Sites(*plain.model).size(), 1u);
+        EXPECT_EQ(firstFormat(*Sites(*plain.model).front()).fontFamilies().toStringList().value(0),
+                  pf::Fonts::userFontFamily());
+        pf::UserDefaults::standard().setValue(PreferencesDefaultsKeysCPP::kResDesignerMode, true);
+        const Converted designer = convertOne(Title(0, missing, 24, 1));
+        pf::UserDefaults::standard().remove(PreferencesDefaultsKeysCPP::kResDesignerMode);
+        EXPECT_TRUE(Sites(*designer.model).empty());
+        log.take();
+    }
+
+    const QString font = QFontDatabase::families().value(0);
+    const auto arcTitle = [&](int pointSize, const QString& words) {
+        return Site(0,
+                    At(1000, 1000, 6000, 3000,
+                       {{QStringLiteral("coloreffectid"), QStringLiteral("none")},
+                        {QStringLiteral("placementtype"), N(0x8001)},
+                        {QStringLiteral("skewangle"), N(std::numbers::pi)}}),
+                    corvane::TextContent({{QStringLiteral("text"), words},
+                                          {QStringLiteral("fontname"), font},
+                                          {QStringLiteral("pointsize"), N(pointSize)},
+                                          {QStringLiteral("horizontalalignment"), N(3)}}));
+    };
+    const Converted roomy = convertOne(arcTitle(24, QStringLiteral("Hi")));
+    ASSERT_EQ(Sites(*roomy.model).size(), 1u);
+    EXPECT_EQ(firstFormat(*Sites(*roomy.model).front()).fontPointSize(), 18);
+
+    const Converted crowded =
+        convertOne(arcTitle(96, QStringLiteral("Many happy returns of the day to the whole family!")));
+    ASSERT_EQ(Sites(*crowded.model).size(), 1u);
+    SSite& site = *Sites(*crowded.model).front();
+    EXPECT_EQ(site.GetSiteStruct().placement.type, Placement::kClockwiseArc);
+    const qreal shrunk = firstFormat(site).fontPointSize();
+    EXPECT_LT(shrunk, 72);
+    EXPECT_GE(shrunk, 8);
+    EXPECT_TRUE(shrunk == 8 || !dynamic_cast<SSiteBodyText&>(site).IsOverflow()) << shrunk;
 }
