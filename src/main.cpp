@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QApplication>
 #include <QFileInfo>
 #include <QMainWindow>
@@ -11,6 +12,7 @@
 #include "platform/Bundle.h"
 #include "platform/DocumentController.h"
 #include "platform/ui/WidgetDocumentInteraction.h"
+#include "printing/prn_PrintService.h"
 #include "workspace/mw_PanelPreviewWindow.h"
 
 int main(int argc, char* argv[])
@@ -36,8 +38,16 @@ int main(int argc, char* argv[])
     pf::DocumentInteraction::install(&interaction);
     pf::DocumentController controller;
     controller.registerFactory(controller.defaultType(), [] { return std::make_unique<mw_Document>(); });
-    mw_Document::setWindowFactory(
-        [&controller](mw_Document& document) { new mw_PanelPreviewWindow(document, &controller); });
+    mw_Document::setWindowFactory([&controller](mw_Document& document) {
+        auto* window = new mw_PanelPreviewWindow(document, &controller);
+        // Print... (Ctrl+P, or the window's context menu).
+        auto* print = new QAction(QObject::tr("Print…"), window);
+        print->setShortcut(QKeySequence::Print);
+        window->addAction(print);
+        window->setContextMenuPolicy(Qt::ActionsContextMenu);
+        QObject::connect(print, &QAction::triggered, window,
+                         [&document, window] { prn_PrintService::printDocument(document, window); });
+    });
 
     // Files named on the command line open as documents.
     QStringList files = QApplication::arguments().mid(1);
