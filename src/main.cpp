@@ -13,6 +13,7 @@
 #include "platform/DocumentController.h"
 #include "platform/ui/WidgetDocumentInteraction.h"
 #include "printing/prn_PrintService.h"
+#include "printing/ui_DocumentSettings.h"
 #include "workspace/mw_PanelPreviewWindow.h"
 
 int main(int argc, char* argv[])
@@ -40,7 +41,11 @@ int main(int argc, char* argv[])
     controller.registerFactory(controller.defaultType(), [] { return std::make_unique<mw_Document>(); });
     mw_Document::setWindowFactory([&controller](mw_Document& document) {
         auto* window = new mw_PanelPreviewWindow(document, &controller);
-        // Print... (Ctrl+P, or the window's context menu).
+        // Document Setup... and Print... (Ctrl+P), also in the window's context menu.
+        auto* setup = new QAction(QObject::tr("Document Setup…"), window);
+        window->addAction(setup);
+        QObject::connect(setup, &QAction::triggered, window,
+                         [&document, window] { ui_DocumentSettings::editDocumentSettings(document, window); });
         auto* print = new QAction(QObject::tr("Print…"), window);
         print->setShortcut(QKeySequence::Print);
         window->addAction(print);

@@ -309,11 +309,7 @@ void mw_CardPrintView::drawRect(QPainter& painter, const QRectF&)
         return;
     painter.save();
     const QRectF r = documentBounds();
-    const bool rotated = shouldRotateToFitPage();
-    if (rotated)
-        applyRotateToFitPage(painter, r);
-    if (shouldMirror())
-        applyMirror(painter, r);
+    const bool rotated = applyRotationAndMirroring(painter, r);
     painter.scale(m.scale.x(), m.scale.y());
 
     const double s = scaleFactorToFitPage();

@@ -48,14 +48,14 @@ PrintRange mw_LabelPrintView::pageRange(const PrintRange& custom, uint32_t count
 
 PrintRange mw_LabelPrintView::pageRowRange()
 {
-    const auto spec = labelSpec();
-    return pageRange(info().rowRange(), spec ? spec->numberDown() : 0);
+    const auto sheet = labelSpec();
+    return pageRange(info().rowRange(), sheet ? sheet->numberDown() : 0);
 }
 
 PrintRange mw_LabelPrintView::pageColumnRange()
 {
-    const auto spec = labelSpec();
-    return pageRange(info().columnRange(), spec ? spec->numberAcross() : 0);
+    const auto sheet = labelSpec();
+    return pageRange(info().columnRange(), sheet ? sheet->numberAcross() : 0);
 }
 
 int mw_LabelPrintView::numberLabelsPerPageToPrint()
@@ -85,12 +85,12 @@ int mw_LabelPrintView::panelForLabelAtIndex(int k)
 
 QRectF mw_LabelPrintView::documentBounds()
 {
-    const auto spec = labelSpec();
-    if (!spec || spec->numberAcross() == 0 || spec->numberDown() == 0) {
+    const auto sheet = labelSpec();
+    if (!sheet || sheet->numberAcross() == 0 || sheet->numberDown() == 0) {
         CReportError::ReportError(__FILE__, __LINE__);
         return {};
     }
-    return {QPointF(0, 0), spec->pageSize(labelDimensions())};
+    return {QPointF(0, 0), sheet->pageSize(labelDimensions())};
 }
 
 bool mw_LabelPrintView::knowsPageRange(int& first, int& last)
@@ -133,8 +133,8 @@ void mw_LabelPrintView::beginPage(QPainter& painter)
 
 void mw_LabelPrintView::drawRect(QPainter& painter, const QRectF&)
 {
-    const auto spec = labelSpec();
-    if (!document() || !spec)
+    const auto sheet = labelSpec();
+    if (!document() || !sheet)
         return;
     const PrintRange rows = pageRowRange();
     const PrintRange columns = pageColumnRange();
@@ -151,8 +151,8 @@ void mw_LabelPrintView::drawRect(QPainter& painter, const QRectF&)
             if (panel < 0)
                 continue;
             painter.save();
-            painter.translate(spec->leftMargin() + column * (spec->horizontalPitch() + label.width()),
-                              spec->topMargin() + row * (spec->verticalPitch() + label.height()));
+            painter.translate(sheet->leftMargin() + column * (sheet->horizontalPitch() + label.width()),
+                              sheet->topMargin() + row * (sheet->verticalPitch() + label.height()));
             painter.setClipRect(QRectF(QPointF(0, 0), label), Qt::IntersectClip);
             painter.translate(-document()->panelPlacement(panel).topLeft());
             drawPanel(panel, painter);

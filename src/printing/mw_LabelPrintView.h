@@ -18,7 +18,7 @@ public:
 
     // Built from the document's settings on first use; none (reported) without them.
     [[nodiscard]] std::optional<mw_LabelSpecification> labelSpec();
-    void setLabelSpec(const mw_LabelSpecification& spec) { mLabelSpec = spec; }
+    void setLabelSpec(const mw_LabelSpecification& sheet) { mLabelSpec = sheet; }
     [[nodiscard]] QSizeF labelDimensions() const;
     [[nodiscard]] bool fillToEndOfPage() const { return info().fillToEndOfPage(); }
     [[nodiscard]] PrintRange pageRowRange();

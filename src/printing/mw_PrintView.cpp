@@ -297,12 +297,8 @@ void mw_PrintView::drawRect(QPainter& painter, const QRectF&)
 {
     if (!mDocument)
         return;
-    const QRectF r = documentBounds();
     painter.save();
-    if (shouldRotateToFitPage())
-        applyRotateToFitPage(painter, r);
-    if (shouldMirror())
-        applyMirror(painter, r);
+    applyRotationAndMirroring(painter, documentBounds());
     for (int i = 0; i < panelCount(); ++i)
         drawPanel(i, painter);
     painter.restore();
@@ -311,6 +307,16 @@ void mw_PrintView::drawRect(QPainter& painter, const QRectF&)
 void mw_PrintView::drawPanel(int index, QPainter& painter)
 {
     mDocument->drawPanel(index, painter, info());
+}
+
+bool mw_PrintView::applyRotationAndMirroring(QPainter& painter, const QRectF& rect)
+{
+    const bool rotated = shouldRotateToFitPage();
+    if (rotated)
+        applyRotateToFitPage(painter, rect);
+    if (shouldMirror())
+        applyMirror(painter, rect);
+    return rotated;
 }
 
 void mw_PrintView::applyRotateToFitPage(QPainter& painter, const QRectF& rect)

@@ -83,6 +83,8 @@ public:
     void setCurrentPage(int page) { mCurrentPage = page; }
 
     static void applyRotateToFitPage(QPainter& painter, const QRectF& rect);
+    // The turn and the mirroring the settings ask for, about the content's rectangle; whether it turned.
+    bool applyRotationAndMirroring(QPainter& painter, const QRectF& rect);
     static void applyMirror(QPainter& painter, const QRectF& rect);
     [[nodiscard]] static QRectF pointsToLayout(const QRectF& rect);
     [[nodiscard]] static QRectF layoutToPoints(const QRectF& rect);

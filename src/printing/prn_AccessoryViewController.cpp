@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QSpinBox>
 
-#include "platform/StringTable.h"
+#include "printing/prn_Strings.h"
 #include "printing/mw_LabelPrintView.h"
 
 namespace {
@@ -54,9 +54,9 @@ prn_AccessoryViewController::prn_AccessoryViewController(mw_PrintView& view, QWi
 
     // The sheet's rows and columns are those of the label specification.
     PrintInfo& info = view.info();
-    if (const auto spec = labels->labelSpec()) {
-        info.setAvailableRowRange({0, spec->numberDown()});
-        info.setAvailableColumnRange({0, spec->numberAcross()});
+    if (const auto sheet = labels->labelSpec()) {
+        info.setAvailableRowRange({0, sheet->numberDown()});
+        info.setAvailableColumnRange({0, sheet->numberAcross()});
         if (!info.useCustomRange()) {
             info.setRowRange(info.availableRowRange());
             info.setColumnRange(info.availableColumnRange());
@@ -110,10 +110,34 @@ QString prn_AccessoryViewController::text(const char* key, const char* fallback)
                                    QString::fromUtf8(fallback));
 }
 
+namespace {
+
+// The summary's names of the print settings, until a string table names them.
+const char* summaryName(const char* key)
+{
+    static const std::pair<const char*, const char*> names[] = {
+        {PrintInfo::kScaleToFitPage, "Scale to fit"},
+        {PrintInfo::kAutorotateToFitPage, "Turn to fit"},
+        {PrintInfo::kMirrored, "Mirrored"},
+        {PrintInfo::kCanModifyMargins, "Margins editable"},
+        {PrintInfo::kUseCustomRange, "Only some labels"},
+        {PrintInfo::kOverlap, "Overlap"},
+        {PrintInfo::kCanOverlap, "Overlap allowed"},
+        {PrintInfo::kRowRange, "Rows"},
+        {PrintInfo::kColumnRange, "Columns"},
+    };
+    for (const auto& [k, name] : names)
+        if (qstrcmp(k, key) == 0)
+            return name;
+    return key;
+}
+
+} // namespace
+
 prn_AccessoryViewController::SummaryItem
 prn_AccessoryViewController::localizedSummaryForKey(const char* key) const
 {
-    const QString name = text(key, key);
+    const QString name = text(key, summaryName(key));
     if (!mPrintView)
         return {name, QString()};
     const QVariant value = mPrintView->info().printSettings().value(QString::fromLatin1(key));

@@ -39,12 +39,8 @@ void prn_PanelPerPageView::drawRect(QPainter& painter, const QRectF&)
 {
     if (!document())
         return;
-    const QRectF r = documentBounds();
     painter.save();
-    if (shouldRotateToFitPage())
-        applyRotateToFitPage(painter, r);
-    if (shouldMirror())
-        applyMirror(painter, r);
+    applyRotationAndMirroring(painter, documentBounds());
     const int panel = panelForPageIndex(std::max(currentPage() - 1, 0));
     if (panel >= 0)
         drawPanel(panel, painter);

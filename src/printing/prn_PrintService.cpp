@@ -5,24 +5,15 @@
 
 #include "document/mw_Document.h"
 #include "foundation/CReportError.h"
-#include "platform/StringTable.h"
+#include "printing/prn_Strings.h"
 #include "printing/PrintInfo.h"
 #include "printing/mw_PrintCoordinator.h"
 #include "printing/mw_PrintView.h"
 #include "printing/mw_PrintViewFactory.h"
+#include "printing/prn_CardPrintTipWindowController.h"
 #include "printing/prn_DocumentPrintSource.h"
 #include "printing/prn_PrintPanel.h"
 #include "printing/prn_PrinterCatalog.h"
-
-namespace {
-
-QString text(const char* key, const char* fallback)
-{
-    return pf::StringTable::string(pf::StringTable::kDefault, QString::fromLatin1(key),
-                                   QString::fromUtf8(fallback));
-}
-
-} // namespace
 
 std::unique_ptr<PrintInfo> prn_PrintService::defaultPrintInfo(mw_Document& document)
 {
@@ -48,6 +39,10 @@ bool prn_PrintService::printDocument(mw_Document& document, PrintInfo& info, QWi
     const std::unique_ptr<mw_PrintView> view = mw_PrintViewFactory::printViewForDocument(source);
     if (!view)
         return false;
+    // Cards first show how to load and fold the paper, until the person turns that off.
+    if (mw_PrintViewFactory::viewKindForMask(mask) == mw_PrintViewFactory::ViewKind::Card &&
+        prn_CardPrintTipWindowController::shouldShowCardPrintTip())
+        prn_CardPrintTipWindowController::sharedCardPrintTipWindowController().runModal(window);
     mw_PrintCoordinator coordinator(*view, info);
     coordinator.setPrintPanel([&](mw_PrintView& printView, PrintInfo& printInfo) {
         prn_PrintPanel panel(printView, printInfo, catalog,
@@ -56,14 +51,15 @@ bool prn_PrintService::printDocument(mw_Document& document, PrintInfo& info, QWi
         return panel.exec() == QDialog::Accepted;
     });
     coordinator.setBacksideAlert([window] {
-        QMessageBox alert(QMessageBox::Information, text("Print", "Print"),
-                          text("displayBacksidePaperFeedAlert",
-                               "Turn the printed sheets over and put them back into the printer to print the "
-                               "second side."),
-                          QMessageBox::NoButton, window);
+        QMessageBox alert(
+            QMessageBox::Information, prn_Text("Print", "Print"),
+            prn_Text("displayBacksidePaperFeedAlert",
+                     "Turn the printed sheets over and put them back into the printer to print the "
+                     "second side."),
+            QMessageBox::NoButton, window);
         QAbstractButton* second =
-            alert.addButton(text("Print Second Page", "Print Second Page"), QMessageBox::AcceptRole);
-        alert.addButton(text("Cancel", "Cancel"), QMessageBox::RejectRole);
+            alert.addButton(prn_Text("Print Second Page", "Print Second Page"), QMessageBox::AcceptRole);
+        alert.addButton(prn_Text("Cancel", "Cancel"), QMessageBox::RejectRole);
         alert.exec();
         return alert.clickedButton() == second;
     });

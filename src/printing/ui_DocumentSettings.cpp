@@ -10,8 +10,9 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "document/mw_Document.h"
 #include "foundation/CReportError.h"
-#include "platform/StringTable.h"
+#include "printing/prn_Strings.h"
 
 namespace {
 
@@ -21,12 +22,6 @@ constexpr char kName[] = "name";
 constexpr char kPresetSettings[] = "presetSettings";
 constexpr char kResizeObjects[] = "resizeObjects";
 constexpr char kShowGuides[] = "showGuides";
-
-QString text(const char* key, const char* fallback)
-{
-    return pf::StringTable::string(pf::StringTable::kDefault, QString::fromLatin1(key),
-                                   QString::fromUtf8(fallback));
-}
 
 } // namespace
 
@@ -48,7 +43,7 @@ ui_DocumentSettings::~ui_DocumentSettings() = default;
 
 QString ui_DocumentSettings::customTitle()
 {
-    return text("Custom", "Custom");
+    return prn_Text("Custom", "Custom");
 }
 
 ui_DocumentSettings::Layout ui_DocumentSettings::layoutForSettings(const QVariantMap& settings)
@@ -150,6 +145,18 @@ void ui_DocumentSettings::buildControls(Layout layout)
                 setValue(QLatin1String(kShowGuides), on);
         });
     }
+}
+
+bool ui_DocumentSettings::editDocumentSettings(mw_Document& document, QWidget* window)
+{
+    const QVariantMap settings = document.documentSettings();
+    if (settings.isEmpty())
+        return false;
+    ui_DocumentSettings dialog(window);
+    if (dialog.runModalWithDocumentSettings(settings) != 1)
+        return false;
+    document.setDocumentSettings(dialog.documentSettings());
+    return true;
 }
 
 void ui_DocumentSettings::prepareForLaunchWithSettings(const QVariantMap& settings, bool asSheet)

@@ -9,6 +9,7 @@ class QComboBox;
 class QDoubleSpinBox;
 class QSpinBox;
 class QCheckBox;
+class mw_Document;
 
 // The Document Setup dialog: the card type of a greeting card, or the page size, the label grid and
 // the disc guides of other projects, with the project type's presets ("Custom" when the values match
@@ -31,6 +32,10 @@ public:
 
     // The layout the settings ask for: cards choose their fold, label grids their sheet.
     [[nodiscard]] static Layout layoutForSettings(const QVariantMap& settings);
+
+    // The Document Setup command: the document's settings in the dialog, applied (one undoable change)
+    // when the person confirms; whether they were applied.
+    static bool editDocumentSettings(mw_Document& document, QWidget* window);
 
     // Builds the controls for the settings and shows their values.
     void prepareForLaunchWithSettings(const QVariantMap& settings, bool asSheet);

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include "printing/mw_CardPrintView.h"
 #include "printing/mw_LabelPrintView.h"
 #include "printing/prn_AccessoryCardViewController.h"
+#include "printing/prn_CardPrintTipWindowController.h"
 #include "printing/prn_PrintPanel.h"
 
 namespace {
@@ -131,6 +133,25 @@ TEST(PrintPanelTest, LabelPanelChoosesRowsAndColumns)
     EXPECT_EQ(info.rowRange(), (PrintRange{0, 10}));
     EXPECT_EQ(panel.accessory()->localizedSummaryItems().size(), 9);
     screenshot(panel, QStringLiteral("print-panel-labels.png"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(CardPrintTipTest, TickedBoxTurnsTheTipOff)
+{
+    prn_CardPrintTipWindowController& tip =
+        prn_CardPrintTipWindowController::sharedCardPrintTipWindowController();
+    EXPECT_TRUE(prn_CardPrintTipWindowController::shouldShowCardPrintTip());
+    tip.onClose();
+    EXPECT_TRUE(prn_CardPrintTipWindowController::shouldShowCardPrintTip());
+    screenshot(tip, QStringLiteral("card-print-tip.png"));
+    tip.showAgainCheckBox()->setChecked(true);
+    tip.onClose();
+    EXPECT_FALSE(prn_CardPrintTipWindowController::shouldShowCardPrintTip());
+    prn_CardPrintTipWindowController::setShouldShowCardPrintTip(true);
+    prn_CardPrintTipWindowController::releaseSharedCardPrintTipWindowController();
 }
 
 } // namespace
