@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QPageSize>
 
 #include "printing/mw_CardPrintView.h"
 #include "printing/prn_PaperLists.h"
@@ -94,7 +95,16 @@ mw_CardPrintView* prn_AccessoryCardViewController::cardView() const
 
 void prn_AccessoryCardViewController::reloadPapers()
 {
-    mPapers = prn_PaperLists::greetingCardPapers(mCatalog, mPrintView->info().printerName());
+    const QString printer = mPrintView->info().printerName();
+    if (printer.isEmpty()) {
+        // A PDF takes the card papers at their standard sizes.
+        mPapers.clear();
+        for (QPageSize::PageSizeId id : {QPageSize::Letter, QPageSize::A4})
+            mPapers.push_back({QPageSize::key(id), QPageSize::name(id), QPageSize::name(id),
+                               QPageSize::size(id, QPageSize::Point), QMarginsF()});
+    } else {
+        mPapers = prn_PaperLists::greetingCardPapers(mCatalog, printer);
+    }
     updateCurrentSelectedPaperName();
     load();
 }

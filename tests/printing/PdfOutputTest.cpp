@@ -2,7 +2,7 @@
 
 #include <poppler-qt6.h>
 
-#include <QTemporaryDir>
+#include <QFile>
 
 #include "FakePrintDocument.h"
 #include "document/DocumentTestSupport.h"
@@ -144,6 +144,11 @@ TEST(PdfOutputTest, GreetingCardDocumentPrintsThroughTheDocumentLayer)
 {
     const auto document = doctest::sampleDocument(4, 3, doctest::kGreeting);
     document->setCardType(0);
+    // The project as a file too, for a person to open and print from the program.
+    QFile file(pwtest::outputPath(QStringLiteral("printing/greeting-card.plwx")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(doctest::bytes(*document));
+    file.close();
     prn_DocumentPrintSource source(*document);
     const std::unique_ptr<mw_PrintView> view = mw_PrintViewFactory::printViewForDocument(source);
     ASSERT_TRUE(view);

@@ -66,6 +66,12 @@ TEST(PrintPanelTest, CardPanelListsCardPapersAndSummarisesTheFold)
     EXPECT_EQ(info.paperName(), "na_letter");
     EXPECT_EQ(card->papers().size(), 2u);
     EXPECT_TRUE(card->cardFoldPositionEnabled());
+    // A PDF offers the card papers at their standard sizes.
+    panel.printerBox()->setCurrentText(prn_PrintPanel::saveAsPdfTitle());
+    EXPECT_EQ(card->papers().size(), 2u);
+    EXPECT_EQ(info.paperSize(), QSizeF(612, 792));
+    panel.printerBox()->setCurrentText(QStringLiteral("Office"));
+    EXPECT_EQ(info.paperName(), "na_letter");
     view.setCardPrintFormat(mw_CardPrintView::kHalfFold);
     EXPECT_FALSE(card->cardFoldPositionEnabled());
     const auto summary = card->localizedSummaryItems();
