@@ -98,10 +98,7 @@ void prn_AccessoryCardViewController::reloadPapers()
     const QString printer = mPrintView->info().printerName();
     if (printer.isEmpty()) {
         // A PDF takes the card papers at their standard sizes.
-        mPapers.clear();
-        for (QPageSize::PageSizeId id : {QPageSize::Letter, QPageSize::A4})
-            mPapers.push_back({QPageSize::key(id), QPageSize::name(id), QPageSize::name(id),
-                               QPageSize::size(id, QPageSize::Point), QMarginsF()});
+        mPapers = prn_PaperLists::standardPapers({QPageSize::Letter, QPageSize::A4});
     } else {
         mPapers = prn_PaperLists::greetingCardPapers(mCatalog, printer);
     }

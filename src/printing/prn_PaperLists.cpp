@@ -29,6 +29,15 @@ bool prn_PaperLists::isBorderlessSupport(const prn_PrinterCatalog& catalog, cons
     return !papers(catalog, printer, true).empty();
 }
 
+std::vector<prn_Paper> prn_PaperLists::standardPapers(std::initializer_list<QPageSize::PageSizeId> ids)
+{
+    std::vector<prn_Paper> list;
+    for (QPageSize::PageSizeId id : ids)
+        list.push_back({QPageSize::key(id), QPageSize::name(id), QPageSize::name(id),
+                        QPageSize::size(id, QPageSize::Point), QMarginsF()});
+    return list;
+}
+
 bool prn_PaperLists::isLetter(const QSizeF& size)
 {
     return hasSize(size, kLetterWidth, kLetterHeight);

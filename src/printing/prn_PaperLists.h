@@ -1,6 +1,9 @@
 #pragma once
 
+#include <initializer_list>
 #include <vector>
+
+#include <QPageSize>
 
 #include "printing/prn_PrinterCatalog.h"
 
@@ -19,6 +22,9 @@ public:
     [[nodiscard]] static bool isBorderlessSupport(const prn_PrinterCatalog& catalog, const QString& printer);
     [[nodiscard]] static std::vector<prn_Paper> greetingCardPapers(const prn_PrinterCatalog& catalog,
                                                                    const QString& printer);
+    // Papers of the standard sizes, borderless (for a PDF, or a printer that lists none).
+    [[nodiscard]] static std::vector<prn_Paper>
+    standardPapers(std::initializer_list<QPageSize::PageSizeId> ids);
     // Portrait Letter after rounding each side to a whole point.
     [[nodiscard]] static bool isLetter(const QSizeF& size);
     [[nodiscard]] static bool isA4(const QSizeF& size);

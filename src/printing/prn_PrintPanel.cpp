@@ -179,9 +179,8 @@ void prn_PrintPanel::reloadPapers()
         savesToFile() ? std::vector<prn_Paper>() : prn_PaperLists::papers(mCatalog, mInfo.printerName());
     if (mPapers.empty()) {
         // A PDF (or a printer that lists nothing) offers the common sizes.
-        for (QPageSize::PageSizeId id : {QPageSize::Letter, QPageSize::Legal, QPageSize::A4, QPageSize::A5})
-            mPapers.push_back({QPageSize::key(id), QPageSize::name(id), QPageSize::name(id),
-                               QPageSize::size(id, QPageSize::Point), QMarginsF()});
+        mPapers = prn_PaperLists::standardPapers(
+            {QPageSize::Letter, QPageSize::Legal, QPageSize::A4, QPageSize::A5});
     }
     const QSignalBlocker blocker(mPaper);
     mPaper->clear();
