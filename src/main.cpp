@@ -1,7 +1,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
-#include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -26,7 +26,7 @@
 #include "printing/prn_PrintService.h"
 #include "printing/ui_DocumentSettings.h"
 #include "tallyloom/br_UserExperienceRecorder.h"
-#include "workspace/mw_PanelPreviewWindow.h"
+#include "workspace/mw_WindowController.h"
 
 namespace {
 
@@ -44,20 +44,20 @@ int PrintHelpOrVersion(mw_LaunchOptions::Request request)
 // The window of a document being opened or made.
 void MakeDocumentWindow(mw_Document& document, pf::DocumentController& documents, mw_AppController& app)
 {
-    QWidget* window = new mw_PanelPreviewWindow(document, &documents);
-    // Document Setup... and Print... (Ctrl+P), also in the window's context menu.
-    auto* setup = new QAction(QObject::tr("Document Setup…"), window);
-    window->addAction(setup);
-    QObject::connect(setup, &QAction::triggered, window,
-                     [&document, window] { ui_DocumentSettings::editDocumentSettings(document, window); });
-    auto* print = new QAction(QObject::tr("Print…"), window);
-    print->setShortcut(QKeySequence::Print);
-    window->addAction(print);
-    window->setContextMenuPolicy(Qt::ActionsContextMenu);
-    QObject::connect(print, &QAction::triggered, window,
-                     [&document, window] { prn_PrintService::printDocument(document, window); });
-    if (auto* mainWindow = qobject_cast<QMainWindow*>(window))
-        app.addModeMenus(*mainWindow->menuBar());
+    auto* window = new mw_WindowController(document, &documents);
+    // Document Setup... and Print... (Ctrl+P) in the File menu.
+    const QList<QAction*> menus = window->menuBar()->actions();
+    if (QMenu* file = menus.isEmpty() ? nullptr : menus.first()->menu()) {
+        file->addSeparator();
+        QObject::connect(
+            file->addAction(QObject::tr("Document Setup…")), &QAction::triggered, window,
+            [&document, window] { ui_DocumentSettings::editDocumentSettings(document, window); });
+        QAction* print = file->addAction(QObject::tr("Print…"));
+        print->setShortcut(QKeySequence::Print);
+        QObject::connect(print, &QAction::triggered, window,
+                         [&document, window] { prn_PrintService::printDocument(document, window); });
+    }
+    app.addModeMenus(*window->menuBar());
 }
 
 } // namespace
