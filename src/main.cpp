@@ -1,5 +1,7 @@
+#include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -21,6 +23,8 @@
 #include "model/ds_DocumentTypes.h"
 #include "platform/Bundle.h"
 #include "platform/ui/WidgetDocumentInteraction.h"
+#include "printing/prn_PrintService.h"
+#include "printing/ui_DocumentSettings.h"
 #include "tallyloom/br_UserExperienceRecorder.h"
 #include "workspace/mw_WindowController.h"
 
@@ -41,6 +45,18 @@ int PrintHelpOrVersion(mw_LaunchOptions::Request request)
 void MakeDocumentWindow(mw_Document& document, pf::DocumentController& documents, mw_AppController& app)
 {
     auto* window = new mw_WindowController(document, &documents);
+    // Document Setup... and Print... (Ctrl+P) in the File menu.
+    const QList<QAction*> menus = window->menuBar()->actions();
+    if (QMenu* file = menus.isEmpty() ? nullptr : menus.first()->menu()) {
+        file->addSeparator();
+        QObject::connect(
+            file->addAction(QObject::tr("Document Setup…")), &QAction::triggered, window,
+            [&document, window] { ui_DocumentSettings::editDocumentSettings(document, window); });
+        QAction* print = file->addAction(QObject::tr("Print…"));
+        print->setShortcut(QKeySequence::Print);
+        QObject::connect(print, &QAction::triggered, window,
+                         [&document, window] { prn_PrintService::printDocument(document, window); });
+    }
     app.addModeMenus(*window->menuBar());
 }
 

@@ -18,8 +18,9 @@ namespace {
 [[maybe_unused]] const bool sRegistered = [] {
     ds_NativeForms::Install();
     dm_GraphicSource::Install(&ds_SiteGraphicSource::Instance());
-    // Until the printing layer installs its off-screen renderer.
-    dm_PanelRenderer::Install(&dm_EnginePanelRenderer::Instance());
+    // Unless the printing layer installed its off-screen renderer first.
+    if (!dm_PanelRenderer::Installed())
+        dm_PanelRenderer::Install(&dm_EnginePanelRenderer::Instance());
     ds_LegacyForms::Install();
     return true;
 }();

@@ -1,0 +1,14 @@
+// Registrations of the printing layer with the lower ones, made before main() runs. An interface
+// source of plumewick_app: every program that links it compiles this file into its own objects.
+#include "printing/mw_Drawer.h"
+#include "printing/mw_PresetDocSettingsRegistry.h"
+
+namespace {
+
+[[maybe_unused]] const bool sRegistered = [] {
+    mw_Drawer::installAsPanelRenderer();
+    mw_PresetDocSettingsRegistry::installAsPresetSource();
+    return true;
+}();
+
+} // namespace

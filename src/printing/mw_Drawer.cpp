@@ -1,0 +1,228 @@
+#include "printing/mw_Drawer.h"
+
+#include <cmath>
+
+#include <QPainter>
+
+#include "document/mw_Panel.h"
+#include "document/mw_Site.h"
+#include "engine/core/Mapping.h"
+#include "engine/device/GPainterContext.h"
+#include "foundation/CReportError.h"
+#include "foundation/mat_Geometry.h"
+#include "foundation/ns_BitmapImageRepExt.h"
+#include "model/dm_PanelRenderer.h"
+
+namespace {
+
+const QSizeF kDefaultDimension(800, 600);
+constexpr double kDefaultResolution = 72;
+
+QSizeF dimension(const QVariantMap& settings)
+{
+    const QVariant value = settings.value(QLatin1String(mw_Drawer::kDrawerSettingDimensionKey));
+    return value.isValid() ? value.toSizeF() : kDefaultDimension;
+}
+
+double resolution(const QVariantMap& settings)
+{
+    const QVariant value = settings.value(QLatin1String(mw_Drawer::kDrawerSettingResolutionKey));
+    return value.isValid() ? value.toDouble() : kDefaultResolution;
+}
+
+QColor background(const QVariantMap& settings, const QColor& missing)
+{
+    const QVariant value = settings.value(QLatin1String(mw_Drawer::kDrawerSettingBackgroundColorKey));
+    return value.isValid() ? value.value<QColor>() : missing;
+}
+
+bool flag(const QVariantMap& settings, const char* key, bool missing)
+{
+    const QVariant value = settings.value(QLatin1String(key));
+    return value.isValid() ? value.toBool() : missing;
+}
+
+QImage newBitmap(int width, int height, const QColor& fill)
+{
+    QImage bitmap(width, height, QImage::Format_ARGB32_Premultiplied);
+    if (!bitmap.isNull())
+        bitmap.fill(fill.isValid() ? fill : QColor(Qt::transparent));
+    return bitmap;
+}
+
+// The model's panel thumbnails through the off-screen renderer.
+class DrawerPanelRenderer : public dm_PanelRenderer
+{
+public:
+    QImage DrawPanel(const HORef<SPanel>& panel, int width, int height, const QColor& background,
+                     float resolution, bool adjustSizeToFit) const override
+    {
+        QVariantMap settings = {
+            {QLatin1String(mw_Drawer::kDrawerSettingDimensionKey), QSizeF(width, height)},
+            {QLatin1String(mw_Drawer::kDrawerSettingResolutionKey), double(resolution)},
+            {QLatin1String(mw_Drawer::kDrawerSettingBackgroundColorKey), background},
+            {QLatin1String(mw_Drawer::kDrawerSettingKeepAspectRatioKey), true},
+            {QLatin1String(mw_Drawer::kDrawerSettingAdjustSizeToFitKey), adjustSizeToFit},
+        };
+        return mw_Drawer::sharedDrawer().drawSPanel(panel, settings);
+    }
+};
+
+} // namespace
+
+const mw_Drawer& mw_Drawer::sharedDrawer()
+{
+    static const mw_Drawer drawer;
+    return drawer;
+}
+
+void mw_Drawer::installAsPanelRenderer()
+{
+    static const DrawerPanelRenderer renderer;
+    dm_PanelRenderer::Install(&renderer);
+}
+
+QVariantMap mw_Drawer::defaultPanelThumbnailSetting()
+{
+    return {
+        {QLatin1String(kDrawerSettingDimensionKey), QSizeF(256, 256)},
+        {QLatin1String(kDrawerSettingResolutionKey), 72.0},
+        {QLatin1String(kDrawerSettingBackgroundColorKey), QColor(Qt::white)},
+        {QLatin1String(kDrawerSettingKeepAspectRatioKey), true},
+        {QLatin1String(kDrawerSettingAdjustSizeToFitKey), true},
+    };
+}
+
+QVariantMap mw_Drawer::defaultSiteThumbnailSetting()
+{
+    return {
+        {QLatin1String(kDrawerSettingDimensionKey), QSizeF(64, 64)},
+        {QLatin1String(kDrawerSettingResolutionKey), 72.0},
+        {QLatin1String(kDrawerSettingBackgroundColorKey), QColor(Qt::white)},
+        {QLatin1String(kDrawerSettingAdjustSizeToFitKey), false},
+    };
+}
+
+QImage mw_Drawer::drawPanel(const mw_Panel& panel, const QVariantMap& settings) const
+{
+    return drawBitmap(pixelDrawPanel(panel, settings), settings);
+}
+
+QImage mw_Drawer::drawSite(const mw_Site& site, const QVariantMap& settings) const
+{
+    return drawBitmap(pixelDrawSite(site, settings), settings);
+}
+
+QImage mw_Drawer::drawSPanel(const HORef<SPanel>& panel, const QVariantMap& settings) const
+{
+    if (!panel) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return {};
+    }
+    const mw_Panel wrapper(panel);
+    return drawPanel(wrapper, settings);
+}
+
+QImage mw_Drawer::drawSSite(const HORef<SSite>& site, const QVariantMap& settings) const
+{
+    const std::shared_ptr<mw_Site> wrapper = site ? mw_Site::siteWithSSiteRef(site) : nullptr;
+    if (!wrapper) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return {};
+    }
+    return drawSite(*wrapper, settings);
+}
+
+QImage mw_Drawer::drawSPanel(const HORef<SPanel>& panel, int width, int height, const QColor& background,
+                             float resolution) const
+{
+    const QVariantMap settings = {
+        {QLatin1String(kDrawerSettingDimensionKey), QSizeF(width, height)},
+        {QLatin1String(kDrawerSettingResolutionKey), double(resolution)},
+        {QLatin1String(kDrawerSettingBackgroundColorKey), background},
+        {QLatin1String(kDrawerSettingKeepAspectRatioKey), true},
+        {QLatin1String(kDrawerSettingAdjustSizeToFitKey), false},
+    };
+    return drawSPanel(panel, settings);
+}
+
+QImage mw_Drawer::pixelDrawPanel(const mw_Panel& panel, const QVariantMap& settings) const
+{
+    const QSizeF box = dimension(settings) * (resolution(settings) / 72.0);
+    const QRectF placement = panel.placement();
+    if (!(placement.width() > 0) || !(placement.height() > 0)) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return {};
+    }
+    double fittedWidth = box.width();
+    double fittedHeight = box.height();
+    if (flag(settings, kDrawerSettingKeepAspectRatioKey, true)) {
+        const float s = mat_Geometry::UniformScalef(float(placement.width()), float(placement.height()),
+                                                    float(box.width()), float(box.height()));
+        fittedWidth = float(placement.width() * double(s));
+        fittedHeight = float(placement.height() * double(s));
+    }
+    const int width = int(std::floor(fittedWidth));
+    const int height = int(std::floor(fittedHeight));
+    if (width <= 0 || height <= 0)
+        return {};
+    QImage bitmap = newBitmap(width, height, background(settings, QColor()));
+    if (bitmap.isNull()) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return {};
+    }
+    QPainter painter(&bitmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.scale(width / placement.width(), height / placement.height());
+    painter.translate(-placement.topLeft());
+    panel.draw(painter);
+    return bitmap;
+}
+
+QImage mw_Drawer::pixelDrawSite(const mw_Site& site, const QVariantMap& settings) const
+{
+    const mw_Placement* placement = site.placementObject();
+    const QRectF bounds = placement ? placement->bounds() : QRectF();
+    if (!placement || bounds.isEmpty()) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return {};
+    }
+    QImage bitmap = newBitmap(int(bounds.width()), int(bounds.height()), background(settings, QColor()));
+    if (bitmap.isNull()) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return {};
+    }
+    QPainter painter(&bitmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(-bounds.topLeft());
+    // The site alone, its own bounds mapped onto themselves.
+    const Rect rect{int16_t(bounds.y()), int16_t(bounds.x()), int16_t(bounds.y() + bounds.height()),
+                    int16_t(bounds.x() + bounds.width())};
+    const Mapping mapping{rect, Rotangle{rect, 0, 0}};
+    GPainterContext context(painter);
+    mw_Site::drawSite(site, mapping, context);
+    return bitmap;
+}
+
+QImage mw_Drawer::drawBitmap(const QImage& bitmap, const QVariantMap& settings) const
+{
+    const double r = resolution(settings);
+    if (bitmap.isNull() || !(r > 0)) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return {};
+    }
+    const QSizeF size = dimension(settings);
+    const int width = int(std::floor(r * size.width() / 72));
+    const int height = int(std::floor(r * size.height() / 72));
+    QImage resampled = flag(settings, kDrawerSettingAdjustSizeToFitKey, false)
+                           ? ns_BitmapImageRepExt::resampleBitmapToFitIntoPixelWide(bitmap, width, height)
+                           : ns_BitmapImageRepExt::resampleBitmapIntoPixelWide(
+                                 bitmap, width, height, background(settings, Qt::white), true);
+    if (resampled.isNull()) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return {};
+    }
+    resampled.setDevicePixelRatio(r / 72);
+    return resampled;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QVariantMap>
+
+#include "foundation/HORef.h"
+
+class SPanel;
+class SSite;
+class mw_Panel;
+class mw_Site;
+
+// Renders one panel or one site off screen into an image of a requested size in points at a requested
+// resolution, through the same drawing as the screen: the panel and the site draw themselves. What to
+// make is told by a settings map (keys below, every key optional). The image's device pixel ratio is
+// resolution / 72, so its device-independent size is the size in points. Main thread only.
+class mw_Drawer
+{
+public:
+    static constexpr char kDrawerSettingDimensionKey[] = "dimension";             // QSizeF, points; 800 x 600
+    static constexpr char kDrawerSettingResolutionKey[] = "resolution";           // dots per inch; 72
+    static constexpr char kDrawerSettingBackgroundColorKey[] = "bkgColor";        // QColor
+    static constexpr char kDrawerSettingKeepAspectRatioKey[] = "keepAspectRatio"; // bool; true
+    static constexpr char kDrawerSettingAdjustSizeToFitKey[] = "adjustSizeToFit"; // bool; false
+
+    [[nodiscard]] static const mw_Drawer& sharedDrawer();
+
+    [[nodiscard]] static QVariantMap defaultPanelThumbnailSetting();
+    [[nodiscard]] static QVariantMap defaultSiteThumbnailSetting();
+
+    // Null (reported) on failure.
+    [[nodiscard]] QImage drawPanel(const mw_Panel& panel, const QVariantMap& settings) const;
+    [[nodiscard]] QImage drawSite(const mw_Site& site, const QVariantMap& settings) const;
+    [[nodiscard]] QImage drawSPanel(const HORef<SPanel>& panel, const QVariantMap& settings) const;
+    [[nodiscard]] QImage drawSSite(const HORef<SSite>& site, const QVariantMap& settings) const;
+    [[nodiscard]] QImage drawSPanel(const HORef<SPanel>& panel, int width, int height,
+                                    const QColor& background, float resolution) const;
+    // The bitmap resampled to the settings' size.
+    [[nodiscard]] QImage drawBitmap(const QImage& bitmap, const QVariantMap& settings) const;
+
+    // The raw renders: the panel at the fitted pixel size, the site at one pixel per layout unit.
+    [[nodiscard]] QImage pixelDrawPanel(const mw_Panel& panel, const QVariantMap& settings) const;
+    [[nodiscard]] QImage pixelDrawSite(const mw_Site& site, const QVariantMap& settings) const;
+
+    // Makes this renderer the one the model's panel thumbnails use.
+    static void installAsPanelRenderer();
+
+private:
+    mw_Drawer() = default;
+};

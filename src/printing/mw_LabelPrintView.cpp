@@ -1,0 +1,163 @@
+#include "printing/mw_LabelPrintView.h"
+
+#include <algorithm>
+
+#include <QPainter>
+
+#include "foundation/CReportError.h"
+#include "printing/prn_PrintDocument.h"
+
+mw_LabelPrintView::mw_LabelPrintView(prn_PrintDocument* document, QObject* parent)
+    : mw_PrintView(document, parent)
+{}
+
+std::optional<mw_LabelSpecification> mw_LabelPrintView::labelSpec()
+{
+    if (!mLabelSpec) {
+        const QVariantMap settings = document() ? document()->documentSettings() : QVariantMap();
+        if (settings.isEmpty()) {
+            CReportError::ReportError(__FILE__, __LINE__);
+            return std::nullopt;
+        }
+        mLabelSpec = mw_LabelSpecification::fromDocumentSettings(settings);
+    }
+    return mLabelSpec;
+}
+
+QSizeF mw_LabelPrintView::labelDimensions() const
+{
+    if (panelCount() == 0) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return {1, 0};
+    }
+    return document()->panelPlacement(0).size();
+}
+
+PrintRange mw_LabelPrintView::pageRange(const PrintRange& custom, uint32_t count) const
+{
+    if (count == 0) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return {};
+    }
+    if (!info().useCustomRange())
+        return {0, count};
+    const uint32_t start = std::min(custom.location, count);
+    const uint32_t end = std::min(custom.end(), count);
+    return {start, end > start ? end - start : 0};
+}
+
+PrintRange mw_LabelPrintView::pageRowRange()
+{
+    const auto sheet = labelSpec();
+    return pageRange(info().rowRange(), sheet ? sheet->numberDown() : 0);
+}
+
+PrintRange mw_LabelPrintView::pageColumnRange()
+{
+    const auto sheet = labelSpec();
+    return pageRange(info().columnRange(), sheet ? sheet->numberAcross() : 0);
+}
+
+int mw_LabelPrintView::numberLabelsPerPageToPrint()
+{
+    return int(pageRowRange().length * pageColumnRange().length);
+}
+
+int mw_LabelPrintView::numberLabelsToPrint()
+{
+    const int records = mergeRecordCount();
+    // Without filling, each record once (or the one label when nothing is merged).
+    if (!fillToEndOfPage())
+        return std::max(1, records);
+    return std::max(numberLabelsPerPageToPrint(), records);
+}
+
+int mw_LabelPrintView::panelForLabelAtIndex(int k)
+{
+    const int count = panelCount();
+    if (count == 0) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return -1;
+    }
+    setMergeRecordIndex(uint32_t(k));
+    return k % count;
+}
+
+QRectF mw_LabelPrintView::documentBounds()
+{
+    const auto sheet = labelSpec();
+    if (!sheet || sheet->numberAcross() == 0 || sheet->numberDown() == 0) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return {};
+    }
+    return {QPointF(0, 0), sheet->pageSize(labelDimensions())};
+}
+
+bool mw_LabelPrintView::knowsPageRange(int& first, int& last)
+{
+    refreshLayout();
+    const int n = numberLabelsToPrint();
+    const int m = numberLabelsPerPageToPrint();
+    if (n == 0 || m == 0) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        first = 0;
+        last = -1;
+        return true;
+    }
+    first = 1;
+    last = (n + m - 1) / m;
+    return true;
+}
+
+QRectF mw_LabelPrintView::rectForPage(int)
+{
+    return bounds();
+}
+
+QPointF mw_LabelPrintView::locationOfPrintRect(const QSizeF& size)
+{
+    // The sheet lies on the paper itself, wherever the printable area starts.
+    const QSizeF paper = info().paperSize();
+    QPointF location(0, 0);
+    if (info().isHorizontallyCentered())
+        location.rx() = std::max(0.0, (paper.width() - size.width()) * 0.5);
+    if (info().isVerticallyCentered())
+        location.ry() = std::max(0.0, (paper.height() - size.height()) * 0.5);
+    return location;
+}
+
+void mw_LabelPrintView::beginPage(QPainter& painter)
+{
+    painter.setClipRect(printRect(), Qt::IntersectClip);
+}
+
+void mw_LabelPrintView::drawRect(QPainter& painter, const QRectF&)
+{
+    const auto sheet = labelSpec();
+    if (!document() || !sheet)
+        return;
+    const PrintRange rows = pageRowRange();
+    const PrintRange columns = pageColumnRange();
+    const int n = numberLabelsToPrint();
+    const int m = numberLabelsPerPageToPrint();
+    if (n == 0 || m == 0)
+        return;
+    const QSizeF label = labelDimensions();
+    painter.save();
+    int k = m * std::max(currentPage() - 1, 0);
+    for (uint32_t row = rows.location; row < rows.end() && k < n; ++row) {
+        for (uint32_t column = columns.location; column < columns.end() && k < n; ++column) {
+            const int panel = panelForLabelAtIndex(k++);
+            if (panel < 0)
+                continue;
+            painter.save();
+            painter.translate(sheet->leftMargin() + column * (sheet->horizontalPitch() + label.width()),
+                              sheet->topMargin() + row * (sheet->verticalPitch() + label.height()));
+            painter.setClipRect(QRectF(QPointF(0, 0), label), Qt::IntersectClip);
+            painter.translate(-document()->panelPlacement(panel).topLeft());
+            drawPanel(panel, painter);
+            painter.restore();
+        }
+    }
+    painter.restore();
+}

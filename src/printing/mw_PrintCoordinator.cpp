@@ -1,0 +1,86 @@
+#include "printing/mw_PrintCoordinator.h"
+
+#include "foundation/CReportError.h"
+#include "printing/PrintInfo.h"
+#include "printing/mw_PrintOperation.h"
+#include "printing/mw_PrintView.h"
+#include "printing/prn_PrintDocument.h"
+#include "printing/prn_PrintSink.h"
+
+mw_PrintCoordinator::mw_PrintCoordinator(mw_PrintView& view, PrintInfo& printInfo, QObject* parent)
+    : QObject(parent), mView(view), mPrintInfo(printInfo), mSinkFactory(&prn_PrintSink::forPrintInfo)
+{}
+
+mw_PrintCoordinator::~mw_PrintCoordinator() = default;
+
+bool mw_PrintCoordinator::run()
+{
+    mView.setPrintInfo(&mPrintInfo);
+    bool success = !mShowPrintPanel || !mPrintPanel || mPrintPanel(mView, mPrintInfo);
+    if (success)
+        success = runPass(mView.mergeRecordIndex());
+    if (success) {
+        if (mView.requiresMergePrintPass())
+            success = performMergePrintPass();
+        if (success && mView.requiresBacksidePrintPass() && displayBacksidePaperFeedAlert())
+            performBacksidePrintPass();
+    }
+    if (mSaveSink && !finishSave())
+        success = false;
+    emit didPrint(success);
+    return success;
+}
+
+bool mw_PrintCoordinator::runPass(uint32_t recordIndex)
+{
+    mView.setMergeRecordIndex(recordIndex);
+    const bool save = mPrintInfo.jobDisposition() == PrintInfo::JobDisposition::Save;
+    if (save && mSaveSink)
+        return mw_PrintOperation::run(mView, mPrintInfo, *mSaveSink) >= 0;
+    std::unique_ptr<prn_PrintSink> sink = mSinkFactory ? mSinkFactory(mPrintInfo) : nullptr;
+    if (!sink || !sink->begin(mPrintInfo)) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return false;
+    }
+    const bool printed = mw_PrintOperation::run(mView, mPrintInfo, *sink) >= 0;
+    if (save) {
+        mSaveSink = std::move(sink);
+        return printed;
+    }
+    return sink->end() && printed;
+}
+
+bool mw_PrintCoordinator::finishSave()
+{
+    const bool ended = mSaveSink->end();
+    mSaveSink.reset();
+    return ended;
+}
+
+bool mw_PrintCoordinator::performMergePrintPass()
+{
+    bool success = true;
+    const int records = mView.mergeRecordCount();
+    for (int i = 1; i < records && success; ++i)
+        success = runPass(uint32_t(i));
+    if (mView.document())
+        mView.document()->invalidateAllMessageCharts();
+    return success;
+}
+
+bool mw_PrintCoordinator::performBacksidePrintPass()
+{
+    mPrintInfo.setPageSet(PrintInfo::kEvenPages);
+    bool success = true;
+    const int records = mView.mergeRecordCount();
+    for (int i = 0; (i == 0 || i < records) && success; ++i)
+        success = runPass(uint32_t(i));
+    if (mView.document())
+        mView.document()->invalidateAllMessageCharts();
+    return success;
+}
+
+bool mw_PrintCoordinator::displayBacksidePaperFeedAlert() const
+{
+    return mBacksideAlert && mBacksideAlert();
+}

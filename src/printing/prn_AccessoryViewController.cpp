@@ -1,0 +1,169 @@
+#include "printing/prn_AccessoryViewController.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSpinBox>
+
+#include "printing/prn_Strings.h"
+#include "printing/mw_LabelPrintView.h"
+
+namespace {
+
+QSpinBox* spinBox(QWidget* parent)
+{
+    auto* box = new QSpinBox(parent);
+    box->setRange(1, 999);
+    return box;
+}
+
+QWidget* span(QSpinBox* from, QSpinBox* to, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(from);
+    layout->addWidget(new QLabel(QObject::tr("to"), row));
+    layout->addWidget(to);
+    layout->addStretch();
+    return row;
+}
+
+} // namespace
+
+prn_AccessoryViewController::prn_AccessoryViewController(mw_PrintView& view, QWidget* parent)
+    : QWidget(parent), mPrintView(&view)
+{
+    // Only the label view has a sheet of rows and columns; other views get the summary alone.
+    auto* labels = qobject_cast<mw_LabelPrintView*>(&view);
+    if (!labels)
+        return;
+    auto* form = new QFormLayout(this);
+    form->setContentsMargins(0, 0, 0, 0);
+    mFill = new QCheckBox(text("fillToEndOfPage", "Fill the sheet"), this);
+    mCustomRange = new QCheckBox(text("useCustomRange", "Print only some labels"), this);
+    mFirstRow = spinBox(this);
+    mLastRow = spinBox(this);
+    mFirstColumn = spinBox(this);
+    mLastColumn = spinBox(this);
+    form->addRow(mFill);
+    form->addRow(mCustomRange);
+    form->addRow(text("rowRange", "Rows"), span(mFirstRow, mLastRow, this));
+    form->addRow(text("columnRange", "Columns"), span(mFirstColumn, mLastColumn, this));
+
+    // The sheet's rows and columns are those of the label specification.
+    PrintInfo& info = view.info();
+    if (const auto sheet = labels->labelSpec()) {
+        info.setAvailableRowRange({0, sheet->numberDown()});
+        info.setAvailableColumnRange({0, sheet->numberAcross()});
+        if (!info.useCustomRange()) {
+            info.setRowRange(info.availableRowRange());
+            info.setColumnRange(info.availableColumnRange());
+        }
+    }
+    load();
+    for (QCheckBox* box : {mFill, mCustomRange})
+        connect(box, &QCheckBox::toggled, this, &prn_AccessoryViewController::store);
+    for (QSpinBox* box : {mFirstRow, mLastRow, mFirstColumn, mLastColumn})
+        connect(box, &QSpinBox::valueChanged, this, &prn_AccessoryViewController::store);
+}
+
+void prn_AccessoryViewController::load()
+{
+    PrintInfo& info = mPrintView->info();
+    const QSignalBlocker blockers[] = {QSignalBlocker(mFill),        QSignalBlocker(mCustomRange),
+                                       QSignalBlocker(mFirstRow),    QSignalBlocker(mLastRow),
+                                       QSignalBlocker(mFirstColumn), QSignalBlocker(mLastColumn)};
+    mFill->setChecked(info.fillToEndOfPage());
+    mCustomRange->setChecked(info.useCustomRange());
+    for (QSpinBox* box : {mFirstRow, mLastRow})
+        box->setMaximum(int(std::max(1u, info.numberOfRows())));
+    for (QSpinBox* box : {mFirstColumn, mLastColumn})
+        box->setMaximum(int(std::max(1u, info.numberOfColumns())));
+    mFirstRow->setValue(int(info.startRow()) + 1);
+    mLastRow->setValue(int(info.toRow()) + 1);
+    mFirstColumn->setValue(int(info.startColumn()) + 1);
+    mLastColumn->setValue(int(info.toColumn()) + 1);
+    for (QSpinBox* box : {mFirstRow, mLastRow, mFirstColumn, mLastColumn})
+        box->setEnabled(info.useCustomRange());
+}
+
+void prn_AccessoryViewController::store()
+{
+    PrintInfo& info = mPrintView->info();
+    info.setFillToEndOfPage(mFill->isChecked());
+    info.setUseCustomRange(mCustomRange->isChecked());
+    if (info.useCustomRange()) {
+        info.setStartRow(uint32_t(mFirstRow->value() - 1));
+        info.setToRow(uint32_t(mLastRow->value() - 1));
+        info.setStartColumn(uint32_t(mFirstColumn->value() - 1));
+        info.setToColumn(uint32_t(mLastColumn->value() - 1));
+    }
+    load();
+    emit summaryChanged();
+}
+
+QString prn_AccessoryViewController::text(const char* key, const char* fallback)
+{
+    return pf::StringTable::string(pf::StringTable::kDefault, QString::fromLatin1(key),
+                                   QString::fromUtf8(fallback));
+}
+
+namespace {
+
+// The summary's names of the print settings, until a string table names them.
+const char* summaryName(const char* key)
+{
+    static const std::pair<const char*, const char*> names[] = {
+        {PrintInfo::kScaleToFitPage, "Scale to fit"},
+        {PrintInfo::kAutorotateToFitPage, "Turn to fit"},
+        {PrintInfo::kMirrored, "Mirrored"},
+        {PrintInfo::kCanModifyMargins, "Margins editable"},
+        {PrintInfo::kUseCustomRange, "Only some labels"},
+        {PrintInfo::kOverlap, "Overlap"},
+        {PrintInfo::kCanOverlap, "Overlap allowed"},
+        {PrintInfo::kRowRange, "Rows"},
+        {PrintInfo::kColumnRange, "Columns"},
+    };
+    for (const auto& [k, name] : names)
+        if (qstrcmp(k, key) == 0)
+            return name;
+    return key;
+}
+
+} // namespace
+
+prn_AccessoryViewController::SummaryItem
+prn_AccessoryViewController::localizedSummaryForKey(const char* key) const
+{
+    const QString name = text(key, summaryName(key));
+    if (!mPrintView)
+        return {name, QString()};
+    const QVariant value = mPrintView->info().printSettings().value(QString::fromLatin1(key));
+    if (!value.isValid())
+        return {name, QString()};
+    if (value.canConvert<PrintRange>() && value.userType() == qMetaTypeId<PrintRange>()) {
+        const PrintRange range = value.value<PrintRange>();
+        return {name, QStringLiteral("{%1, %2}").arg(range.location).arg(range.length)};
+    }
+    return {name, value.toString()};
+}
+
+QList<prn_AccessoryViewController::SummaryItem> prn_AccessoryViewController::localizedSummaryItems() const
+{
+    QList<SummaryItem> items;
+    for (const char* key : {PrintInfo::kScaleToFitPage, PrintInfo::kAutorotateToFitPage, PrintInfo::kMirrored,
+                            PrintInfo::kCanModifyMargins, PrintInfo::kUseCustomRange, PrintInfo::kOverlap,
+                            PrintInfo::kCanOverlap, PrintInfo::kRowRange, PrintInfo::kColumnRange})
+        items << localizedSummaryForKey(key);
+    return items;
+}
+
+QString prn_AccessoryViewController::summaryText() const
+{
+    QStringList lines;
+    for (const SummaryItem& item : localizedSummaryItems())
+        lines << item.first + QStringLiteral(": ") + item.second;
+    return lines.join(u'\n');
+}

@@ -1,0 +1,91 @@
+#include "printing/prn_DocumentPrintSource.h"
+
+#include "document/mw_Document.h"
+#include "model/dm_MWModel.h"
+
+namespace {
+
+prn_DocumentPrintSource::MergeRecords& installedRecords()
+{
+    static prn_DocumentPrintSource::MergeRecords records;
+    return records;
+}
+
+} // namespace
+
+void prn_DocumentPrintSource::setMergeRecords(MergeRecords records)
+{
+    installedRecords() = std::move(records);
+}
+
+prn_DocumentPrintSource::prn_DocumentPrintSource(mw_Document& document) : mDocument(&document) {}
+
+int prn_DocumentPrintSource::panelCount() const
+{
+    return mDocument ? int(mDocument->panels().size()) : 0;
+}
+
+QRectF prn_DocumentPrintSource::panelPlacement(int index) const
+{
+    if (index < 0 || index >= panelCount())
+        return {};
+    return mDocument->panels()[size_t(index)]->placement();
+}
+
+QSizeF prn_DocumentPrintSource::panelFaceDimensions(int index) const
+{
+    if (index < 0 || index >= panelCount())
+        return {};
+    return mDocument->panels()[size_t(index)]->faceDimensions();
+}
+
+void prn_DocumentPrintSource::drawPanel(int index, QPainter& painter, const PrintInfo&)
+{
+    if (index >= 0 && index < panelCount())
+        mDocument->panels()[size_t(index)]->draw(painter, mw_Panel::DrawPurpose::Print);
+}
+
+uint32_t prn_DocumentPrintSource::projectMask() const
+{
+    return mDocument && mDocument->mwModel() ? mDocument->mwModel()->GetMask() : 0;
+}
+
+int prn_DocumentPrintSource::cardType() const
+{
+    return mDocument ? mDocument->cardType() : -1;
+}
+
+bool prn_DocumentPrintSource::isDoubleSided() const
+{
+    return mDocument && mDocument->isDoubleSided();
+}
+
+QVariantMap prn_DocumentPrintSource::documentSettings() const
+{
+    return mDocument ? mDocument->documentSettings() : QVariantMap();
+}
+
+bool prn_DocumentPrintSource::supportsMerge() const
+{
+    return mDocument && mDocument->supportsMerge();
+}
+
+int prn_DocumentPrintSource::mergeRecordCount() const
+{
+    const MergeRecords& records = installedRecords();
+    return mDocument && records.count ? records.count(*mDocument) : 0;
+}
+
+void prn_DocumentPrintSource::loadMergeRecord(int index)
+{
+    const MergeRecords& records = installedRecords();
+    if (mDocument && records.load)
+        records.load(*mDocument, index);
+}
+
+void prn_DocumentPrintSource::invalidateAllMessageCharts()
+{
+    const MergeRecords& records = installedRecords();
+    if (mDocument && records.invalidateMessageCharts)
+        records.invalidateMessageCharts(*mDocument);
+}

@@ -1,0 +1,256 @@
+#include "printing/prn_PrintPanel.h"
+
+#include <cmath>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "printing/PrintInfo.h"
+#include "printing/mw_CardPrintView.h"
+#include "printing/mw_PrintOperation.h"
+#include "printing/mw_PrintView.h"
+#include "printing/prn_AccessoryCardViewController.h"
+#include "printing/prn_PaperLists.h"
+#include "printing/prn_PrintSink.h"
+
+prn_PrintPanel::prn_PrintPanel(mw_PrintView& view, PrintInfo& info, const prn_PrinterCatalog& catalog,
+                               bool showPaperAndOrientation, mw_PrintViewFactory::Accessory accessory,
+                               QWidget* parent)
+    : QDialog(parent), mView(view), mInfo(info), mCatalog(catalog), mShowsPaper(showPaperAndOrientation)
+{
+    setWindowTitle(tr("Print"));
+    mChooseFile = [](QWidget* owner) {
+        return QFileDialog::getSaveFileName(owner, tr("Save as PDF"), QString(), tr("PDF documents (*.pdf)"));
+    };
+
+    auto* settings = new QWidget(this);
+    auto* form = new QFormLayout(settings);
+    mPrinter = new QComboBox(settings);
+    mPrinter->addItems(catalog.printerNames());
+    mPrinter->addItem(saveAsPdfTitle());
+    form->addRow(tr("Printer:"), mPrinter);
+
+    mCopies = new QSpinBox(settings);
+    mCopies->setRange(1, 999);
+    mCopies->setValue(info.copies());
+    form->addRow(tr("Copies:"), mCopies);
+
+    auto* pages = new QWidget(settings);
+    auto* pagesLayout = new QHBoxLayout(pages);
+    pagesLayout->setContentsMargins(0, 0, 0, 0);
+    mAllPages = new QRadioButton(tr("All"), pages);
+    mSomePages = new QRadioButton(tr("From"), pages);
+    mFrom = new QSpinBox(pages);
+    mTo = new QSpinBox(pages);
+    mFrom->setRange(1, 9999);
+    mTo->setRange(1, 9999);
+    pagesLayout->addWidget(mAllPages);
+    pagesLayout->addWidget(mSomePages);
+    pagesLayout->addWidget(mFrom);
+    pagesLayout->addWidget(new QLabel(tr("to"), pages));
+    pagesLayout->addWidget(mTo);
+    pagesLayout->addStretch();
+    mAllPages->setChecked(info.printAllPages());
+    mSomePages->setChecked(!info.printAllPages());
+    mFrom->setValue(info.firstPage());
+    mTo->setValue(std::max(info.firstPage(), info.lastPage()));
+    form->addRow(tr("Pages:"), pages);
+
+    mPageSet = new QComboBox(settings);
+    mPageSet->addItem(tr("All pages"), int(PrintInfo::kAllPages));
+    mPageSet->addItem(tr("Odd pages only"), int(PrintInfo::kOddPages));
+    mPageSet->addItem(tr("Even pages only"), int(PrintInfo::kEvenPages));
+    mPageSet->setCurrentIndex(mPageSet->findData(info.pageSet()));
+    form->addRow(tr("Print:"), mPageSet);
+
+    mDuplex = new QComboBox(settings);
+    mDuplex->addItem(tr("Off"), uint(PrintInfo::kDuplexNone));
+    mDuplex->addItem(tr("Long-edge binding"), uint(PrintInfo::kDuplexLongEdge));
+    mDuplex->addItem(tr("Short-edge binding"), uint(PrintInfo::kDuplexShortEdge));
+    mDuplex->setCurrentIndex(std::max(0, mDuplex->findData(uint(info.duplexMode()))));
+    form->addRow(tr("Two-sided:"), mDuplex);
+
+    if (mShowsPaper) {
+        mPaper = new QComboBox(settings);
+        mOrientation = new QComboBox(settings);
+        mOrientation->addItem(tr("Portrait"), int(QPageLayout::Portrait));
+        mOrientation->addItem(tr("Landscape"), int(QPageLayout::Landscape));
+        mOrientation->setCurrentIndex(mOrientation->findData(int(info.orientation())));
+        form->addRow(tr("Paper size:"), mPaper);
+        form->addRow(tr("Orientation:"), mOrientation);
+        connect(mPaper, &QComboBox::activated, this, [this] {
+            const int index = mPaper->currentIndex();
+            if (index >= 0 && index < int(mPapers.size()))
+                mInfo.setPaper(mPapers[size_t(index)].id, mPapers[size_t(index)].size);
+            updatePreview();
+        });
+        connect(mOrientation, &QComboBox::activated, this, [this] {
+            mInfo.setOrientation(QPageLayout::Orientation(mOrientation->currentData().toInt()));
+            updatePreview();
+        });
+    }
+
+    auto* column = new QVBoxLayout;
+    column->addWidget(settings);
+    if (accessory != mw_PrintViewFactory::Accessory::None) {
+        auto* group = new QGroupBox(
+            accessory == mw_PrintViewFactory::Accessory::Card ? tr("Card") : tr("Labels"), this);
+        auto* groupLayout = new QVBoxLayout(group);
+        auto* card = qobject_cast<mw_CardPrintView*>(&view);
+        if (accessory == mw_PrintViewFactory::Accessory::Card && card)
+            mAccessory = new prn_AccessoryCardViewController(*card, catalog, group);
+        else
+            mAccessory = new prn_AccessoryViewController(view, group);
+        groupLayout->addWidget(mAccessory);
+        mSummary = new QLabel(group);
+        mSummary->setWordWrap(true);
+        mSummary->setEnabled(false);
+        groupLayout->addWidget(mSummary);
+        column->addWidget(group);
+        connect(mAccessory, &prn_AccessoryViewController::summaryChanged, this,
+                &prn_PrintPanel::updatePreview);
+    }
+    column->addStretch();
+
+    auto* previewToggle = new QCheckBox(tr("Show preview"), this);
+    column->addWidget(previewToggle);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    column->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    mPreview = new QPrintPreviewWidget(this);
+    mPreview->setMinimumSize(360, 420);
+    mPreview->setVisible(false);
+    connect(mPreview, &QPrintPreviewWidget::paintRequested, this, &prn_PrintPanel::renderPreview);
+    connect(previewToggle, &QCheckBox::toggled, this, &prn_PrintPanel::setPreviewVisible);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(column);
+    layout->addWidget(mPreview, 1);
+
+    const int current = mPrinter->findText(info.printerName());
+    mPrinter->setCurrentIndex(current >= 0 ? current
+                                           : std::max(0, mPrinter->findText(catalog.defaultPrinterName())));
+    connect(mPrinter, &QComboBox::currentIndexChanged, this, &prn_PrintPanel::printerChanged);
+    printerChanged();
+}
+
+prn_PrintPanel::~prn_PrintPanel() = default;
+
+QString prn_PrintPanel::saveAsPdfTitle()
+{
+    return tr("Save as PDF");
+}
+
+bool prn_PrintPanel::savesToFile() const
+{
+    return mPrinter->currentText() == saveAsPdfTitle();
+}
+
+void prn_PrintPanel::printerChanged()
+{
+    const bool file = savesToFile();
+    mInfo.setPrinterName(file ? QString() : mPrinter->currentText());
+    mDuplex->setEnabled(!file && mCatalog.supportsDuplex(mInfo.printerName()));
+    if (!mDuplex->isEnabled())
+        mDuplex->setCurrentIndex(0);
+    mCopies->setEnabled(!file);
+    reloadPapers();
+    updatePreview();
+}
+
+void prn_PrintPanel::reloadPapers()
+{
+    if (!mPaper)
+        return;
+    mPapers =
+        savesToFile() ? std::vector<prn_Paper>() : prn_PaperLists::papers(mCatalog, mInfo.printerName());
+    if (mPapers.empty()) {
+        // A PDF (or a printer that lists nothing) offers the common sizes.
+        mPapers = prn_PaperLists::standardPapers(
+            {QPageSize::Letter, QPageSize::Legal, QPageSize::A4, QPageSize::A5});
+    }
+    const QSignalBlocker blocker(mPaper);
+    mPaper->clear();
+    int selected = -1;
+    for (size_t i = 0; i < mPapers.size(); ++i) {
+        mPaper->addItem(mPapers[i].localizedName);
+        const QSizeF size = mPapers[i].size;
+        const QSizeF current = mInfo.portraitPaperSize();
+        if (mPapers[i].id == mInfo.paperName())
+            selected = int(i);
+        else if (selected < 0 && std::lround(size.width()) == std::lround(current.width()) &&
+                 std::lround(size.height()) == std::lround(current.height()))
+            selected = int(i);
+    }
+    mPaper->setCurrentIndex(std::max(selected, 0));
+    if (selected < 0)
+        mInfo.setPaper(mPapers.front().id, mPapers.front().size);
+}
+
+void prn_PrintPanel::setPageRange(int first, int last)
+{
+    mSomePages->setChecked(true);
+    mFrom->setValue(first);
+    mTo->setValue(last);
+}
+
+void prn_PrintPanel::setPreviewVisible(bool visible)
+{
+    mPreview->setVisible(visible);
+    updatePreview();
+}
+
+void prn_PrintPanel::updatePreview()
+{
+    if (mSummary && mAccessory)
+        mSummary->setText(mAccessory->summaryText());
+    if (mPreview && mPreview->isVisible())
+        mPreview->updatePreview();
+}
+
+void prn_PrintPanel::renderPreview(QPrinter* printer)
+{
+    // The pages as they will print, without the page set of a back-side pass.
+    const PrintInfo::JobDisposition disposition = mInfo.jobDisposition();
+    mInfo.setJobDisposition(PrintInfo::JobDisposition::Preview);
+    printer->setFullPage(true);
+    prn_PrintSink sink(*printer);
+    if (sink.begin(mInfo))
+        mw_PrintOperation::run(mView, mInfo, sink);
+    sink.end();
+    mInfo.setJobDisposition(disposition);
+}
+
+void prn_PrintPanel::accept()
+{
+    if (savesToFile()) {
+        const QString file = mChooseFile ? mChooseFile(this) : QString();
+        if (file.isEmpty())
+            return;
+        mInfo.setJobDisposition(PrintInfo::JobDisposition::Save);
+        mInfo.setOutputFile(file);
+    } else {
+        mInfo.setJobDisposition(PrintInfo::JobDisposition::Spool);
+    }
+    mInfo.setCopies(mCopies->value());
+    if (mAllPages->isChecked())
+        mInfo.setPrintAllPages(true);
+    else
+        mInfo.setPageRange(mFrom->value(), std::max(mFrom->value(), mTo->value()));
+    mInfo.setPageSet(mPageSet->currentData().toInt());
+    mInfo.setDuplexMode(mDuplex->currentData().toUInt());
+    QDialog::accept();
+}

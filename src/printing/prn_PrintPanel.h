@@ -1,0 +1,80 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <QDialog>
+
+#include "printing/mw_PrintViewFactory.h"
+#include "printing/prn_PrinterCatalog.h"
+
+class QComboBox;
+class QLabel;
+class QPrintPreviewWidget;
+class QPrinter;
+class QRadioButton;
+class QSpinBox;
+class PrintInfo;
+class mw_PrintView;
+class prn_AccessoryViewController;
+
+// The print panel: printer (or "Save as PDF"), copies, pages, page set, two-sided printing, paper and
+// orientation where the project asks for them, the project's own part (labels or cards) and a preview
+// of the pages as they will print. Accepting writes the choices into the print info.
+class prn_PrintPanel : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // Asks where a saved job goes; empty when the person cancels.
+    using SaveFileChooser = std::function<QString(QWidget* parent)>;
+
+    prn_PrintPanel(mw_PrintView& view, PrintInfo& info, const prn_PrinterCatalog& catalog,
+                   bool showPaperAndOrientation, mw_PrintViewFactory::Accessory accessory,
+                   QWidget* parent = nullptr);
+    ~prn_PrintPanel() override;
+
+    void setSaveFileChooser(SaveFileChooser chooser) { mChooseFile = std::move(chooser); }
+    [[nodiscard]] static QString saveAsPdfTitle();
+
+    // Controls, for the tests.
+    [[nodiscard]] QComboBox* printerBox() const { return mPrinter; }
+    [[nodiscard]] QComboBox* paperBox() const { return mPaper; }
+    [[nodiscard]] QComboBox* pageSetBox() const { return mPageSet; }
+    [[nodiscard]] QComboBox* duplexBox() const { return mDuplex; }
+    [[nodiscard]] QSpinBox* copiesBox() const { return mCopies; }
+    [[nodiscard]] prn_AccessoryViewController* accessory() const { return mAccessory; }
+    void setPageRange(int first, int last);
+    // Shows or hides the preview of the pages.
+    void setPreviewVisible(bool visible);
+    [[nodiscard]] QPrintPreviewWidget* preview() const { return mPreview; }
+
+    void accept() override;
+
+private:
+    void printerChanged();
+    void reloadPapers();
+    void updatePreview();
+    void renderPreview(QPrinter* printer);
+    [[nodiscard]] bool savesToFile() const;
+
+    mw_PrintView& mView;
+    PrintInfo& mInfo;
+    const prn_PrinterCatalog& mCatalog;
+    bool mShowsPaper;
+    SaveFileChooser mChooseFile;
+    std::vector<prn_Paper> mPapers;
+    QComboBox* mPrinter = nullptr;
+    QSpinBox* mCopies = nullptr;
+    QRadioButton* mAllPages = nullptr;
+    QRadioButton* mSomePages = nullptr;
+    QSpinBox* mFrom = nullptr;
+    QSpinBox* mTo = nullptr;
+    QComboBox* mPageSet = nullptr;
+    QComboBox* mDuplex = nullptr;
+    QComboBox* mPaper = nullptr;
+    QComboBox* mOrientation = nullptr;
+    prn_AccessoryViewController* mAccessory = nullptr;
+    QLabel* mSummary = nullptr;
+    QPrintPreviewWidget* mPreview = nullptr;
+};

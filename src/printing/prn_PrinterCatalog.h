@@ -1,0 +1,41 @@
+#pragma once
+
+#include <vector>
+
+#include <QMarginsF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+// One paper a printer offers: its identifier (the name jobs use), names, size in points (portrait,
+// unrounded) and unprintable margins in points.
+struct prn_Paper
+{
+    QString id;
+    QString name;
+    QString localizedName;
+    QSizeF size;
+    QMarginsF margins;
+
+    [[nodiscard]] bool isBorderless() const { return margins.isNull(); }
+    friend bool operator==(const prn_Paper&, const prn_Paper&) = default;
+};
+
+// The printers of the system and the papers each offers. The print system's catalogue is installed
+// by default; tests install a fake. Main thread only.
+class prn_PrinterCatalog
+{
+public:
+    virtual ~prn_PrinterCatalog() = default;
+
+    [[nodiscard]] virtual QStringList printerNames() const = 0;
+    [[nodiscard]] virtual QString defaultPrinterName() const = 0;
+    // In the printer's order; empty (reported) for a printer the system does not know.
+    [[nodiscard]] virtual std::vector<prn_Paper> papers(const QString& printer) const = 0;
+    [[nodiscard]] virtual bool supportsDuplex(const QString& printer) const = 0;
+
+    // The installed catalogue: the print system's unless another was installed.
+    [[nodiscard]] static const prn_PrinterCatalog& installed();
+    // Not owned; null restores the print system's.
+    static void install(const prn_PrinterCatalog* catalog);
+};

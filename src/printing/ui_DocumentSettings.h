@@ -1,0 +1,86 @@
+#pragma once
+
+#include <map>
+
+#include <QDialog>
+#include <QVariantMap>
+
+class QComboBox;
+class QDoubleSpinBox;
+class QSpinBox;
+class QCheckBox;
+class mw_Document;
+
+// The Document Setup dialog: the card type of a greeting card, or the page size, the label grid and
+// the disc guides of other projects, with the project type's presets ("Custom" when the values match
+// none). OK ends it with 1, Cancel with 0; the caller applies documentSettings() for 1.
+class ui_DocumentSettings : public QDialog
+{
+    Q_OBJECT
+
+public:
+    enum class Layout
+    {
+        CardFold,
+        Dimensions,
+        LabelDimensions
+    };
+    static constexpr int kNotFound = -1;
+
+    explicit ui_DocumentSettings(QWidget* parent = nullptr);
+    ~ui_DocumentSettings() override;
+
+    // The layout the settings ask for: cards choose their fold, label grids their sheet.
+    [[nodiscard]] static Layout layoutForSettings(const QVariantMap& settings);
+
+    // The Document Setup command: the document's settings in the dialog, applied (one undoable change)
+    // when the person confirms; whether they were applied.
+    static bool editDocumentSettings(mw_Document& document, QWidget* window);
+
+    // Builds the controls for the settings and shows their values.
+    void prepareForLaunchWithSettings(const QVariantMap& settings, bool asSheet);
+    // Runs modally; the code the dialog ended with.
+    int runModalWithDocumentSettings(const QVariantMap& settings);
+    // Window-modal on the parent; finished(code) tells the end.
+    void beginSheetWithDocumentSettings(const QVariantMap& settings);
+
+    [[nodiscard]] QVariantMap documentSettings() const { return mEdited; }
+    [[nodiscard]] QVariantMap initialSettings() const { return mInitial; }
+    [[nodiscard]] QVariantList presets() const;
+    [[nodiscard]] QVariantMap objectInPresetsAtIndex(int index) const;
+    [[nodiscard]] int indexOfPresetMatchingSettings(const QVariantMap& settings) const;
+    // Edits one value as a control would.
+    void setValue(const QString& key, const QVariant& value);
+
+    // Actions.
+    void onPresetSelection(int index);
+    void onCardTypeSelection(int index);
+    void onRevert();
+    void onOK();
+    void onCancel();
+
+    [[nodiscard]] QComboBox* presetBox() const { return mPresets; }
+    [[nodiscard]] QComboBox* cardTypeBox() const { return mCardType; }
+    [[nodiscard]] static QString customTitle();
+
+private:
+    void buildControls(Layout layout);
+    void onDocumentSettingsChanged();
+    void updatePresetSelection();
+    void updateCardType();
+    void loadControls();
+    QDoubleSpinBox* addLength(class QFormLayout* form, const char* key, const QString& title);
+    QSpinBox* addCount(class QFormLayout* form, const char* key, const QString& title);
+
+    QVariantMap mInitial;
+    QVariantMap mEdited;
+    bool mIsSheet = false;
+    bool mLoading = false;
+    QComboBox* mPresets = nullptr;
+    QComboBox* mCardType = nullptr;
+    std::map<QString, QDoubleSpinBox*> mLengths;
+    std::map<QString, QSpinBox*> mCounts;
+    QCheckBox* mResize = nullptr;
+    QCheckBox* mShowGuides = nullptr;
+    QWidget* mBody = nullptr;
+};

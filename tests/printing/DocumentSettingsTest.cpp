@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+
+#include "printing/mw_PresetDocSettingsRegistry.h"
+#include "printing/ui_DocumentSettings.h"
+
+namespace {
+
+QVariantMap preset(const char* name, uint width, uint height)
+{
+    return {{"name", QString::fromLatin1(name)}, {"width", width}, {"height", height}};
+}
+
+QVariantMap signSettings()
+{
+    return {{"cardType", -1},
+            {"width", 2176u},
+            {"height", 2816u},
+            {"resizeObjects", true},
+            {"presetSettings", QVariantList{preset("Letter", 2176, 2816), preset("Tabloid", 2816, 4352)}}};
+}
+
+TEST(DocumentSettingsTest, PresetSelectionFollowsTheValues)
+{
+    ui_DocumentSettings dialog;
+    QVariantMap settings = signSettings();
+    settings.insert("width", 2816u);
+    settings.insert("height", 4352u);
+    dialog.prepareForLaunchWithSettings(settings, true);
+    QComboBox* presets = dialog.presetBox();
+    ASSERT_TRUE(presets);
+    EXPECT_EQ(presets->currentIndex(), 1);
+    EXPECT_EQ(presets->count(), 2);
+    dialog.setValue("width", 3000u);
+    EXPECT_EQ(presets->currentText(), ui_DocumentSettings::customTitle());
+    dialog.setValue("width", 2816u);
+    EXPECT_EQ(presets->currentIndex(), 1);
+    EXPECT_EQ(presets->count(), 2);
+}
+
+TEST(DocumentSettingsTest, PresetsCopyEverythingAndRevertKeepsTheName)
+{
+    ui_DocumentSettings dialog;
+    dialog.prepareForLaunchWithSettings(signSettings(), true);
+    dialog.onPresetSelection(1);
+    EXPECT_EQ(dialog.documentSettings().value("height").toUInt(), 4352u);
+    EXPECT_EQ(dialog.documentSettings().value("name").toString(), "Tabloid");
+    dialog.onRevert();
+    EXPECT_EQ(dialog.documentSettings().value("height").toUInt(), 2816u);
+    EXPECT_EQ(dialog.documentSettings().value("name").toString(), "Tabloid");
+    EXPECT_EQ(dialog.presetBox()->currentIndex(), 0);
+    // A preset with only a name matches anything.
+    ui_DocumentSettings any;
+    any.prepareForLaunchWithSettings(
+        {{"width", 1u}, {"presetSettings", QVariantList{QVariantMap{{"name", "Any"}}}}}, true);
+    EXPECT_EQ(any.indexOfPresetMatchingSettings({{"width", 5u}}), 0);
+}
+
+TEST(DocumentSettingsTest, CardTypeFamilies)
+{
+    ui_DocumentSettings dialog;
+    dialog.prepareForLaunchWithSettings({{"cardType", 2}}, true);
+    ASSERT_TRUE(dialog.cardTypeBox());
+    EXPECT_EQ(dialog.cardTypeBox()->currentIndex(), 0);
+    dialog.onCardTypeSelection(1);
+    EXPECT_EQ(dialog.documentSettings().value("cardType").toInt(), 3);
+    dialog.onCardTypeSelection(0);
+    EXPECT_EQ(dialog.documentSettings().value("cardType").toInt(), 2);
+    ui_DocumentSettings other;
+    other.prepareForLaunchWithSettings({{"cardType", -1}, {"width", 100u}}, true);
+    other.onCardTypeSelection(1);
+    EXPECT_EQ(other.documentSettings().value("cardType").toInt(), -1);
+}
+
+TEST(DocumentSettingsTest, OkAndCancelEndWithOneAndZero)
+{
+    ui_DocumentSettings dialog;
+    dialog.beginSheetWithDocumentSettings(signSettings());
+    int code = -1;
+    QObject::connect(&dialog, &QDialog::finished, [&](int result) { code = result; });
+    dialog.onOK();
+    EXPECT_EQ(code, 1);
+    dialog.beginSheetWithDocumentSettings(signSettings());
+    dialog.onCancel();
+    EXPECT_EQ(code, 0);
+}
+
+TEST(DocumentSettingsTest, LabelLayoutScreenshot)
+{
+    QVariantMap settings = {{"cardType", -1},        {"width", 672u},          {"height", 256u},
+                            {"resizeObjects", true}, {"numberAcross", 3u},     {"numberDown", 10u},
+                            {"topMargin", 128u},     {"bottomMargin", 128u},   {"leftMargin", 48u},
+                            {"rightMargin", 48u},    {"horizontalPitch", 32u}, {"verticalPitch", 0u}};
+    settings.insert("presetSettings",
+                    mw_PresetDocSettingsRegistry::sharedRegistry().presetForOSFileType("MWLB"));
+    EXPECT_EQ(ui_DocumentSettings::layoutForSettings(settings), ui_DocumentSettings::Layout::LabelDimensions);
+    ui_DocumentSettings dialog;
+    dialog.prepareForLaunchWithSettings(settings, true);
+    EXPECT_EQ(dialog.presetBox()->currentIndex(), 0);
+    dialog.adjustSize();
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    ASSERT_TRUE(dialog.grab().save(folder + QStringLiteral("/document-settings-labels.png")));
+}
+
+TEST(DocumentSettingsTest, TwinTypeCodesShareTheirPresets)
+{
+    mw_PresetDocSettingsRegistry& registry = mw_PresetDocSettingsRegistry::sharedRegistry();
+    EXPECT_TRUE(registry.typeHasPresets("MWLB"));
+    EXPECT_EQ(registry.presetForOSFileType("sALB"), registry.presetForOSFileType("MWLB"));
+    EXPECT_FALSE(registry.typeHasPresets("MWSN"));
+}
+
+} // namespace

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+#include "document/DocumentTestSupport.h"
+#include "foundation/CReportError.h"
+#include "model/dm_PanelRenderer.h"
+#include "printing/mw_Drawer.h"
+
+namespace {
+
+const mw_Drawer& drawer()
+{
+    return mw_Drawer::sharedDrawer();
+}
+
+std::shared_ptr<mw_Panel> panelOfSize(const QSizeF& size)
+{
+    auto panel = std::make_shared<mw_Panel>();
+    panel->setPlacement(QRectF(QPointF(0, 0), size));
+    return panel;
+}
+
+TEST(DrawerTest, PanelThumbnailsKeepTheProportions)
+{
+    struct Case
+    {
+        QSizeF panel;
+        QSize expected;
+    };
+    const Case cases[] = {{{1280, 1792}, {182, 256}}, {{2176, 1408}, {256, 165}}};
+    for (const Case& c : cases) {
+        const QImage image =
+            drawer().drawPanel(*panelOfSize(c.panel), mw_Drawer::defaultPanelThumbnailSetting());
+        EXPECT_EQ(image.size(), c.expected) << c.panel.width();
+        EXPECT_EQ(image.deviceIndependentSize(), QSizeF(c.expected));
+    }
+}
+
+TEST(DrawerTest, SizeResolutionAndStretching)
+{
+    const auto panel = panelOfSize({1280, 1792});
+    // Missing settings: 800 x 600 points at 72 dpi, filled around the picture.
+    EXPECT_EQ(drawer().drawPanel(*panel, {}).size(), QSize(800, 600));
+    QVariantMap settings = mw_Drawer::defaultPanelThumbnailSetting();
+    settings.insert(mw_Drawer::kDrawerSettingResolutionKey, 144.0);
+    const QImage sharp = drawer().drawPanel(*panel, settings);
+    EXPECT_LE(sharp.width(), 512);
+    EXPECT_EQ(sharp.height(), 512);
+    EXPECT_LE(sharp.deviceIndependentSize().height(), 256);
+    settings.insert(mw_Drawer::kDrawerSettingResolutionKey, 72.0);
+    settings.insert(mw_Drawer::kDrawerSettingKeepAspectRatioKey, false);
+    EXPECT_EQ(drawer().pixelDrawPanel(*panel, settings).size(), QSize(256, 256));
+    settings.insert(mw_Drawer::kDrawerSettingKeepAspectRatioKey, true);
+    settings.insert(mw_Drawer::kDrawerSettingAdjustSizeToFitKey, false);
+    const QImage padded = drawer().drawPanel(*panel, settings);
+    EXPECT_EQ(padded.size(), QSize(256, 256));
+    EXPECT_EQ(padded.pixelColor(2, 128), QColor(Qt::white));
+}
+
+TEST(DrawerTest, FailuresGiveNoImage)
+{
+    QVariantMap settings = mw_Drawer::defaultPanelThumbnailSetting();
+    settings.insert(mw_Drawer::kDrawerSettingResolutionKey, 0.0);
+    EXPECT_TRUE(drawer().drawPanel(*panelOfSize({1280, 1792}), settings).isNull());
+    EXPECT_TRUE(
+        drawer().drawPanel(*panelOfSize({0, 1792}), mw_Drawer::defaultPanelThumbnailSetting()).isNull());
+}
+
+TEST(DrawerTest, ThumbnailMatchesTheScreenDrawing)
+{
+    const auto document = doctest::sampleDocument(1, 6);
+    const mw_Panel& panel = *document->panels().front();
+    QVariantMap settings = mw_Drawer::defaultPanelThumbnailSetting();
+    settings.insert(mw_Drawer::kDrawerSettingAdjustSizeToFitKey, true);
+    const QImage thumbnail = drawer().drawPanel(panel, settings);
+    ASSERT_FALSE(thumbnail.isNull());
+
+    // The panel drawn as a window draws it, into the same pixels.
+    QImage screen(thumbnail.size(), QImage::Format_ARGB32_Premultiplied);
+    screen.fill(Qt::white);
+    {
+        QPainter painter(&screen);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF placement = panel.placement();
+        painter.scale(screen.width() / placement.width(), screen.height() / placement.height());
+        painter.translate(-placement.topLeft());
+        panel.draw(painter);
+    }
+    int differing = 0;
+    int coloured = 0;
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x) {
+            const QColor a = thumbnail.pixelColor(x, y);
+            const QColor b = screen.pixelColor(x, y);
+            differing += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                             std::abs(a.blue() - b.blue()) >
+                         24;
+            coloured += a != QColor(Qt::white);
+        }
+    EXPECT_LE(differing, screen.width() * screen.height() / 100);
+    EXPECT_GT(coloured, screen.width() * screen.height() / 10);
+}
+
+TEST(DrawerTest, ModelThumbnailsComeFromTheDrawer)
+{
+    const auto document = doctest::sampleDocument(1, 6);
+    const dm_PanelRenderer* renderer = dm_PanelRenderer::Installed();
+    ASSERT_NE(renderer, nullptr);
+    const QImage image =
+        renderer->DrawPanel(document->panels().front()->panelRef(), 256, 256, Qt::white, 72, true);
+    const QImage direct = drawer().drawSPanel(document->panels().front()->panelRef(),
+                                              mw_Drawer::defaultPanelThumbnailSetting());
+    EXPECT_EQ(image.size(), direct.size());
+    EXPECT_EQ(image, direct);
+}
+
+TEST(DrawerTest, SitesRenderAtOnePixelPerUnitThenResample)
+{
+    const auto document = doctest::sampleDocument(1, 3);
+    const std::shared_ptr<mw_Site> site = document->panels().front()->sites().front();
+    const QRectF bounds = site->placementObject()->bounds();
+    const QImage raw = drawer().pixelDrawSite(*site, {});
+    EXPECT_EQ(raw.size(), QSize(int(bounds.width()), int(bounds.height())));
+    const QImage thumbnail = drawer().drawSite(*site, mw_Drawer::defaultSiteThumbnailSetting());
+    EXPECT_EQ(thumbnail.size(), QSize(64, 64));
+    // The site's own colour reaches the middle of the picture.
+    EXPECT_NE(raw.pixelColor(raw.width() / 2, raw.height() / 2).alpha(), 0);
+}
+
+} // namespace

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <QPdfWriter>
+#include <QTemporaryDir>
+
+#include "FakePrintDocument.h"
+#include "printing/mw_CardPrintView.h"
+#include "printing/mw_LabelPrintView.h"
+#include "printing/mw_PrintCoordinator.h"
+#include "printing/prn_PrintSink.h"
+
+namespace {
+
+using printtest::FakePrintDocument;
+
+// One print job as the coordinator ran it: the record current when it started and the pages drawn.
+struct Job
+{
+    int firstRecord;
+    std::vector<int> pages;
+    friend bool operator==(const Job&, const Job&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Job& job)
+{
+    out << "{record " << job.firstRecord << " pages";
+    for (int page : job.pages)
+        out << " " << page;
+    return out << "}";
+}
+
+// Runs a coordinator with PDF files for its jobs, logging the jobs and the alerts.
+struct Harness
+{
+    explicit Harness(FakePrintDocument& doc) : document(doc) {}
+
+    FakePrintDocument& document;
+    PrintInfo info;
+    QTemporaryDir folder;
+    int sinks = 0;
+    int alerts = 0;
+    bool answer = true;
+
+    std::vector<Job> run(mw_PrintView& view, bool panelAccepts = true)
+    {
+        document.view = &view;
+        mw_PrintCoordinator coordinator(view, info);
+        coordinator.setPrintPanel([&](mw_PrintView&, PrintInfo&) { return panelAccepts; });
+        coordinator.setBacksideAlert([&] {
+            ++alerts;
+            return answer;
+        });
+        coordinator.setSinkFactory([&](const PrintInfo&) {
+            document.job = ++sinks;
+            auto writer = std::make_unique<QPdfWriter>(folder.filePath(QString::number(sinks) + ".pdf"));
+            writer->setResolution(72);
+            return std::make_unique<prn_PrintSink>(std::move(writer));
+        });
+        bool told = false;
+        QObject::connect(&coordinator, &mw_PrintCoordinator::didPrint, [&](bool) { told = true; });
+        coordinator.run();
+        EXPECT_TRUE(told);
+        // Group the drawings by the output they went to.
+        std::vector<Job> jobs;
+        int current = 0;
+        for (const printtest::Draw& draw : document.draws) {
+            if (jobs.empty() || draw.job != current) {
+                jobs.push_back({draw.record, {}});
+                current = draw.job;
+            }
+            if (jobs.back().pages.empty() || jobs.back().pages.back() != draw.page)
+                jobs.back().pages.push_back(draw.page);
+        }
+        return jobs;
+    }
+};
+
+FakePrintDocument halfFoldCard()
+{
+    FakePrintDocument document(4, std::vector<QRectF>(4, {0, 0, 1088, 1408}));
+    document.card = 4;
+    return document;
+}
+
+TEST(PrintCoordinatorTest, DoubleSidedCardWithoutDuplexPrintsTheBacksAfterTheAlert)
+{
+    FakePrintDocument document = halfFoldCard();
+    Harness harness(document);
+    mw_CardPrintView view(&document);
+    const std::vector<Job> jobs = harness.run(view);
+    EXPECT_EQ(harness.alerts, 1);
+    EXPECT_EQ(harness.sinks, 2);
+    EXPECT_EQ(jobs, (std::vector<Job>{{0, {1}}, {0, {2}}}));
+}
+
+TEST(PrintCoordinatorTest, CancelledAlertOrSavedCardNeedsNoSecondPass)
+{
+    FakePrintDocument document = halfFoldCard();
+    Harness cancelled(document);
+    cancelled.answer = false;
+    mw_CardPrintView view(&document);
+    EXPECT_EQ(cancelled.run(view), (std::vector<Job>{{0, {1}}}));
+
+    document.draws.clear();
+    Harness saved(document);
+    saved.info.setJobDisposition(PrintInfo::JobDisposition::Save);
+    mw_CardPrintView savedView(&document);
+    EXPECT_EQ(saved.run(savedView), (std::vector<Job>{{0, {1, 2}}}));
+    EXPECT_EQ(saved.alerts, 0);
+}
+
+TEST(PrintCoordinatorTest, MergedPlainProjectPrintsOneJobPerRecord)
+{
+    FakePrintDocument document(8192, {{0, 0, 1024, 1024}});
+    document.merges = true;
+    document.records = 3;
+    Harness harness(document);
+    mw_PrintView view(&document);
+    EXPECT_EQ(harness.run(view), (std::vector<Job>{{0, {1}}, {1, {1}}, {2, {1}}}));
+    EXPECT_EQ(harness.alerts, 0);
+    EXPECT_EQ(harness.sinks, 3);
+    EXPECT_EQ(document.invalidations, 1);
+}
+
+TEST(PrintCoordinatorTest, MergedDoubleSidedCardPrintsFrontsThenBacksOfEveryRecord)
+{
+    FakePrintDocument document = halfFoldCard();
+    document.merges = true;
+    document.records = 3;
+    Harness harness(document);
+    mw_CardPrintView view(&document);
+    EXPECT_EQ(harness.run(view),
+              (std::vector<Job>{{0, {1}}, {1, {1}}, {2, {1}}, {0, {2}}, {1, {2}}, {2, {2}}}));
+    EXPECT_EQ(harness.alerts, 1);
+}
+
+TEST(PrintCoordinatorTest, SavedMergeKeepsEveryRecordInOneFile)
+{
+    FakePrintDocument document(8192, {{0, 0, 1024, 1024}});
+    document.merges = true;
+    document.records = 3;
+    Harness harness(document);
+    harness.info.setJobDisposition(PrintInfo::JobDisposition::Save);
+    mw_PrintView view(&document);
+    harness.run(view);
+    EXPECT_EQ(harness.sinks, 1);
+    ASSERT_EQ(document.draws.size(), 3u);
+    EXPECT_EQ(document.draws[2].record, 2);
+}
+
+TEST(PrintCoordinatorTest, LabelsPrintTheirRecordsInOneJob)
+{
+    FakePrintDocument document(128, {{0, 0, 672, 256}});
+    document.settings = {{"numberAcross", 3}, {"numberDown", 10}};
+    document.merges = true;
+    document.records = 45;
+    Harness harness(document);
+    mw_LabelPrintView view(&document);
+    harness.run(view);
+    EXPECT_EQ(harness.sinks, 1);
+    EXPECT_EQ(document.draws.size(), 45u);
+}
+
+TEST(PrintCoordinatorTest, CancelledPanelPrintsNothing)
+{
+    FakePrintDocument document = halfFoldCard();
+    Harness harness(document);
+    mw_CardPrintView view(&document);
+    EXPECT_TRUE(harness.run(view, false).empty());
+    EXPECT_EQ(harness.sinks, 0);
+    EXPECT_EQ(harness.alerts, 0);
+}
+
+} // namespace

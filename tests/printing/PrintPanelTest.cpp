@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+
+#include "FakePrintDocument.h"
+#include "printing/mw_CardPrintView.h"
+#include "printing/mw_LabelPrintView.h"
+#include "printing/prn_AccessoryCardViewController.h"
+#include "printing/prn_CardPrintTipWindowController.h"
+#include "printing/prn_PrintPanel.h"
+
+namespace {
+
+using printtest::FakePrintDocument;
+
+class FakeCatalog : public prn_PrinterCatalog
+{
+public:
+    QStringList printerNames() const override { return {QStringLiteral("Office"), QStringLiteral("Photo")}; }
+    QString defaultPrinterName() const override { return QStringLiteral("Office"); }
+    std::vector<prn_Paper> papers(const QString& printer) const override
+    {
+        const QMarginsF margins = printer == QLatin1String("Photo") ? QMarginsF() : QMarginsF(12, 12, 12, 12);
+        return {{QStringLiteral("na_letter"),
+                 QStringLiteral("Letter"),
+                 QStringLiteral("US Letter"),
+                 {612, 792},
+                 margins},
+                {QStringLiteral("na_legal"),
+                 QStringLiteral("Legal"),
+                 QStringLiteral("US Legal"),
+                 {612, 1008},
+                 margins},
+                {QStringLiteral("iso_a4"), QStringLiteral("A4"), QStringLiteral("A4"), {595, 842}, margins}};
+    }
+    bool supportsDuplex(const QString& printer) const override { return printer == QLatin1String("Office"); }
+};
+
+void screenshot(QWidget& widget, const QString& name)
+{
+    widget.adjustSize();
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    ASSERT_TRUE(widget.grab().save(folder + u'/' + name));
+}
+
+TEST(PrintPanelTest, CardPanelListsCardPapersAndSummarisesTheFold)
+{
+    FakePrintDocument document(4, std::vector<QRectF>(4, {0, 0, 1088, 1408}));
+    document.card = 0;
+    PrintInfo info;
+    info.setPaper(QStringLiteral("na_legal"), {612, 1008});
+    info.setScaleToFitPage(true);
+    mw_CardPrintView view(&document);
+    view.setPrintInfo(&info);
+    const FakeCatalog catalog;
+    prn_PrintPanel panel(view, info, catalog, false, mw_PrintViewFactory::Accessory::Card);
+    auto* card = qobject_cast<prn_AccessoryCardViewController*>(panel.accessory());
+    ASSERT_TRUE(card);
+    // Legal is no card paper: the printer's Letter takes its place.
+    EXPECT_EQ(info.paperName(), "na_letter");
+    EXPECT_EQ(card->papers().size(), 2u);
+    EXPECT_TRUE(card->cardFoldPositionEnabled());
+    // A PDF offers the card papers at their standard sizes.
+    panel.printerBox()->setCurrentText(prn_PrintPanel::saveAsPdfTitle());
+    EXPECT_EQ(card->papers().size(), 2u);
+    EXPECT_EQ(info.paperSize(), QSizeF(612, 792));
+    panel.printerBox()->setCurrentText(QStringLiteral("Office"));
+    EXPECT_EQ(info.paperName(), "na_letter");
+    view.setCardPrintFormat(mw_CardPrintView::kHalfFold);
+    EXPECT_FALSE(card->cardFoldPositionEnabled());
+    const auto summary = card->localizedSummaryItems();
+    ASSERT_EQ(summary.size(), 3);
+    EXPECT_EQ(summary[0].second, "US Letter");
+    EXPECT_EQ(summary[1].second, "Half fold");
+    EXPECT_EQ(summary[2].second, "Side fold");
+    panel.setPreviewVisible(true);
+    screenshot(panel, QStringLiteral("print-panel-card.png"));
+}
+
+TEST(PrintPanelTest, SaveAsPdfWritesTheChoicesIntoThePrintInfo)
+{
+    FakePrintDocument document(8, {{0, 0, 2048, 2048}});
+    PrintInfo info;
+    mw_PrintView view(&document);
+    view.setPrintInfo(&info);
+    const FakeCatalog catalog;
+    prn_PrintPanel panel(view, info, catalog, true, mw_PrintViewFactory::Accessory::None);
+    EXPECT_TRUE(panel.duplexBox()->isEnabled());
+    panel.printerBox()->setCurrentText(prn_PrintPanel::saveAsPdfTitle());
+    EXPECT_FALSE(panel.duplexBox()->isEnabled());
+    QString asked;
+    panel.setSaveFileChooser([&](QWidget*) {
+        asked = QStringLiteral("/tmp/out.pdf");
+        return asked;
+    });
+    panel.setPageRange(2, 3);
+    panel.paperBox()->setCurrentIndex(panel.paperBox()->findText(QStringLiteral("A4")));
+    emit panel.paperBox()->activated(panel.paperBox()->currentIndex());
+    panel.accept();
+    EXPECT_EQ(panel.result(), QDialog::Accepted);
+    EXPECT_EQ(info.jobDisposition(), PrintInfo::JobDisposition::Save);
+    EXPECT_EQ(info.outputFile(), asked);
+    EXPECT_FALSE(info.printAllPages());
+    EXPECT_EQ(info.firstPage(), 2);
+    EXPECT_EQ(info.lastPage(), 3);
+    EXPECT_EQ(info.paperSize(), QSizeF(595, 842));
+}
+
+TEST(PrintPanelTest, CancelledFileChoiceKeepsThePanelOpen)
+{
+    FakePrintDocument document(8, {{0, 0, 2048, 2048}});
+    PrintInfo info;
+    mw_PrintView view(&document);
+    const FakeCatalog catalog;
+    prn_PrintPanel panel(view, info, catalog, true, mw_PrintViewFactory::Accessory::None);
+    panel.printerBox()->setCurrentText(prn_PrintPanel::saveAsPdfTitle());
+    panel.setSaveFileChooser([](QWidget*) { return QString(); });
+    panel.accept();
+    EXPECT_NE(panel.result(), QDialog::Accepted);
+    EXPECT_EQ(info.jobDisposition(), PrintInfo::JobDisposition::Spool);
+}
+
+TEST(PrintPanelTest, LabelPanelChoosesRowsAndColumns)
+{
+    FakePrintDocument document(128, {{0, 0, 672, 256}});
+    document.settings = {{"numberAcross", 3}, {"numberDown", 10}};
+    PrintInfo info;
+    mw_LabelPrintView view(&document);
+    view.setPrintInfo(&info);
+    const FakeCatalog catalog;
+    prn_PrintPanel panel(view, info, catalog, false, mw_PrintViewFactory::Accessory::Label);
+    EXPECT_EQ(info.availableRowRange(), (PrintRange{0, 10}));
+    EXPECT_EQ(info.rowRange(), (PrintRange{0, 10}));
+    EXPECT_EQ(panel.accessory()->localizedSummaryItems().size(), 9);
+    screenshot(panel, QStringLiteral("print-panel-labels.png"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(CardPrintTipTest, TickedBoxTurnsTheTipOff)
+{
+    prn_CardPrintTipWindowController& tip =
+        prn_CardPrintTipWindowController::sharedCardPrintTipWindowController();
+    EXPECT_TRUE(prn_CardPrintTipWindowController::shouldShowCardPrintTip());
+    tip.onClose();
+    EXPECT_TRUE(prn_CardPrintTipWindowController::shouldShowCardPrintTip());
+    screenshot(tip, QStringLiteral("card-print-tip.png"));
+    tip.showAgainCheckBox()->setChecked(true);
+    tip.onClose();
+    EXPECT_FALSE(prn_CardPrintTipWindowController::shouldShowCardPrintTip());
+    prn_CardPrintTipWindowController::setShouldShowCardPrintTip(true);
+    prn_CardPrintTipWindowController::releaseSharedCardPrintTipWindowController();
+}
+
+} // namespace
