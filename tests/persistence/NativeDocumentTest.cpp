@@ -12,12 +12,14 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include "model/SPanel.h"
 #include "model/SSiteBodyText.h"
 #include "model/SSiteGraphic.h"
 #include "model/SSiteGroup.h"
 #include "model/SSitePhotoFrame.h"
+#include "model/dm_MWModelCalendar.h"
 #include "model/dm_MWModelGreeting.h"
 #include "model/dm_MWModelRegistry.h"
 #include "model/dm_PanelRenderer.h"
@@ -326,6 +328,44 @@ TEST_F(NativeDocumentTest, GreetingCardKeepsItsCardType)
     const auto read = ds_FileRegistry::Instance().MakeModel(url, 0, 2, QString());
     ASSERT_TRUE(dynamic_cast<dm_MWModelGreeting*>(read.get()));
     EXPECT_EQ(dynamic_cast<dm_MWModelGreeting&>(*read).GetCardType(), 4);
+}
+
+// A calendar keeps its type, date and styles, and its cells their tags, texts and own styles.
+TEST_F(NativeDocumentTest, CalendarKeepsItsDateStylesAndCells)
+{
+    auto model = dm_MWModelRegistry::TheRegistry().MakeModel(code("MWCL"), 2, QString());
+    auto* calendar = dynamic_cast<dm_MWModelCalendar*>(model.get());
+    ASSERT_TRUE(calendar);
+    HORef<SSite> day(new SSiteBodyText());
+    day->SetExPropertyWithOptions(QString::fromLatin1(dm_MWModelCalendar::kElementTypeKey),
+                                  QStringLiteral("dayNumber"), 1);
+    day->SetExPropertyWithOptions(QString::fromLatin1(dm_MWModelCalendar::kElementIndexKey), 12, 1);
+    calendar->GetPanel()->GetSiteList() = {day};
+    const QVariantMap border{{QStringLiteral("kBorderVisibleKey"), true},
+                             {QStringLiteral("kBorderWidthKey"), 1.5},
+                             {QStringLiteral("kBorderColorKey"), QVariantMap{{QStringLiteral("red"), 1.0}}}};
+    const QVariantMap style{{QStringLiteral("kFontNameKey"), QStringLiteral("DejaVu Sans")},
+                            {QStringLiteral("kFontSizeKey"), 12.5},
+                            {QStringLiteral("kBorderStyleKey"), border}};
+    calendar->SetCalendarType(dm_MWModelCalendar::kCalendarMonthly);
+    calendar->SetStyleSuiteForElementType(style, QStringLiteral("dayNumber"));
+    calendar->SetStyleSuiteForElement(style, day);
+    const QDateTime date(QDate(2024, 2, 29), QTime(9, 30), QTimeZone::utc());
+    calendar->ChangeCalendarDate(date, false);
+
+    const QUrl url = fileUrl(QStringLiteral("calendar.plwx"));
+    ASSERT_TRUE(ds_FileRegistry::Instance().FormatModel(url, *model, 1));
+    const auto read = ds_FileRegistry::Instance().MakeModel(url, 0, 2, QString());
+    auto* again = dynamic_cast<dm_MWModelCalendar*>(read.get());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->GetCalendarType(), dm_MWModelCalendar::kCalendarMonthly);
+    EXPECT_EQ(again->GetDate(), date);
+    EXPECT_EQ(again->GetStyleSuite(), calendar->GetStyleSuite());
+    ASSERT_EQ(again->GetPanel()->GetSiteList().size(), 1u);
+    const HORef<SSite> dayRead = again->GetPanel()->GetSiteList().front();
+    EXPECT_EQ(dayRead->GetExProperty(QString::fromLatin1(dm_MWModelCalendar::kElementIndexKey))->toInt(), 12);
+    EXPECT_EQ(again->GetStyleSuiteForElement(dayRead), style);
+    EXPECT_EQ(dayRead->GetSearchText(), QStringLiteral("9")); // February 2024 begins on a Thursday
 }
 
 // The colour-set position names the gradient style, or the set that plain colours form; a graphic's own

@@ -7,10 +7,8 @@ namespace SCalendarCells {
 
 void SetCalendarType(dm_MWModelCalendar& model, int type)
 {
-    model.SetExPropertyWithOptions(
-        QString::fromLatin1(kCalendarTypeKey),
-        QString::fromLatin1(type == 1 ? kCalendarYearlyValue : kCalendarMonthlyValue),
-        mw_ExPropertyContainer::kSavedInDocument);
+    model.SetCalendarType(type == 1 ? dm_MWModelCalendar::kCalendarYearly
+                                    : dm_MWModelCalendar::kCalendarMonthly);
 }
 
 void Tag(SSite& site, const char* type, int index)
@@ -21,8 +19,16 @@ void Tag(SSite& site, const char* type, int index)
                                   mw_ExPropertyContainer::kSavedInDocument);
 }
 
-void SetText(SSite&, const QString&) {}
+void SetText(SSite& site, const QString& text)
+{
+    if (auto* body = dynamic_cast<SSiteBodyText*>(&site))
+        body->ReplaceText(text);
+}
 
-void ApplyDate(dm_MWModelCalendar&) {}
+void ApplyDate(dm_MWModelCalendar& model)
+{
+    // A new calendar holds today's date.
+    model.ChangeCalendarDate(model.GetDate(), false);
+}
 
 } // namespace SCalendarCells

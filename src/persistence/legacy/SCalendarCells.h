@@ -27,7 +27,7 @@ void SetCalendarType(dm_MWModelCalendar& model, int type);
 void Tag(SSite& site, const char* type, int index);
 // Gives a body-text site the text.
 void SetText(SSite& site, const QString& text);
-// Fills the element cells of the project's page for its date.
+// Fills the element cells of the project's page for the project's own date.
 void ApplyDate(dm_MWModelCalendar& model);
 
 } // namespace SCalendarCells

@@ -8,6 +8,7 @@
 #include "../ScratchFolder.h"
 #include "LegacyWriter.h"
 #include <QFontDatabase>
+#include <QLocale>
 #include <QTextBlock>
 
 #include "model/SPanel.h"
@@ -502,8 +503,70 @@ TEST_F(CalendarModuleTest, MarkerTextDecidesTheCalendarType)
         EXPECT_EQ(mModel->GetPanel()->GetSiteList().size(), expected);
         const auto type = mModel->GetExProperty(QString::fromLatin1(SCalendarCells::kCalendarTypeKey));
         EXPECT_EQ(type ? type->toString() : QString(),
-                  expected == 8u ? QString() : QString::fromLatin1(SCalendarCells::kCalendarMonthlyValue));
+                  QString::fromLatin1(expected == 8u ? dm_MWModelCalendar::kCalendarInvalidValue
+                                                     : SCalendarCells::kCalendarMonthlyValue));
     }
+}
+
+// A full read fills the new cells for the calendar's date: month and weekday names, the year, the days of
+// the month shown and the others hidden; a year calendar's mini months become tables of their days.
+TEST_F(CalendarModuleTest, ReadingFillsTheCellsForTheCalendarsDate)
+{
+    const struct RestoredLocale
+    {
+        ~RestoredLocale() { QLocale::setDefault(saved); }
+        QLocale saved;
+    } restored;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto read = [&](SiteWriter& sites, uint16_t count, const QByteArray& marker) {
+        V4MessageSiteFormat format;
+        format.alignment = kFrameKept;
+        format.textLength = uint32_t(marker.size());
+        sites.Message(SSite::kLegacyMessageKind, Rectangle(10, 10, 0, 0), format, "Hank BT");
+        sites.Text(marker);
+        DocumentWriter document;
+        document.Sign(6, 1);
+        document.Face("Calendar", 2048, 2048, count, sites);
+        ds_InStream stream(document.Bytes());
+        // February 2024 begins on a Thursday and has 29 days.
+        mModel->SetDate(QDateTime(QDate(2024, 2, 10), QTime(12, 0)));
+        SCalendarDocParser(stream).Parse(*mModel);
+    };
+    ErrorLogCapture log;
+
+    SiteWriter month = MonthModule(7);
+    read(month, 8, "!#%&$*Aa");
+    std::vector<const SSite*> cells = Sites();
+    ASSERT_EQ(cells.size(), 2u + 7u + 42u);
+    EXPECT_EQ(cells[0]->GetSearchText(), QStringLiteral("February"));
+    EXPECT_EQ(cells[1]->GetSearchText(), QStringLiteral("2024"));
+    EXPECT_EQ(cells[2 + 0]->GetSearchText(), QStringLiteral("Sunday"));
+    EXPECT_EQ(cells[2 + 4]->GetSearchText(), QStringLiteral("Thursday"));
+    for (int i = 0; i < 42; ++i) {
+        const SSite& day = *cells[std::size_t(9 + i)];
+        const bool inMonth = i >= 4 && i < 4 + 29;
+        EXPECT_EQ(day.GetSearchText(), inMonth ? QString::number(i - 3) : QStringLiteral(" ")) << i;
+        EXPECT_EQ(day.IsHidden(), !inMonth) << i;
+    }
+
+    SetUp();
+    SiteWriter year(259);
+    V4MessageSiteFormat format;
+    format.alignment = kFrameKept;
+    for (int i = 0; i < 75; ++i)
+        year.Message(SSite::kLegacyMessageKind, Rectangle(300, 200, int16_t(i * 10), int16_t(-i)), format,
+                     "");
+    read(year, 76, "YEAR!#%&$*Aa");
+    cells = Sites();
+    ASSERT_EQ(cells.size(), 14u);
+    const QString february = cells[1]->GetSearchText();
+    EXPECT_TRUE(february.trimmed().startsWith(QStringLiteral("February"))) << february.toStdString();
+    EXPECT_TRUE(february.contains(QStringLiteral("29")) && !february.contains(QStringLiteral("30")));
+    EXPECT_TRUE(cells[0]->GetSearchText().contains(QStringLiteral("31")));
+    EXPECT_EQ(cells[12]->GetSearchText(), QStringLiteral("2024"));
+    // The fixture's text records report their missing fonts; the calendar reports nothing.
+    for (const char* source : {"SCalendar", "dm_MWModelCalendar", "mw_Calendar"})
+        EXPECT_EQ(countFrom(log, source), 0u) << source;
 }
 
 TEST_F(CalendarModuleTest, MonthModuleBecomesOneSitePerElement)

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include <QLocale>
+#include <QTextTable>
+
+#include "foundation/ErrorLogCapture.h"
+#include "model/mw_CalendarRegistry.h"
+#include "model/mw_CalendarStyle.h"
+
+namespace reg = mw_CCalendarRegistry;
+namespace style = mw_CalendarStyle;
+
+namespace {
+
+class CalendarRegistry : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mSaved = QLocale();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+    void TearDown() override { QLocale::setDefault(mSaved); }
+
+private:
+    QLocale mSaved;
+};
+
+QVariantMap TextStyle(double size)
+{
+    return {
+        {QString::fromLatin1(style::kFontNameKey), QStringLiteral("DejaVu Sans")},
+        {QString::fromLatin1(style::kFontSizeKey), size},
+        {QString::fromLatin1(style::kParagraphStyleAlignmentKey), 2},
+        {QString::fromLatin1(style::kTextForegroundColorKey), QVariantMap{{QStringLiteral("red"), 0.0},
+                                                                          {QStringLiteral("green"), 0.0},
+                                                                          {QStringLiteral("blue"), 0.0}}}};
+}
+
+QVariantMap MiniMonthSuite()
+{
+    return {{QString::fromLatin1(style::kMinimonthStyleKey), TextStyle(8)},
+            {QString::fromLatin1(style::kMonthHeadingStyleKey), TextStyle(10)},
+            {QString::fromLatin1(style::kWeekdayHeadingStyleKey), TextStyle(7)},
+            {QString::fromLatin1(style::kDaynumberStyleKey), TextStyle(7)}};
+}
+
+QString Cell(const QTextTable& table, int row, int column)
+{
+    return pf::AttributedString::cellText(table.cellAt(row, column)).string();
+}
+
+} // namespace
+
+// Months of a leap year and the January of a year beginning on each weekday.
+TEST_F(CalendarRegistry, MonthLengthsAndFirstWeekdays)
+{
+    struct Case
+    {
+        unsigned year;
+        int month;
+        int first;
+        int days;
+    };
+    const Case cases[] = {
+        {2024, 0, 1, 31},  {2024, 1, 4, 29},  {2024, 2, 5, 31}, {2024, 3, 1, 30}, {2024, 4, 3, 31},
+        {2024, 5, 6, 30},  {2024, 6, 1, 31},  {2024, 7, 4, 31}, {2024, 8, 0, 30}, {2024, 9, 2, 31},
+        {2024, 10, 5, 30}, {2024, 11, 0, 31}, {2023, 0, 0, 31}, {2019, 0, 2, 31}, {2020, 0, 3, 31},
+        {2015, 0, 4, 31},  {2016, 0, 5, 31},  {2022, 0, 6, 31}, {2023, 1, 3, 28}, {2100, 1, 1, 28},
+        {2000, 1, 2, 29},  {2008, 1, 5, 29},  {2009, 7, 6, 31},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.year << "-" << c.month + 1);
+        EXPECT_EQ(reg::GetFirstWeekdayOfMonth(c.year, c.month), c.first);
+        EXPECT_EQ(reg::GetDaysOfMonth(c.year, c.month), c.days);
+    }
+}
+
+TEST_F(CalendarRegistry, NamesAndConversions)
+{
+    EXPECT_EQ(reg::GetCalendarMonthText(0), QStringLiteral("January"));
+    EXPECT_EQ(reg::GetCalendarMonthText(11), QStringLiteral("December"));
+    EXPECT_EQ(reg::GetCalendarDayText(0), QStringLiteral("Sunday"));
+    EXPECT_EQ(reg::GetCalendarDayText(9), QStringLiteral("Tuesday"));
+    EXPECT_EQ(reg::GetCalendarDayTextShort(6), QStringLiteral("S"));
+    EXPECT_EQ(reg::GetCalendarYearText(2010), QStringLiteral("2010"));
+    EXPECT_EQ(reg::GetFirstDayOfWeek(), 0);
+
+    ErrorLogCapture log;
+    EXPECT_EQ(reg::WeekdayFromGregorian(0), 0);
+    EXPECT_EQ(reg::WeekdayFromGregorian(8), 0);
+    EXPECT_EQ(reg::MonthFromGregorian(13), 0);
+    EXPECT_EQ(log.take(), 3u);
+    EXPECT_EQ(reg::WeekdayFromGregorian(7), 6);
+    EXPECT_EQ(reg::MonthFromGregorian(12), 11);
+    EXPECT_EQ(log.count(), 0u);
+}
+
+TEST_F(CalendarRegistry, DatesSplitInTheLocalZone)
+{
+    const QDateTime date(QDate(2024, 2, 29), QTime(13, 5, 7));
+    const reg::GregorianDate parts = reg::GetGregorianDate(date);
+    EXPECT_EQ(parts.year, 2024);
+    EXPECT_EQ(parts.month, 2);
+    EXPECT_EQ(parts.day, 29);
+    EXPECT_EQ(parts.hour, 13);
+    EXPECT_EQ(parts.second, 7);
+    EXPECT_EQ(reg::GetDateMonth(date), 1);
+    EXPECT_EQ(reg::GetDateYear(date), 2024u);
+    EXPECT_EQ(reg::GetDateText(date, QStringLiteral("yyyy-MM-dd")), QStringLiteral("2024-02-29"));
+}
+
+TEST_F(CalendarRegistry, MiniMonthTable)
+{
+    struct Case
+    {
+        unsigned year;
+        int month;
+        QString heading;
+        int firstCell;
+        int lastCell;
+    };
+    // February 2009 begins on a Sunday with 28 days; August 2009 on a Saturday with 31; February 2024 on a
+    // Thursday with 29.
+    const Case cases[] = {{2009, 1, QStringLiteral("February"), 0, 27},
+                          {2009, 7, QStringLiteral("August"), 6, 36},
+                          {2024, 1, QStringLiteral("February"), 4, 32}};
+    // Both roads, styled by a suite and filled into the bundle's HTML template, give the same cells.
+    std::vector<std::pair<Case, bool>> roads;
+    for (const Case& c : cases)
+        for (bool fromTemplate : {false, true})
+            roads.emplace_back(c, fromTemplate);
+    for (const auto& [c, fromTemplate] : roads) {
+        SCOPED_TRACE(testing::Message()
+                     << c.year << " " << c.heading.toStdString() << (fromTemplate ? " template" : ""));
+        const pf::AttributedString text = fromTemplate
+                                              ? reg::GetMiniMonthTextUsingTemplateHTML(c.year, c.month)
+                                              : reg::GetMiniMonthText(c.year, c.month, MiniMonthSuite());
+        ASSERT_EQ(text.tables().size(), 1);
+        const QTextTable& table = *text.tables().front();
+        ASSERT_EQ(table.rows(), 8);
+        ASSERT_EQ(table.columns(), 7);
+        EXPECT_EQ(Cell(table, 0, 0), c.heading);
+        EXPECT_EQ(Cell(table, 1, 0), QStringLiteral("S"));
+        EXPECT_EQ(Cell(table, 1, 1), QStringLiteral("M"));
+        for (int i = 0; i < 42; ++i) {
+            const bool inMonth = i >= c.firstCell && i <= c.lastCell;
+            EXPECT_EQ(Cell(table, 2 + i / 7, i % 7),
+                      inMonth ? QString::number(i - c.firstCell + 1) : QString())
+                << "cell " << i;
+        }
+    }
+}
+
+TEST_F(CalendarRegistry, MiniMonthWeekStartsOnSundayWhateverTheLocale)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(reg::GetFirstDayOfWeek(), 1);
+    const pf::AttributedString text = reg::GetMiniMonthText(2009, 2, MiniMonthSuite());
+    ASSERT_EQ(text.tables().size(), 1);
+    EXPECT_EQ(Cell(*text.tables().front(), 0, 0), QStringLiteral("März"));
+    EXPECT_EQ(Cell(*text.tables().front(), 1, 0), QStringLiteral("S"));
+}
+
+TEST_F(CalendarRegistry, MiniMonthNeedsASuite)
+{
+    ErrorLogCapture log;
+    EXPECT_TRUE(reg::GetMiniMonthText(2009, 1, {}).isNull());
+    EXPECT_EQ(log.count(), 1u);
+}
