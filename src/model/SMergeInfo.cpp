@@ -4,7 +4,7 @@
 
 namespace {
 
-const SMergeValues* sDrawingDisplayNames = nullptr;
+thread_local const SMergeValues* sDrawingDisplayNames = nullptr;
 
 // Every entry the model hands to sites holds a string, so an empty holder stands for "".
 HORef<std::string> nonEmpty(const HORef<std::string>& holder)

@@ -30,7 +30,7 @@ public:
     [[nodiscard]] const SMergeValues& CurFields() const { return mCurFields; }
 
     // While one lives, the display names of the panel being drawn, so that text can put each record
-    // value where its field's display name stands. Main thread only, like drawing.
+    // value where its field's display name stands. Per thread.
     class DrawingScope
     {
     public:
