@@ -19,6 +19,7 @@
 
 class dm_MWModel;
 class mw_Editor;
+class mw_MergeSettings;
 
 // One open project: owns its model and one mw_Panel per model panel, reads and writes the project
 // file, keeps the file the project was last read from or saved to ("revert to template"), and turns
@@ -104,6 +105,17 @@ public:
     // label sheets and the guides. Each change is undoable.
     void setDocumentSettings(const QVariantMap& settings);
 
+    // Mail merge. Until settings are set, a new empty settings object each time (not kept).
+    [[nodiscard]] std::shared_ptr<mw_MergeSettings> mergeSettings() const;
+    // Keeps the settings; when there are some, their field names and record 0 go into the model.
+    void setMergeSettings(const std::shared_ptr<mw_MergeSettings>& settings);
+    // The merge settings' field names into the model's merge info; false (reported) without a model.
+    bool populateMergeInfoFieldsNames();
+    // Record index modulo the record count (0 without records) into the merge info.
+    bool populateMergeInfoFieldValuesForRecordAtIndex(int index);
+    // Every site of every panel drops its laid-out text.
+    void invalidateAllMessageCharts();
+
     // In-place editors open on this document.
     [[nodiscard]] const std::set<mw_Editor*>& registeredEditors() const { return mEditors; }
     void objectDidBeginEditing(mw_Editor* editor);
@@ -163,6 +175,7 @@ private:
     std::unique_ptr<dm_MWModel> mModel;
     mw_PanelList mPanels;
     std::set<mw_Editor*> mEditors;
+    std::shared_ptr<mw_MergeSettings> mMergeSettings;
     QUrl mTemplateUrl;
     pf::IdleSignal mDidChange;
 };

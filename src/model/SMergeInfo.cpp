@@ -4,6 +4,8 @@
 
 namespace {
 
+thread_local const SMergeValues* sDrawingDisplayNames = nullptr;
+
 // Every entry the model hands to sites holds a string, so an empty holder stands for "".
 HORef<std::string> nonEmpty(const HORef<std::string>& holder)
 {
@@ -52,4 +54,19 @@ void SMergeInfo::SetFieldValues(const SMergeValues& values, long count)
     for (std::size_t i = 0; i < wanted; ++i)
         current.push_back(i < values.size() ? nonEmpty(values[i]) : HORef<std::string>(new std::string));
     mCurFields = std::move(current);
+}
+
+SMergeInfo::DrawingScope::DrawingScope(const SMergeInfo* info) : mPrevious(sDrawingDisplayNames)
+{
+    sDrawingDisplayNames = info ? &info->DisplayFieldNames() : nullptr;
+}
+
+SMergeInfo::DrawingScope::~DrawingScope()
+{
+    sDrawingDisplayNames = mPrevious;
+}
+
+const SMergeValues* SMergeInfo::DrawingDisplayNames()
+{
+    return sDrawingDisplayNames;
 }

@@ -29,6 +29,22 @@ public:
     [[nodiscard]] const SMergeValues& FieldNames() const { return mFieldName; }
     [[nodiscard]] const SMergeValues& CurFields() const { return mCurFields; }
 
+    // While one lives, the display names of the panel being drawn, so that text can put each record
+    // value where its field's display name stands. Per thread.
+    class DrawingScope
+    {
+    public:
+        explicit DrawingScope(const SMergeInfo* info);
+        ~DrawingScope();
+        DrawingScope(const DrawingScope&) = delete;
+        DrawingScope& operator=(const DrawingScope&) = delete;
+
+    private:
+        const SMergeValues* mPrevious;
+    };
+    // The display names of the drawing under way, or null.
+    [[nodiscard]] static const SMergeValues* DrawingDisplayNames();
+
     static constexpr const char* sStrLeft = "<<";
     static constexpr const char* sStrRight = ">>";
     static constexpr const char* sStrDefaultField = "Field#";

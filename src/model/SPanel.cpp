@@ -418,6 +418,7 @@ void SPanel::Draw(uint16_t drawFlags, const SMergeValues* values)
 {
     const bool printPass = (drawFlags & kPrintPass) != 0;
     const Mapping mapping = GetMapping();
+    const SMergeInfo::DrawingScope merge(mModel ? mModel->MergeInfo() : nullptr);
     for (const HORef<SSite>& site : mSiteList) {
         if (site->GetSiteStruct().doLevel == 0 && !printPass)
             continue;

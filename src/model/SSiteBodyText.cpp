@@ -1,10 +1,13 @@
 #include "model/SSiteBodyText.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <vector>
 
+#include <QAbstractTextDocumentLayout>
 #include <QGlyphRun>
 #include <QPainterPath>
 #include <QTextCursor>
@@ -17,6 +20,7 @@
 #include "foundation/cf_Failure.h"
 #include "foundation/mat_Geometry.h"
 #include "model/SDapStruct.h"
+#include "model/SMergeInfo.h"
 #include "model/SSiteProperty.h"
 #include "model/mw_BodyTextContainer.h"
 #include "model/mw_BodyTextLayoutManager.h"
@@ -28,6 +32,39 @@
 #include "platform/TextLayoutBasis.h"
 
 namespace {
+
+// A copy of the text with every display name of the drawing's merge fields replaced by the value at
+// its place; null when there is nothing to replace.
+std::unique_ptr<QTextDocument> MergedDocument(const QTextDocument& source, const SMergeValues* values)
+{
+    const SMergeValues* names = SMergeInfo::DrawingDisplayNames();
+    // No values: no merge data yet, so the names show.
+    if (!values || values->empty() || !names)
+        return nullptr;
+    std::vector<std::pair<QString, QString>> replacements;
+    const QString plain = source.toRawText();
+    for (std::size_t i = 0; i < names->size(); ++i) {
+        const QString name = QString::fromStdString(*(*names)[i]);
+        const QString value = i < values->size() ? QString::fromStdString(*(*values)[i]) : QString();
+        if (name != value && plain.contains(name))
+            replacements.emplace_back(name, value);
+    }
+    if (replacements.empty())
+        return nullptr;
+    std::unique_ptr<QTextDocument> merged(source.clone());
+    pf::TextLayoutBasis::prepare(*merged);
+    merged->setDefaultFont(source.defaultFont());
+    merged->setDefaultTextOption(source.defaultTextOption());
+    merged->setTextWidth(source.textWidth());
+    for (const auto& [name, value] : replacements) {
+        QTextCursor found = merged->find(name, 0, QTextDocument::FindCaseSensitively);
+        while (!found.isNull()) {
+            found.insertText(value);
+            found = merged->find(name, found, QTextDocument::FindCaseSensitively);
+        }
+    }
+    return merged;
+}
 
 constexpr double kPointsPerUnit = 72.0 / 256.0;
 constexpr double kPi = std::numbers::pi;
@@ -437,7 +474,7 @@ void SSiteBodyText::CalcBoundingRect(const Mapping& mapping, const SMergeValues*
 
 // Drawing.
 
-void SSiteBodyText::Draw(const Mapping& mapping, uint16_t drawFlags, const SMergeValues*)
+void SSiteBodyText::Draw(const Mapping& mapping, uint16_t drawFlags, const SMergeValues* values)
 {
     if (IsHidden()) {
         if (!(drawFlags & kNoEmptyFrame))
@@ -445,12 +482,12 @@ void SSiteBodyText::Draw(const Mapping& mapping, uint16_t drawFlags, const SMerg
         return;
     }
     if (mTextStorage && !mTextStorage->isEmpty())
-        DrawBodyText(mapping);
+        DrawBodyText(mapping, values);
     else
         DrawEmpty(mapping);
 }
 
-void SSiteBodyText::DrawBodyText(const Mapping& mapping)
+void SSiteBodyText::DrawBodyText(const Mapping& mapping, const SMergeValues* values)
 {
     CF_GUARDED_VOID([&] {
         CF_FAIL_IF(!mTextStorage || !mTextContainer);
@@ -480,18 +517,24 @@ void SSiteBodyText::DrawBodyText(const Mapping& mapping)
         }
         context->clip();
         if (own.type == Placement::kRectangle)
-            DrawBodyTextQuad(*context, layoutRect);
+            DrawBodyTextQuad(*context, layoutRect, values);
         else
             DrawBodyTextArc(*context, layoutRect);
     });
 }
 
-void SSiteBodyText::DrawBodyTextQuad(GContext& context, const QRectF&)
+void SSiteBodyText::DrawBodyTextQuad(GContext& context, const QRectF&, const SMergeValues* values)
 {
     CF_GUARDED_VOID([&] {
         CF_FAIL_IF(!mLayoutManager || !mTextContainer);
         const QTextDocument* document = mLayoutManager->DrawingDocument();
         CF_FAIL_IF(!document);
+        if (const std::unique_ptr<QTextDocument> merged = MergedDocument(*document, values)) {
+            const double height = std::min(mTextContainer->containerSize().height(),
+                                           merged->documentLayout()->documentSize().height());
+            context.drawTextDocument(*merged, QRectF(0, 0, mTextContainer->containerSize().width(), height));
+            return;
+        }
         // Only the lines that fitted show; the ones below belong to no container.
         context.drawTextDocument(
             *document, QRectF(0, 0, mTextContainer->containerSize().width(), mLayoutManager->FittedHeight()));

@@ -87,8 +87,10 @@ public:
     void GetBounds(Rect* bounds, const SMergeValues* values) override;
     void CalcBoundingRect(const Mapping& mapping, const SMergeValues* values) override;
     void Draw(const Mapping& mapping, uint16_t drawFlags, const SMergeValues* values) override;
-    void DrawBodyText(const Mapping& mapping);
-    void DrawBodyTextQuad(GContext& context, const QRectF& layoutRect);
+    void DrawBodyText(const Mapping& mapping, const SMergeValues* values = nullptr);
+    // With merge values that differ from the display names being drawn, each display name in the
+    // text shows its value.
+    void DrawBodyTextQuad(GContext& context, const QRectF& layoutRect, const SMergeValues* values = nullptr);
     void DrawBodyTextArc(GContext& context, const QRectF& layoutRect);
 
     // Whether the text overflows its frame: cached in the property "isOverflow" (saved with the

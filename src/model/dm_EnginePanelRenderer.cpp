@@ -11,6 +11,7 @@
 #include "engine/entry/SDapLib.h"
 #include "foundation/cf_Failure.h"
 #include "model/SPanel.h"
+#include "model/dm_MWModel.h"
 
 namespace {
 
@@ -104,7 +105,12 @@ QImage dm_EnginePanelRenderer::DrawPanel(const HORef<SPanel>& panel, int width, 
             panel->SetDoLevelFromRect(Rect{});
             GPainterContext context(painter);
             const DrawDeviceScope device(&context);
-            panel->Draw(SPanel::kPrintDrawFlags, nullptr);
+            // With merge data the current record shows, as in print; without, the field names do.
+            dm_MWModel* model = panel->GetModel();
+            const SMergeValues* values = nullptr;
+            if (model && !model->MergeInfo()->CurFields().empty())
+                values = &model->MergeInfo()->CurFields();
+            panel->Draw(SPanel::kPrintDrawFlags, values);
         }
         return image;
     });

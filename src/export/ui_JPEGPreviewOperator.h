@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include "export/js_JPEGSettings.h"
+
+class dm_MWModel;
+
+// Turns a project's panels into JPEG images: files, mail attachments, the options dialog's preview
+// and its file-size estimate. Each panel is drawn at the settings' pixel size times resolution / 72,
+// fitted and centred on the thumbnail background colour. Keeps no state but the mail program.
+// Main thread only.
+class ui_JPEGPreviewOperator
+{
+public:
+    // With a file URL: writes the current panel there, or with "all panels" one file per panel
+    // beside it, named "<name>-<index>.<extension>". Anything else mails the panels as attachments.
+    // Answers the files written (or attached); a panel that fails is reported and skipped.
+    QStringList saveImageWithSettings(const js_JPEGSettings& settings, dm_MWModel* model,
+                                      const QUrl& file) const;
+
+    // The current panel; its estimated size in kilobytes goes to `estimatedKilobytes` (0 on failure).
+    [[nodiscard]] QImage previewImageWithSettings(const js_JPEGSettings& settings, float* estimatedKilobytes,
+                                                  dm_MWModel* model) const;
+    // Encoded size / 1000 + 1 kilobytes; 0 when the image does not encode.
+    [[nodiscard]] static int fileSizeWithSettings(const js_JPEGSettings& settings, const QImage& image);
+
+    // One panel drawn with the settings; null (reported) on failure.
+    [[nodiscard]] static QImage renderPanel(const js_JPEGSettings& settings, dm_MWModel* model,
+                                            uint32_t index);
+    // JPEG data with the settings' quality, progression and resolution; empty on failure.
+    [[nodiscard]] static QByteArray encode(const js_JPEGSettings& settings, const QImage& image);
+
+    // The panel's name from the "PanelNames" table with its 1-based number; "" (reported) without one.
+    [[nodiscard]] static QString localizedNameForPanelAtIndex(uint32_t index, dm_MWModel* model);
+
+    // The mail composer started with the attachments (tests put a stand-in here).
+    void setMailProgram(const QString& program) { mMailProgram = program; }
+
+private:
+    QStringList saveFilesWithSettings(const js_JPEGSettings& settings, dm_MWModel* model,
+                                      const QString& path) const;
+    QStringList saveMailAttachmentsWithSettings(const js_JPEGSettings& settings, dm_MWModel* model) const;
+    static QString createMailAttachmentFile(const js_JPEGSettings& settings, uint32_t index,
+                                            dm_MWModel* model, const QString& name);
+
+    QString mMailProgram;
+};

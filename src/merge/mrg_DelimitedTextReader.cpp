@@ -1,0 +1,150 @@
+#include "merge/mrg_DelimitedTextReader.h"
+
+#include <algorithm>
+#include <limits>
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include "foundation/CReportError.h"
+#include "merge/mrg_TextDecoding.h"
+
+namespace {
+
+constexpr QChar kQuote = u'"';
+
+// Line and paragraph separators end a line as well as line feeds and carriage returns.
+bool isLineBreak(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
+}
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+QString failure(const char* message, int line)
+{
+    CReportError::ReportError(__FILE__, line);
+    return QCoreApplication::translate("MergeWizard", message);
+}
+
+} // namespace
+
+QChar mrg_DelimitedTextReader::delimiterOf(const QString& text)
+{
+    bool quoted = false;
+    bool comma = false, tab = false, semicolon = false;
+    for (const QChar c : text) {
+        if (c == kQuote)
+            quoted = !quoted;
+        else if (!quoted && isLineBreak(c))
+            break;
+        else if (!quoted) {
+            comma = comma || c == u',';
+            tab = tab || c == u'\t';
+            semicolon = semicolon || c == u';';
+        }
+    }
+    if (comma)
+        return u',';
+    if (tab)
+        return u'\t';
+    if (semicolon)
+        return u';';
+    return u',';
+}
+
+mrg_DelimitedTextReader::Result mrg_DelimitedTextReader::parseText(const QString& text)
+{
+    Result result;
+    const QChar delimiter = delimiterOf(text);
+    QStringList row;
+    QString piece;
+    bool quoted = false;    // inside quotes
+    bool wasQuoted = false; // the piece had quotes: keep its inner blanks
+    qsizetype trailing = 0; // blanks after the last quoted or kept character
+
+    const auto endPiece = [&] {
+        if (!wasQuoted)
+            piece = piece.trimmed();
+        else
+            piece.chop(trailing);
+        row.append(piece);
+        piece.clear();
+        wasQuoted = false;
+        trailing = 0;
+    };
+    const auto endRow = [&] {
+        endPiece();
+        result.rows.append(row);
+        row.clear();
+    };
+
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c != kQuote)
+                piece.append(c);
+            else if (i + 1 < text.size() && text.at(i + 1) == kQuote)
+                piece.append(kQuote), ++i;
+            else
+                quoted = false, trailing = 0;
+            continue;
+        }
+        if (c == delimiter) {
+            endPiece();
+        } else if (isLineBreak(c)) {
+            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+            endRow();
+        } else if (c == kQuote && !wasQuoted && piece.trimmed().isEmpty()) {
+            piece.clear();
+            quoted = wasQuoted = true;
+        } else {
+            piece.append(c);
+            trailing = isBlank(c) ? trailing + 1 : 0;
+        }
+    }
+    if (quoted) {
+        result.rows.clear();
+        result.error = failure(QT_TRANSLATE_NOOP("MergeWizard", "A quoted field is not closed."), __LINE__);
+        return result;
+    }
+    // The text after the last line break is one more line, empty or not.
+    endRow();
+
+    int most = 0;
+    int least = std::numeric_limits<int>::max();
+    for (const QStringList& r : result.rows) {
+        most = std::max(most, int(r.size()));
+        least = std::min(least, int(r.size()));
+    }
+    result.maxFieldCount = most;
+    result.minFieldCount = result.rows.isEmpty() ? 0 : least;
+    return result;
+}
+
+mrg_DelimitedTextReader::Result mrg_DelimitedTextReader::parseBytes(const QByteArray& bytes)
+{
+    QString text;
+    if (!mrg_TextDecoding::decode(bytes, &text)) {
+        Result result;
+        result.error = failure(QT_TRANSLATE_NOOP("MergeWizard", "The file is not a text file."), __LINE__);
+        return result;
+    }
+    return parseText(text);
+}
+
+mrg_DelimitedTextReader::Result mrg_DelimitedTextReader::parseFile(const QString& path)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        Result result;
+        result.error = failure(QT_TRANSLATE_NOOP("MergeWizard", "The file cannot be read."), __LINE__);
+        return result;
+    }
+    return parseBytes(file.readAll());
+}

@@ -1,0 +1,323 @@
+#include "merge/mrg_VCardReader.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include "foundation/CReportError.h"
+#include "merge/mrg_TextDecoding.h"
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("MergeWizard", text);
+}
+
+// Content lines with their first physical line number; folding undone (a line that starts with a
+// space or tab continues the previous one).
+struct Line
+{
+    int number;
+    QString text;
+};
+
+QList<Line> physicalLines(const QString& text)
+{
+    QList<Line> lines;
+    int number = 1;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text.at(i) != u'\n' && text.at(i) != u'\r')
+            continue;
+        lines.append({number++, text.mid(start, i - start)});
+        if (i + 1 < text.size() && text.at(i) == u'\r' && text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    return lines;
+}
+
+bool isQuotedPrintable(const mrg_VCardProperty& property)
+{
+    for (const QString& encoding : property.parameters.values(QStringLiteral("ENCODING")))
+        if (encoding.compare(QLatin1String("QUOTED-PRINTABLE"), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+int hexValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    return -1;
+}
+
+QByteArray decodeQuotedPrintable(const QString& value)
+{
+    QByteArray bytes;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c == u'=' && i + 2 < value.size() && hexValue(value.at(i + 1)) >= 0 &&
+            hexValue(value.at(i + 2)) >= 0) {
+            bytes.append(char(hexValue(value.at(i + 1)) * 16 + hexValue(value.at(i + 2))));
+            i += 2;
+        } else {
+            bytes.append(QString(c).toUtf8());
+        }
+    }
+    return bytes;
+}
+
+// Splits at separators outside double quotes.
+QStringList splitOutsideQuotes(const QString& text, QChar separator)
+{
+    QStringList pieces;
+    QString piece;
+    bool quoted = false;
+    for (const QChar c : text) {
+        if (c == u'"')
+            quoted = !quoted;
+        if (c == separator && !quoted) {
+            pieces.append(piece);
+            piece.clear();
+        } else {
+            piece.append(c);
+        }
+    }
+    pieces.append(piece);
+    return pieces;
+}
+
+QString unquote(QString value)
+{
+    if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"')
+        value = value.mid(1, value.size() - 2);
+    return value;
+}
+
+// Name, parameters and the raw value of one content line; false without a colon or a name.
+bool parseContentLine(const QString& line, mrg_VCardProperty* property, QString* value)
+{
+    bool quoted = false;
+    qsizetype colon = -1;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line.at(i) == u'"')
+            quoted = !quoted;
+        else if (line.at(i) == u':' && !quoted) {
+            colon = i;
+            break;
+        }
+    }
+    if (colon <= 0)
+        return false;
+    const QStringList head = splitOutsideQuotes(line.left(colon), u';');
+    QString name = head.front().trimmed();
+    if (const qsizetype dot = name.indexOf(u'.'); dot >= 0) {
+        property->group = name.left(dot);
+        name = name.mid(dot + 1);
+    }
+    if (name.isEmpty())
+        return false;
+    property->name = name.toUpper();
+    for (qsizetype i = 1; i < head.size(); ++i) {
+        const QString parameter = head.at(i).trimmed();
+        if (parameter.isEmpty())
+            continue;
+        const qsizetype equals = parameter.indexOf(u'=');
+        if (equals < 0) {
+            const QString bare = parameter.toUpper();
+            const bool encoding =
+                bare == u"QUOTED-PRINTABLE" || bare == u"BASE64" || bare == u"8BIT" || bare == u"7BIT";
+            property->parameters.insert(encoding ? QStringLiteral("ENCODING") : QStringLiteral("TYPE"), bare);
+            continue;
+        }
+        const QString key = parameter.left(equals).trimmed().toUpper();
+        for (const QString& v : splitOutsideQuotes(parameter.mid(equals + 1), u','))
+            property->parameters.insert(key, unquote(v.trimmed()));
+    }
+    *value = line.mid(colon + 1);
+    return true;
+}
+
+} // namespace
+
+bool mrg_VCardProperty::hasType(const QString& type) const
+{
+    for (const QString& value : parameters.values(QStringLiteral("TYPE")))
+        for (const QString& part : value.split(u','))
+            if (part.trimmed().compare(type, Qt::CaseInsensitive) == 0)
+                return true;
+    return false;
+}
+
+QStringList mrg_VCardProperty::components() const
+{
+    return mrg_VCardReader::split(rawValue, u';');
+}
+
+QStringList mrg_VCardProperty::listValues() const
+{
+    return mrg_VCardReader::split(rawValue, u',');
+}
+
+QString mrg_VCardProperty::text() const
+{
+    return mrg_VCardReader::unescape(rawValue);
+}
+
+const mrg_VCardProperty* mrg_VCard::property(const QString& name) const
+{
+    for (const mrg_VCardProperty& p : properties)
+        if (p.name == name)
+            return &p;
+    return nullptr;
+}
+
+QList<const mrg_VCardProperty*> mrg_VCard::all(const QString& name) const
+{
+    QList<const mrg_VCardProperty*> found;
+    for (const mrg_VCardProperty& p : properties)
+        if (p.name == name)
+            found.append(&p);
+    return found;
+}
+
+QString mrg_VCardReader::unescape(const QString& text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\\' || i + 1 == text.size()) {
+            result.append(c);
+            continue;
+        }
+        const QChar next = text.at(++i);
+        result.append(next == u'n' || next == u'N' ? QChar(u'\n') : next);
+    }
+    return result;
+}
+
+QStringList mrg_VCardReader::split(const QString& text, QChar separator)
+{
+    QStringList pieces;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'\\') {
+            ++i;
+        } else if (text.at(i) == separator) {
+            pieces.append(unescape(text.mid(start, i - start)));
+            start = i + 1;
+        }
+    }
+    pieces.append(unescape(text.mid(start)));
+    return pieces;
+}
+
+mrg_VCardReader::Result mrg_VCardReader::read(const QByteArray& bytes)
+{
+    Result result;
+    QString text;
+    if (!mrg_TextDecoding::decode(bytes, &text)) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        result.problems.append(tr("The file is not a text file."));
+        return result;
+    }
+
+    const QList<Line> lines = physicalLines(text);
+    const auto problem = [&](int line, const char* message) {
+        result.problems.append(tr("Line %1: %2").arg(line).arg(tr(message)));
+    };
+
+    bool inCard = false;
+    int cardLine = 0;
+    mrg_VCard card;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const int number = lines.at(i).number;
+        QString line = lines.at(i).text;
+        if (line.trimmed().isEmpty())
+            continue;
+        if (line.front() == u' ' || line.front() == u'\t') {
+            problem(number, QT_TRANSLATE_NOOP("MergeWizard", "a continued line follows no property."));
+            continue;
+        }
+        // Folded continuations.
+        while (i + 1 < lines.size() && !lines.at(i + 1).text.isEmpty() &&
+               (lines.at(i + 1).text.front() == u' ' || lines.at(i + 1).text.front() == u'\t'))
+            line += lines.at(++i).text.mid(1);
+
+        mrg_VCardProperty property;
+        QString value;
+        if (!parseContentLine(line, &property, &value)) {
+            problem(number, QT_TRANSLATE_NOOP("MergeWizard", "the line is not a property (a broken fold?)."));
+            continue;
+        }
+        if (isQuotedPrintable(property)) {
+            // A soft line break ends a line with "=" and goes on at the next one, indented or not.
+            while (value.endsWith(u'=') && i + 1 < lines.size()) {
+                value.chop(1);
+                QString next = lines.at(++i).text;
+                if (!next.isEmpty() && (next.front() == u' ' || next.front() == u'\t'))
+                    next = next.mid(1);
+                value += next;
+            }
+            const QString charset = property.parameters.value(QStringLiteral("CHARSET"));
+            value = mrg_TextDecoding::fromCharset(decodeQuotedPrintable(value), charset);
+            // Raw line breaks in a decoded value stand for escaped ones.
+            value.replace(QLatin1String("\r\n"), QLatin1String("\\n")).replace(u'\n', QLatin1String("\\n"));
+        }
+        property.rawValue = value;
+
+        if (property.name == u"BEGIN" &&
+            value.trimmed().compare(QLatin1String("VCARD"), Qt::CaseInsensitive) == 0) {
+            if (inCard) {
+                problem(cardLine, QT_TRANSLATE_NOOP("MergeWizard", "a card has no end."));
+                result.cards.append(card);
+            }
+            inCard = true;
+            cardLine = number;
+            card = mrg_VCard();
+            continue;
+        }
+        if (!inCard) {
+            problem(number, QT_TRANSLATE_NOOP("MergeWizard", "a property outside a card."));
+            continue;
+        }
+        if (property.name == u"END") {
+            result.cards.append(card);
+            inCard = false;
+            continue;
+        }
+        if (property.name == u"VERSION") {
+            card.version = value.trimmed();
+            if (card.version != u"2.1" && card.version != u"3.0" && card.version != u"4.0")
+                problem(number, QT_TRANSLATE_NOOP("MergeWizard", "an unknown vCard version."));
+            continue;
+        }
+        card.properties.append(property);
+    }
+    if (inCard) {
+        problem(cardLine, QT_TRANSLATE_NOOP("MergeWizard", "a card has no end."));
+        result.cards.append(card);
+    }
+    if (!result.problems.isEmpty())
+        CReportError::ReportError(__FILE__, __LINE__);
+    return result;
+}
+
+mrg_VCardReader::Result mrg_VCardReader::readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        Result result;
+        result.problems.append(tr("%1 cannot be read.").arg(path));
+        return result;
+    }
+    return read(file.readAll());
+}

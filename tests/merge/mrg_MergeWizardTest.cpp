@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+
+#include "document/mw_MergeSettings.h"
+#include "foundation/ErrorLogCapture.h"
+#include "merge/mrg_MergeWizard.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& content)
+{
+    QFile file(dir.filePath(name));
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(content);
+    return file.fileName();
+}
+
+int page(const mrg_MergeWizard& wizard)
+{
+    return wizard.findChild<QStackedWidget*>()->currentIndex();
+}
+
+void shoot(mrg_MergeWizard& wizard, const QString& name)
+{
+    wizard.show();
+    wizard.grab().save(pwtest::outputPath("merge/" + name));
+}
+
+} // namespace
+
+TEST(mrg_MergeWizard, ATextFileGivesFieldsRecordsAndBrowsing)
+{
+    QTemporaryDir dir;
+    const QString csv =
+        writeFile(dir, "guests.csv",
+                  "Name,,City\n\"Smith, Ann\",x,Paris\nBob,,\"Rome\"\n" + QByteArray("Cleo,y,Oslo\n"));
+    mrg_MergeWizard wizard;
+    mw_MergeSettings given;
+    wizard.prepareForLaunchWithSettings(&given);
+    EXPECT_EQ(page(wizard), 0);
+
+    wizard.settings()->setMergeSourceType(mw_MergeSettings::TextFile);
+    wizard.onNext();
+    EXPECT_EQ(page(wizard), 2);
+    wizard.settings()->setUseFirstRecordAsFields(true);
+    wizard.settings()->setFilePath(csv);
+    EXPECT_EQ(wizard.settings()->mergeFields(), (QStringList{"Name", "City"}));
+    ASSERT_EQ(wizard.settings()->mergeRecords().size(), 3);
+    EXPECT_EQ(wizard.settings()->mergeRecords().front().toMap().value("Name"), "Smith, Ann");
+    EXPECT_EQ(wizard.selectedRecordIndex(), 0);
+    wizard.onLastRecord();
+    EXPECT_EQ(wizard.selectedRecordIndex(), 2);
+    wizard.onNextRecord();
+    EXPECT_EQ(wizard.selectedRecordIndex(), 2);
+    wizard.onPreviousRecord();
+    EXPECT_EQ(wizard.selectedRecordIndex(), 1);
+    shoot(wizard, "wizard-text-file.png");
+
+    // Without the header option the fields are numbered and the first line is a record.
+    wizard.settings()->setUseFirstRecordAsFields(false);
+    EXPECT_EQ(wizard.settings()->mergeFields(), (QStringList{"Field0", "Field1", "Field2"}));
+    EXPECT_EQ(wizard.settings()->mergeRecords().size(), 4);
+
+    wizard.onBack();
+    EXPECT_EQ(page(wizard), 0);
+}
+
+TEST(mrg_MergeWizard, BadFilesSaySoAndMergeNothing)
+{
+    ErrorLogCapture log;
+    QTemporaryDir dir;
+    mrg_MergeWizard wizard;
+    mw_MergeSettings given(QVariantMap{
+        {"mergeSourceType", 1u}, {"selectedWizardTabIndex", 2}, {"useFirstRecordAsFields", true}});
+    wizard.prepareForLaunchWithSettings(&given);
+    EXPECT_EQ(page(wizard), 2);
+    for (const QByteArray& content :
+         {QByteArray("\x89PNG\0\0\0", 7), QByteArray(""), QByteArray("A,B\n1,2,3\n")}) {
+        wizard.settings()->setFilePath(writeFile(dir, "bad.csv", content));
+        EXPECT_TRUE(wizard.settings()->mergeRecords().isEmpty());
+        EXPECT_TRUE(wizard.settings()->mergeFields().isEmpty());
+        EXPECT_FALSE(wizard.problemText().isEmpty());
+    }
+    shoot(wizard, "wizard-bad-file.png");
+
+    // An unknown source type stays on the first page.
+    wizard.onBack();
+    wizard.settings()->setMergeSourceType(7);
+    wizard.onNext();
+    EXPECT_EQ(page(wizard), 0);
+    EXPECT_GT(log.take(), 0u);
+}
+
+TEST(mrg_MergeWizard, AddressBookPeopleElseGroupsElseAllGroups)
+{
+    mrg_MergeWizard wizard;
+    wizard.setAddressBookFiles(
+        {pwtest::fixturePath("merge/people-3.0.vcf"), pwtest::fixturePath("merge/people-4.0.vcf")});
+    mw_MergeSettings given;
+    wizard.prepareForLaunchWithSettings(&given);
+    wizard.onNext();
+    EXPECT_EQ(page(wizard), 1);
+    // Nothing chosen: every group (Team, Friends, Choir) with its members.
+    EXPECT_EQ(wizard.settings()->mergeRecords().size(), 2 + 2 + 1);
+    EXPECT_EQ(wizard.settings()->mergeFields().size(), 19);
+
+    auto* groups = wizard.findChild<QListWidget*>("groups");
+    auto* people = wizard.findChild<QListWidget*>("people");
+    groups->item(1)->setSelected(true); // Friends
+    EXPECT_EQ(wizard.settings()->mergeRecords().size(), 2);
+    people->item(1)->setSelected(true); // Bob
+    EXPECT_EQ(wizard.settings()->selectedAddressBookRecords(), QStringList{"person:bob"});
+    ASSERT_EQ(wizard.settings()->mergeRecords().size(), 1);
+    EXPECT_EQ(wizard.settings()->mergeRecords().front().toMap().value("FirstName"), "Bob");
+    shoot(wizard, "wizard-address-book.png");
+
+    // Reopened on the address-book page, the records are read again at once.
+    int code = -1;
+    wizard.beginSheetWithSettings(nullptr, [&](int result) { code = result; });
+    wizard.onFinish();
+    EXPECT_EQ(code, 1);
+    mrg_MergeWizard again;
+    again.prepareForLaunchWithSettings(wizard.settings().get());
+    EXPECT_EQ(page(again), 1);
+    ASSERT_EQ(again.settings()->mergeRecords().size(), 1) << "the picker shows the stored choice";
+    EXPECT_EQ(again.settings()->mergeRecords().front().toMap().value("FirstName"), "Bob");
+    again.beginSheetWithSettings(nullptr, [&](int result) { code = result; });
+    again.onCancel();
+    EXPECT_EQ(code, 0);
+}

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <QVariantMap>
+
+#include "foundation/ErrorLogCapture.h"
+#include "merge/mrg_AddressBook.h"
+#include "merge/mrg_VCardReader.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using Record = QMap<QString, QString>;
+
+Record record(const QVariant& value)
+{
+    Record result;
+    const QVariantMap map = value.toMap();
+    for (auto it = map.begin(); it != map.end(); ++it)
+        result.insert(it.key(), it.value().toString());
+    return result;
+}
+
+mrg_AddressBook bookOf(const QString& fixture)
+{
+    mrg_AddressBook book;
+    book.load({pwtest::fixturePath("merge/" + fixture)});
+    return book;
+}
+
+QStringList everyone(const mrg_AddressBook& book)
+{
+    QStringList identifiers;
+    for (const mrg_AddressBook::Entry& person : book.people())
+        identifiers.append(person.identifier);
+    return identifiers;
+}
+
+} // namespace
+
+TEST(mrg_VCardReader, Version21QuotedPrintableCharsetsAndBareTypes)
+{
+    const mrg_AddressBook book = bookOf("people-2.1.vcf");
+    EXPECT_TRUE(book.problems().isEmpty()) << book.problems().join('\n').toStdString();
+    const QVariantList records = book.records(everyone(book));
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(record(records.at(0)), (Record{{"FirstName", QString::fromUtf8("J\xC3\xBCrgen")},
+                                             {"LastName", QString::fromUtf8("M\xC3\xBCller")},
+                                             {"MiddleName", "Karl"},
+                                             {"Title", "Dr."},
+                                             {"Suffix", "Jr."},
+                                             {"Organization", "Acme"},
+                                             {"Department", "Sales"},
+                                             {"HomeStreet", QString::fromUtf8("Hauptstra\xC3\x9F"
+                                                                              "e 5")},
+                                             {"HomeCity", "Berlin"},
+                                             {"HomeState", "BE"},
+                                             {"HomeZip", "10115"},
+                                             {"HomeCountry", "Germany"},
+                                             {"WorkStreet", "Long Street 1\nBuilding B"},
+                                             {"WorkCity", "Hamburg"},
+                                             {"WorkZip", "20095"},
+                                             {"WorkCountry", "Germany"}}));
+    EXPECT_EQ(record(records.at(1)), (Record{{"FirstName", QString::fromUtf8("Ren\xC3\xA9")},
+                                             {"LastName", QString::fromUtf8("Dupr\xC3\xA9")}}));
+}
+
+TEST(mrg_VCardReader, Version30EscapesGroupsFoldsAndCategories)
+{
+    const mrg_AddressBook book = bookOf("people-3.0.vcf");
+    EXPECT_TRUE(book.problems().isEmpty());
+    ASSERT_EQ(book.people().size(), 3);
+    EXPECT_EQ(book.people().at(0).displayName, "Ann Smith");
+
+    const mrg_VCardReader::Result read =
+        mrg_VCardReader::readFile(pwtest::fixturePath("merge/people-3.0.vcf"));
+    ASSERT_EQ(read.cards.size(), 3);
+    EXPECT_EQ(read.cards.at(0).version, "3.0");
+    const mrg_VCardProperty* note = read.cards.at(0).property("NOTE");
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text(), "Line one\nline two with a long text that is folded here");
+    EXPECT_EQ(read.cards.at(0).all("ADR").front()->group, "item1");
+
+    // The later home address overwrites the earlier one; the escaped comma and semicolon stay.
+    EXPECT_EQ(record(book.records({"person:ann"}).value(0)), (Record{{"FirstName", "Ann"},
+                                                                     {"LastName", "Smith"},
+                                                                     {"Nickname", "Annie"},
+                                                                     {"HomePage", "https://example.org/ann"},
+                                                                     {"Organization", "Smith; Sons"},
+                                                                     {"Department", "Accounts"},
+                                                                     {"HomeStreet", "14 Elm Road"},
+                                                                     {"HomeCity", "Shelbyville"},
+                                                                     {"HomeState", "IL"},
+                                                                     {"HomeZip", "62565"},
+                                                                     {"HomeCountry", "USA"}}));
+
+    // Categories are groups; a person chosen directly and through a group gives two records; a card
+    // with no merge value gives none.
+    EXPECT_EQ(book.allGroupIdentifiers(), (QStringList{"category:Friends", "category:Choir"}));
+    const QVariantList friends = book.records({"category:Friends", "person:ann", "person:nobody"});
+    ASSERT_EQ(friends.size(), 3);
+    EXPECT_EQ(record(friends.at(0)).value("FirstName"), "Ann");
+    EXPECT_EQ(record(friends.at(1)).value("FirstName"), "Bob");
+    EXPECT_EQ(record(friends.at(2)).value("FirstName"), "Ann");
+    EXPECT_TRUE(book.records({"category:None", "person:unknown"}).isEmpty());
+}
+
+TEST(mrg_VCardReader, Version40KindsMembersAndUnicode)
+{
+    const mrg_AddressBook book = bookOf("people-4.0.vcf");
+    EXPECT_TRUE(book.problems().isEmpty());
+    ASSERT_EQ(book.people().size(), 2);
+    ASSERT_EQ(book.groups().size(), 1);
+    EXPECT_EQ(book.groups().front().displayName, "Team");
+    const QVariantList team = book.records({book.groups().front().identifier});
+    ASSERT_EQ(team.size(), 2);
+    EXPECT_EQ(record(team.at(0)),
+              (Record{{"FirstName", QString::fromUtf8("\xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7")},
+                      {"LastName",
+                       QString::fromUtf8("\xCE\x9D\xCE\xB9\xCE\xBA\xCE\xBF\xCE\xBB\xCE\xAC\xCE\xBF\xCF\x85")},
+                      {"WorkStreet", "Odos 1"},
+                      {"WorkCity", "Athens"},
+                      {"WorkZip", "10431"},
+                      {"WorkCountry", "Greece"}}));
+    EXPECT_EQ(record(team.at(1)).value("LastName"), "Lee");
+}
+
+TEST(mrg_VCardReader, BrokenFilesReadWhatTheyCanAndReportTheRest)
+{
+    ErrorLogCapture log;
+    const mrg_VCardReader::Result read = mrg_VCardReader::readFile(pwtest::fixturePath("merge/broken.vcf"));
+    // An orphan continuation, an unknown version, a broken fold and a card without an end.
+    ASSERT_EQ(read.problems.size(), 4) << read.problems.join('\n').toStdString();
+    EXPECT_TRUE(read.problems.at(0).startsWith("Line 1:"));
+    EXPECT_TRUE(read.problems.at(2).startsWith("Line 6:"));
+    ASSERT_EQ(read.cards.size(), 2);
+    const mrg_AddressBook book(read.cards);
+    const QVariantList records = book.records(everyone(book));
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(record(records.at(0)), (Record{{"FirstName", "Fay"}, {"LastName", "Future"}}));
+    EXPECT_EQ(record(records.at(1)), (Record{{"FirstName", "Otto"}, {"LastName", "Open"}}));
+
+    EXPECT_FALSE(mrg_VCardReader::read(QByteArray("BEGIN:VCARD\0\0", 13)).problems.isEmpty());
+    EXPECT_FALSE(mrg_VCardReader::readFile("/no/such/file.vcf").problems.isEmpty());
+    EXPECT_GT(log.take(), 0u);
+}
+
+TEST(mrg_VCardReader, SplitsAtUnescapedSeparatorsOnly)
+{
+    EXPECT_EQ(mrg_VCardReader::split("a\\;b;c\\\\;d\\,e", u';'), (QStringList{"a;b", "c\\", "d,e"}));
+    EXPECT_EQ(mrg_VCardReader::split("x,y\\,z", u','), (QStringList{"x", "y,z"}));
+    EXPECT_EQ(mrg_VCardReader::unescape("a\\nb\\Nc\\"), "a\nb\nc\\");
+}
