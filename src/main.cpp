@@ -1,57 +1,120 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QMenuBar>
+#include <QProcessEnvironment>
 #include <QStringList>
+#include <QTextStream>
+#include <QTimer>
 #include <QUrl>
 
+#include "app/PreferencesDefaultsKeys.h"
+#include "app/au_UpdateRegistry.h"
+#include "app/mw_AppController.h"
+#include "app/mw_ApplicationServices.h"
+#include "app/mw_CommandLineEntry.h"
+#include "app/mw_FirstWindowReporter.h"
+#include "app/mw_LaunchOptions.h"
+
 #include "document/mw_Document.h"
-#include "foundation/CReportError.h"
 #include "model/dm_MWModelRegistry.h"
 #include "model/ds_DocumentTypes.h"
 #include "platform/Bundle.h"
 #include "platform/DocumentController.h"
 #include "platform/ui/WidgetDocumentInteraction.h"
+#include "tallyloom/br_UserExperienceRecorder.h"
 #include "workspace/mw_PanelPreviewWindow.h"
+
+namespace {
+
+// Prints the text of --help or --version.
+int PrintHelpOrVersion(mw_LaunchOptions::Request request)
+{
+    QTextStream out(stdout);
+    if (request == mw_LaunchOptions::Request::Help)
+        out << mw_LaunchOptions::helpText();
+    else
+        out << "Plumewick " << pf::Bundle::main().version() << '\n';
+    return 0;
+}
+
+// The window of a document being opened or made.
+void MakeDocumentWindow(mw_Document& document, pf::DocumentController& documents, mw_AppController& app)
+{
+    QWidget* window = new mw_PanelPreviewWindow(document, &documents);
+    if (auto* mainWindow = qobject_cast<QMainWindow*>(window))
+        app.addModeMenus(*mainWindow->menuBar());
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    {
+        QStringList raw;
+        for (int i = 0; i < argc; ++i)
+            raw << QString::fromLocal8Bit(argv[i]);
+        const auto request = mw_LaunchOptions::parse(raw, QProcessEnvironment()).request;
+        if (request == mw_LaunchOptions::Request::Help || request == mw_LaunchOptions::Request::Version)
+            return PrintHelpOrVersion(request);
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Plumewick"));
     QApplication::setApplicationVersion(pf::Bundle::main().version());
+    mw_FirstWindowReporter firstWindow;
+    if (qEnvironmentVariableIsSet(mw_FirstWindowReporter::kEnvironmentVariable))
+        app.installEventFilter(&firstWindow);
 
-    // Alt (Option) held at launch, or --debug, turns the troubleshooting log on.
-    const bool debug = QApplication::arguments().contains(QStringLiteral("--debug")) ||
-                       QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
-    if (debug) {
-        CReportError::InitErrorReporting(
-            pf::Bundle::main().infoValue(QStringLiteral("ErrorLogFilename")).toString());
-        CReportError::EnableErrorReporting();
-    } else {
-        CReportError::DisableErrorReporting();
+    // Held keys count only where the display reports them before the first window.
+    const Qt::KeyboardModifiers held = QGuiApplication::platformName() == QLatin1String("xcb")
+                                           ? QGuiApplication::queryKeyboardModifiers()
+                                           : Qt::KeyboardModifiers();
+    const mw_LaunchOptions options =
+        mw_LaunchOptions::parse(QApplication::arguments(), QProcessEnvironment::systemEnvironment(), held);
+    if (options.request == mw_LaunchOptions::Request::UsageError) {
+        QTextStream(stderr) << "plumewick: " << options.error << "\n\n" << mw_LaunchOptions::helpText();
+        return mw_CommandLineEntry::kExitUsage;
     }
+    if (options.request != mw_LaunchOptions::Request::Run)
+        return PrintHelpOrVersion(options.request);
 
     ds_DocumentTypes::Install(&dm_MWModelRegistry::TheRegistry());
-
     pf::WidgetDocumentInteraction interaction;
     pf::DocumentInteraction::install(&interaction);
-    pf::DocumentController controller;
-    controller.registerFactory(controller.defaultType(), [] { return std::make_unique<mw_Document>(); });
+    pf::DocumentController documents;
+    documents.registerFactory(documents.defaultType(), [] { return std::make_unique<mw_Document>(); });
+
+    // The recorder is made on first use; it records nothing until the person agreed.
+    mw_ApplicationServices::UsageRecorder recorder{
+        [](bool on) {
+            on ? br_UserExperienceRecorder::sharedInstance()->run()
+               : br_UserExperienceRecorder::sharedInstance()->stopRun();
+        },
+        [](int type) { br_UserExperienceRecorder::sharedInstance()->recordEvent(type); }};
+    mw_ApplicationServices services(pf::Bundle::main(), PreferencesDefaultsKeys::standard(), documents,
+                                    au_UpdateRegistry::sharedRegistry(), options, std::move(recorder));
+    mw_AppController controller(services, options);
+    services.attach(controller);
     mw_Document::setWindowFactory(
-        [&controller](mw_Document& document) { new mw_PanelPreviewWindow(document, &controller); });
+        [&](mw_Document& document) { MakeDocumentWindow(document, documents, controller); });
 
-    // Files named on the command line open as documents.
-    QStringList files = QApplication::arguments().mid(1);
-    files.removeIf([](const QString& argument) { return argument.startsWith(u'-'); });
-    for (const QString& file : files)
-        controller.openDocumentWithContentsOfUrl(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
-
-    QMainWindow window;
-    if (controller.documents().empty()) {
-        window.setWindowTitle(QStringLiteral("Plumewick"));
-        window.resize(1024, 768);
-        window.show();
+    int result = 0;
+    if (const std::optional<int> exitCode = controller.startLaunching()) {
+        result = *exitCode;
+    } else {
+        QTimer::singleShot(0, &controller, [&] {
+            // Files named on the command line open as documents, in place of the Welcome window.
+            for (const QString& file : options.files) {
+                controller.noteOpenFile();
+                documents.openDocumentWithContentsOfUrl(
+                    QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
+            }
+            controller.finishLaunching();
+        });
+        result = QApplication::exec();
     }
-    const int result = app.exec();
+    mw_Document::setWindowFactory({});
     pf::DocumentInteraction::install(nullptr);
     return result;
 }

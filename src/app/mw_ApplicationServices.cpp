@@ -1,0 +1,241 @@
+#include "app/mw_ApplicationServices.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QTextStream>
+#include <QUrl>
+#include <QWidget>
+
+#include "app/AboutBoxController.h"
+#include "app/PreferencesController.h"
+#include "app/PreferencesDefaultsKeys.h"
+#include "app/SplashWindow.h"
+#include "app/au_UpdateRegistry.h"
+#include "app/mw_AppController.h"
+#include "app/mw_GeneralPreferencePane.h"
+#include "app/mw_UpdatePreferencePane.h"
+#include "app/mw_UserExperienceController.h"
+#include "app/wc_WelcomeController.h"
+#include "app/wc_WelcomeWindow.h"
+#include "foundation/CReportError.h"
+#include "foundation/cf_Failure.h"
+#include "foundation/cf_FileManager.h"
+#include "freshet/BRUpdater.h"
+#include "platform/Bundle.h"
+#include "platform/DocumentController.h"
+
+namespace {
+
+// A picture of the bundle's resources by its name, ".png" when the name has no extension; read in the
+// format its extension names.
+QPixmap BundleImage(const pf::Bundle& bundle, const QString& name)
+{
+    const QString suffix = QFileInfo(name).suffix().toLower();
+    const QString format = suffix.isEmpty() ? QStringLiteral("png") : suffix;
+    const QString path = bundle.pathForResource(name, suffix.isEmpty() ? format : QString());
+    return path.isEmpty() ? QPixmap() : QPixmap(path, format.toLatin1().constData());
+}
+
+} // namespace
+
+mw_ApplicationServices::mw_ApplicationServices(const pf::Bundle& bundle, PreferencesDefaultsKeys& keys,
+                                               pf::DocumentController& documents, au_UpdateRegistry& updates,
+                                               const mw_LaunchOptions& options, UsageRecorder recorder)
+    : mBundle(bundle), mKeys(keys), mDocuments(documents), mOptions(options), mRecorder(std::move(recorder)),
+      mConsent(keys.userDefaults(), mRecorder.setRunning), mUpdates(updates)
+{}
+
+mw_ApplicationServices::~mw_ApplicationServices() = default;
+
+void mw_ApplicationServices::attach(mw_AppController& controller)
+{
+    mController = &controller;
+    controller.setAction(QStringLiteral("showAbout:"),
+                         [] { AboutBoxController::sharedController().showAboutBox(); });
+    controller.setAction(QStringLiteral("showPreferencesPane:"),
+                         [this] { preferences().showPreferencesWindow(); });
+    controller.setAction(QStringLiteral("openDocument:"),
+                         [this] { mDocuments.openDocumentsInteractively(); });
+    // Until the blank-template chooser exists, starting from scratch makes an empty document.
+    controller.setAction(QStringLiteral("runChooseBlankTemplate:"), [this] { mDocuments.newDocument(); });
+    controller.setAction(
+        QStringLiteral("showErrorLog:"),
+        [] {
+            QDesktopServices::openUrl(
+                QUrl::fromLocalFile(QString::fromUtf8(CReportError::GetErrorFilepath())));
+        },
+        [] { return CReportError::GetErrorFilepath() != nullptr; });
+    controller.setAction(
+        QStringLiteral("purchasePremiumPaper:"),
+        [this] { QDesktopServices::openUrl(QUrl(mKeys.purchasePremiumPaperURL())); },
+        [this] { return !mKeys.purchasePremiumPaperURL().isEmpty(); });
+    controller.setAction(QStringLiteral("checkApplicationUpdates:"),
+                         [this] { mUpdates.checkApplicationUpdates(); });
+
+    QApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &controller, &mw_AppController::willTerminate);
+    QObject::connect(qApp, &QGuiApplication::lastWindowClosed, &controller,
+                     &mw_AppController::handleNoWindows, Qt::QueuedConnection);
+}
+
+void mw_ApplicationServices::showSplash(bool show)
+{
+    if (!show) {
+        if (SplashWindow::shared())
+            SplashWindow::endSplash();
+        return;
+    }
+    CF_GUARDED_VOID([&] {
+        const QPixmap image = BundleImage(mBundle, QStringLiteral("splash"));
+        CF_FAIL_IF(image.isNull());
+        SplashWindow::beginSplashWithImage(image);
+    });
+}
+
+void mw_ApplicationServices::setUpErrorReporting(bool debugMode)
+{
+    if (debugMode) {
+        CReportError::InitErrorReporting(
+            mBundle.infoValue(QLatin1String(PreferencesDefaultsKeys::kErrorLogFilenameKey)).toString());
+        CReportError::EnableErrorReporting();
+        BRUpdater::initErrorReporting();
+    } else {
+        CReportError::DisableErrorReporting();
+    }
+}
+
+bool mw_ApplicationServices::setDesignerMode(bool held)
+{
+    mKeys.setDesignerMode(held);
+    return mKeys.isDesignerMode();
+}
+
+void mw_ApplicationServices::registerDefaults()
+{
+    mKeys.registerDefaults();
+}
+
+bool mw_ApplicationServices::shouldAutoCheckUpdate() const
+{
+    return mKeys.shouldAutoCheckUpdate();
+}
+
+void mw_ApplicationServices::beginUpdateCheck()
+{
+    mUpdates.beginAutoUpdateCheck([this](bool found) {
+        if (mController)
+            mController->updateCheckFinished(found);
+    });
+}
+
+void mw_ApplicationServices::offerUpdate()
+{
+    mUpdates.runModalForAvailableUpdate();
+}
+
+int mw_ApplicationServices::runCommandLine()
+{
+    QTextStream errors(stderr);
+    return mCommandLine.run(mOptions, errors);
+}
+
+void mw_ApplicationServices::askConsent()
+{
+    QByteArray privacy;
+    QFile statement(mBundle.pathForResource(QStringLiteral("privacy"), QStringLiteral("rtf")));
+    if (statement.open(QIODevice::ReadOnly))
+        privacy = statement.readAll();
+    const QString icon =
+        mBundle.pathForResource(mBundle.infoValue(QStringLiteral("CFBundleIconFile")).toString(), QString());
+    mw_UserExperienceController consent(
+        mConsent, mBundle.infoValue(QStringLiteral("CFBundleName")).toString(), icon, privacy);
+    consent.showUserExperience();
+}
+
+void mw_ApplicationServices::recordEvent(int type)
+{
+    if (mRecorder.recordEvent)
+        mRecorder.recordEvent(type);
+}
+
+bool mw_ApplicationServices::shouldDisplayWelcome() const
+{
+    return mKeys.shouldDisplayWelcome();
+}
+
+wc_WelcomeController& mw_ApplicationServices::welcome()
+{
+    if (!mWelcome) {
+        Q_ASSERT(mController); // attach() comes first
+        QString path = mBundle.pathForResource(QStringLiteral("Welcome"), QStringLiteral("xml"));
+        if (path.isEmpty())
+            path = mBundle.pathForResource(QStringLiteral("XML/Welcome"), QStringLiteral("xml"));
+        mWelcome = std::make_unique<wc_WelcomeController>(
+            path, [this](const QString& name) { return BundleImage(mBundle, name); }, *mController);
+    }
+    return *mWelcome;
+}
+
+PreferencesController& mw_ApplicationServices::preferences()
+{
+    if (!mPreferences) {
+        mPreferences = std::make_unique<PreferencesController>(mKeys.userDefaults());
+        mPreferences->addPane(std::make_unique<mw_GeneralPreferencePane>(mKeys, mConsent));
+        mPreferences->addPane(std::make_unique<mw_UpdatePreferencePane>(mKeys, [this] {
+            if (mController)
+                mController->tryToPerform(QStringLiteral("checkApplicationUpdates:"));
+        }));
+    }
+    return *mPreferences;
+}
+
+bool mw_ApplicationServices::showWelcome()
+{
+    welcome().showWelcome();
+    return welcome().endedWithAction();
+}
+
+bool mw_ApplicationServices::isWelcomeVisible() const
+{
+    return mWelcome && mWelcome->isWelcomeVisible();
+}
+
+void mw_ApplicationServices::closeWelcome()
+{
+    if (mWelcome)
+        mWelcome->onCloseDialog();
+}
+
+bool mw_ApplicationServices::isOtherModalWindowRunning() const
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal && (!mWelcome || modal != mWelcome->window());
+}
+
+bool mw_ApplicationServices::hasVisibleWindow() const
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [this](const QWidget* window) {
+        const Qt::WindowType type = window->windowType();
+        return window->isVisible() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen &&
+               !(mWelcome && window == mWelcome->window());
+    });
+}
+
+void mw_ApplicationServices::deleteTemporaryFolder()
+{
+    const cf_FileManager& files = cf_FileManager::Instance();
+    files.Delete(files.GetTemporaryDirectoryURL());
+}
+
+bool mw_ApplicationServices::quit()
+{
+    if (!mDocuments.closeAllDocuments())
+        return false;
+    QCoreApplication::quit();
+    return true;
+}

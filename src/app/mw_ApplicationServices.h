@@ -1,0 +1,81 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "app/mw_CommandLineEntry.h"
+#include "app/mw_LaunchOptions.h"
+#include "app/mw_LaunchServices.h"
+#include "app/mw_UserExperienceRegistry.h"
+
+class PreferencesController;
+class au_UpdateRegistry;
+class PreferencesDefaultsKeys;
+class mw_AppController;
+class wc_WelcomeController;
+
+namespace pf {
+class Bundle;
+class DocumentController;
+} // namespace pf
+
+// The program's launch services: the bundle's splash picture, the preferences, the update client, the
+// consent window and the usage recorder, the Welcome window, the document controller and the temporary
+// folder. It also
+// installs the application-level actions on the controller.
+class mw_ApplicationServices : public mw_LaunchServices
+{
+public:
+    // The usage recorder of the process, reached through these hooks so that this layer does not link it.
+    struct UsageRecorder
+    {
+        std::function<void(bool on)> setRunning;
+        std::function<void(int type)> recordEvent;
+    };
+
+    mw_ApplicationServices(const pf::Bundle& bundle, PreferencesDefaultsKeys& keys,
+                           pf::DocumentController& documents, au_UpdateRegistry& updates,
+                           const mw_LaunchOptions& options, UsageRecorder recorder);
+    ~mw_ApplicationServices() override;
+
+    // Connects the controller's actions, the quit signal and the no-window case; once, before launching.
+    void attach(mw_AppController& controller);
+    mw_CommandLineEntry& commandLineEntry() { return mCommandLine; }
+
+    void showSplash(bool show) override;
+    void setUpErrorReporting(bool debugMode) override;
+    bool setDesignerMode(bool held) override;
+    void registerDefaults() override;
+    bool shouldAutoCheckUpdate() const override;
+    void beginUpdateCheck() override;
+    void offerUpdate() override;
+    int runCommandLine() override;
+    mw_UserExperienceRegistry& consentRegistry() override { return mConsent; }
+    void askConsent() override;
+    void recordEvent(int type) override;
+    bool shouldDisplayWelcome() const override;
+    bool showWelcome() override;
+    bool isWelcomeVisible() const override;
+    void closeWelcome() override;
+    bool isOtherModalWindowRunning() const override;
+    bool hasVisibleWindow() const override;
+    void deleteTemporaryFolder() override;
+    bool quit() override;
+
+    // Made on first use.
+    wc_WelcomeController& welcome();
+    PreferencesController& preferences();
+
+private:
+    const pf::Bundle& mBundle;
+    PreferencesDefaultsKeys& mKeys;
+    pf::DocumentController& mDocuments;
+    const mw_LaunchOptions& mOptions;
+    UsageRecorder mRecorder;
+    mw_UserExperienceRegistry mConsent;
+    mw_CommandLineEntry mCommandLine;
+    au_UpdateRegistry& mUpdates;
+    mw_AppController* mController = nullptr;
+    std::unique_ptr<wc_WelcomeController> mWelcome;
+    std::unique_ptr<PreferencesController> mPreferences;
+};

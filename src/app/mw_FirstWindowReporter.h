@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdio>
+
+#include <QEvent>
+#include <QObject>
+#include <QWindow>
+
+// Writes one line to standard output when the first window other than the splash window is on screen;
+// installed on the application when PLUMEWICK_REPORT_FIRST_WINDOW is set, to measure start-up.
+class mw_FirstWindowReporter : public QObject
+{
+public:
+    static constexpr char kEnvironmentVariable[] = "PLUMEWICK_REPORT_FIRST_WINDOW";
+    static constexpr char kLine[] = "first window shown\n";
+
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!mReported && event->type() == QEvent::Expose) {
+            const auto* window = qobject_cast<QWindow*>(watched);
+            if (window && window->isExposed() && window->type() != Qt::SplashScreen) {
+                mReported = true;
+                std::fputs(kLine, stdout);
+                std::fflush(stdout);
+            }
+        }
+        return false;
+    }
+
+private:
+    bool mReported = false;
+};
