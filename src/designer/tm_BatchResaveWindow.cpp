@@ -26,7 +26,7 @@ void tm_BatchResaveWindow::setDstDirectory(const QString& path)
     mDestination->setText(path);
 }
 
-bool tm_BatchResaveWindow::startJob(tm_ToolRunner& runner)
+bool tm_BatchResaveWindow::startJob()
 {
     const QString source = mSource->text().trimmed();
     const QString destination = mDestination->text().trimmed();
@@ -36,18 +36,6 @@ bool tm_BatchResaveWindow::startJob(tm_ToolRunner& runner)
     }
     const QString reports = mReportFolder.isEmpty() ? pf::SpecialFolders::documents(true) : mReportFolder;
     mJob = std::make_unique<tm_BatchResaveJob>(source, destination, reports, *this);
-    runner.start(tm_ToolRunner::stepsOf(*mJob));
+    run(*mJob);
     return true;
-}
-
-void tm_BatchResaveWindow::stopJob()
-{
-    if (mJob)
-        mJob->stop();
-}
-
-void tm_BatchResaveWindow::jobFinished()
-{
-    if (mJob && mJob->report().failed())
-        appendToConsole(mJob->report().errorString() + QStringLiteral("\r\n"));
 }

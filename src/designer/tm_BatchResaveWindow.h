@@ -20,9 +20,7 @@ public:
     void setDstDirectory(const QString& path);
 
 protected:
-    bool startJob(tm_ToolRunner& runner) override;
-    void stopJob() override;
-    void jobFinished() override;
+    bool startJob() override;
 
 private:
     QLineEdit* mSource;

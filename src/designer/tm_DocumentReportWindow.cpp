@@ -29,7 +29,7 @@ void tm_DocumentReportWindow::setSrcDirectory(const QString& path)
     mSource->setText(path);
 }
 
-bool tm_DocumentReportWindow::startJob(tm_ToolRunner& runner)
+bool tm_DocumentReportWindow::startJob()
 {
     const QString source = mSource->text().trimmed();
     if (source.isEmpty() || !QFileInfo::exists(source)) {
@@ -41,18 +41,6 @@ bool tm_DocumentReportWindow::startJob(tm_ToolRunner& runner)
                                               mMissing->isChecked()};
     mJob = std::make_unique<tm_DocumentReportJob>(source, reports, *this,
                                                   tm_DocumentReportJob::Mode::Windowed, checks);
-    runner.start(tm_ToolRunner::stepsOf(*mJob));
+    run(*mJob);
     return true;
-}
-
-void tm_DocumentReportWindow::stopJob()
-{
-    if (mJob)
-        mJob->stop();
-}
-
-void tm_DocumentReportWindow::jobFinished()
-{
-    if (mJob && mJob->report().failed())
-        appendToConsole(mJob->report().errorString() + QStringLiteral("\r\n"));
 }

@@ -23,9 +23,7 @@ public:
     QCheckBox* checkMissingGraphicBox() const { return mMissing; }
 
 protected:
-    bool startJob(tm_ToolRunner& runner) override;
-    void stopJob() override;
-    void jobFinished() override;
+    bool startJob() override;
 
 private:
     QLineEdit* mSource;

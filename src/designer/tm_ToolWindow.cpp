@@ -39,7 +39,10 @@ tm_ToolWindow::tm_ToolWindow(const QString& title, const QString& startTitle, QW
     resize(620, 420);
 
     connect(mStartButton, &QPushButton::clicked, this, &tm_ToolWindow::onStart);
-    connect(mStopButton, &QPushButton::clicked, this, [this] { stopJob(); });
+    connect(mStopButton, &QPushButton::clicked, this, [this] {
+        if (mStop)
+            mStop();
+    });
     connect(mCancelButton, &QPushButton::clicked, this, &tm_ToolWindow::reject);
     connect(&mRunner, &tm_ToolRunner::finished, this, &tm_ToolWindow::onFinished);
     setRunning(false);
@@ -73,7 +76,8 @@ QLineEdit* tm_ToolWindow::addPathRow(const QString& label, bool allowFile)
 void tm_ToolWindow::reject()
 {
     if (mRunner.isRunning()) {
-        stopJob();
+        if (mStop)
+            mStop();
         return;
     }
     QDialog::reject();
@@ -117,14 +121,15 @@ void tm_ToolWindow::onStart()
     if (mRunner.isRunning())
         return;
     setRunning(true);
-    if (!startJob(mRunner))
+    if (!startJob())
         setRunning(false);
 }
 
 void tm_ToolWindow::onFinished()
 {
     setRunning(false);
-    jobFinished();
+    if (mReport && mReport->failed())
+        appendToConsole(mReport->errorString() + QStringLiteral("\r\n"));
     emit runFinished();
 }
 

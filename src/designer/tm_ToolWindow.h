@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include "designer/tm_ToolReport.h"
 #include "designer/tm_ToolRunner.h"
 #include "designer/tm_ToolSink.h"
 
@@ -41,10 +42,16 @@ protected:
     QFormLayout* fields() const { return mFields; }
     // A row with a path field and buttons that choose a file or a folder into it.
     QLineEdit* addPathRow(const QString& label, bool allowFile);
-    // Starts the job; false when the window's input is not valid (the window has said why).
-    virtual bool startJob(tm_ToolRunner& runner) = 0;
-    virtual void stopJob() = 0;
-    virtual void jobFinished() {}
+    // Makes and runs the job; false when the window's input is not valid (the window has said why).
+    virtual bool startJob() = 0;
+    // Runs a job the window keeps alive until its next run: Stop stops it, and a report file that
+    // could not be written is said in the console at the end.
+    template <class Job> void run(Job& job)
+    {
+        mStop = [&job] { job.stop(); };
+        mReport = &job.report();
+        mRunner.start(tm_ToolRunner::stepsOf(job));
+    }
     void showInvalidLocation();
 
 private:
@@ -53,6 +60,8 @@ private:
     void setRunning(bool running);
 
     tm_ToolRunner mRunner;
+    std::function<void()> mStop;
+    const tm_ToolReport* mReport = nullptr;
     QFormLayout* mFields;
     QProgressBar* mProgress;
     QPlainTextEdit* mConsole;

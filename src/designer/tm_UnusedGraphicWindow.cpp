@@ -14,22 +14,10 @@ tm_UnusedGraphicWindow::tm_UnusedGraphicWindow(QWidget* parent, const QString& r
 
 tm_UnusedGraphicWindow::~tm_UnusedGraphicWindow() = default;
 
-bool tm_UnusedGraphicWindow::startJob(tm_ToolRunner& runner)
+bool tm_UnusedGraphicWindow::startJob()
 {
     const QString reports = mReportFolder.isEmpty() ? pf::SpecialFolders::documents(true) : mReportFolder;
     mJob = std::make_unique<tm_UnusedGraphicJob>(reports, *this, mBundle);
-    runner.start(tm_ToolRunner::stepsOf(*mJob));
+    run(*mJob);
     return true;
-}
-
-void tm_UnusedGraphicWindow::stopJob()
-{
-    if (mJob)
-        mJob->stop();
-}
-
-void tm_UnusedGraphicWindow::jobFinished()
-{
-    if (mJob && mJob->report().failed())
-        appendToConsole(mJob->report().errorString() + QStringLiteral("\r\n"));
 }

@@ -18,9 +18,7 @@ public:
     ~tm_UnusedGraphicWindow() override;
 
 protected:
-    bool startJob(tm_ToolRunner& runner) override;
-    void stopJob() override;
-    void jobFinished() override;
+    bool startJob() override;
 
 private:
     QString mReportFolder;
