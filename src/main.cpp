@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QFileInfo>
-#include <QMainWindow>
 #include <QMenuBar>
 #include <QPointer>
 #include <QProcessEnvironment>
@@ -29,7 +28,7 @@
 #include "platform/DocumentController.h"
 #include "platform/ui/WidgetDocumentInteraction.h"
 #include "tallyloom/br_UserExperienceRecorder.h"
-#include "workspace/mw_PanelPreviewWindow.h"
+#include "workspace/mw_WindowController.h"
 
 namespace {
 
@@ -47,9 +46,8 @@ int PrintHelpOrVersion(mw_LaunchOptions::Request request)
 // The window of a document being opened or made.
 void MakeDocumentWindow(mw_Document& document, pf::DocumentController& documents, mw_AppController& app)
 {
-    QWidget* window = new mw_PanelPreviewWindow(document, &documents);
-    if (auto* mainWindow = qobject_cast<QMainWindow*>(window))
-        app.addModeMenus(*mainWindow->menuBar());
+    auto* window = new mw_WindowController(document, &documents);
+    app.addModeMenus(*window->menuBar());
 }
 
 // The designer tools: the command line's actions, and the Tool Mode windows (made on first use).
