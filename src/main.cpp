@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QTextStream>
@@ -17,6 +18,11 @@
 #include "app/mw_FirstWindowReporter.h"
 #include "app/mw_LaunchOptions.h"
 
+#include "designer/tm_BatchResaveWindow.h"
+#include "designer/tm_CommandLine.h"
+#include "designer/tm_DocumentReportWindow.h"
+#include "designer/tm_FontManager.h"
+#include "designer/tm_UnusedGraphicWindow.h"
 #include "document/mw_Document.h"
 #include "document/mw_DocumentController.h"
 #include "model/dm_MWModelRegistry.h"
@@ -58,6 +64,43 @@ void MakeDocumentWindow(mw_Document& document, pf::DocumentController& documents
                          [&document, window] { prn_PrintService::printDocument(document, window); });
     }
     app.addModeMenus(*window->menuBar());
+}
+
+// The designer tools: the command line's actions, and the Tool Mode windows (made on first use).
+void InstallDesignerTools(mw_ApplicationServices& services, mw_AppController& app)
+{
+    services.commandLineEntry().setTool(
+        QString::fromLatin1(mw_CommandLineEntry::kBatchResave),
+        [](const QString& src, const QString& dst) { return tm_CommandLine::BatchResave(src, dst); });
+    services.commandLineEntry().setTool(
+        QString::fromLatin1(mw_CommandLineEntry::kDocumentReport),
+        [](const QString& src, const QString&) { return tm_CommandLine::DocumentReport(src); });
+    auto showTool = [](QPointer<tm_ToolWindow>& window, auto make, bool modal) {
+        if (!window) {
+            window = make();
+            window->setAttribute(Qt::WA_DeleteOnClose);
+            if (modal)
+                window->setWindowModality(Qt::ApplicationModal);
+        }
+        window->show();
+        window->raise();
+        window->activateWindow();
+    };
+    static QPointer<tm_ToolWindow> resave;
+    static QPointer<tm_ToolWindow> report;
+    static QPointer<tm_ToolWindow> unused;
+    app.setAction(QStringLiteral("showConvert:"), [showTool] {
+        showTool(
+            resave, [] { return new tm_BatchResaveWindow; }, true);
+    });
+    app.setAction(QStringLiteral("showDocumentReport:"), [showTool] {
+        showTool(
+            report, [] { return new tm_DocumentReportWindow; }, false);
+    });
+    app.setAction(QStringLiteral("showUnusedGraphic:"), [showTool] {
+        showTool(
+            unused, [] { return new tm_UnusedGraphicWindow; }, false);
+    });
 }
 
 } // namespace
@@ -112,10 +155,15 @@ int main(int argc, char* argv[])
     mw_Document::setWindowFactory(
         [&](mw_Document& document) { MakeDocumentWindow(document, documents, controller); });
 
+    InstallDesignerTools(services, controller);
+
     int result = 0;
     if (const std::optional<int> exitCode = controller.startLaunching()) {
         result = *exitCode;
     } else {
+        // Designers are offered only the fonts the program ships with.
+        if (controller.isDesignerMode())
+            tm_FontManager::install();
         QTimer::singleShot(0, &controller, [&] {
             // Files named on the command line open as documents, in place of the Welcome window.
             for (const QString& file : options.files) {

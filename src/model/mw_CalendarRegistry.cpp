@@ -11,29 +11,195 @@
 #include "model/mw_CalendarStyle.h"
 #include "platform/Bundle.h"
 
-namespace mw_CCalendarRegistry {
-
 namespace {
 
 constexpr int kWeekdays = 7;
 constexpr int kDayCells = 42;
 
-const QCalendar& Gregorian()
+// Qt numbers weekdays 1 (Monday) to 7 (Sunday); ours run 1 (Sunday) to 7.
+int GregorianWeekdayOfQtDay(int qtDay)
 {
-    static const QCalendar calendar(QCalendar::System::Gregorian);
-    return calendar;
+    return qtDay % kWeekdays + 1;
 }
 
-// Qt numbers weekdays 1 (Monday) to 7 (Sunday).
-int WeekdayOfQtDay(int qtDay)
+Qt::DayOfWeek QtDayOfGregorianWeekday(int weekday)
 {
-    return qtDay % kWeekdays;
+    return Qt::DayOfWeek(weekday == 1 ? 7 : weekday - 1);
 }
 
-Qt::DayOfWeek QtDayOfWeekday(int weekday)
+bool Defined(int field)
 {
-    const int day = ((weekday % kWeekdays) + kWeekdays) % kWeekdays;
-    return Qt::DayOfWeek(day == 0 ? 7 : day);
+    return field != mw_DateComponents::kUndefined;
+}
+
+bool ValidGregorianMonth(int month)
+{
+    return month >= 1 && month <= 12;
+}
+
+bool ValidGregorianWeekday(int weekday)
+{
+    return weekday >= 1 && weekday <= kWeekdays;
+}
+
+int Or(int field, int fallback)
+{
+    return Defined(field) ? field : fallback;
+}
+
+} // namespace
+
+mw_CalendarRegistry* mw_CalendarRegistry::sharedInstance()
+{
+    static mw_CalendarRegistry* const instance = new mw_CalendarRegistry; // lives as long as the process
+    return instance;
+}
+
+QString mw_CalendarRegistry::monthFullSymbol(const mw_DateComponents& components) const
+{
+    return CF_GUARDED(QString(), [&] {
+        CF_FAIL_IF(!ValidGregorianMonth(components.month));
+        return QLocale().standaloneMonthName(components.month, QLocale::LongFormat);
+    });
+}
+
+QString mw_CalendarRegistry::monthShortSymbol(const mw_DateComponents& components) const
+{
+    return CF_GUARDED(QString(), [&] {
+        CF_FAIL_IF(!ValidGregorianMonth(components.month));
+        return QLocale().standaloneMonthName(components.month, QLocale::ShortFormat);
+    });
+}
+
+QString mw_CalendarRegistry::weekdayFullSymbol(const mw_DateComponents& components) const
+{
+    return CF_GUARDED(QString(), [&] {
+        CF_FAIL_IF(!ValidGregorianWeekday(components.weekday));
+        return QLocale().dayName(QtDayOfGregorianWeekday(components.weekday), QLocale::LongFormat);
+    });
+}
+
+QString mw_CalendarRegistry::weekdayShortSymbol(const mw_DateComponents& components) const
+{
+    return CF_GUARDED(QString(), [&] {
+        CF_FAIL_IF(!ValidGregorianWeekday(components.weekday));
+        return QLocale().standaloneDayName(QtDayOfGregorianWeekday(components.weekday),
+                                           QLocale::NarrowFormat);
+    });
+}
+
+QStringList mw_CalendarRegistry::monthSymbols() const
+{
+    QStringList names;
+    for (int month = 1; month <= 12; ++month)
+        names << QLocale().monthName(month, QLocale::LongFormat);
+    return names;
+}
+
+int mw_CalendarRegistry::daysInMonthOfYear(const mw_DateComponents& components) const
+{
+    return CF_GUARDED(0, [&] {
+        CF_FAIL_IF(!Defined(components.year) || !ValidGregorianMonth(components.month));
+        mw_DateComponents first{.year = components.year, .month = components.month};
+        const QDateTime date = dateFromComponents(first);
+        CF_FAIL_IF(!date.isValid());
+        const QCalendar::YearMonthDay parts = mCurrentCalendar.partsFromDate(date.date());
+        return mCurrentCalendar.daysInMonth(parts.month, parts.year);
+    });
+}
+
+int mw_CalendarRegistry::firstWeekdayInMonthOfYear(const mw_DateComponents& components) const
+{
+    return CF_GUARDED(0, [&] {
+        CF_FAIL_IF(!Defined(components.year) || !ValidGregorianMonth(components.month));
+        mw_DateComponents first = components;
+        first.day = 1;
+        const QDateTime date = dateFromComponents(first);
+        CF_FAIL_IF(!date.isValid());
+        return GregorianWeekdayOfQtDay(mCurrentCalendar.dayOfWeek(date.date()));
+    });
+}
+
+mw_DateComponents mw_CalendarRegistry::currentDateComponent() const
+{
+    return components(mw_DateComponents::kYearUnit | mw_DateComponents::kMonthUnit |
+                          mw_DateComponents::kDayUnit | mw_DateComponents::kWeekdayUnit,
+                      QDateTime::currentDateTime());
+}
+
+QDateTime mw_CalendarRegistry::dateFromComponents(const mw_DateComponents& components) const
+{
+    return CF_GUARDED(QDateTime(), [&] {
+        CF_FAIL_IF(!Defined(components.year));
+        const QDate day(components.year, Or(components.month, 1), Or(components.day, 1), mGregorianCalendar);
+        CF_FAIL_IF(!day.isValid());
+        const QTime time(Or(components.hour, 0), Or(components.minute, 0), Or(components.second, 0));
+        CF_FAIL_IF(!time.isValid());
+        const QDateTime date(day, time, QTimeZone::systemTimeZone());
+        CF_FAIL_IF(!date.isValid());
+        return date;
+    });
+}
+
+mw_DateComponents mw_CalendarRegistry::components(unsigned units, const QDateTime& date) const
+{
+    mw_DateComponents result;
+    const QDateTime local = date.toTimeZone(QTimeZone::systemTimeZone());
+    if (!local.isValid())
+        return result;
+    const QCalendar::YearMonthDay parts = mGregorianCalendar.partsFromDate(local.date());
+    const QTime time = local.time();
+    auto take = [units](mw_DateComponents::Unit unit, int& field, int value) {
+        if (units & unit)
+            field = value;
+    };
+    take(mw_DateComponents::kYearUnit, result.year, parts.year);
+    take(mw_DateComponents::kMonthUnit, result.month, parts.month);
+    take(mw_DateComponents::kDayUnit, result.day, parts.day);
+    take(mw_DateComponents::kWeekdayUnit, result.weekday,
+         GregorianWeekdayOfQtDay(mGregorianCalendar.dayOfWeek(local.date())));
+    take(mw_DateComponents::kHourUnit, result.hour, time.hour());
+    take(mw_DateComponents::kMinuteUnit, result.minute, time.minute());
+    take(mw_DateComponents::kSecondUnit, result.second, time.second());
+    return result;
+}
+
+int mw_CalendarRegistry::weekdayFromGregorian(int gregorianWeekday)
+{
+    return CF_GUARDED(0, [&] {
+        CF_FAIL_IF(!ValidGregorianWeekday(gregorianWeekday));
+        return gregorianWeekday - 1;
+    });
+}
+
+int mw_CalendarRegistry::monthFromGregorian(int gregorianMonth)
+{
+    return CF_GUARDED(0, [&] {
+        CF_FAIL_IF(!ValidGregorianMonth(gregorianMonth));
+        return gregorianMonth - 1;
+    });
+}
+
+QString mw_CalendarRegistry::miniMonthTemplate() const
+{
+    return CF_GUARDED(QString(), [&] {
+        if (mMiniMonthTemplate.isNull()) {
+            QFile file(pf::Bundle::main().pathForResource(
+                QString::fromLatin1(mw_CCalendarRegistry::MiniMonth::kTemplateResource), {}));
+            CF_FAIL_IF(!file.open(QIODevice::ReadOnly));
+            mMiniMonthTemplate = QString::fromUtf8(file.readAll());
+        }
+        return mMiniMonthTemplate;
+    });
+}
+
+namespace mw_CCalendarRegistry {
+
+namespace {
+
+mw_CalendarRegistry& Registry()
+{
+    return *mw_CalendarRegistry::sharedInstance();
 }
 
 bool ValidMonth(int month)
@@ -41,50 +207,44 @@ bool ValidMonth(int month)
     return month >= kJanuary && month <= kDecember;
 }
 
-QString MiniMonthTemplate()
+mw_DateComponents MonthOfYear(unsigned year, int month)
 {
-    static const QString text = [] {
-        QFile file(pf::Bundle::main().pathForResource(QString::fromLatin1(MiniMonth::kTemplateResource), {}));
-        if (!file.open(QIODevice::ReadOnly))
-            return QString();
-        return QString::fromUtf8(file.readAll());
-    }();
-    return text;
+    return {.year = int(year), .month = GregorianMonth(month)};
+}
+
+// Any weekday number counts modulo the week.
+mw_DateComponents WeekdayComponents(int weekday)
+{
+    return {.weekday = GregorianWeekday(((weekday % kWeekdays) + kWeekdays) % kWeekdays)};
 }
 
 } // namespace
 
 int GregorianMonth(int month)
 {
-    return month + 1;
+    return mw_CalendarRegistry::gregorianMonth(month);
 }
 
 int GregorianWeekday(int weekday)
 {
-    return weekday + 1;
+    return mw_CalendarRegistry::gregorianWeekday(weekday);
 }
 
 int MonthFromGregorian(int gregorianMonth)
 {
-    return CF_GUARDED(0, [&] {
-        CF_FAIL_IF(gregorianMonth < 1 || gregorianMonth > 12);
-        return gregorianMonth - 1;
-    });
+    return mw_CalendarRegistry::monthFromGregorian(gregorianMonth);
 }
 
 int WeekdayFromGregorian(int gregorianWeekday)
 {
-    return CF_GUARDED(0, [&] {
-        CF_FAIL_IF(gregorianWeekday < 1 || gregorianWeekday > kWeekdays);
-        return gregorianWeekday - 1;
-    });
+    return mw_CalendarRegistry::weekdayFromGregorian(gregorianWeekday);
 }
 
 int GetDaysOfMonth(unsigned year, int month)
 {
     return CF_GUARDED(0, [&] {
         CF_FAIL_IF(!ValidMonth(month));
-        return Gregorian().daysInMonth(GregorianMonth(month), int(year));
+        return Registry().daysInMonthOfYear(MonthOfYear(year, month));
     });
 }
 
@@ -92,9 +252,9 @@ int GetFirstWeekdayOfMonth(unsigned year, int month)
 {
     return CF_GUARDED(0, [&] {
         CF_FAIL_IF(!ValidMonth(month));
-        const QDate first(int(year), GregorianMonth(month), 1, Gregorian());
-        CF_FAIL_IF(!first.isValid());
-        return WeekdayOfQtDay(Gregorian().dayOfWeek(first));
+        const int first = Registry().firstWeekdayInMonthOfYear(MonthOfYear(year, month));
+        CF_FAIL_IF(first == 0);
+        return WeekdayFromGregorian(first);
     });
 }
 
@@ -116,12 +276,10 @@ QDateTime GetCurrentDate()
 GregorianDate GetGregorianDate(const QDateTime& date)
 {
     return CF_GUARDED(GregorianDate{}, [&] {
-        const QDateTime local =
-            (date.isValid() ? date : GetCurrentDate()).toTimeZone(QTimeZone::systemTimeZone());
-        CF_FAIL_IF(!local.isValid());
-        const QCalendar::YearMonthDay ymd = Gregorian().partsFromDate(local.date());
-        const QTime time = local.time();
-        return GregorianDate{ymd.year, ymd.month, ymd.day, time.hour(), time.minute(), time.second()};
+        const mw_DateComponents parts =
+            Registry().components(mw_DateComponents::kAllUnits, date.isValid() ? date : GetCurrentDate());
+        CF_FAIL_IF(parts.year == mw_DateComponents::kUndefined);
+        return GregorianDate{parts.year, parts.month, parts.day, parts.hour, parts.minute, parts.second};
     });
 }
 
@@ -139,10 +297,12 @@ QDateTime GetDateInMonth(const QDateTime& date, unsigned year, int month)
 {
     return CF_GUARDED(QDateTime(), [&] {
         CF_FAIL_IF(!date.isValid() || !ValidMonth(month));
-        const int days = GetDaysOfMonth(year, month);
-        const int day = std::min(GetGregorianDate(date).day, days);
-        QDateTime moved = date.toTimeZone(QTimeZone::systemTimeZone());
-        moved.setDate(QDate(int(year), GregorianMonth(month), day, Gregorian()));
+        mw_DateComponents parts = Registry().components(mw_DateComponents::kAllUnits, date);
+        parts.year = int(year);
+        parts.month = GregorianMonth(month);
+        parts.day = std::min(parts.day, GetDaysOfMonth(year, month));
+        parts.weekday = mw_DateComponents::kUndefined;
+        const QDateTime moved = Registry().dateFromComponents(parts);
         CF_FAIL_IF(!moved.isValid());
         return moved;
     });
@@ -152,13 +312,13 @@ QString GetDateText(const QDateTime& date, const QString& pattern)
 {
     return CF_GUARDED(QString(), [&] {
         CF_FAIL_IF(!date.isValid() || pattern.isEmpty());
-        return QLocale().toString(date, pattern, Gregorian());
+        return QLocale().toString(date, pattern, QCalendar(QCalendar::System::Gregorian));
     });
 }
 
 int GetFirstDayOfWeek()
 {
-    return WeekdayOfQtDay(QLocale().firstDayOfWeek());
+    return QLocale().firstDayOfWeek() % kWeekdays;
 }
 
 QString GetCalendarYearText(unsigned year)
@@ -168,28 +328,22 @@ QString GetCalendarYearText(unsigned year)
 
 QString GetCalendarDayTextShort(int weekday)
 {
-    return QLocale().standaloneDayName(QtDayOfWeekday(weekday), QLocale::NarrowFormat);
+    return Registry().weekdayShortSymbol(WeekdayComponents(weekday));
 }
 
 QString GetCalendarDayText(int weekday)
 {
-    return QLocale().dayName(QtDayOfWeekday(weekday), QLocale::LongFormat);
+    return Registry().weekdayFullSymbol(WeekdayComponents(weekday));
 }
 
 QString GetCalendarMonthText(int month)
 {
-    return CF_GUARDED(QString(), [&] {
-        CF_FAIL_IF(!ValidMonth(month));
-        return QLocale().standaloneMonthName(GregorianMonth(month), QLocale::LongFormat);
-    });
+    return Registry().monthFullSymbol({.month = GregorianMonth(month)});
 }
 
 QString GetCalendarMonthTextShort(int month)
 {
-    return CF_GUARDED(QString(), [&] {
-        CF_FAIL_IF(!ValidMonth(month));
-        return QLocale().standaloneMonthName(GregorianMonth(month), QLocale::ShortFormat);
-    });
+    return Registry().monthShortSymbol({.month = GregorianMonth(month)});
 }
 
 pf::AttributedString GetMiniMonthText(unsigned year, int month, const QVariantMap& styleSuite)
@@ -236,7 +390,7 @@ pf::AttributedString GetMiniMonthText(unsigned year, int month, const QVariantMa
 pf::AttributedString GetMiniMonthTextUsingTemplateHTML(unsigned year, int month)
 {
     return CF_GUARDED(pf::AttributedString(), [&] {
-        QString text = MiniMonthTemplate();
+        QString text = Registry().miniMonthTemplate();
         CF_FAIL_IF(text.isEmpty() || !ValidMonth(month));
         auto replaceFirst = [&text](const QString& placeholder, const QString& value) {
             const qsizetype at = text.indexOf(placeholder);

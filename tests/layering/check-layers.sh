@@ -39,6 +39,7 @@ BEGIN {
     rank["persistence"] = 4; rank["platform/ui"] = 5; rank["document"] = 6
     rank["workspace"] = 7; rank["printing"] = 7; rank["editors"] = 7; rank["collections"] = 7
     rank["merge"] = 7; rank["export"] = 7
+    rank["designer"] = 7.5
     rank["app"] = 8
     while ((getline name < widgets) > 0)
         widget[name] = 1

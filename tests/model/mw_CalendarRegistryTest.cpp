@@ -170,3 +170,73 @@ TEST_F(CalendarRegistry, MiniMonthNeedsASuite)
     EXPECT_TRUE(reg::GetMiniMonthText(2009, 1, {}).isNull());
     EXPECT_EQ(log.count(), 1u);
 }
+
+// The object face answers in the default locale, from the same code as the functions.
+TEST_F(CalendarRegistry, ObjectFaceNamesPerLocale)
+{
+    struct Case
+    {
+        QLocale locale;
+        QString january, janShort, sunday, sundayShort;
+    };
+    const QLocale system = QLocale::system();
+    const Case cases[] = {
+        {QLocale(QLocale::German, QLocale::Germany), QStringLiteral("Januar"), QStringLiteral("Jan"),
+         QStringLiteral("Sonntag"), QStringLiteral("S")},
+        {system, system.standaloneMonthName(1), system.standaloneMonthName(1, QLocale::ShortFormat),
+         system.dayName(Qt::Sunday), system.standaloneDayName(Qt::Sunday, QLocale::NarrowFormat)},
+    };
+    mw_CalendarRegistry& registry = *mw_CalendarRegistry::sharedInstance();
+    EXPECT_EQ(&registry, mw_CalendarRegistry::sharedInstance());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        QLocale::setDefault(c.locale);
+        EXPECT_EQ(registry.monthFullSymbol({.month = 1}), c.january);
+        EXPECT_EQ(registry.monthShortSymbol({.month = 1}), c.janShort);
+        EXPECT_EQ(registry.weekdayFullSymbol({.weekday = 1}), c.sunday);
+        EXPECT_EQ(registry.weekdayShortSymbol({.weekday = 1}), c.sundayShort);
+        EXPECT_EQ(registry.monthSymbols().size(), 12);
+        EXPECT_EQ(registry.monthSymbols().front(), c.locale.monthName(1));
+        EXPECT_EQ(reg::GetCalendarMonthText(0), c.january);
+        EXPECT_EQ(reg::GetCalendarDayText(0), c.sunday);
+    }
+
+    ErrorLogCapture log;
+    EXPECT_TRUE(registry.monthFullSymbol({.month = 13}).isNull());
+    EXPECT_TRUE(registry.weekdayShortSymbol({.weekday = 0}).isNull());
+    EXPECT_TRUE(registry.monthShortSymbol({}).isNull());
+    EXPECT_EQ(log.take(), 3u);
+}
+
+TEST_F(CalendarRegistry, ObjectFaceMonthsAndComponents)
+{
+    mw_CalendarRegistry& registry = *mw_CalendarRegistry::sharedInstance();
+    struct Case
+    {
+        int year, month, days, firstWeekday; // weekday 1 = Sunday
+    };
+    const Case cases[] = {{2008, 2, 29, 6}, {2100, 2, 28, 2}, {2009, 8, 31, 7}, {2009, 2, 28, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.year << "-" << c.month);
+        EXPECT_EQ(registry.daysInMonthOfYear({.year = c.year, .month = c.month, .day = 17}), c.days);
+        EXPECT_EQ(registry.firstWeekdayInMonthOfYear({.year = c.year, .month = c.month, .day = 17}),
+                  c.firstWeekday);
+    }
+
+    const QDateTime date = registry.dateFromComponents({.year = 2024, .month = 2, .day = 29, .hour = 13});
+    EXPECT_EQ(date, QDateTime(QDate(2024, 2, 29), QTime(13, 0)));
+    const mw_DateComponents split =
+        registry.components(mw_DateComponents::kYearUnit | mw_DateComponents::kWeekdayUnit, date);
+    EXPECT_EQ(split, (mw_DateComponents{.year = 2024, .weekday = 5}));
+
+    const mw_DateComponents today = registry.currentDateComponent();
+    EXPECT_EQ(registry.dateFromComponents(today).date(), QDate::currentDate());
+    EXPECT_EQ(today.hour, mw_DateComponents::kUndefined);
+
+    ErrorLogCapture log;
+    EXPECT_FALSE(registry.dateFromComponents({.month = 1}).isValid());
+    EXPECT_FALSE(registry.dateFromComponents({.year = 2023, .month = 2, .day = 29}).isValid());
+    EXPECT_EQ(registry.daysInMonthOfYear({.year = 2023, .month = 13}), 0);
+    EXPECT_EQ(log.take(), 3u);
+    EXPECT_EQ(registry.components(mw_DateComponents::kAllUnits, QDateTime()), mw_DateComponents{});
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+
+#include <QString>
+#include <QStringList>
+
+// Which files the designer tools read: native documents, and sibling-format documents (by their type,
+// or an XML file whose root element is the sibling format's).
+namespace tm_DocumentFiles {
+
+enum class Kind
+{
+    Other,
+    Native,
+    Sibling
+};
+
+Kind KindOfFile(const QString& path);
+
+// The path itself when it is a file of an accepted kind, else every such file below the folder at any
+// depth (links not followed), sorted; nullopt when nothing exists at the path.
+std::optional<QStringList> Collect(const QString& path, bool includeSibling);
+
+// Why a file is not a well-formed XML document, as the parser says it.
+QString ParserDescription(const QString& path);
+
+} // namespace tm_DocumentFiles

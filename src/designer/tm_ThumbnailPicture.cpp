@@ -1,0 +1,128 @@
+#include "designer/tm_ThumbnailPicture.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+
+#include "foundation/SDocThumbPreferences.h"
+#include "foundation/cf_Thumbnail.h"
+#include "model/dm_MWModel.h"
+#include "model/mw_ExPropertyContainer.h"
+#include "persistence/SXMLResourceDocFormatter.h"
+
+namespace tm_ThumbnailPicture {
+
+namespace {
+
+QString CustomKey()
+{
+    return QString::fromLatin1(dm_MWModel::kCustomThumbnailDataKey);
+}
+
+// The label of a picture's own type: "jpg", "png" or "jp2"; empty for any other type.
+QString PictureType(const QByteArray& data)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    QImageReader reader(&buffer);
+    const QByteArray format = reader.format();
+    if (format == "jpeg" || format == "jpg")
+        return QStringLiteral("jpg");
+    if (format == "png")
+        return QStringLiteral("png");
+    if (format == "jp2")
+        return QStringLiteral("jp2");
+    return {};
+}
+
+QImage Scaled(const QImage& image, int side)
+{
+    if (image.isNull() || side <= 0 || std::max(image.width(), image.height()) == side)
+        return image;
+    return cf_Thumbnail::ResizeImage(image, uint32_t(side));
+}
+
+} // namespace
+
+QStringList SizeItems(const SDocThumbPreferences& preferences)
+{
+    QStringList items{QStringLiteral("%1x%1").arg(kFullSide)};
+    for (uint32_t level = 0; level < preferences.GetNumberOfMipLevels() && level < 32; ++level) {
+        const uint32_t side = preferences.GetMaxDimensions() >> level;
+        items.append(QStringLiteral("%1x%1").arg(side));
+    }
+    return items;
+}
+
+int SideOfItem(const QString& item)
+{
+    return item.section(u'x', 0, 0).toInt();
+}
+
+QString FormatLabel(uint32_t format)
+{
+    switch (format) {
+    case cf_Thumbnail::kPNGFormat:
+        return QStringLiteral("PNG");
+    case cf_Thumbnail::kJPEGFormat:
+        return QStringLiteral("JPG");
+    case cf_Thumbnail::kJPEG2000Format:
+        return QStringLiteral("JPEG2000");
+    default:
+        return QStringLiteral("Unknown");
+    }
+}
+
+bool IsCustomThumbnail(const dm_MWModel& model)
+{
+    return (model.GetExPropertyOptions(CustomKey()) & mw_ExPropertyContainer::kSavedInDocument) != 0;
+}
+
+void SetIsCustomThumbnail(dm_MWModel& model, bool custom)
+{
+    model.SetExPropertyOptions(CustomKey(), custom ? mw_ExPropertyContainer::kSavedInDocument : 0);
+}
+
+bool SetCustomThumbnailFromFile(dm_MWModel& model, const QString& path, QString* reason)
+{
+    auto fail = [reason](const QString& why) {
+        if (reason)
+            *reason = why;
+        return false;
+    };
+    if (!IsCustomThumbnail(model))
+        return fail(QStringLiteral("The custom thumbnail is switched off."));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(file.errorString());
+    const QByteArray data = file.readAll();
+    if (PictureType(data).isEmpty())
+        return fail(QStringLiteral("Only JPEG, PNG and JPEG 2000 pictures can be custom thumbnails."));
+    model.SetExProperty(CustomKey(), data);
+    return true;
+}
+
+Shown Thumbnail(dm_MWModel& model, const SDocThumbPreferences& preferences, int side)
+{
+    Shown shown;
+    QImage picture;
+    const cf_AutoRef<QVariant> custom = model.GetExProperty(CustomKey());
+    if (IsCustomThumbnail(model) && custom) {
+        const QByteArray data = custom->toByteArray();
+        shown.info = PictureType(data);
+        if (!shown.info.isEmpty())
+            picture = Scaled(QImage::fromData(data), kFullSide);
+    } else {
+        shown.info = FormatLabel(preferences.GetFormat());
+        const cf_AutoRef<QImage> rendered = model.BuildPanelThumbnail(
+            0, kFullSide, kFullSide, 32,
+            SXMLResourceDocFormatter::GetBackgroundColorInModelForPanelAtIndex(model, 0));
+        if (rendered)
+            picture = *rendered;
+    }
+    shown.image = side == kFullSide ? picture : Scaled(picture, side);
+    shown.info += QStringLiteral(",%1x%2").arg(shown.image.width()).arg(shown.image.height());
+    return shown;
+}
+
+} // namespace tm_ThumbnailPicture

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include "DesignerTestSupport.h"
+#include "model/dm_MWModel.h"
+#include "model/dm_MWModelRegistry.h"
+#include "model/ds_DocumentTypes.h"
+#include "support/SampleProject.h"
+#include "support/TestSupport.h"
+
+using namespace designertest;
+
+namespace {
+
+struct Result
+{
+    int exitCode = -1;
+    QString out;
+    QString errors;
+};
+
+// The program run headless with a home folder of its own, so its reports land in <home>/Documents.
+class Executable : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ds_DocumentTypes::Install(&dm_MWModelRegistry::TheRegistry());
+        const auto model = pwtest::makeSampleProject(1, 2);
+        mNative = pwtest::projectBytes(*model);
+        QFile sibling(pwtest::fixturePath(QStringLiteral("persistence/corvane/party-invitation.cvx")));
+        ASSERT_TRUE(sibling.open(QIODevice::ReadOnly));
+        mSibling = sibling.readAll();
+        QDir().mkpath(path(QStringLiteral("out")));
+        QDir().mkpath(path(QStringLiteral("home/Documents")));
+    }
+    void TearDown() override { ds_DocumentTypes::Install(nullptr); }
+
+    QString path(const QString& relative) const { return mDir.path() + QLatin1Char('/') + relative; }
+
+    Result run(const QStringList& arguments)
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), path(QStringLiteral("home")));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("home/.config")));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(PW_PLUMEWICK_EXECUTABLE), arguments);
+        Result result;
+        if (!process.waitForFinished(120000))
+            return result;
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+        result.out = QString::fromUtf8(process.readAllStandardOutput());
+        result.errors = QString::fromUtf8(process.readAllStandardError());
+        return result;
+    }
+
+    QTemporaryDir mDir;
+    QByteArray mNative;
+    QByteArray mSibling;
+};
+
+} // namespace
+
+TEST_F(Executable, BatchResave)
+{
+    writeFile(path(QStringLiteral("in/a/b/deep.plwx")), mNative);
+    writeFile(path(QStringLiteral("in/one/sibling.xml")), mSibling);
+    writeFile(path(QStringLiteral("in/picture.png")), QByteArray("\x89PNG\r\n\x1a\n", 8));
+    writeFile(path(QStringLiteral("in/unreadable.plwx")), "<?xml version=\"1.0\"?><MWDocument><Panel");
+    writeFile(path(QStringLiteral("in/c/twin.plwx")), mNative);
+    writeFile(path(QStringLiteral("in/c/twin.xml")), mSibling);
+
+    const QStringList tree{QStringLiteral("-action"),    QStringLiteral("batchresave"),
+                           QStringLiteral("-srcFolder"), path(QStringLiteral("in")),
+                           QStringLiteral("-dstFolder"), path(QStringLiteral("out"))};
+    const Result result = run(tree);
+    EXPECT_EQ(result.exitCode, 1) << result.errors.toStdString();
+    EXPECT_TRUE(
+        result.out.endsWith(QStringLiteral("*****Done! Summary:Files Processed: 5 Files with Errors:2")))
+        << result.out.toStdString();
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("out/a/b/deep.plwx"))).isFile());
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("out/one/sibling.plwx"))).isFile());
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("out/c/twin.plwx"))).isFile());
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("out/picture.plwx"))));
+    const QString report = readText(path(QStringLiteral("home/Documents/TMErrorLog.txt")));
+    EXPECT_TRUE(report.contains(
+        QStringLiteral("Error(s) Processing File: %1").arg(path(QStringLiteral("in/unreadable.plwx")))));
+    EXPECT_TRUE(report.contains(QStringLiteral("Summary: Files Processed: 5, and Files with Errors:2\r\n")));
+
+    // A single file as the source; then a usage error.
+    const Result single = run({QStringLiteral("-action"), QStringLiteral("batchresave"),
+                               QStringLiteral("-srcFolder"), path(QStringLiteral("in/a/b/deep.plwx")),
+                               QStringLiteral("-dstFolder"), path(QStringLiteral("out"))});
+    EXPECT_EQ(single.exitCode, 0) << single.errors.toStdString();
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("out/deep.plwx"))).isFile());
+    EXPECT_EQ(run({QStringLiteral("-action"), QStringLiteral("batchresave"), QStringLiteral("-srcFolder"),
+                   path(QStringLiteral("in"))})
+                  .exitCode,
+              2);
+}
+
+TEST_F(Executable, DocumentReport)
+{
+    writeFile(path(QStringLiteral("in/clean.plwx")), mNative);
+    writeFile(path(QStringLiteral("in/sibling.cvx")), mSibling);
+    Result result = run({QStringLiteral("-action"), QStringLiteral("documentreport"),
+                         QStringLiteral("-srcFolder"), path(QStringLiteral("in"))});
+    EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    EXPECT_TRUE(
+        result.out.endsWith(QStringLiteral("*\r\nDone! Files Processed: 1, Files with Errors: 0\r\n")))
+        << result.out.toStdString();
+    const QStringList reports = QDir(path(QStringLiteral("home/Documents")))
+                                    .entryList({QStringLiteral("BRDocumentReport_*.txt")}, QDir::Files);
+    ASSERT_EQ(reports.size(), 1);
+
+    writeFile(path(QStringLiteral("in/broken.plwx")), "<?xml version=\"1.0\"?><MWDocument>");
+    result = run({QStringLiteral("-action"), QStringLiteral("documentreport"), QStringLiteral("-srcFolder"),
+                  path(QStringLiteral("in"))});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.out.endsWith(QStringLiteral("Done! Files Processed: 2, Files with Errors: 1\r\n")));
+}
