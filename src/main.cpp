@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QFileInfo>
-#include <QMainWindow>
 #include <QMenuBar>
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -23,7 +22,7 @@
 #include "platform/DocumentController.h"
 #include "platform/ui/WidgetDocumentInteraction.h"
 #include "tallyloom/br_UserExperienceRecorder.h"
-#include "workspace/mw_PanelPreviewWindow.h"
+#include "workspace/mw_WindowController.h"
 
 namespace {
 
@@ -41,9 +40,8 @@ int PrintHelpOrVersion(mw_LaunchOptions::Request request)
 // The window of a document being opened or made.
 void MakeDocumentWindow(mw_Document& document, pf::DocumentController& documents, mw_AppController& app)
 {
-    QWidget* window = new mw_PanelPreviewWindow(document, &documents);
-    if (auto* mainWindow = qobject_cast<QMainWindow*>(window))
-        app.addModeMenus(*mainWindow->menuBar());
+    auto* window = new mw_WindowController(document, &documents);
+    app.addModeMenus(*window->menuBar());
 }
 
 } // namespace

@@ -1,0 +1,642 @@
+#include "workspace/mw_WindowController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSplitter>
+
+#include "document/mw_Document.h"
+#include "foundation/CReportError.h"
+#include "platform/DocumentController.h"
+#include "platform/StringTable.h"
+#include "platform/UndoManager.h"
+#include "platform/UserDefaults.h"
+#include "platform/ui/ModalTracker.h"
+#include "platform/ui/RulerWidget.h"
+#include "workspace/mw_OverlayView.h"
+#include "workspace/mw_ZoomScrollView.h"
+#include "workspace/uit_MarqueeTool.h"
+#include "workspace/uit_PlacementTracker.h"
+
+namespace {
+
+constexpr int kThumbnailSize = 120;
+constexpr double kRulerMarkerThickness = 10.0;
+
+QString uiText(const char* text)
+{
+    return pf::StringTable::string(pf::StringTable::kDefault, QString::fromUtf8(text),
+                                   QString::fromUtf8(text));
+}
+
+QImage panelThumbnail(const mw_Panel& panel)
+{
+    const QSizeF size = panel.placement().size();
+    if (size.isEmpty())
+        return {};
+    const double scale = kThumbnailSize / std::max(size.width(), size.height());
+    QImage image(QSize(std::max(1, int(size.width() * scale)), std::max(1, int(size.height() * scale))),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(scale, scale);
+    painter.translate(-panel.placement().topLeft());
+    panel.draw(painter);
+    painter.resetTransform();
+    painter.setPen(QColor(0, 0, 0, 90));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(image.rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    return image;
+}
+
+} // namespace
+
+mw_WindowController::mw_WindowController(mw_Document& document, pf::DocumentController* controller,
+                                         QWidget* parent)
+    : QMainWindow(parent), mDocument(&document), mController(controller),
+      mSelection(
+          {[this] { return navigationIndex(); }, [this](uint32_t index) { setNavigationIndex(index); }}),
+      mValidator([this]() -> pf::Responder* { return this; })
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildViews();
+    registerActions();
+    buildMenus();
+    updateTitle();
+
+    connect(&document, &pf::Document::displayNameChanged, this, &mw_WindowController::updateTitle);
+    connect(&document, &pf::Document::documentEditedChanged, this, &QWidget::setWindowModified);
+    connect(&document, &mw_Document::currentPanelChanged, this, &mw_WindowController::showCurrentPanel);
+    connect(&document, &mw_Document::panelsReset, this, [this] {
+        rebuildNavigator();
+        showCurrentPanel();
+    });
+    connect(&document, &mw_Document::panelsInserted, this, &mw_WindowController::rebuildNavigator);
+    connect(&document, &mw_Document::panelsRemoved, this, &mw_WindowController::rebuildNavigator);
+    connect(&document, &mw_Document::documentDidChange, this, [this] {
+        updateNavigatorIcon(navigationIndex());
+        mValidator.scheduleValidation();
+    });
+    connect(document.undoManager(), &pf::UndoManager::stateChanged, &mValidator,
+            &pf::ActionValidator::scheduleValidation);
+    connect(&document, &pf::Document::showWindowsRequested, this, [this] {
+        show();
+        raise();
+        activateWindow();
+    });
+    connect(&document, &pf::Document::closing, this, [this] {
+        mDocument = nullptr;
+        hide();
+        deleteLater();
+    });
+
+    rebuildNavigator();
+    setNavigationIndex(0);
+    showCurrentPanel();
+    setZoomToFit(true);
+
+    // The standard frame: the screen's height.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int height = screen ? screen->availableGeometry().height() - 40 : 800;
+    resize(1100, std::max(600, height));
+}
+
+mw_WindowController::~mw_WindowController()
+{
+    if (mOverlay && mTracker)
+        mOverlay->removeItem(mTracker);
+}
+
+// Views
+
+void mw_WindowController::buildViews()
+{
+    mSplitter = new QSplitter(Qt::Horizontal, this);
+    mSplitter->setChildrenCollapsible(false);
+
+    mNavPanel = new QListWidget(mSplitter);
+    mNavPanel->setViewMode(QListView::IconMode);
+    mNavPanel->setMovement(QListView::Static);
+    mNavPanel->setResizeMode(QListView::Adjust);
+    mNavPanel->setFlow(QListView::TopToBottom);
+    mNavPanel->setWrapping(false);
+    mNavPanel->setIconSize(QSize(kThumbnailSize, kThumbnailSize));
+    mNavPanel->setSpacing(6);
+    mNavPanel->setMinimumWidth(kSidePaneMin);
+    mNavPanel->setMaximumWidth(kSidePaneMax);
+    connect(mNavPanel, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            setNavigationIndex(uint32_t(row));
+    });
+
+    auto* pageArea = new QWidget(mSplitter);
+    auto* grid = new QGridLayout(pageArea);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    mScrollView = new mw_ZoomScrollView(pageArea);
+    mHorizontalRuler = new pf::RulerWidget(Qt::Horizontal, pageArea);
+    mVerticalRuler = new pf::RulerWidget(Qt::Vertical, pageArea);
+    mHorizontalRuler->setReservedThicknessForMarkers(kRulerMarkerThickness);
+    mVerticalRuler->setReservedThicknessForMarkers(kRulerMarkerThickness);
+    mRulerCorner = new QWidget(pageArea);
+    mRulerCorner->setFixedSize(mVerticalRuler->width(), mHorizontalRuler->height());
+    mRulerCorner->setAutoFillBackground(true);
+    grid->addWidget(mRulerCorner, 0, 0);
+    grid->addWidget(mHorizontalRuler, 0, 1);
+    grid->addWidget(mVerticalRuler, 1, 0);
+    grid->addWidget(mScrollView, 1, 1);
+    setRulersVisible(false);
+    refreshMeasurementUnitOfRulerView();
+
+    mSplitter->addWidget(mNavPanel);
+    mSplitter->addWidget(pageArea);
+    mSplitter->setStretchFactor(0, 0);
+    mSplitter->setStretchFactor(1, 1);
+    mSplitter->setSizes({kSidePaneMin, 900});
+    setCentralWidget(mSplitter);
+
+    mScrollView->setDocumentPainter([this](QPainter& painter, const QRectF& exposed) {
+        mWorkspace.paint(painter, exposed, mScrollView->zoom(), mScrollView->viewport()->devicePixelRatioF());
+    });
+    connect(&mWorkspace, &mw_WorkspaceView::needsDisplay, mScrollView->viewport(),
+            qOverload<>(&QWidget::update));
+    connect(&mWorkspace, &mw_WorkspaceView::frameSizeChanged, this, [this] {
+        mScrollView->setDocumentSize(mWorkspace.panel() ? std::optional<QSizeF>(mWorkspace.minFrameSize())
+                                                        : std::nullopt);
+        updateToolGeometry();
+    });
+    connect(mScrollView, &mw_ZoomScrollView::viewTransformChanged, this,
+            &mw_WindowController::updateToolGeometry);
+    connect(mScrollView, &mw_ZoomScrollView::zoomChanged, &mValidator,
+            &pf::ActionValidator::scheduleValidation);
+    connect(mScrollView, &mw_ZoomScrollView::zoomToFitChanged, &mValidator,
+            &pf::ActionValidator::scheduleValidation);
+
+    QWidget* viewport = mScrollView->viewport();
+    viewport->setMouseTracking(true);
+    viewport->setFocusPolicy(Qt::StrongFocus);
+    viewport->installEventFilter(this);
+    mOverlay = new mw_OverlayView(viewport);
+    mTracker = new uit_PlacementTracker(nullptr, this);
+    mOverlay->addItem(mTracker);
+    connect(mTracker, &uit_PlacementTracker::registerUndoSelectionMemento, &mSelection,
+            &mw_SiteSelection::registerUndoSelectionMemento);
+    connect(mTracker, &uit_PlacementTracker::statusChanged, mScrollView,
+            &mw_ZoomScrollView::setStatusPlacementDescription);
+    connect(&mSelection, &mw_SiteSelection::selectionChanged, this, [this] {
+        mTracker->setSelectedSites(mSelection.selectedSites());
+        mValidator.scheduleValidation();
+    });
+}
+
+void mw_WindowController::updateToolGeometry()
+{
+    const QTransform toViewport = mScrollView->documentToViewport();
+    mTracker->setPanelFrame(toViewport.mapRect(mWorkspace.panelViewFrame()));
+    // Both rulers count from the page's corner.
+    const QPointF origin = toViewport.map(mWorkspace.panelViewFrame().topLeft());
+    const double scale = mScrollView->zoom() / 100;
+    const QPoint viewportInArea = mScrollView->viewport()->mapTo(mScrollView->parentWidget(), QPoint(0, 0));
+    mHorizontalRuler->setMapping(origin.x() + viewportInArea.x() - mHorizontalRuler->x(), scale);
+    mVerticalRuler->setMapping(origin.y() + viewportInArea.y() - mVerticalRuler->y(), scale);
+    mOverlay->update();
+}
+
+void mw_WindowController::updateTitle()
+{
+    if (mDocument)
+        setWindowTitle(mDocument->displayName() + QStringLiteral("[*]"));
+}
+
+// Pages
+
+uint32_t mw_WindowController::navigationIndex() const
+{
+    return mDocument ? mDocument->currentPanelIndex() : pf::kNotFound;
+}
+
+void mw_WindowController::setNavigationIndex(uint32_t index)
+{
+    if (mDocument && index < mDocument->panels().size())
+        mDocument->setCurrentPanelIndex(index);
+}
+
+std::shared_ptr<mw_Panel> mw_WindowController::panelForIndex(uint32_t index) const
+{
+    if (!mDocument || index == pf::kNotFound || index >= mDocument->panels().size())
+        return nullptr;
+    return mDocument->panels()[index];
+}
+
+std::shared_ptr<mw_Panel> mw_WindowController::currentPanel() const
+{
+    return panelForIndex(navigationIndex());
+}
+
+void mw_WindowController::showCurrentPanel()
+{
+    const std::shared_ptr<mw_Panel> panel = currentPanel();
+    mTracker->setPanel(panel);
+    mSelection.setPanel(panel);
+    mWorkspace.setPanel(panel);
+    mScrollView->setDocumentSize(panel ? std::optional<QSizeF>(mWorkspace.minFrameSize()) : std::nullopt);
+    updateToolGeometry();
+    const int row = panel ? int(navigationIndex()) : -1;
+    if (mNavPanel->currentRow() != row) {
+        const QSignalBlocker blocker(mNavPanel);
+        mNavPanel->setCurrentRow(row);
+    }
+    mValidator.scheduleValidation();
+}
+
+void mw_WindowController::rebuildNavigator()
+{
+    const QSignalBlocker blocker(mNavPanel);
+    mNavPanel->clear();
+    if (!mDocument)
+        return;
+    for (uint32_t i = 0; i < mDocument->panels().size(); ++i) {
+        auto* item = new QListWidgetItem(mDocument->panels()[i]->defaultName(), mNavPanel);
+        item->setTextAlignment(Qt::AlignHCenter);
+        updateNavigatorIcon(i);
+    }
+    mNavPanel->setCurrentRow(int(navigationIndex()));
+}
+
+void mw_WindowController::updateNavigatorIcon(uint32_t index)
+{
+    const std::shared_ptr<mw_Panel> panel = panelForIndex(index);
+    QListWidgetItem* item = mNavPanel->item(int(index));
+    if (!panel || !item)
+        return;
+    item->setIcon(QIcon(QPixmap::fromImage(panelThumbnail(*panel))));
+}
+
+// Zoom and rulers
+
+double mw_WindowController::zoom() const
+{
+    return mScrollView->zoom();
+}
+
+void mw_WindowController::setZoom(double zoom)
+{
+    setZoomToFit(false);
+    mScrollView->setZoom(std::clamp(zoom, kMinZoom, kMaxZoom));
+}
+
+bool mw_WindowController::zoomToFit() const
+{
+    return mScrollView->zoomToFit();
+}
+
+void mw_WindowController::setZoomToFit(bool fit)
+{
+    mScrollView->setZoomToFit(fit);
+}
+
+void mw_WindowController::setRulersVisible(bool visible)
+{
+    mRulersVisible = visible;
+    mHorizontalRuler->setVisible(visible);
+    mVerticalRuler->setVisible(visible);
+    mRulerCorner->setVisible(visible);
+    mValidator.scheduleValidation();
+}
+
+void mw_WindowController::refreshMeasurementUnitOfRulerView()
+{
+    const QString units = pf::UserDefaults::standard().integer(QStringLiteral("measurementUnit")) == 1
+                              ? QStringLiteral("Centimeters")
+                              : QStringLiteral("Inches");
+    mHorizontalRuler->setMeasurementUnits(units);
+    mVerticalRuler->setMeasurementUnits(units);
+}
+
+// Input
+
+QPointF mw_WindowController::panelPointFromViewport(const QPointF& point) const
+{
+    return mWorkspace.panelPointFromWorkspace(mScrollView->documentToViewport().inverted().map(point));
+}
+
+void mw_WindowController::mousePressedInPage(const QPointF& viewportPoint, Qt::KeyboardModifiers modifiers)
+{
+    const std::shared_ptr<mw_Panel> panel = currentPanel();
+    if (!panel)
+        return;
+    mDragHandled = false;
+    // A handle of the selection takes the press.
+    if (mTracker->grabAtLocation(viewportPoint) != uit_PlacementTracker::kNoGrab) {
+        mTracker->hoverAt(viewportPoint);
+        mTracker->trackSelection(viewportPoint);
+        mDragHandled = true;
+        return;
+    }
+    const pf::IndexSet hits = panel->querySitesIntersectingPoint(panelPointFromViewport(viewportPoint));
+    mSelection.onSitesClicked(hits, modifiers, [this, viewportPoint] {
+        mDragHandled = true;
+        return mTracker->dragSelection(viewportPoint);
+    });
+}
+
+void mw_WindowController::mouseDraggedInPage(const QPointF& pressPoint)
+{
+    if (!currentPanel())
+        return;
+    if (!mSelection.selectionIndexes().isEmpty()) {
+        mTracker->dragSelection(pressPoint);
+        return;
+    }
+    // Rubber band, kept in working-area points so that scrolling keeps it in place.
+    const QTransform toViewport = mScrollView->documentToViewport();
+    uit_MarqueeTool marquee(toViewport.inverted().map(pressPoint));
+    marquee.setViewTransform(toViewport);
+    mOverlay->addItem(&marquee);
+    QWidget* viewport = mScrollView->viewport();
+    pf::ModalTracker tracker(viewport);
+    pf::ModalTracker::Handlers handlers;
+    Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
+    handlers.modifiersChanged = [&](Qt::KeyboardModifiers now) { modifiers = now; };
+    handlers.moved = [&](const QPointF& position, Qt::KeyboardModifiers now) {
+        modifiers = now;
+        // Scroll when the band reaches past the edge.
+        const QRect area = viewport->rect();
+        const int dx = position.x() < area.left() ? int(position.x()) - area.left()
+                                                  : std::max(0, int(position.x()) - area.right());
+        const int dy = position.y() < area.top() ? int(position.y()) - area.top()
+                                                 : std::max(0, int(position.y()) - area.bottom());
+        if (dx != 0)
+            mScrollView->horizontalScrollBar()->setValue(mScrollView->horizontalScrollBar()->value() + dx);
+        if (dy != 0)
+            mScrollView->verticalScrollBar()->setValue(mScrollView->verticalScrollBar()->value() + dy);
+        const QTransform transform = mScrollView->documentToViewport();
+        marquee.setViewTransform(transform);
+        marquee.updateRectangle(transform.inverted().map(position));
+    };
+    marquee.setIsTracking(true);
+    tracker.run(std::move(handlers));
+    marquee.setIsTracking(false);
+    mOverlay->removeItem(&marquee);
+    const QRectF band = marquee.rectangle();
+    const QPointF from = mWorkspace.panelPointFromWorkspace(band.topLeft());
+    const QPointF to = mWorkspace.panelPointFromWorkspace(band.bottomRight());
+    setSiteSelectionWithSitesInRect(QRectF(from, to), modifiers);
+}
+
+void mw_WindowController::setSiteSelectionWithSitesInRect(const QRectF& rect, Qt::KeyboardModifiers modifiers)
+{
+    if (const std::shared_ptr<mw_Panel> panel = currentPanel())
+        mSelection.modifySelection(panel->querySitesIntersectingRect(rect), modifiers);
+}
+
+bool mw_WindowController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != mScrollView->viewport())
+        return QMainWindow::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        mScrollView->viewport()->setFocus(Qt::MouseFocusReason);
+        if (mouse->button() == Qt::RightButton) {
+            showContextMenu(mouse->globalPosition().toPoint());
+            return true;
+        }
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        mPressPoint = mouse->position();
+        mPressed = true;
+        mousePressedInPage(mouse->position(), mouse->modifiers());
+        if (mDragHandled)
+            mPressed = false;
+        return true;
+    }
+    case QEvent::MouseMove: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mPressed && (mouse->buttons() & Qt::LeftButton)) {
+            mPressed = false;
+            mouseDraggedInPage(mPressPoint);
+        } else if (!(mouse->buttons() & Qt::LeftButton)) {
+            mTracker->hoverAt(mouse->position());
+        }
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        mPressed = false;
+        return true;
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab && !(key->modifiers() & ~Qt::KeypadModifier)) {
+            tryToPerform(QStringLiteral("selectNextSite:"));
+            return true;
+        }
+        if (key->key() == Qt::Key_Backtab) {
+            tryToPerform(QStringLiteral("selectPreviousSite:"));
+            return true;
+        }
+        if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) {
+            tryToPerform(QStringLiteral("delete:"));
+            return true;
+        }
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+void mw_WindowController::showContextMenu(const QPoint& globalPosition)
+{
+    QMenu menu(uiText("Contextual Menu"), this);
+    const auto add = [&](const char* title, const char* id) {
+        QAction* action = menu.addAction(uiText(title));
+        const pf::ActionState state = validate(QString::fromLatin1(id));
+        action->setEnabled(state.enabled);
+        connect(action, &QAction::triggered, this, [this, id] { tryToPerform(QString::fromLatin1(id)); });
+    };
+    add("Bring to Front", "arrangeBringToFront:");
+    add("Send to Back", "arrangeSendToBack:");
+    add("Move Forward", "arrangeBringForward:");
+    add("Move Backward", "arrangeSendBackward:");
+    menu.addSeparator();
+    add("Group", "arrangeGroup:");
+    add("Ungroup", "arrangeUngroup:");
+    menu.exec(globalPosition);
+}
+
+void mw_WindowController::closeEvent(QCloseEvent* event)
+{
+    // Closing the document closes this window; a refused close keeps both.
+    if (mDocument && mController && !mController->closeDocument(mDocument.data())) {
+        event->ignore();
+        return;
+    }
+    mOverlay->removeItem(mTracker);
+    event->accept();
+}
+
+// Commands
+
+void mw_WindowController::deleteSelection()
+{
+    const pf::IndexSet indexes = mSelection.selectionIndexes();
+    if (indexes.isEmpty())
+        return;
+    mSelection.performBracketed("Delete",
+                                [&] { mSelection.sites().removeObjectsAtArrangedObjectIndexes(indexes); });
+}
+
+void mw_WindowController::registerActions()
+{
+    const auto hasSelection = [this](pf::ActionState& state) {
+        state.enabled = !mSelection.selectionIndexes().isEmpty();
+    };
+    pf::UndoManager* undo = mDocument ? mDocument->undoManager() : nullptr;
+    pf::Responder::addAction(
+        QStringLiteral("undo:"), [undo](const QVariant&) { undo->undo(); },
+        [undo](pf::ActionState& state) {
+            state.enabled = undo && undo->canUndo();
+            state.title = undo ? undo->undoMenuItemTitle() : QString();
+        });
+    pf::Responder::addAction(
+        QStringLiteral("redo:"), [undo](const QVariant&) { undo->redo(); },
+        [undo](pf::ActionState& state) {
+            state.enabled = undo && undo->canRedo();
+            state.title = undo ? undo->redoMenuItemTitle() : QString();
+        });
+    pf::Responder::addAction(QStringLiteral("saveDocument:"), [this](const QVariant&) {
+        if (mDocument)
+            mDocument->save();
+    });
+    pf::Responder::addAction(QStringLiteral("saveDocumentAs:"), [this](const QVariant&) {
+        if (mDocument)
+            mDocument->saveAs();
+    });
+    pf::Responder::addAction(QStringLiteral("performClose:"), [this](const QVariant&) { close(); });
+    pf::Responder::addAction(
+        QStringLiteral("delete:"), [this](const QVariant&) { deleteSelection(); }, hasSelection);
+    pf::Responder::addAction(QStringLiteral("selectAll:"),
+                             [this](const QVariant&) { mSelection.selectAll(); });
+    pf::Responder::addAction(QStringLiteral("deselectAll:"),
+                             [this](const QVariant&) { mSelection.deselectAll(); });
+    pf::Responder::addAction(QStringLiteral("selectAllText:"),
+                             [this](const QVariant&) { mSelection.selectAllOfType(mw_Site::kBodyText); });
+    pf::Responder::addAction(QStringLiteral("selectAllGraphics:"),
+                             [this](const QVariant&) { mSelection.selectAllOfType(mw_Site::kGraphic); });
+    pf::Responder::addAction(QStringLiteral("selectAllHidden:"),
+                             [this](const QVariant&) { mSelection.selectAllHidden(); });
+    pf::Responder::addAction(
+        QStringLiteral("selectNextSite:"), [this](const QVariant&) { mSelection.selectNextSite(); },
+        [this](pf::ActionState& state) { state.enabled = mSelection.canSelectNextSite(); });
+    pf::Responder::addAction(
+        QStringLiteral("selectPreviousSite:"), [this](const QVariant&) { mSelection.selectPreviousSite(); },
+        [this](pf::ActionState& state) { state.enabled = mSelection.canSelectPreviousSite(); });
+    pf::Responder::addAction(
+        QStringLiteral("hideSelection:"), [this](const QVariant&) { mSelection.hideSelection(); },
+        hasSelection);
+    pf::Responder::addAction(
+        QStringLiteral("unhideSelection:"), [this](const QVariant&) { mSelection.unhideSelection(); },
+        hasSelection);
+    pf::Responder::addAction(
+        QStringLiteral("zoomIn:"), [this](const QVariant&) { setZoom(zoom() * 2); },
+        [this](pf::ActionState& state) { state.enabled = zoom() < kMaxZoom; });
+    pf::Responder::addAction(
+        QStringLiteral("zoomOut:"), [this](const QVariant&) { setZoom(zoom() / 2); },
+        [this](pf::ActionState& state) { state.enabled = zoom() > kMinZoom; });
+    pf::Responder::addAction(QStringLiteral("zoomActualSize:"), [this](const QVariant&) { setZoom(100); });
+    pf::Responder::addAction(
+        QStringLiteral("zoomToFit:"), [this](const QVariant&) { setZoomToFit(!zoomToFit()); },
+        [this](pf::ActionState& state) {
+            state.checkable = true;
+            state.checked = zoomToFit();
+        });
+    pf::Responder::addAction(
+        QStringLiteral("toggleRulers:"), [this](const QVariant&) { setRulersVisible(!mRulersVisible); },
+        [this](pf::ActionState& state) {
+            state.title = mRulersVisible ? uiText("Hide Rulers") : uiText("Show Rulers");
+        });
+    pf::Responder::addAction(
+        QStringLiteral("nextPanel:"), [this](const QVariant&) { setNavigationIndex(navigationIndex() + 1); },
+        [this](pf::ActionState& state) {
+            state.enabled = mDocument && navigationIndex() + 1 < mDocument->panels().size();
+        });
+    pf::Responder::addAction(
+        QStringLiteral("prevPanel:"), [this](const QVariant&) { setNavigationIndex(navigationIndex() - 1); },
+        [this](pf::ActionState& state) {
+            state.enabled = navigationIndex() != pf::kNotFound && navigationIndex() > 0;
+        });
+}
+
+void mw_WindowController::addCommand(QMenu* menu, const QString& title, const pf::ActionId& id,
+                                     const QKeySequence& shortcut)
+{
+    QAction* action = menu->addAction(title);
+    if (!shortcut.isEmpty())
+        action->setShortcut(shortcut);
+    mValidator.addAction(action, id);
+}
+
+void mw_WindowController::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+    const auto menu = [&](const char* title) {
+        QMenu* m = bar->addMenu(uiText(title));
+        connect(m, &QMenu::aboutToShow, &mValidator, &pf::ActionValidator::validateNow);
+        return m;
+    };
+    QMenu* file = menu("&File");
+    addCommand(file, uiText("Save"), QStringLiteral("saveDocument:"), QKeySequence::Save);
+    addCommand(file, uiText("Save As…"), QStringLiteral("saveDocumentAs:"), QKeySequence::SaveAs);
+    file->addSeparator();
+    addCommand(file, uiText("Close"), QStringLiteral("performClose:"), QKeySequence::Close);
+
+    QMenu* edit = menu("&Edit");
+    addCommand(edit, uiText("Undo"), QStringLiteral("undo:"), QKeySequence::Undo);
+    addCommand(edit, uiText("Redo"), QStringLiteral("redo:"), QKeySequence::Redo);
+    edit->addSeparator();
+    addCommand(edit, uiText("Delete"), QStringLiteral("delete:"), QKeySequence::Delete);
+    edit->addSeparator();
+    addCommand(edit, uiText("Select All"), QStringLiteral("selectAll:"), QKeySequence::SelectAll);
+    addCommand(edit, uiText("Select All Text"), QStringLiteral("selectAllText:"), {});
+    addCommand(edit, uiText("Select All Graphics"), QStringLiteral("selectAllGraphics:"), {});
+    addCommand(edit, uiText("Select All Hidden"), QStringLiteral("selectAllHidden:"), {});
+    addCommand(edit, uiText("Deselect All"), QStringLiteral("deselectAll:"),
+               QKeySequence(QStringLiteral("Ctrl+Shift+A")));
+    addCommand(edit, uiText("Select Next Object"), QStringLiteral("selectNextSite:"), {});
+    addCommand(edit, uiText("Select Previous Object"), QStringLiteral("selectPreviousSite:"), {});
+
+    QMenu* view = menu("&View");
+    addCommand(view, uiText("Zoom In"), QStringLiteral("zoomIn:"), QKeySequence::ZoomIn);
+    addCommand(view, uiText("Zoom Out"), QStringLiteral("zoomOut:"), QKeySequence::ZoomOut);
+    addCommand(view, uiText("Actual Size"), QStringLiteral("zoomActualSize:"),
+               QKeySequence(QStringLiteral("Ctrl+0")));
+    addCommand(view, uiText("Zoom to Fit"), QStringLiteral("zoomToFit:"), {});
+    view->addSeparator();
+    addCommand(view, uiText("Show Rulers"), QStringLiteral("toggleRulers:"),
+               QKeySequence(QStringLiteral("Ctrl+R")));
+
+    QMenu* arrange = menu("&Arrange");
+    addCommand(arrange, uiText("Hide"), QStringLiteral("hideSelection:"), {});
+    addCommand(arrange, uiText("Unhide"), QStringLiteral("unhideSelection:"), {});
+
+    QMenu* page = menu("&Page");
+    addCommand(page, uiText("Next Page"), QStringLiteral("nextPanel:"),
+               QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+    addCommand(page, uiText("Previous Page"), QStringLiteral("prevPanel:"),
+               QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+    mValidator.validateNow();
+}

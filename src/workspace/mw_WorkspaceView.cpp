@@ -1,0 +1,198 @@
+#include "workspace/mw_WorkspaceView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QPainter>
+
+#include "document/mw_Document.h"
+
+namespace {
+
+// The drop shadow: offset down and right, softened over a few points.
+void paintShadow(QPainter& painter, const QRectF& page)
+{
+    constexpr double kOffset = 5.0;
+    constexpr int kSteps = 5;
+    const QRectF shadow = page.translated(kOffset, kOffset);
+    painter.setPen(Qt::NoPen);
+    for (int i = kSteps; i >= 1; --i) {
+        const double grow = i * 1.0;
+        painter.setBrush(QColor(0, 0, 0, 18));
+        painter.drawRect(shadow.adjusted(-grow + 1, -grow + 1, grow - 1, grow - 1));
+    }
+}
+
+} // namespace
+
+mw_WorkspaceView::mw_WorkspaceView(QObject* parent) : QObject(parent)
+{
+    mSettle.setSingleShot(true);
+    mSettle.setInterval(kZoomSettleMs);
+    connect(&mSettle, &QTimer::timeout, this, &mw_WorkspaceView::settleZoom);
+}
+
+void mw_WorkspaceView::setPanel(const std::shared_ptr<mw_Panel>& panel)
+{
+    if (panel == mPanel)
+        return;
+    const QSizeF oldSize = minFrameSize();
+    mPanel = panel;
+    observePanel();
+    invalidate();
+    if (minFrameSize() != oldSize)
+        emit frameSizeChanged();
+}
+
+void mw_WorkspaceView::observePanel()
+{
+    for (const auto& connection : mPanelConnections)
+        disconnect(connection);
+    mPanelConnections.clear();
+    if (!mPanel) {
+        observeSites();
+        return;
+    }
+    mPanelConnections.push_back(connect(mPanel.get(), &mw_Panel::placementChanged, this, [this] {
+        invalidate();
+        emit frameSizeChanged();
+    }));
+    const auto sitesChanged = [this] {
+        observeSites();
+        invalidate();
+    };
+    mPanelConnections.push_back(connect(mPanel.get(), &mw_Panel::sitesInserted, this, sitesChanged));
+    mPanelConnections.push_back(connect(mPanel.get(), &mw_Panel::sitesRemoved, this, sitesChanged));
+    mPanelConnections.push_back(connect(mPanel.get(), &mw_Panel::sitesReset, this, sitesChanged));
+    if (mw_Document* document = mPanel->document())
+        mPanelConnections.push_back(
+            connect(document, &mw_Document::documentDidChange, this, [this] { invalidate(); }));
+    observeSites();
+}
+
+void mw_WorkspaceView::observeSites()
+{
+    for (const auto& connection : mSiteConnections)
+        disconnect(connection);
+    mSiteConnections.clear();
+    if (!mPanel)
+        return;
+    for (const std::shared_ptr<mw_Site>& site : mPanel->sites()) {
+        mSiteConnections.push_back(
+            connect(site.get(), &mw_Site::geometryChanged, this, [this] { invalidate(); }));
+        mSiteConnections.push_back(
+            connect(site.get(), &mw_Site::needsRedrawChanged, this, [this] { invalidate(); }));
+    }
+}
+
+void mw_WorkspaceView::setMargin(double margin)
+{
+    margin = std::abs(margin);
+    if (margin == mMargin)
+        return;
+    mMargin = margin;
+    emit frameSizeChanged();
+    emit needsDisplay();
+}
+
+QSizeF mw_WorkspaceView::panelViewSize() const
+{
+    return mPanel ? mPanel->placement().size() * kPointsPerUnit : QSizeF(0, 0);
+}
+
+QSizeF mw_WorkspaceView::minFrameSize() const
+{
+    return panelViewSize() + QSizeF(2 * mMargin, 2 * mMargin);
+}
+
+QRectF mw_WorkspaceView::panelViewFrame(const QSizeF& workspaceSize) const
+{
+    const QSizeF panel = panelViewSize();
+    return QRectF(QPointF(std::max(0.0, (workspaceSize.width() - panel.width()) / 2),
+                          std::max(0.0, (workspaceSize.height() - panel.height()) / 2)),
+                  panel);
+}
+
+QPointF mw_WorkspaceView::panelPointFromWorkspace(const QPointF& point) const
+{
+    const QPointF origin = mPanel ? mPanel->placement().topLeft() : QPointF();
+    return (point - panelViewFrame().topLeft()) / kPointsPerUnit + origin;
+}
+
+QRectF mw_WorkspaceView::workspaceRectFromPanel(const QRectF& rect) const
+{
+    const QPointF origin = mPanel ? mPanel->placement().topLeft() : QPointF();
+    return QRectF((rect.topLeft() - origin) * kPointsPerUnit + panelViewFrame().topLeft(),
+                  rect.size() * kPointsPerUnit);
+}
+
+void mw_WorkspaceView::invalidate()
+{
+    mCacheValid = false;
+    emit needsDisplay();
+}
+
+void mw_WorkspaceView::paint(QPainter& painter, const QRectF& exposed, double zoom, double pixelRatio)
+{
+    if (!mPanel)
+        return;
+    const QRectF page = panelViewFrame();
+    painter.save();
+    paintShadow(painter, page);
+    painter.fillRect(page, Qt::white);
+
+    const double scale = zoom / 100 * pixelRatio; // device pixels per point
+    const QRectF wanted = exposed.intersected(page);
+    mLastExposed = wanted;
+    mLastScale = scale;
+    if (!wanted.isEmpty()) {
+        if (!mCacheValid || !mCacheArea.contains(wanted)) {
+            render(wanted, scale);
+        } else if (mCacheScale != scale) {
+            // Zooming: show the cached page scaled until the zoom settles.
+            mSettle.start();
+        }
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setClipRect(page);
+        painter.drawImage(mCacheArea, mCache);
+    }
+    painter.restore();
+}
+
+void mw_WorkspaceView::settleZoom()
+{
+    mSettle.stop();
+    if (mLastScale > 0 && mCacheScale != mLastScale && !mLastExposed.isEmpty()) {
+        mCacheValid = false;
+        emit needsDisplay();
+    }
+}
+
+void mw_WorkspaceView::render(const QRectF& wanted, double scale)
+{
+    const QRectF page = panelViewFrame();
+    const qint64 pagePixels = qint64(page.width() * scale) * qint64(page.height() * scale);
+    QRectF area = page;
+    if (pagePixels > kWholePageCacheLimit) {
+        // Cache the visible part with room to scroll a little.
+        const double grow = std::max(wanted.width(), wanted.height()) / 2;
+        area = wanted.adjusted(-grow, -grow, grow, grow).intersected(page);
+    }
+    const QSize pixels(std::max(1, int(std::ceil(area.width() * scale))),
+                       std::max(1, int(std::ceil(area.height() * scale))));
+    mCache = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    mCache.fill(Qt::transparent);
+    {
+        QPainter painter(&mCache);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(pixels.width() / area.width(), pixels.height() / area.height());
+        painter.translate(page.topLeft() - area.topLeft());
+        painter.scale(kPointsPerUnit, kPointsPerUnit);
+        painter.translate(-mPanel->placement().topLeft());
+        mPanel->draw(painter);
+    }
+    mCacheArea = area;
+    mCacheScale = scale;
+    mCacheValid = true;
+    ++mRenderCount;
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QImage>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QTimer>
+
+#include "document/mw_Panel.h"
+
+class QPainter;
+
+// The page area of the document window, in points: the current panel centred on a working area with a
+// margin on every side, drawn as a white page with a drop shadow. The panel's drawing is cached as an
+// image at the zoom it was rendered for; the cache is renewed when the document changes and when the
+// zoom has settled, so dragging and wheel-zooming never re-render the page per step. Painted by the
+// zoom scroll view, whose painter maps points to the viewport.
+class mw_WorkspaceView : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr double kPointsPerUnit = 72.0 / mw_Panel::kUnitsPerInch;
+    // How long the zoom must stay before the page is rendered for it.
+    static constexpr int kZoomSettleMs = 150;
+    // A page larger than this many pixels at the zoom caches only the visible part.
+    static constexpr qint64 kWholePageCacheLimit = qint64(4096) * 4096;
+
+    explicit mw_WorkspaceView(QObject* parent = nullptr);
+
+    [[nodiscard]] const std::shared_ptr<mw_Panel>& panel() const { return mPanel; }
+    void setPanel(const std::shared_ptr<mw_Panel>& panel);
+    [[nodiscard]] double margin() const { return mMargin; }
+    void setMargin(double margin);
+
+    // The panel's size in points: its placement (1/256 inch) times 72/256; zero without a panel.
+    [[nodiscard]] QSizeF panelViewSize() const;
+    // The working area: the panel plus the margin on every side.
+    [[nodiscard]] QSizeF minFrameSize() const;
+    // Where the page lies in the working area, never at a negative origin.
+    [[nodiscard]] QRectF panelViewFrame(const QSizeF& workspaceSize) const;
+    [[nodiscard]] QRectF panelViewFrame() const { return panelViewFrame(minFrameSize()); }
+    // Points of the working area to panel units and back.
+    [[nodiscard]] QPointF panelPointFromWorkspace(const QPointF& point) const;
+    [[nodiscard]] QRectF workspaceRectFromPanel(const QRectF& rect) const;
+
+    // Paints the exposed part of the working area; `zoom` in percent, `pixelRatio` of the device.
+    void paint(QPainter& painter, const QRectF& exposed, double zoom, double pixelRatio = 1.0);
+    // Drops the cached page (the document changed).
+    void invalidate();
+    // How many times the page was rendered (the cache's misses).
+    [[nodiscard]] int renderCount() const { return mRenderCount; }
+    // Renders now what the settle timer would render.
+    void settleZoom();
+
+signals:
+    // Something the view shows changed: the caller repaints.
+    void needsDisplay();
+    // The working area's size changed.
+    void frameSizeChanged();
+
+private:
+    void observePanel();
+    void observeSites();
+    void render(const QRectF& area, double scale);
+
+    std::shared_ptr<mw_Panel> mPanel;
+    std::vector<QMetaObject::Connection> mPanelConnections;
+    std::vector<QMetaObject::Connection> mSiteConnections;
+    double mMargin = 9.0;
+
+    QImage mCache;
+    QRectF mCacheArea; // the working-area points the cache covers
+    double mCacheScale = 0;
+    bool mCacheValid = false;
+    int mRenderCount = 0;
+    QTimer mSettle;
+    QRectF mLastExposed;
+    double mLastScale = 0;
+};

@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QImage>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "platform/ui/RulerWidget.h"
+#include "support/EventScript.h"
+#include "support/TestSupport.h"
+#include "workspace/WorkspaceTestSupport.h"
+#include "workspace/mw_OverlayView.h"
+#include "workspace/mw_WindowController.h"
+#include "workspace/mw_ZoomScrollView.h"
+#include "workspace/uit_PlacementTracker.h"
+
+namespace {
+
+void click(QWidget* widget, const QPoint& at, Qt::KeyboardModifiers modifiers = {})
+{
+    const QPointF global = widget->mapToGlobal(QPointF(at));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton,
+                      modifiers);
+    QCoreApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton,
+                        modifiers);
+    QCoreApplication::sendEvent(widget, &release);
+}
+
+// Plays the steps as a person's input, one event at a time, and returns when all have run.
+void play(std::vector<pwtest::Script::Step> steps)
+{
+    QEventLoop loop;
+    steps.push_back([&loop] { loop.quit(); });
+    pwtest::Script script(std::move(steps));
+    loop.exec();
+}
+
+void keyClick(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = {})
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QCoreApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QCoreApplication::sendEvent(widget, &release);
+}
+
+class WindowControllerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        document = wstest::emptyDocument(2);
+        const auto panel = document->panels()[0];
+        for (int i = 0; i < 3; ++i)
+            wstest::addFill(*panel, {500.0 + 500 * i, 700.0 + 300 * i}, QSize(600, 400));
+        wstest::forgetUndo(*document);
+        window = std::make_unique<mw_WindowController>(*document, nullptr);
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->resize(1000, 760);
+        window->show();
+        QCoreApplication::processEvents();
+    }
+
+    [[nodiscard]] QAction* action(const char* id) const
+    {
+        return window->validator().action(QString::fromLatin1(id));
+    }
+
+    // Where a panel point shows in the scroll view's viewport.
+    [[nodiscard]] QPoint inViewport(const QPointF& panelPoint) const
+    {
+        const QRectF box = window->workspaceView().workspaceRectFromPanel(QRectF(panelPoint, QSizeF(0, 0)));
+        return window->scrollView()->documentToViewport().map(box.topLeft()).toPoint();
+    }
+
+    std::unique_ptr<mw_Document> document;
+    std::unique_ptr<mw_WindowController> window;
+};
+
+TEST_F(WindowControllerTest, OpensOnTheFirstPageZoomedToFit)
+{
+    EXPECT_EQ(window->navigationIndex(), 0u);
+    EXPECT_EQ(document->panels()[0]->placement(), QRectF(0, 0, 2048, 2688)) << "the page the tests click on";
+    EXPECT_TRUE(window->zoomToFit());
+    EXPECT_FALSE(window->rulersVisible());
+    EXPECT_TRUE(window->selection().selectionIndexes().isEmpty());
+    EXPECT_EQ(window->navigator()->count(), 2);
+    EXPECT_EQ(window->panelForIndex(pf::kNotFound), nullptr);
+    EXPECT_EQ(window->panelForIndex(2), nullptr);
+    window->setZoom(0.5);
+    EXPECT_EQ(window->zoom(), 1);
+    EXPECT_FALSE(window->zoomToFit()) << "a manual zoom ends zoom to fit";
+    window->setZoom(5000);
+    EXPECT_EQ(window->zoom(), 1600);
+    window->navigator()->setCurrentRow(1);
+    EXPECT_EQ(document->currentPanelIndex(), 1u);
+    EXPECT_EQ(window->workspaceView().panel(), document->panels()[1]);
+}
+
+TEST_F(WindowControllerTest, MenuItemsFollowTheWindowsState)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+        const char* id;
+        bool enabled;
+        bool checked;
+        const char* title;
+    } cases[] = {
+        {"nothing selected", [] {}, "delete:", false, false, nullptr},
+        {"a selection", [this] { window->selection().selectAll(); }, "delete:", true, false, nullptr},
+        {"hidden rulers", [] {}, "toggleRulers:", true, false, "Show Rulers"},
+        {"shown rulers", [this] { window->setRulersVisible(true); }, "toggleRulers:", true, false,
+         "Hide Rulers"},
+        {"zoom to fit", [] {}, "zoomToFit:", true, true, nullptr},
+        {"manual zoom", [this] { window->setZoom(150); }, "zoomToFit:", true, false, nullptr},
+        {"first page", [] {}, "prevPanel:", false, false, nullptr},
+        {"first page", [] {}, "nextPanel:", true, false, nullptr},
+        {"last page", [this] { window->setNavigationIndex(1); }, "nextPanel:", false, false, nullptr},
+        {"nothing done", [] {}, "undo:", false, false, "Undo"},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        window->validator().validateNow();
+        QAction* item = action(c.id);
+        ASSERT_NE(item, nullptr) << c.id;
+        EXPECT_EQ(item->isEnabled(), c.enabled) << c.what;
+        EXPECT_EQ(item->isChecked(), c.checked) << c.what;
+        if (c.title) {
+            EXPECT_EQ(item->text(), QString::fromLatin1(c.title)) << c.what;
+        }
+        window->selection().deselectAll();
+        window->setRulersVisible(false);
+        window->setZoomToFit(true);
+        window->setNavigationIndex(0);
+    }
+}
+
+TEST_F(WindowControllerTest, ADisabledCommandNeverRuns)
+{
+    window->validator().validateNow();
+    ASSERT_FALSE(action("delete:")->isEnabled());
+    keyClick(window->scrollView()->viewport(), Qt::Key_Delete);
+    action("delete:")->trigger();
+    EXPECT_EQ(document->panels()[0]->sites().size(), 3u);
+
+    window->selection().setSiteSelection(pf::IndexSet(1), mw_SiteSelection::kReplace);
+    keyClick(window->scrollView()->viewport(), Qt::Key_Backspace);
+    EXPECT_EQ(document->panels()[0]->sites().size(), 2u);
+    document->undoManager()->closeEventGroup();
+    document->undoManager()->undo();
+    EXPECT_EQ(document->panels()[0]->sites().size(), 3u);
+    EXPECT_EQ(window->selection().selectionIndexes(), pf::IndexSet(1));
+}
+
+TEST_F(WindowControllerTest, ClicksAndTabSelectSites)
+{
+    const auto panel = document->panels()[0];
+    QWidget* viewport = window->scrollView()->viewport();
+    click(viewport, inViewport({1000, 1000}));
+    EXPECT_EQ(window->selection().selectionIndexes(), pf::IndexSet(1));
+    click(viewport, inViewport({1500, 1300}), Qt::ShiftModifier);
+    EXPECT_EQ(window->selection().selectionIndexes(), pf::IndexSet({1, 2}));
+    EXPECT_EQ(window->placementTracker()->selectedSites().size(), 2u);
+    click(viewport, inViewport({1900, 2600}));
+    EXPECT_TRUE(window->selection().selectionIndexes().isEmpty()) << "a click on empty page";
+    keyClick(viewport, Qt::Key_Tab);
+    EXPECT_EQ(window->selection().selectionIndexes(), pf::IndexSet(0));
+    keyClick(viewport, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(window->selection().selectionIndexes(), pf::IndexSet(2));
+}
+
+TEST_F(WindowControllerTest, PressingOnTheSelectionDragsIt)
+{
+    const auto panel = document->panels()[0];
+    const auto site = panel->sites()[1];
+    window->setZoom(100);
+    window->selection().setSiteSelection(pf::IndexSet(1), mw_SiteSelection::kReplace);
+    QWidget* viewport = window->scrollView()->viewport();
+    const QPointF from = inViewport(wstest::centre(*panel, *site));
+    const QPointF before = wstest::centre(*panel, *site);
+    using pwtest::mouse;
+    // The pointer over the right-hand size handle shows the resize cursor.
+    for (const auto& area : window->placementTracker()->trackingAreas()) {
+        if (area.grab == 6) {
+            QMouseEvent hover(QEvent::MouseMove, area.rect.center(),
+                              viewport->mapToGlobal(area.rect.center()), Qt::NoButton, Qt::NoButton, {});
+            QCoreApplication::sendEvent(viewport, &hover);
+        }
+    }
+    EXPECT_EQ(viewport->cursor().shape(), Qt::SizeHorCursor);
+    play({mouse(viewport, QEvent::MouseButtonPress, from),
+          mouse(viewport, QEvent::MouseMove, from + QPointF(30, 0)),
+          mouse(viewport, QEvent::MouseMove, from + QPointF(72, 36)),
+          mouse(viewport, QEvent::MouseButtonRelease, from + QPointF(72, 36))});
+    EXPECT_EQ(wstest::centre(*panel, *site), before + QPointF(256, 128));
+    EXPECT_EQ(window->selection().selectionIndexes(), pf::IndexSet(1));
+    document->undoManager()->closeEventGroup();
+    EXPECT_EQ(document->undoManager()->undoCount(), 1);
+    EXPECT_EQ(document->undoManager()->undoActionName(), QStringLiteral("Move"));
+    document->undoManager()->undo();
+    EXPECT_EQ(wstest::centre(*panel, *site), before);
+}
+
+TEST_F(WindowControllerTest, AMarqueeSelectsWhatItTouches)
+{
+    window->setZoom(100);
+    QWidget* viewport = window->scrollView()->viewport();
+    // From empty page at the top left to the middle of the second site.
+    const QPointF from = inViewport({100, 100});
+    const QPointF to = inViewport({1000, 1000});
+    using pwtest::mouse;
+    play({mouse(viewport, QEvent::MouseButtonPress, from),
+          mouse(viewport, QEvent::MouseMove, from + QPointF(5, 5)), mouse(viewport, QEvent::MouseMove, to),
+          mouse(viewport, QEvent::MouseButtonRelease, to)});
+    EXPECT_EQ(window->selection().selectionIndexes(), pf::IndexSet({0, 1}));
+    EXPECT_EQ(window->overlayView()->items().size(), 1u) << "the band is gone";
+}
+
+TEST_F(WindowControllerTest, RulersFollowTheMeasurementPreference)
+{
+    window->setRulersVisible(true);
+    const auto rulers = window->findChildren<pf::RulerWidget*>();
+    ASSERT_EQ(rulers.size(), 2);
+    for (const auto* ruler : rulers) {
+        EXPECT_TRUE(ruler->isVisible());
+        EXPECT_EQ(ruler->measurementUnits(), QStringLiteral("Inches"));
+        EXPECT_EQ(ruler->reservedThicknessForMarkers(), 10);
+    }
+}
+
+// A person's view of the window: a selected site with its handles, at 100 % and 400 %.
+TEST_F(WindowControllerTest, ScreenshotsOfASelectedSite)
+{
+    window->setRulersVisible(true);
+    window->selection().setSiteSelection(pf::IndexSet(1), mw_SiteSelection::kReplace);
+    const QPointF centre(1000, 1000);
+    for (double zoom : {100.0, 400.0}) {
+        window->setZoom(zoom);
+        mw_ZoomScrollView* view = window->scrollView();
+        const QPointF point =
+            window->workspaceView().workspaceRectFromPanel(QRectF(centre, QSizeF())).topLeft();
+        view->horizontalScrollBar()->setValue(int(point.x() * zoom / 100 - view->viewport()->width() / 2));
+        view->verticalScrollBar()->setValue(int(point.y() * zoom / 100 - view->viewport()->height() / 2));
+        window->workspaceView().settleZoom();
+        QCoreApplication::processEvents();
+        const QImage shot = window->grab().toImage();
+        const QString name = QStringLiteral("workspace/document-window-%1.png").arg(int(zoom));
+        EXPECT_TRUE(shot.save(pwtest::outputPath(name))) << name.toStdString();
+
+        // The top-left size handle is drawn where the tracker expects it.
+        const uit_PlacementTracker* tracker = window->placementTracker();
+        QRectF handle;
+        for (const auto& area : tracker->trackingAreas()) {
+            if (area.grab == 0)
+                handle = area.rect;
+        }
+        ASSERT_FALSE(handle.isEmpty()) << zoom;
+        const QImage viewport = view->viewport()->grab().toImage();
+        const QColor edge =
+            viewport.pixelColor(handle.adjusted(2, 2, -2, -2).toRect().topLeft() + QPoint(1, 5));
+        EXPECT_LT(edge.lightness(), 60) << "the top-left handle's dark edge at " << zoom;
+    }
+}
+
+} // namespace

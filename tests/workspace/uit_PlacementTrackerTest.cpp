@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include "workspace/WorkspaceTestSupport.h"
+#include "workspace/mw_SiteSelection.h"
+#include "workspace/uit_PlacementTracker.h"
+
+namespace {
+
+// Two fills on the first page; the tracker's view shows the page at one pixel per panel unit, so view
+// points are panel points.
+class PlacementTrackerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        document = wstest::emptyDocument();
+        panel = document->panels()[0];
+        first = wstest::addFill(*panel, {600, 600});
+        second = wstest::addFill(*panel, {1200, 900});
+        wstest::forgetUndo(*document);
+        selection = std::make_unique<mw_SiteSelection>(
+            mw_SiteSelection::Navigation{[this] { return document->currentPanelIndex(); },
+                                         [this](uint32_t index) { document->setCurrentPanelIndex(index); }});
+        selection->setPanel(panel);
+        tracker.setPanel(panel);
+        tracker.setPanelFrame(panel->placement());
+        QObject::connect(&tracker, &uit_PlacementTracker::registerUndoSelectionMemento, selection.get(),
+                         &mw_SiteSelection::registerUndoSelectionMemento);
+        QObject::connect(selection.get(), &mw_SiteSelection::selectionChanged,
+                         [this] { tracker.setSelectedSites(selection->selectedSites()); });
+    }
+
+    [[nodiscard]] QPointF at(const mw_Site& site) const { return wstest::centre(*panel, site); }
+    [[nodiscard]] pf::UndoManager& undo() const { return *document->undoManager(); }
+
+    std::unique_ptr<mw_Document> document;
+    std::shared_ptr<mw_Panel> panel;
+    std::shared_ptr<mw_Site> first;
+    std::shared_ptr<mw_Site> second;
+    std::unique_ptr<mw_SiteSelection> selection;
+    uit_PlacementTracker tracker;
+};
+
+TEST_F(PlacementTrackerTest, HandlesFollowWhatEverySelectedPlacementAllows)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void()> prepare;
+        uint16_t mask;
+    } cases[] = {
+        {"free placements", [] {}, 0x7FF},
+        {"one cannot rotate", [this] { first->placement()->setCanRotate(false); }, 0x5FF},
+        {"one keeps its aspect ratio", [this] { second->placement()->setShouldMaintainAspectRatio(true); },
+         0x70F},
+        {"one cannot move or size",
+         [this] {
+             first->placement()->setCanMove(false);
+             first->placement()->setCanSize(false);
+         },
+         0x600},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        c.prepare();
+        selection->setSiteSelection({0, 1}, mw_SiteSelection::kReplace);
+        EXPECT_EQ(tracker.grabMetrics().enableMask, c.mask) << c.what;
+    }
+    selection->deselectAll();
+    // An empty selection counts as all of them keeping the aspect ratio: corners only.
+    EXPECT_EQ(tracker.grabMetrics().enableMask, 0x70F);
+    EXPECT_TRUE(tracker.trackingAreas().empty());
+}
+
+TEST_F(PlacementTrackerTest, ResizeCursorsFollowTheRotation)
+{
+    selection->setSiteSelection(pf::IndexSet(1), mw_SiteSelection::kReplace);
+    ASSERT_DOUBLE_EQ(second->placement()->rotationAngleInDegrees(), 360);
+    EXPECT_EQ(tracker.cursorForGrab(6).shape(), Qt::SizeHorCursor);
+    EXPECT_EQ(tracker.cursorForGrab(5).shape(), Qt::SizeVerCursor);
+    EXPECT_EQ(tracker.cursorForGrab(1).shape(), Qt::SizeBDiagCursor);
+    EXPECT_EQ(tracker.cursorForGrab(0).shape(), Qt::SizeFDiagCursor);
+    EXPECT_EQ(tracker.cursorForGrab(8).shape(), Qt::OpenHandCursor);
+    EXPECT_EQ(tracker.cursorForGrab(uit_PlacementTracker::kNoGrab).shape(), Qt::ArrowCursor);
+    second->placement()->setBaselineAngle(49152); // a quarter turn
+    EXPECT_EQ(tracker.cursorForGrab(6).shape(), Qt::SizeVerCursor)
+        << second->placement()->rotationAngleInDegrees();
+}
+
+TEST_F(PlacementTrackerTest, HandlesLieOnThePrimaryOutline)
+{
+    selection->setSiteSelection({0, 1}, mw_SiteSelection::kReplace);
+    const QPointF c = at(*second);
+    // Grab areas of the primary (last selected) placement: the move grab at its centre, the right-hand
+    // size grab half its grown length (512 + 4) to the right.
+    EXPECT_EQ(tracker.grabAtLocation(c), uit_PlacementTracker::kMoveGrab);
+    EXPECT_EQ(tracker.grabAtLocation(c + QPointF(258, 0)), 6u);
+    EXPECT_EQ(tracker.grabAtLocation(at(*first)), uit_PlacementTracker::kNoGrab);
+    tracker.setActiveGrabIndex(42);
+    EXPECT_EQ(tracker.activeGrabIndex(), uit_PlacementTracker::kNoGrab) << "out of range is ignored";
+}
+
+TEST_F(PlacementTrackerTest, DraggingMovesEverySelectedSiteAsOneUndoStep)
+{
+    selection->setSiteSelection({0, 1}, mw_SiteSelection::kReplace);
+    const QPointF before0 = at(*first);
+    const QPointF before1 = at(*second);
+    ASSERT_TRUE(tracker.beginTracking(before1));
+    tracker.dragTo(before1 + QPointF(40, 10), {});
+    tracker.dragTo(before1 + QPointF(100, -30), {});
+    EXPECT_EQ(at(*second), before1) << "the sites stay until the drag completes";
+    EXPECT_EQ(tracker.modifiedPlacements().size(), 2u);
+    ASSERT_TRUE(tracker.complete());
+    EXPECT_FALSE(tracker.isTracking());
+    EXPECT_EQ(at(*first), before0 + QPointF(100, -30));
+    EXPECT_EQ(at(*second), before1 + QPointF(100, -30));
+
+    undo().closeEventGroup();
+    EXPECT_EQ(undo().undoCount(), 1);
+    EXPECT_EQ(undo().undoActionName(), QStringLiteral("Move"));
+    selection->deselectAll();
+    undo().undo();
+    EXPECT_EQ(at(*first), before0);
+    EXPECT_EQ(at(*second), before1);
+    EXPECT_EQ(selection->selectionIndexes(), pf::IndexSet({0, 1})) << "undo brings the selection back";
+    undo().redo();
+    EXPECT_EQ(at(*second), before1 + QPointF(100, -30));
+}
+
+TEST_F(PlacementTrackerTest, CancelAndReleaseWithoutDragChangeNothing)
+{
+    selection->setSiteSelection(pf::IndexSet(0), mw_SiteSelection::kReplace);
+    const QPointF before = at(*first);
+    ASSERT_TRUE(tracker.beginTracking(before));
+    tracker.dragTo(before + QPointF(50, 50), {});
+    tracker.cancel();
+    EXPECT_EQ(at(*first), before);
+    EXPECT_TRUE(tracker.modifiedPlacements().empty());
+
+    ASSERT_TRUE(tracker.beginTracking(before));
+    EXPECT_FALSE(tracker.complete()) << "a release without a drag";
+    undo().closeEventGroup();
+    EXPECT_EQ(undo().undoCount(), 0);
+}
+
+TEST_F(PlacementTrackerTest, SizeHandlesResizeFromTheOppositeSideOrTheCentre)
+{
+    const struct
+    {
+        const char* what;
+        uint32_t grab;
+        Qt::KeyboardModifiers modifiers;
+        double length;
+        double pivotShift;
+    } cases[] = {
+        {"right handle", 6, {}, 612, 50},
+        {"right handle with Ctrl", 6, Qt::ControlModifier, 712, 0},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        selection->setSiteSelection(pf::IndexSet(0), mw_SiteSelection::kReplace);
+        const QPointF centre = at(*first);
+        const QPointF handle = centre + QPointF(258, 0);
+        tracker.hoverAt(handle);
+        ASSERT_EQ(tracker.activeGrabIndex(), c.grab) << c.what;
+        ASSERT_TRUE(tracker.beginTracking(handle));
+        tracker.dragTo(handle + QPointF(100, 0), c.modifiers);
+        EXPECT_NEAR(tracker.modifiedPlacements().front()->size().width(), c.length, 2) << c.what;
+        ASSERT_TRUE(tracker.complete());
+        EXPECT_NEAR(first->placement()->size().width(), c.length, 2) << c.what;
+        EXPECT_NEAR(at(*first).x() - centre.x(), c.pivotShift, 2) << c.what;
+        EXPECT_EQ(first->undoManager()->undoActionName(), QStringLiteral("Resize")) << c.what;
+    }
+}
+
+TEST_F(PlacementTrackerTest, StatusTellsWhereTheSiteIsWhileDragging)
+{
+    QStringList statuses;
+    QObject::connect(&tracker, &uit_PlacementTracker::statusChanged,
+                     [&](const QString& s) { statuses << s; });
+    selection->setSiteSelection(pf::IndexSet(0), mw_SiteSelection::kReplace);
+    ASSERT_FALSE(statuses.isEmpty());
+    // 600/256 inch and 512/256 inch.
+    EXPECT_TRUE(statuses.back().contains(QStringLiteral("2.34"))) << statuses.back().toStdString();
+    EXPECT_TRUE(statuses.back().contains(QStringLiteral("2.00"))) << statuses.back().toStdString();
+    ASSERT_TRUE(tracker.beginTracking(at(*first)));
+    tracker.dragTo(at(*first) + QPointF(256, 0), {});
+    EXPECT_TRUE(statuses.back().contains(QStringLiteral("3.34"))) << statuses.back().toStdString();
+    tracker.cancel();
+    selection->deselectAll();
+    EXPECT_EQ(statuses.back(), QString());
+}
+
+} // namespace
