@@ -7,9 +7,9 @@
 #include <QImageWriter>
 #include <QPixmap>
 #include <QScreen>
-#include <poppler-qt6.h>
 
 #include "engine/graphics/cf_Eps.h"
+#include "engine/graphics/cf_PdfReader.h"
 #include "foundation/cf_Failure.h"
 #include "foundation/cf_UniformTypeId.h"
 #include "platform/TypeIdentifiers.h"
@@ -56,20 +56,16 @@ cf_ImageSourceRef MakeSource(QByteArray data, const QString& hint)
 
 QImage RenderFirstPage(const QByteArray& pdf)
 {
-    const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(pdf);
-    if (!document || document->isLocked() || document->numPages() < 1)
+    const cf_PdfReader* reader = cf_PdfReader::Get();
+    const std::unique_ptr<cf_PdfDocument> document = reader ? reader->Open(pdf) : nullptr;
+    if (!document || document->PageCount() < 1)
         return {};
-    document->setRenderHint(Poppler::Document::Antialiasing);
-    document->setRenderHint(Poppler::Document::TextAntialiasing);
-    const std::unique_ptr<Poppler::Page> page = document->page(0);
-    if (!page)
-        return {};
-    const QSizeF size = page->pageSizeF();
+    const QSizeF size = document->PageSize(0);
     const double longer = std::max(size.width(), size.height());
     if (longer <= 0)
         return {};
     const double dpi = 72.0 * cf_Image::kLargestPDFSide / longer;
-    return page->renderToImage(dpi, dpi);
+    return document->RenderToImage(0, dpi);
 }
 
 // A reader of the bytes that decides the format from them and turns the image as its metadata says.

@@ -1,15 +1,16 @@
 #include "engine/graphics/mw_PDF.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include <QPainter>
 #include <QPicture>
-#include <poppler-qt6.h>
 
 #include "engine/core/CalclibPlacement.h"
 #include "engine/device/GContext.h"
 #include "engine/device/d_Quartz.h"
+#include "engine/graphics/cf_PdfReader.h"
 #include "engine/graphics/SProgressCallback.h"
 #include "foundation/cf_Failure.h"
 #include "foundation/cf_UniformTypeId.h"
@@ -21,7 +22,7 @@ constexpr quint32 kFileBufferSize = 4096;
 constexpr int16_t kDrawFailed = 2;
 constexpr int16_t kNothingToDraw = 3;
 constexpr int16_t kEmptyPage = 7;
-// poppler draws one point per pixel at this resolution.
+// The reader draws one point per pixel at this resolution.
 constexpr double kPointsPerInch = 72.0;
 
 int16_t ReportedResult(int16_t result, int line)
@@ -79,60 +80,19 @@ bool mw_PDF::IsValidFile(const QUrl& url)
     return FileTypeIsIn(url, GetSupportedUniformTypes());
 }
 
-std::unique_ptr<Poppler::Document> mw_PDF::CreatePDFDocument(const QByteArray& data)
-{
-    return CF_GUARDED(std::unique_ptr<Poppler::Document>(), [&] {
-        CF_FAIL_IF(data.isEmpty());
-        std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(data);
-        CF_FAIL_IF(!document || document->isLocked());
-        document->setRenderBackend(Poppler::Document::QPainterBackend);
-        document->setRenderHint(Poppler::Document::Antialiasing);
-        return document;
-    });
-}
-
-QRectF mw_PDF::OrientedPageBounds(const Poppler::Page* page)
-{
-    return CF_GUARDED(QRectF(), [&] {
-        CF_FAIL_IF(!page);
-        // poppler draws the crop box with the page's rotation applied, so its size is already oriented.
-        return QRectF(QPointF(0, 0), page->pageSizeF());
-    });
-}
-
 int16_t mw_PDF::Draw(GContext* context, const QByteArray& data, const Placement& placement, uint8_t flip)
 {
     return CF_GUARDED(kDrawFailed, [&]() -> int16_t {
         if (data.isEmpty() || !context) {
             return ReportedResult(kNothingToDraw, __LINE__);
         }
-        const std::unique_ptr<Poppler::Document> document = CreatePDFDocument(data);
-        CF_FAIL_IF(!document);
-        return Draw(context, document.get(), 1, placement, flip);
-    });
-}
-
-int16_t mw_PDF::Draw(GContext* context, const Poppler::Document* document, int pageNumber,
-                     const Placement& placement, uint8_t flip)
-{
-    return CF_GUARDED(kDrawFailed, [&]() -> int16_t {
-        if (!document || !context) {
-            return ReportedResult(kNothingToDraw, __LINE__);
-        }
-        CF_FAIL_IF(pageNumber < 1 || pageNumber > document->numPages());
-        const std::unique_ptr<Poppler::Page> page = document->page(pageNumber - 1);
-        CF_FAIL_IF(!page);
-        return Draw(context, page.get(), placement, flip);
-    });
-}
-
-int16_t mw_PDF::Draw(GContext* context, const Poppler::Page* page, const Placement& placement, uint8_t flip)
-{
-    return CF_GUARDED(kDrawFailed, [&]() -> int16_t {
-        if (!page || !context) {
-            return ReportedResult(kNothingToDraw, __LINE__);
-        }
-        const QRectF box = OrientedPageBounds(page);
+        const cf_PdfReader* reader = cf_PdfReader::Get();
+        CF_FAIL_IF(!reader);
+        const std::unique_ptr<cf_PdfDocument> document = reader->Open(data);
+        CF_FAIL_IF(!document || document->PageCount() < 1);
+        // The page's visible box in its own drawing space, its rotation applied.
+        const QSizeF size = document->PageSize(0);
+        const QRectF box(QPointF(0, 0), size);
         if (box.isEmpty()) {
             return ReportedResult(kEmptyPage, __LINE__);
         }
@@ -141,13 +101,13 @@ int16_t mw_PDF::Draw(GContext* context, const Poppler::Page* page, const Placeme
         Rect bounds;
         Calclib::BoundRightedPlacement(&bounds, fitted);
         const QRectF frame = Rect2CGRect(bounds);
-        // poppler draws y downwards like the engine, so the box is not flipped.
+        // The reader draws y downwards like the engine, so the box is not flipped.
         const FrameMapping mapping = MapBoxToFrame(box, frame, placement, 1.0);
-        // poppler sets the painter's transformation outright; recorded into a picture, its drawing replays
-        // relative to ours and stays vector.
+        // The reader sets the painter's transformation outright; recorded into a picture, its drawing
+        // replays relative to ours and stays vector.
         QPicture picture;
         QPainter recorder(&picture);
-        const bool drawn = page->renderToPainter(&recorder, kPointsPerInch, kPointsPerInch);
+        const bool drawn = document->RenderToPainter(0, &recorder, kPointsPerInch);
         recorder.end();
         CF_FAIL_IF(!drawn);
         context->saveGState();
