@@ -11,7 +11,11 @@ namespace {
 constexpr double kUnitsPerInch = 256;
 constexpr double kCentimetresPerInch = 2.54;
 
-enum MeasurementUnit { kInches = 0, kCentimetres = 1 };
+enum MeasurementUnit
+{
+    kInches = 0,
+    kCentimetres = 1
+};
 
 } // namespace
 

@@ -27,4 +27,5 @@ protected:
 
 // Skews are fractions of a turn like angles.
 class vt_PlacementSkewToDegree : public vt_PlacementAngleToDegree
-{};
+{
+};

@@ -9,7 +9,12 @@
 namespace pf {
 
 // Placeholders a bound control shows instead of a value; transformers pass them through.
-enum class SelectionMarker { NoSelection, NotApplicable, MultipleValues };
+enum class SelectionMarker
+{
+    NoSelection,
+    NotApplicable,
+    MultipleValues
+};
 
 [[nodiscard]] QVariant markerValue(SelectionMarker marker);
 [[nodiscard]] bool isSelectionMarker(const QVariant& value);

@@ -21,7 +21,11 @@
 
 namespace {
 
-enum Direction { Forward, Reverse };
+enum Direction
+{
+    Forward,
+    Reverse
+};
 
 QVariant apply(const pf::ValueTransformer& transformer, Direction direction, const QVariant& value)
 {
