@@ -132,12 +132,14 @@ TEST_F(ValueTransformers, NoValueAndMarkersPassThroughWrongTypesAreReported)
     const QVariant passing[] = {QVariant(), pf::markerValue(pf::SelectionMarker::NoSelection),
                                 pf::markerValue(pf::SelectionMarker::NotApplicable),
                                 pf::markerValue(pf::SelectionMarker::MultipleValues)};
-    for (const pf::ValueTransformer* transformer : all)
+    for (const pf::ValueTransformer* transformer : all) {
         for (const QVariant& value : passing) {
             EXPECT_EQ(transformer->transformedValue(value), value);
-            if (transformer->allowsReverseTransformation())
+            if (transformer->allowsReverseTransformation()) {
                 EXPECT_EQ(transformer->reverseTransformedValue(value), value);
+            }
         }
+    }
 
     ErrorLogCapture log;
     QObject notASite;
