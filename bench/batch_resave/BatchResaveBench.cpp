@@ -2,8 +2,6 @@
 // persistence layer's own read and write of the same files, in the same run.
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
 #include <QDir>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -14,6 +12,7 @@
 #include "model/dm_MWModelRegistry.h"
 #include "model/ds_DocumentTypes.h"
 #include "persistence/ds_FileRegistry.h"
+#include "ThreadTime.h"
 #include "support/SampleProject.h"
 
 namespace {
@@ -86,20 +85,6 @@ void readAndWrite()
         if (!model || !ds_FileRegistry::Instance().FormatModel(QUrl::fromLocalFile(target), *model, 0))
             qFatal("cannot read and write %s", qPrintable(file));
     }
-}
-
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
-template <class Work> double secondsOf(Work&& work)
-{
-    const double start = threadSeconds();
-    work();
-    return threadSeconds() - start;
 }
 
 void BM_BatchResave(benchmark::State& state)

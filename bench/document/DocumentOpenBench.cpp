@@ -5,8 +5,6 @@
 
 #include <memory>
 
-#include <time.h>
-
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -22,6 +20,7 @@
 #include "model/ds_DocumentTypes.h"
 #include "persistence/ds_FileRegistry.h"
 #include "platform/UndoManager.h"
+#include "ThreadTime.h"
 #include "support/SampleProject.h"
 
 namespace {
@@ -86,21 +85,6 @@ void readAndDraw()
     panel->Draw(SPanel::kScreenDrawFlags, nullptr);
     SDapLib::CloseDrawDevice();
     benchmark::DoNotOptimize(image.constBits());
-}
-
-// Processor time of this thread: the ratios stay meaningful on a machine busy with other work.
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
-template <class Work> double secondsOf(Work&& work)
-{
-    const double start = threadSeconds();
-    work();
-    return threadSeconds() - start;
 }
 
 void BM_OpenDocumentAndDrawFirstPanel(benchmark::State& state)

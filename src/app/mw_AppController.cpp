@@ -8,6 +8,7 @@
 #include "app/mw_LaunchServices.h"
 #include "app/mw_ShowHelp.h"
 #include "app/mw_UserExperienceRegistry.h"
+#include "app/mw_ValueTransformerRegistry.h"
 
 mw_AppController::mw_AppController(mw_LaunchServices& services, mw_LaunchOptions options, QObject* parent)
     : QObject(parent), mServices(services), mOptions(std::move(options))
@@ -21,6 +22,7 @@ std::optional<int> mw_AppController::startLaunching()
     if (!isCommandLineMode())
         mServices.showSplash(true);
     mDesignerMode = mServices.setDesignerMode(mOptions.designerMode);
+    mw_ValueTransformerRegistry::registerValueTransformers();
     mServices.setUpErrorReporting(mOptions.debugMode);
     mServices.registerDefaults();
     if (isCommandLineMode())

@@ -5,6 +5,7 @@
 #include "document/mw_SiteFill.h"
 #include "document/mw_SiteGraphic.h"
 #include "document/mw_SiteGroup.h"
+#include "document/mw_SitePhotoFrame.h"
 #include "engine/effectobjects/EffectSiteServices.h"
 #include "model/SSite.h"
 
@@ -45,6 +46,8 @@ void install()
     mw_Site::registerKind(mw_Site::kGroup, kind<mw_SiteGroup>(nullptr));
     mw_Site::registerKind(mw_Site::kBodyText,
                           kind<mw_SiteBodyText>(&mw_SiteBodyText::createSSiteWithParameters));
+    mw_Site::registerKind(mw_Site::kPhotoFrame,
+                          kind<mw_SitePhotoFrame>(&mw_SitePhotoFrame::createSSiteWithParameters));
 }
 
 } // namespace mw_SiteKinds
