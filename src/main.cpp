@@ -22,6 +22,7 @@
 #include "designer/tm_CommandLine.h"
 #include "designer/tm_DocumentReportWindow.h"
 #include "designer/tm_FontManager.h"
+#include "designer/tm_ThumbnailViewerWindow.h"
 #include "designer/tm_UnusedGraphicWindow.h"
 #include "document/mw_Document.h"
 #include "document/mw_DocumentController.h"
@@ -75,7 +76,7 @@ void InstallDesignerTools(mw_ApplicationServices& services, mw_AppController& ap
     services.commandLineEntry().setTool(
         QString::fromLatin1(mw_CommandLineEntry::kDocumentReport),
         [](const QString& src, const QString&) { return tm_CommandLine::DocumentReport(src); });
-    auto showTool = [](QPointer<tm_ToolWindow>& window, auto make, bool modal) {
+    auto showTool = [](auto& window, auto make, bool modal) {
         if (!window) {
             window = make();
             window->setAttribute(Qt::WA_DeleteOnClose);
@@ -100,6 +101,12 @@ void InstallDesignerTools(mw_ApplicationServices& services, mw_AppController& ap
     app.setAction(QStringLiteral("showUnusedGraphic:"), [showTool] {
         showTool(
             unused, [] { return new tm_UnusedGraphicWindow; }, false);
+    });
+    static QPointer<tm_ThumbnailViewerWindow> thumbnails;
+    app.setAction(QStringLiteral("showThumbnailViewer:"), [showTool] {
+        showTool(
+            thumbnails, [] { return new tm_ThumbnailViewerWindow; }, false);
+        thumbnails->updateThumbnail();
     });
 }
 
