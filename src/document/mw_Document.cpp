@@ -350,24 +350,24 @@ std::optional<mw_GuidesSpecification> mw_Document::guidesSpecification() const
         mModel->GetOverlay() != 0);
 }
 
-void mw_Document::storeGuides(const mw_GuidesSpecification& spec)
+void mw_Document::storeGuides(const mw_GuidesSpecification& guides)
 {
-    mModel->SetGuideDiameterOuter(spec.outerDiameter());
-    mModel->SetGuideDiameterInner(spec.innerDiameter());
-    mModel->SetOverlay(spec.showGuides() ? 1 : 0);
-    const QColor color = spec.guideColor().toRgb();
+    mModel->SetGuideDiameterOuter(guides.outerDiameter());
+    mModel->SetGuideDiameterInner(guides.innerDiameter());
+    mModel->SetOverlay(guides.showGuides() ? 1 : 0);
+    const QColor color = guides.guideColor().toRgb();
     mModel->SetGuideColor(RGBColor{uint16_t(color.redF() * 65535), uint16_t(color.greenF() * 65535),
                                    uint16_t(color.blueF() * 65535)});
 }
 
-void mw_Document::setGuidesSpecification(const mw_GuidesSpecification& spec)
+void mw_Document::setGuidesSpecification(const mw_GuidesSpecification& guides)
 {
     if (!mModel) {
         CReportError::ReportError(__FILE__, __LINE__);
         return;
     }
     const mw_GuidesSpecification old = *guidesSpecification();
-    storeGuides(spec);
+    storeGuides(guides);
     undoManager()->registerUndo(this, [this, old] { setGuidesSpecification(old); });
 }
 

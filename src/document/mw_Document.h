@@ -98,7 +98,7 @@ public:
     [[nodiscard]] bool supportsMultiplePages() const;
     [[nodiscard]] std::optional<mw_GuidesSpecification> guidesSpecification() const;
     // Undoable.
-    void setGuidesSpecification(const mw_GuidesSpecification& spec);
+    void setGuidesSpecification(const mw_GuidesSpecification& guides);
     // What the setup dialog edits; empty (reported) without a current panel.
     [[nodiscard]] QVariantMap documentSettings() const;
     // A greeting card takes only the card type; other projects resize every panel, replace their
@@ -170,7 +170,7 @@ private:
     // Logs the reason, fills `error` with the message (naming the file) and the reason; false.
     static bool failed(const QString& message, const QString& path, const QString& reason, Error* error);
     void notifyDocumentDidChange() { mDidChange.post(); }
-    void storeGuides(const mw_GuidesSpecification& spec);
+    void storeGuides(const mw_GuidesSpecification& guides);
 
     std::unique_ptr<dm_MWModel> mModel;
     mw_PanelList mPanels;

@@ -346,21 +346,21 @@ mw_LabelSpecification mw_Panel::labelSpecification() const
     return mw_LabelSpecification(mPanelRef->GetPanelStruct().labelSpec);
 }
 
-void mw_Panel::store_labelSpecification(const mw_LabelSpecification& spec)
+void mw_Panel::store_labelSpecification(const mw_LabelSpecification& label)
 {
     if (!mPanelRef) {
         CReportError::ReportError(__FILE__, __LINE__);
         return;
     }
     LabelSpecFormat record = mPanelRef->GetPanelStruct().labelSpec;
-    record.numberAcross = spec.numberAcross();
-    record.numberDown = spec.numberDown();
-    record.topMargin = spec.topMargin();
-    record.bottomMargin = spec.bottomMargin();
-    record.leftMargin = spec.leftMargin();
-    record.rightMargin = spec.rightMargin();
-    record.vertPitch = spec.verticalPitch();
-    record.horizPitch = spec.horizontalPitch();
+    record.numberAcross = label.numberAcross();
+    record.numberDown = label.numberDown();
+    record.topMargin = label.topMargin();
+    record.bottomMargin = label.bottomMargin();
+    record.leftMargin = label.leftMargin();
+    record.rightMargin = label.rightMargin();
+    record.vertPitch = label.verticalPitch();
+    record.horizPitch = label.horizontalPitch();
     mPanelRef->SetLabelSpec(record);
 }
 
