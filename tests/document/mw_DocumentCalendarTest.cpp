@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include "support/ScopedLocale.h"
 #include "DocumentTestSupport.h"
 #include "document/mw_DocumentCommands.h"
 #include "document/mw_Panel.h"
@@ -23,8 +24,6 @@ class CalendarDocument : public ::testing::Test
 protected:
     void SetUp() override
     {
-        saved = QLocale();
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         auto model = std::make_unique<Calendar>(
             dm_MWModelRegistry::ConstructModelSpecForType(dm_MWModelRegistry::FourCharCode("MWCL")), 2,
             QString());
@@ -41,7 +40,6 @@ protected:
         undo().closeEventGroup();
         undo().removeAllActions();
     }
-    void TearDown() override { QLocale::setDefault(saved); }
     pf::UndoManager& undo() { return *document->undoManager(); }
     QString day(int index) const
     {
@@ -57,7 +55,7 @@ protected:
         return -1;
     }
 
-    QLocale saved;
+    pwtest::ScopedUsEnglishLocale locale;
     std::unique_ptr<mw_Document> document = std::make_unique<mw_Document>();
 };
 

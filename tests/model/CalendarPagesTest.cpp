@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QPainter>
 
+#include "support/ScopedLocale.h"
 #include "foundation/ErrorLogCapture.h"
 #include "model/SPanel.h"
 #include "model/SSiteBodyText.h"
@@ -147,16 +148,8 @@ private:
 
 class CalendarPages : public ::testing::Test
 {
-protected:
-    void SetUp() override
-    {
-        mSaved = QLocale();
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    }
-    void TearDown() override { QLocale::setDefault(mSaved); }
-
 private:
-    QLocale mSaved;
+    pwtest::ScopedUsEnglishLocale mLocale;
 };
 
 constexpr std::pair<Layout, const char*> kLayouts[] = {

@@ -4,6 +4,7 @@
 #include <QTextCursor>
 #include <QTextTable>
 
+#include "support/ScopedLocale.h"
 #include "foundation/ErrorLogCapture.h"
 #include "model/SPanel.h"
 #include "model/SSiteBodyText.h"
@@ -54,20 +55,14 @@ QDateTime Date(int year, int month, int day)
 class CalendarProject : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        mSaved = QLocale();
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        mCalendar = NewCalendar();
-    }
-    void TearDown() override { QLocale::setDefault(mSaved); }
+    void SetUp() override { mCalendar = NewCalendar(); }
 
     SPanel::SiteList& Sites() { return mCalendar->GetPanel()->GetSiteList(); }
 
     std::unique_ptr<Calendar> mCalendar;
 
 private:
-    QLocale mSaved;
+    pwtest::ScopedUsEnglishLocale mLocale;
 };
 
 } // namespace

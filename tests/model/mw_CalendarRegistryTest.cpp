@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QTextTable>
 
+#include "support/ScopedLocale.h"
 #include "foundation/ErrorLogCapture.h"
 #include "model/mw_CalendarRegistry.h"
 #include "model/mw_CalendarStyle.h"
@@ -16,16 +17,8 @@ namespace {
 
 class CalendarRegistry : public ::testing::Test
 {
-protected:
-    void SetUp() override
-    {
-        mSaved = QLocale();
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    }
-    void TearDown() override { QLocale::setDefault(mSaved); }
-
 private:
-    QLocale mSaved;
+    pwtest::ScopedUsEnglishLocale mLocale;
 };
 
 QVariantMap TextStyle(double size)

@@ -2,6 +2,7 @@
 // damaged files.
 #include <gtest/gtest.h>
 
+#include "support/ScopedLocale.h"
 #include "../../foundation/ErrorLogCapture.h"
 #include "../LogLines.h"
 #include "../FuzzSeeds.h"
@@ -512,12 +513,7 @@ TEST_F(CalendarModuleTest, MarkerTextDecidesTheCalendarType)
 // the month shown and the others hidden; a year calendar's mini months become tables of their days.
 TEST_F(CalendarModuleTest, ReadingFillsTheCellsForTheCalendarsDate)
 {
-    const struct RestoredLocale
-    {
-        ~RestoredLocale() { QLocale::setDefault(saved); }
-        QLocale saved;
-    } restored;
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const pwtest::ScopedUsEnglishLocale locale;
     const auto read = [&](SiteWriter& sites, uint16_t count, const QByteArray& marker) {
         V4MessageSiteFormat format;
         format.alignment = kFrameKept;
