@@ -16,6 +16,8 @@ if(PW_SANITIZE)
   set(PW_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_compile_options(${PW_SANITIZER_FLAGS})
   add_link_options(${PW_SANITIZER_FLAGS})
+  # Line tables are enough for sanitizer reports; full debug info made every test program a quarter gigabyte.
+  add_compile_options(-g1)
 endif()
 
 # __FILE__ names sources relative to the repository root, as the error log shows them.
