@@ -37,8 +37,10 @@ BEGIN {
     # Low to high; folders of one rank are siblings and do not include each other.
     rank["platform"] = 0; rank["foundation"] = 1; rank["engine"] = 2; rank["model"] = 3
     rank["persistence"] = 4; rank["platform/ui"] = 5; rank["document"] = 6
-    rank["workspace"] = 7; rank["printing"] = 7; rank["editors"] = 7; rank["collections"] = 7
+    rank["workspace"] = 7; rank["printing"] = 7; rank["collections"] = 7
     rank["merge"] = 7; rank["export"] = 7
+    # In-place editors sit on the document window's panel view.
+    rank["editors"] = 7.25
     rank["designer"] = 7.5
     rank["app"] = 8
     while ((getline name < widgets) > 0)
