@@ -6,9 +6,9 @@
 #include <QObject>
 #include <QPointer>
 
+#include "document/mw_Document.h"
 #include "document/mw_Editor.h"
 
-class mw_Document;
 class mw_Site;
 
 namespace pf {

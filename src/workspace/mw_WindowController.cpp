@@ -69,11 +69,12 @@ mw_WindowController::mw_WindowController(mw_Document& document, pf::DocumentCont
     : QMainWindow(parent), mDocument(&document), mController(controller),
       mSelection(
           {[this] { return navigationIndex(); }, [this](uint32_t index) { setNavigationIndex(index); }}),
-      mValidator([this]() -> pf::Responder* { return this; })
+      mValidator([this]() -> pf::Responder* { return firstResponder(); })
 {
     setAttribute(Qt::WA_DeleteOnClose);
     buildViews();
     registerActions();
+    registerEditActions();
     buildMenus();
     updateTitle();
 
@@ -423,6 +424,10 @@ bool mw_WindowController::eventFilter(QObject* watched, QEvent* event)
         mousePressedInPage(mouse->position(), mouse->modifiers());
         if (mDragHandled)
             mPressed = false;
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            mPressed = false;
+            doubleClickedInPage();
+        }
         return true;
     }
     case QEvent::MouseMove: {

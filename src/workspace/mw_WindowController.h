@@ -73,6 +73,14 @@ public:
     // Selects what the rectangle (panel units) touches, combined by the modifiers.
     void setSiteSelectionWithSitesInRect(const QRectF& rect, Qt::KeyboardModifiers modifiers);
 
+    // Editing in place (mw_WindowControllerEditing.cpp).
+    // The site selected last; null when none is.
+    [[nodiscard]] std::shared_ptr<mw_Site> lastSelectedSite() const;
+    // Where commands start: a focused view of the window that answers commands, else the window.
+    [[nodiscard]] pf::Responder* firstResponder();
+    // The second click of a double click on the page, after its click: edits the selected site.
+    void doubleClickedInPage();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -90,6 +98,7 @@ private:
     void updateTitle();
     void showContextMenu(const QPoint& globalPosition);
     void deleteSelection();
+    void registerEditActions();
 
     QPointer<mw_Document> mDocument;
     QPointer<pf::DocumentController> mController;
