@@ -40,6 +40,8 @@ public:
     void endEditSession() override;
 
     [[nodiscard]] mw_BodyTextEditorView* view() const { return mView; }
+    // The window the editor works in; null before activation.
+    [[nodiscard]] mw_WindowController* window() const { return mWindow; }
     [[nodiscard]] mw_BodyTextEditPanelController* editPanelController() const { return mEditPanelController; }
     [[nodiscard]] std::shared_ptr<mw_Placement> undoPlacement() const { return mUndoPlacement; }
     [[nodiscard]] float originalRotation() const { return mOriginalRotation; }

@@ -362,8 +362,9 @@ QList<mw_TextRange> mw_BodyTextEditorView::selectedRanges() const
     return {{cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart()}};
 }
 
-void mw_BodyTextEditorView::setSelectedRange(const mw_TextRange& range)
+void mw_BodyTextEditorView::setSelectedRange(const mw_TextRange& proposed)
 {
+    const mw_TextRange range = mSelectionFilter ? mSelectionFilter(proposed) : proposed;
     const int last = document()->characterCount() - 1;
     QTextCursor cursor(document());
     cursor.setPosition(int(std::clamp<qsizetype>(range.location, 0, last)));

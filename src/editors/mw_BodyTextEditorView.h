@@ -96,6 +96,7 @@ public:
                                                 const QStringList* replacements) override;
     [[nodiscard]] QTextCharFormat typingAttributes() const override;
     void setTypingAttributes(const QTextCharFormat& attributes) override;
+    // The range as the selection filter lets it be.
     void setSelectedRange(const mw_TextRange& range);
 
     // Overridden by views that restrict editing (the calendar style view): the selection a proposed one

@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QGraphicsTextItem>
 #include <QMouseEvent>
 #include <QTextCursor>
@@ -14,6 +15,8 @@
 #include "editors/mw_BodyTextEditPanelController.h"
 #include "editors/mw_BodyTextEditor.h"
 #include "editors/mw_BodyTextEditorView.h"
+#include "editors/mw_CalendarStyleEditor.h"
+#include "model/dm_MWModelCalendar.h"
 #include "support/EventScript.h"
 #include "support/FakeDocumentInteraction.h"
 #include "support/TestSupport.h"
@@ -370,6 +373,63 @@ TEST_F(BodyTextEditorTest, ScreenshotOfTheEditorWithItsPanel)
 
     const QImage shot = window->grab().toImage();
     EXPECT_TRUE(shot.save(pwtest::outputPath(QStringLiteral("editors/body-text-editor.png"))));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BodyTextEditorTest, CalendarCellsChangeTheirLookTogether)
+{
+    const QString typeKey = QString::fromLatin1(dm_MWModelCalendar::kElementTypeKey);
+    auto monday = addText(*panel, QStringLiteral("Mon"), QPoint(-800, -800), QSize(256, 128));
+    auto tuesday = addText(*panel, QStringLiteral("Tue"), QPoint(-500, -800), QSize(256, 128));
+    auto day = addText(*panel, QStringLiteral("12"), QPoint(-800, -500), QSize(256, 128));
+    monday->setExProperty(typeKey, QStringLiteral("weekday"));
+    tuesday->setExProperty(typeKey, QStringLiteral("weekday"));
+    day->setExProperty(typeKey, QStringLiteral("day"));
+    wstest::forgetUndo(*document);
+
+    mw_BodyTextEditor* editor = edit(monday);
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(dynamic_cast<mw_CalendarStyleEditor*>(editor));
+    mw_BodyTextEditorView* view = editor->view();
+    // Typing is refused and the selection stays the whole text.
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QCoreApplication::sendEvent(view, &key);
+    view->setSelectedRange({1, 0});
+    EXPECT_EQ(view->document()->toPlainText(), QStringLiteral("Mon"));
+    EXPECT_EQ(view->selectedRanges().first(), (mw_TextRange{0, 3}));
+
+    editor->editPanelController()->setFontBold(true);
+    clickElsewhere(*view);
+    flushDeletes();
+    for (const auto& cell : {monday, tuesday})
+        EXPECT_EQ(cell->calendarElementAttributes().fontWeight(), QFont::Bold) << cell->text().toStdString();
+    EXPECT_NE(day->calendarElementAttributes().fontWeight(), QFont::Bold);
+    EXPECT_EQ(tuesday->text(), QStringLiteral("Tue"));
+
+    pf::UndoManager* undo = document->undoManager();
+    undo->closeEventGroup();
+    ASSERT_EQ(undo->undoCount(), 1);
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Calendar Format"));
+    undo->undo();
+    EXPECT_NE(tuesday->calendarElementAttributes().fontWeight(), QFont::Bold);
+    EXPECT_NE(monday->calendarElementAttributes().fontWeight(), QFont::Bold);
+}
+
+TEST_F(BodyTextEditorTest, CalendarCellLeftUnchangedSendsNothing)
+{
+    auto monday = addText(*panel, QStringLiteral("Mon"), QPoint(-800, -800), QSize(256, 128));
+    monday->setExProperty(QString::fromLatin1(dm_MWModelCalendar::kElementTypeKey),
+                          QStringLiteral("weekday"));
+    wstest::forgetUndo(*document);
+    mw_BodyTextEditor* editor = edit(monday);
+    ASSERT_TRUE(editor);
+    clickElsewhere(*editor->view());
+    flushDeletes();
+    document->undoManager()->closeEventGroup();
+    EXPECT_EQ(document->undoManager()->undoCount(), 0);
 }
 
 } // namespace
