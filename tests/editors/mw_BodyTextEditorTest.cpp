@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QCoreApplication>
@@ -9,6 +11,7 @@
 #include <QMouseEvent>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 
 #include "document/mw_SiteBodyText.h"
 #include "document/mw_SiteKeys.h"
@@ -430,6 +433,44 @@ TEST_F(BodyTextEditorTest, CalendarCellLeftUnchangedSendsNothing)
     flushDeletes();
     document->undoManager()->closeEventGroup();
     EXPECT_EQ(document->undoManager()->undoCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Runs the event loop for a while (the turning animations).
+void wait(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+TEST_F(BodyTextEditorTest, AnimatedSessionTurnsTheTextAndBack)
+{
+    mw_InPlaceEditor::setAnimationsEnabledByDefault(true);
+    auto turned = addText(*panel, QStringLiteral("Turned"), QPoint(-600, -600), QSize(512, 256), 49152);
+    wstest::forgetUndo(*document);
+    mw_BodyTextEditor* editor = edit(turned);
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(turned->hidden()) << "hidden while the text turns";
+    wait(600);
+    // 270 degrees turns the short way to 360, which the upright site then reads as 0.
+    EXPECT_DOUBLE_EQ(std::fmod(editor->view()->frameRotation(), 360), 0);
+    EXPECT_EQ(turned->placement()->placement().baselineAngle, 0);
+    ASSERT_TRUE(editor->editPanelController());
+    EXPECT_TRUE(editor->editPanelController()->isVisible());
+
+    typeText(*editor->view(), QStringLiteral("!"));
+    QPointer<mw_BodyTextEditor> watched(editor);
+    clickElsewhere(*editor->view());
+    EXPECT_EQ(turned->text(), QStringLiteral("Turned!")) << "the text is committed at once";
+    wait(600);
+    flushDeletes();
+    EXPECT_FALSE(watched) << "the editor is gone once it has turned back";
+    EXPECT_EQ(turned->placement()->placement().baselineAngle, 49152);
+    EXPECT_FALSE(turned->hidden());
 }
 
 } // namespace
