@@ -65,9 +65,22 @@ mw_WindowControllerClipboard::mw_WindowControllerClipboard(mw_WindowController& 
     : QObject(&controller), mController(controller)
 {
     registerActions();
-    if (QClipboard* clipboard = QGuiApplication::clipboard())
-        connect(clipboard, &QClipboard::dataChanged, &controller.validator(),
-                &pf::ActionValidator::scheduleValidation);
+    // Asking the clipboard what it holds may wait on another program: ask once per change only.
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+        connect(clipboard, &QClipboard::dataChanged, this, [this, &controller] {
+            updateCanPaste();
+            controller.validator().scheduleValidation();
+        });
+    }
+    updateCanPaste();
+}
+
+void mw_WindowControllerClipboard::updateCanPaste()
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+    mCanPaste =
+        data && !mw_PasteboardManager::applicationManager().actionForAvailablePasteboardType(data).isEmpty();
 }
 
 mw_WindowControllerClipboard::~mw_WindowControllerClipboard() = default;
@@ -91,13 +104,7 @@ void mw_WindowControllerClipboard::registerActions()
             if (clipboard)
                 mw_PasteboardManager::applicationManager().paste(mController, clipboard->mimeData());
         },
-        [](pf::ActionState& state) {
-            const QClipboard* clipboard = QGuiApplication::clipboard();
-            const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
-            state.enabled =
-                data &&
-                !mw_PasteboardManager::applicationManager().actionForAvailablePasteboardType(data).isEmpty();
-        });
+        [this](pf::ActionState& state) { state.enabled = mCanPaste; });
     responder.addAction(QStringLiteral("pasteSiteListPboardType:"), [this](const QVariant& argument) {
         pasteSiteListPboardType(pasteboardOf(argument));
     });

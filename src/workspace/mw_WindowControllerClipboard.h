@@ -52,8 +52,10 @@ public:
 
 private:
     void registerActions();
+    void updateCanPaste();
     bool pasteText(const std::function<void(mw_Site&)>& setText);
     void refuse(const QString& message) const;
 
     mw_WindowController& mController;
+    bool mCanPaste = false;
 };
