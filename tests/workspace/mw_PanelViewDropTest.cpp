@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
@@ -7,6 +9,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMimeData>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtEndian>
@@ -356,6 +359,39 @@ TEST_F(DropTest, DragHighlightsThePlaceholderADropWouldReplace)
     EXPECT_EQ(tool->highlightSites(), mw_SiteList({above}));
     leave();
     EXPECT_TRUE(tool->highlightSites().empty());
+}
+
+} // namespace
+
+namespace {
+
+// The outline follows a rotated placeholder's own edges, not its upright bounding box.
+TEST_F(DropTest, ARotatedPlaceholderIsOutlinedAlongItsShape)
+{
+    Placement record = graphic->placement()->placement();
+    record.baselineAngle = 8192; // an eighth of a turn
+    graphic->placement()->setPlacement(record);
+    const auto data = filesData({picture("photo.png")});
+    ASSERT_TRUE(drag(*data, {700, 700}));
+    uit_HighlightTool* tool = target()->highlightTool();
+    ASSERT_TRUE(tool);
+    tool->setFixedGlowIntensity(0);
+    QImage image(viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    tool->draw(painter, image.rect());
+    painter.end();
+
+    // Half the side of the 600-unit square, in viewport pixels.
+    const double half = 300 * 72.0 / 256 * kZoom / 100;
+    const QPointF centre = inViewport({700, 700});
+    const auto drawn = [&](QPointF offset) {
+        return image.pixelColor((centre + offset).toPoint()).alpha() > 128;
+    };
+    EXPECT_TRUE(drawn({half / std::sqrt(2.0), half / std::sqrt(2.0)})) << "the middle of a turned edge";
+    EXPECT_TRUE(drawn({half * std::sqrt(2.0) - 2, 0})) << "a corner turned onto the horizontal";
+    EXPECT_FALSE(drawn({half, half})) << "the upright box's corner";
+    EXPECT_FALSE(drawn({0, 0})) << "the inside stays clear";
 }
 
 } // namespace
