@@ -97,7 +97,6 @@ private:
     void updateToolGeometry();
     void updateTitle();
     void showContextMenu(const QPoint& globalPosition);
-    void deleteSelection();
     void registerEditActions();
 
     QPointer<mw_Document> mDocument;
