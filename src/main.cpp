@@ -25,6 +25,7 @@
 #include "designer/tm_ThumbnailViewerWindow.h"
 #include "designer/tm_UnusedGraphicWindow.h"
 #include "document/mw_Document.h"
+#include "document/mw_DocumentCommands.h"
 #include "document/mw_DocumentController.h"
 #include "model/dm_MWModelRegistry.h"
 #include "model/ds_DocumentTypes.h"
@@ -49,7 +50,7 @@ int PrintHelpOrVersion(mw_LaunchOptions::Request request)
 }
 
 // The window of a document being opened or made.
-void MakeDocumentWindow(mw_Document& document, pf::DocumentController& documents, mw_AppController& app)
+void MakeDocumentWindow(mw_Document& document, mw_DocumentController& documents, mw_AppController& app)
 {
     auto* window = new mw_WindowController(document, &documents);
     // Document Setup... and Print... (Ctrl+P) in the File menu.
@@ -65,6 +66,12 @@ void MakeDocumentWindow(mw_Document& document, pf::DocumentController& documents
                          [&document, window] { prn_PrintService::printDocument(document, window); });
     }
     app.addModeMenus(*window->menuBar());
+    // A new calendar asks for its month once its window shows.
+    QObject::connect(&documents, &mw_DocumentController::windowDidFinishShowForNewUntitledDocument, window,
+                     [window](mw_Document* shown) {
+                         if (shown && shown == window->document() && shown->isCalendar())
+                             window->tryToPerform(QStringLiteral("changeCalendarDateForNewUntitled:"));
+                     });
 }
 
 // The designer tools: the command line's actions, and the Tool Mode windows (made on first use).
@@ -161,6 +168,14 @@ int main(int argc, char* argv[])
     services.attach(controller);
     mw_Document::setWindowFactory(
         [&](mw_Document& document) { MakeDocumentWindow(document, documents, controller); });
+    // The usage events of the document and its window's commands.
+    mw_DocumentCommands::services().recordEvent = [](int type, int identifier, const QString& message) {
+        br_UserExperienceRecorder* recorder = br_UserExperienceRecorder::sharedInstance();
+        if (message.isEmpty())
+            recorder->recordEvent(type, identifier);
+        else
+            recorder->recordEvent(type, identifier, message);
+    };
 
     InstallDesignerTools(services, controller);
 

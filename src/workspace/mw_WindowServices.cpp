@@ -1,9 +1,15 @@
 #include "workspace/mw_WindowServices.h"
 
+#include <QComboBox>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QImageReader>
 #include <QPointer>
+#include <QSpinBox>
+#include <QVBoxLayout>
 #include <QVariantMap>
 
 #include "platform/Bundle.h"
@@ -38,6 +44,35 @@ void choosePictureFile(QWidget* window, std::function<void(int, const QImage&)> 
     dialog->open();
 }
 
+// A month and a year, window-modal.
+void chooseMonth(QWidget* window, const QDate& from, std::function<void(int, const QDate&)> done)
+{
+    auto* dialog = new QDialog(window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(QDialog::tr("Calendar Date"));
+    auto* month = new QComboBox(dialog);
+    for (int m = 1; m <= 12; ++m)
+        month->addItem(QLocale().standaloneMonthName(m));
+    auto* year = new QSpinBox(dialog);
+    year->setRange(1900, 2200);
+    const QDate start = from.isValid() ? from : QDate::currentDate();
+    month->setCurrentIndex(start.month() - 1);
+    year->setValue(start.year());
+    auto* fields = new QHBoxLayout;
+    fields->addWidget(month, 1);
+    fields->addWidget(year);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addLayout(fields);
+    layout->addWidget(buttons);
+    QObject::connect(dialog, &QDialog::finished, dialog, [month, year, done = std::move(done)](int result) {
+        done(result == QDialog::Accepted ? 1 : 0, QDate(year->value(), month->currentIndex() + 1, 1));
+    });
+    dialog->open();
+}
+
 QString brandWebSiteFromConfiguration()
 {
     const QString file = pf::Bundle::main().pathForResource(QStringLiteral("UserInterfaceConfiguration"),
@@ -61,7 +96,7 @@ Services& services()
         {},
         {},
         choosePictureFile,
-        {},
+        chooseMonth,
         brandWebSiteFromConfiguration,
         [](const QUrl& url) { return QDesktopServices::openUrl(url); },
     };

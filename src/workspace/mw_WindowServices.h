@@ -46,7 +46,7 @@ struct Services
     // The desktop's image file chooser when not replaced.
     std::function<void(QWidget*, std::function<void(int, const QImage&)> done)> takePicture;
     // The month picker over the window, starting at the date; `done` gets the return code (1: OK) and
-    // the first day of the chosen month.
+    // the first day of the chosen month. A month-and-year dialog when not replaced.
     std::function<void(QWidget*, const QDate&, std::function<void(int, const QDate&)> done)> pickCalendarDate;
     // The brand's web address: the interface configuration's "MarrowbyWebSite" when not replaced.
     std::function<QString()> brandWebSite;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QSpinBox>
 #include <QTextCharFormat>
 
 #include "document/mw_SiteBodyText.h"
@@ -9,6 +12,7 @@
 #include "model/dm_MWModelCalendar.h"
 #include "model/dm_MWModelRegistry.h"
 #include "support/ScopedLocale.h"
+#include "support/TestSupport.h"
 #include "workspace/CommandTestSupport.h"
 
 namespace {
@@ -209,6 +213,38 @@ TEST_F(CalendarCommandTest, OnlyCalendarsOfferADateChange)
     EXPECT_TRUE(window->validate(QStringLiteral("changeCalendarDate:")).enabled);
     rebuild();
     EXPECT_FALSE(window->validate(QStringLiteral("changeCalendarDate:")).enabled);
+}
+
+} // namespace
+
+namespace {
+
+TEST(MonthPickerTest, AnswersTheFirstDayOfTheChosenMonth)
+{
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    std::vector<std::pair<int, QDate>> answers;
+    const auto pick = [&] {
+        mw_WindowServices::services().pickCalendarDate(
+            &window, QDate(2024, 2, 10),
+            [&](int code, const QDate& date) { answers.emplace_back(code, date); });
+        return window.findChild<QDialog*>();
+    };
+    QDialog* dialog = pick();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+    dialog->findChild<QComboBox*>()->setCurrentIndex(10);
+    dialog->findChild<QSpinBox*>()->setValue(2026);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(
+        dialog->grab().toImage().save(pwtest::outputPath(QStringLiteral("workspace/month-picker.png"))));
+    dialog->accept();
+    QCoreApplication::processEvents();
+    dialog = pick();
+    ASSERT_NE(dialog, nullptr);
+    dialog->reject();
+    EXPECT_EQ(answers, (std::vector<std::pair<int, QDate>>{{1, QDate(2026, 11, 1)}, {0, QDate(2024, 2, 1)}}));
 }
 
 } // namespace
