@@ -97,10 +97,10 @@ TEST_F(ArrangeTest, GroupingWrapsTheSelectionInABoxOfItsBounds)
     wstest::forgetUndo(*document);
     ASSERT_TRUE(perform("arrangeGroup:"));
 
-    const auto group = std::dynamic_pointer_cast<mw_SiteGroup>(panel().sites()[0]);
+    const auto group = std::dynamic_pointer_cast<mw_SiteGroup>(panel().sites()[1]);
     ASSERT_TRUE(group);
     names[group.get()] = 'G';
-    EXPECT_EQ(order(), "GABDCE") << "the sites between the members go below the group";
+    EXPECT_EQ(order(), "CGABDE") << "the sites between the members go below the group";
     EXPECT_EQ(selected(), "G");
     EXPECT_EQ(group->placement()->pivot(), QPointF(150, 100));
     EXPECT_EQ(group->placement()->size(), QSizeF(300, 200));
@@ -111,14 +111,14 @@ TEST_F(ArrangeTest, GroupingWrapsTheSelectionInABoxOfItsBounds)
     select("G");
     services.events.clear();
     ASSERT_TRUE(perform("arrangeUngroup:"));
-    EXPECT_EQ(order(), "ABDCE");
+    EXPECT_EQ(order(), "CABDE");
     EXPECT_EQ(selected(), "ABD") << "the members take the group's place in the selection";
     EXPECT_FALSE(site('A')->memberOfGroup());
     EXPECT_EQ(undo().undoActionName(), QStringLiteral("Ungroup"));
     EXPECT_EQ(services.events, (std::vector<wstest::UsageEvent>{{11, 85, "ungroup"}}));
 
     undo().undo();
-    EXPECT_EQ(order(), "GABDCE");
+    EXPECT_EQ(order(), "CGABDE");
     EXPECT_EQ(selected(), "G");
     EXPECT_TRUE(site('A')->memberOfGroup());
     undo().undo();
