@@ -11,6 +11,7 @@
 
 #include "document/mw_Document.h"
 #include "document/mw_DocumentCommands.h"
+#include "document/mw_GraphicBrowser.h"
 #include "document/mw_GraphicPaths.h"
 #include "document/mw_SiteGraphic.h"
 #include "document/mw_SiteKeys.h"
@@ -310,8 +311,8 @@ void mw_WindowController::registerInsertActions()
     add("insertPhotoFrame:", [this] { insertPhotoFrame(*this); });
     add("insertGraphic:", [this] {
         mSelection.deselectAll();
-        if (const auto& show = mw_WindowServices::services().showGraphicBrowser)
-            show(QString());
+        if (mw_GraphicBrowser* browser = mw_GraphicBrowser::shared())
+            browser->showWindow();
         else
             CReportError::ReportError(QStringLiteral("No clip-art browser"), __FILE__, __LINE__);
     });

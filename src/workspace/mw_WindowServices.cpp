@@ -94,7 +94,6 @@ Services& services()
     static Services installed{
         {},
         {},
-        {},
         choosePictureFile,
         chooseMonth,
         brandWebSiteFromConfiguration,

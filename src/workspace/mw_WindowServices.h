@@ -10,10 +10,10 @@
 
 class QWidget;
 
-// What the editing window's commands ask of the layers beside and above it: the graphic picker and
-// the clip-art browser of the collections, the picture taker, the month picker and the brand's web
-// address. Those layers install their parts at start-up; tests install fakes. A command whose service
-// is missing reports and does nothing. Main thread only.
+// What the editing window's commands ask of the layers beside and above it: the graphic picker of
+// the collections, the picture taker, the month picker and the brand's web address (the clip-art
+// browser is mw_GraphicBrowser). Those layers install their parts at start-up; tests install fakes. A command
+// whose service is missing reports and does nothing. Main thread only.
 namespace mw_WindowServices {
 
 // The collections the insert commands offer a picker over.
@@ -40,8 +40,6 @@ struct Services
     std::function<std::optional<QUrl>(GraphicCollection)> promptForUrl;
     // The registry's file of the shape; empty when it has none.
     std::function<QString(BasicShape)> basicShapePath;
-    // Shows the clip-art browser and selects the item with that file path ("" selects none).
-    std::function<void(const QString& itemPath)> showGraphicBrowser;
     // A picture from the person, over the window; `done` gets the return code (1: OK) and the image.
     // The desktop's image file chooser when not replaced.
     std::function<void(QWidget*, std::function<void(int, const QImage&)> done)> takePicture;

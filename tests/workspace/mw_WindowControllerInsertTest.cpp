@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include "document/mw_GraphicBrowser.h"
 #include "document/mw_GraphicPaths.h"
 #include "document/mw_SiteStipplex.h"
 #include "engine/catalogues/colorRegistryNSColorExt.h"
@@ -191,11 +192,20 @@ TEST_F(InsertTest, APictureFromThePictureTakerGoesOnTopAtThePageCentre)
 
 TEST_F(InsertTest, InsertGraphicOpensTheBrowserWithNothingSelected)
 {
+    struct Browser : mw_GraphicBrowser
+    {
+        void showWindow() override { ++shown; }
+        void hideWindow() override {}
+        void selectItemWithItemPath(const QString& path) override { selected << path; }
+        int shown = 0;
+        QStringList selected;
+    } browser;
+    mw_GraphicBrowser::setShared(&browser);
     select("AB");
-    QStringList shown;
-    services.window().showGraphicBrowser = [&](const QString& path) { shown << path; };
     ASSERT_TRUE(perform("insertGraphic:"));
-    EXPECT_EQ(shown, QStringList{QString()});
+    mw_GraphicBrowser::setShared(nullptr);
+    EXPECT_EQ(browser.shown, 1);
+    EXPECT_TRUE(browser.selected.isEmpty());
     EXPECT_EQ(selected(), "");
     EXPECT_EQ(order(), "ABCDE");
     EXPECT_FALSE(undo().canUndo());

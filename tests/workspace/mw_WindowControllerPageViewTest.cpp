@@ -34,10 +34,15 @@ TEST_F(PageViewTest, ZoomCommandsDoubleAndHalveWithinBounds)
     };
     for (const auto& c : cases) {
         window->setZoom(c.from);
-        window->setZoomToFit(true);
         ASSERT_TRUE(perform(c.id)) << "always enabled";
         EXPECT_EQ(window->zoom(), c.to) << c.id << " from " << c.from;
-        EXPECT_FALSE(window->zoomToFit());
+    }
+    for (const char* id : {"zoomIn:", "zoomOut:"}) {
+        window->setZoomToFit(true);
+        const double fitted = window->zoom();
+        ASSERT_TRUE(perform(id));
+        EXPECT_FALSE(window->zoomToFit()) << id;
+        EXPECT_DOUBLE_EQ(window->zoom(), id[4] == 'I' ? fitted * 2 : fitted / 2) << id;
     }
     ASSERT_TRUE(perform("zoomToFit:"));
     ASSERT_TRUE(perform("zoomToFit:"));
@@ -158,8 +163,9 @@ protected:
 
 TEST_F(CalendarCommandTest, ADateChangeIsTheOnlyStepLeftToUndo)
 {
-    mw_Site& cell = *panel().sites()[0];
-    cell.setHidden(true);
+    // An earlier edit.
+    undo().registerUndo(this, [] {});
+    undo().setActionName(QStringLiteral("Edit Text"));
     undo().closeEventGroup();
     ASSERT_TRUE(undo().canUndo());
 
