@@ -394,9 +394,9 @@ bool mw_WindowController::handleCommandKey(const QKeyEvent& key)
     if (key.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))
         return false;
     for (const Nudge& nudge : kNudges) {
-        if (key.key() == nudge.key) {
-            if (!mSelection.selectionIndexes().isEmpty())
-                tryToPerform(QString::fromLatin1(nudge.id));
+        // Without a selection the arrows scroll the page.
+        if (key.key() == nudge.key && !mSelection.selectionIndexes().isEmpty()) {
+            tryToPerform(QString::fromLatin1(nudge.id));
             return true;
         }
     }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
 
 #include "document/mw_SiteGroup.h"
 #include "support/TestSupport.h"
@@ -192,6 +194,26 @@ TEST_F(ArrangeTest, GesturesScaleAndTurnTheSelection)
     select("G");
     ASSERT_TRUE(perform("magnifyWithFactor:", 2.0));
     EXPECT_EQ(site('B')->placement()->width(), 2 * memberWidth) << "the members grow with their group";
+}
+
+TEST_F(ArrangeTest, TrackpadGesturesReachTheCommands)
+{
+    QWidget* viewport = window->scrollView()->viewport();
+    const auto gesture = [&](Qt::NativeGestureType type, double value) {
+        QNativeGestureEvent event(type, QPointingDevice::primaryPointingDevice(), 2, QPointF(10, 10),
+                                  QPointF(10, 10), viewport->mapToGlobal(QPointF(10, 10)), value, QPointF());
+        QCoreApplication::sendEvent(viewport, &event);
+        undo().closeEventGroup();
+    };
+    select("A");
+    gesture(Qt::ZoomNativeGesture, 0.5);
+    EXPECT_EQ(site('A')->placement()->size(), QSizeF(768, 384));
+    gesture(Qt::RotateNativeGesture, 90);
+    EXPECT_EQ(site('A')->placement()->baselineAngle(), 65536 - 16384);
+    gesture(Qt::SwipeNativeGesture, 180);
+    EXPECT_EQ(window->navigationIndex(), 1u) << "a swipe to the left turns to the next page";
+    gesture(Qt::SwipeNativeGesture, 0);
+    EXPECT_EQ(window->navigationIndex(), 0u);
 }
 
 TEST_F(ArrangeTest, ArrowKeysNudgeByTheSameDistanceOnScreenAtEveryZoom)

@@ -136,6 +136,17 @@ TEST_F(InsertTest, EachCommandPutsItsSiteOnThePageAsOneNamedStep)
     }
 }
 
+TEST_F(InsertTest, UndoShowsThePageTheSiteWasInsertedOn)
+{
+    ASSERT_TRUE(perform("insertFill:"));
+    window->setNavigationIndex(1);
+    undo().undo();
+    EXPECT_EQ(window->navigationIndex(), 0u);
+    EXPECT_EQ(order(), "ABCDE");
+    undo().redo();
+    EXPECT_EQ(panel().sites().size(), 6u);
+}
+
 TEST_F(InsertTest, TheFrameIsATransparentFillWithAnEdge)
 {
     ASSERT_TRUE(perform("insertFrame:"));
