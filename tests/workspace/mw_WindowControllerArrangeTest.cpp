@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
 
@@ -313,6 +315,18 @@ TEST_F(ArrangeTest, ScreenshotOfAnAlignedGroup)
     const QImage shot = window->grab().toImage();
     EXPECT_FALSE(shot.isNull());
     EXPECT_TRUE(shot.save(pwtest::outputPath(QStringLiteral("workspace/aligned-selection.png"))));
+
+    QMenu* arrange = nullptr;
+    for (QAction* item : window->menuBar()->actions()) {
+        if (item->text() == QStringLiteral("&Arrange"))
+            arrange = item->menu();
+    }
+    ASSERT_NE(arrange, nullptr);
+    arrange->popup(window->mapToGlobal(QPoint(200, 30)));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(
+        arrange->grab().toImage().save(pwtest::outputPath(QStringLiteral("workspace/arrange-menu.png"))));
+    arrange->hide();
 }
 
 } // namespace
