@@ -145,15 +145,17 @@ void mw_WindowController::registerArrangeActions()
     const auto selectionNotEmpty = [this] { return !mSelection.selectionIndexes().isEmpty(); };
 
     // Z-order: the block leaves the page and comes back at the target, as one step.
+    // `target` answers where the block goes in the list without it (kNotFound: on top), from the first
+    // selected index and the block.
     const auto arrange = [this](const char* commandName,
-                                const std::function<uint32_t(uint32_t first)>& target) {
+                                const std::function<uint32_t(uint32_t, const mw_SiteList&)>& target) {
         const mw_SiteList selected = mSelection.selectedSites();
         if (selected.empty())
             return;
         mSelection.performBracketed(commandName, [&] {
             const uint32_t first = mSelection.sites().selectionIndex();
             const mw_SiteList block = zOrderBlock(selected);
-            const uint32_t at = target(first);
+            const uint32_t at = target(first, block);
             mSelection.sites().removeObjects(block);
             const uint32_t count = mSelection.sites().count();
             const uint32_t index = at == pf::kNotFound ? count : std::min(at, count);
@@ -169,33 +171,38 @@ void mw_WindowController::registerArrangeActions()
     };
     add(
         "arrangeBringToFront:",
-        [arrange](const QVariant&) { arrange("Bring to Front", [](uint32_t) { return pf::kNotFound; }); },
+        [arrange](const QVariant&) {
+            arrange("Bring to Front", [](uint32_t, const mw_SiteList&) { return pf::kNotFound; });
+        },
         canBringForward);
     add(
         "arrangeSendToBack:",
-        [arrange](const QVariant&) { arrange("Send to Back", [](uint32_t) { return 0u; }); },
+        [arrange](const QVariant&) {
+            arrange("Send to Back", [](uint32_t, const mw_SiteList&) { return 0u; });
+        },
         canSendBackward);
     add(
         "arrangeBringForward:",
         [this, arrange](const QVariant&) {
-            arrange("Move Forward", [this](uint32_t first) {
+            arrange("Move Forward", [this](uint32_t first, const mw_SiteList& block) {
                 // Above the next top-level site (with its members) over the block; on top when there
                 // is none.
                 const mw_SiteList& sites = mSelection.sites().arrangedObjects();
-                const mw_SiteList selected = zOrderBlock(mSelection.selectedSites());
+                const auto inBlock = [&](uint32_t i) {
+                    return std::find(block.begin(), block.end(), sites[i]) != block.end();
+                };
                 uint32_t next = first;
-                while (next < sites.size() &&
-                       std::find(selected.begin(), selected.end(), sites[next]) != selected.end())
+                while (next < sites.size() && inBlock(next))
                     ++next;
                 if (next >= sites.size())
                     return pf::kNotFound;
                 uint32_t above = next + 1;
                 while (above < sites.size() && sites[above]->memberOfGroup())
                     ++above;
-                // The target counts in the list without the block, all of which lies below `above`.
+                // Counted in the list without the block: less the block's sites below it.
                 uint32_t below = 0;
                 for (uint32_t i = first; i < above; ++i)
-                    below += std::find(selected.begin(), selected.end(), sites[i]) != selected.end();
+                    below += inBlock(i);
                 return above - below;
             });
         },
@@ -203,7 +210,8 @@ void mw_WindowController::registerArrangeActions()
     add(
         "arrangeSendBackward:",
         [this, arrange](const QVariant&) {
-            arrange("Send Backward", [this](uint32_t first) { return getForwardSiteIndex(first); });
+            arrange("Send Backward",
+                    [this](uint32_t first, const mw_SiteList&) { return getForwardSiteIndex(first); });
         },
         canSendBackward);
 
