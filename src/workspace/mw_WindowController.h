@@ -117,7 +117,6 @@ private:
     void updateToolGeometry();
     void updateTitle();
     void showContextMenu(const QPoint& globalPosition);
-    void deleteSelection();
 
     void registerInsertActions();
     void registerArrangeActions();
