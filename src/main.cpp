@@ -51,11 +51,17 @@ int PrintHelpOrVersion(mw_LaunchOptions::Request request)
 }
 
 // The window of a document being opened or made.
-void MakeDocumentWindow(mw_Document& document, pf::DocumentController& documents, mw_AppController& app)
+void MakeDocumentWindow(mw_Document& document, mw_DocumentController& documents, mw_AppController& app)
 {
     auto* window = new mw_WindowController(document, &documents);
     mw_DocumentMenu::install(*window, document);
     app.addModeMenus(*window->menuBar());
+    // A new calendar asks for its month once its window shows.
+    QObject::connect(&documents, &mw_DocumentController::windowDidFinishShowForNewUntitledDocument, window,
+                     [window](mw_Document* shown) {
+                         if (shown && shown == window->document() && shown->isCalendar())
+                             window->tryToPerform(QStringLiteral("changeCalendarDateForNewUntitled:"));
+                     });
 }
 
 // The designer tools: the command line's actions, and the Tool Mode windows (made on first use).
@@ -159,6 +165,14 @@ int main(int argc, char* argv[])
     services.attach(controller);
     mw_Document::setWindowFactory(
         [&](mw_Document& document) { MakeDocumentWindow(document, documents, controller); });
+    // The usage events of the document and its window's commands.
+    mw_DocumentCommands::services().recordEvent = [](int type, int identifier, const QString& message) {
+        br_UserExperienceRecorder* recorder = br_UserExperienceRecorder::sharedInstance();
+        if (message.isEmpty())
+            recorder->recordEvent(type, identifier);
+        else
+            recorder->recordEvent(type, identifier, message);
+    };
 
     InstallDesignerTools(services, controller);
 

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
@@ -39,12 +40,6 @@ namespace {
 constexpr int kThumbnailSize = 120;
 constexpr double kRulerMarkerThickness = 10.0;
 
-QString uiText(const char* text)
-{
-    return pf::StringTable::string(pf::StringTable::kDefault, QString::fromUtf8(text),
-                                   QString::fromUtf8(text));
-}
-
 QImage panelThumbnail(const mw_Panel& panel)
 {
     const QSizeF size = panel.placement().size();
@@ -67,6 +62,12 @@ QImage panelThumbnail(const mw_Panel& panel)
 }
 
 } // namespace
+
+QString mw_WindowController::uiText(const char* text)
+{
+    return pf::StringTable::string(pf::StringTable::kDefault, QString::fromUtf8(text),
+                                   QString::fromUtf8(text));
+}
 
 mw_WindowController::mw_WindowController(mw_Document& document, pf::DocumentController* controller,
                                          QWidget* parent)
@@ -463,8 +464,10 @@ bool mw_WindowController::eventFilter(QObject* watched, QEvent* event)
             tryToPerform(QStringLiteral("delete:"));
             return true;
         }
-        return false;
+        return handleCommandKey(*key);
     }
+    case QEvent::NativeGesture:
+        return handleGesture(*static_cast<QNativeGestureEvent*>(event));
     default:
         return false;
     }
@@ -551,24 +554,7 @@ void mw_WindowController::registerActions()
     pf::Responder::addAction(
         QStringLiteral("unhideSelection:"), [this](const QVariant&) { mSelection.unhideSelection(); },
         hasSelection);
-    pf::Responder::addAction(
-        QStringLiteral("zoomIn:"), [this](const QVariant&) { setZoom(zoom() * 2); },
-        [this](pf::ActionState& state) { state.enabled = zoom() < kMaxZoom; });
-    pf::Responder::addAction(
-        QStringLiteral("zoomOut:"), [this](const QVariant&) { setZoom(zoom() / 2); },
-        [this](pf::ActionState& state) { state.enabled = zoom() > kMinZoom; });
     pf::Responder::addAction(QStringLiteral("zoomActualSize:"), [this](const QVariant&) { setZoom(100); });
-    pf::Responder::addAction(
-        QStringLiteral("zoomToFit:"), [this](const QVariant&) { setZoomToFit(!zoomToFit()); },
-        [this](pf::ActionState& state) {
-            state.checkable = true;
-            state.checked = zoomToFit();
-        });
-    pf::Responder::addAction(
-        QStringLiteral("toggleRulers:"), [this](const QVariant&) { setRulersVisible(!mRulersVisible); },
-        [this](pf::ActionState& state) {
-            state.title = mRulersVisible ? uiText("Hide Rulers") : uiText("Show Rulers");
-        });
     pf::Responder::addAction(
         QStringLiteral("nextPanel:"), [this](const QVariant&) { setNavigationIndex(navigationIndex() + 1); },
         [this](pf::ActionState& state) {
@@ -579,6 +565,9 @@ void mw_WindowController::registerActions()
         [this](pf::ActionState& state) {
             state.enabled = navigationIndex() != pf::kNotFound && navigationIndex() > 0;
         });
+    registerInsertActions();
+    registerArrangeActions();
+    registerPageViewActions();
 }
 
 void mw_WindowController::addCommand(QMenu* menu, const QString& title, const pf::ActionId& id,
@@ -641,5 +630,8 @@ void mw_WindowController::buildMenus()
                QKeySequence(Qt::CTRL | Qt::Key_PageDown));
     addCommand(page, uiText("Previous Page"), QStringLiteral("prevPanel:"),
                QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+    buildInsertMenu(arrange);
+    addArrangeMenuItems(arrange);
+    addPageViewMenuItems(edit, page);
     mValidator.validateNow();
 }

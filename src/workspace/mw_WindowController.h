@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <QDate>
+#include <QImage>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -10,7 +12,10 @@
 #include "workspace/mw_SiteSelection.h"
 #include "workspace/mw_WorkspaceView.h"
 
+class QKeyEvent;
 class QListWidget;
+class QMenu;
+class QNativeGestureEvent;
 class QSplitter;
 class mw_Document;
 class mw_OverlayView;
@@ -73,11 +78,34 @@ public:
     // Selects what the rectangle (panel units) touches, combined by the modifiers.
     void setSiteSelectionWithSitesInRect(const QRectF& rect, Qt::KeyboardModifiers modifiers);
 
+    // Editing commands. Insert, arrange and page/view commands are registered as responder actions
+    // from mw_WindowControllerInsert.cpp, mw_WindowControllerArrange.cpp and
+    // mw_WindowControllerPageView.cpp; these are their parts that others call.
+    // A usage event of type 11 through the document commands' recorder.
+    static void recordUsageEvent(int identifier, const QString& message = {});
+    // The end of the picture taker: on 1 a graphic of the image goes on top, at the page's centre.
+    void pictureTakerDidEnd(int returnCode, const QImage& image);
+    // The highest index below n whose site is no group member; 0 when there is none.
+    [[nodiscard]] uint32_t getForwardSiteIndex(uint32_t n) const;
+    // Whether exactly one site is selected and its alignment for the key ("alignX", "alignY") is value.
+    [[nodiscard]] bool checkAlignValue(quint8 value, const char* key) const;
+    [[nodiscard]] bool isUngroupMenuActive() const;
+    // Moves the members of the selected groups, then the sites, by delta (legacy panel units).
+    void translateSites(const mw_SiteList& sites, const QPointF& delta);
+    // The month picker's ends: on 1 the calendar takes the date (after a change of date only the
+    // change itself can be undone; the first date of a new calendar cannot be undone).
+    void calendarDatePickerDidEnd(int returnCode, const QDate& date);
+    void changeDateForNewUntitledDatePickerDidEnd(int returnCode, const QDate& date);
+    // Undoable as "Change Calendar Date".
+    void adjustCalendarDocumentWithDate(const QDate& date);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // An interface text from the default string table.
+    [[nodiscard]] static QString uiText(const char* text);
     void buildViews();
     void buildMenus();
     void addCommand(QMenu* menu, const QString& title, const pf::ActionId& id,
@@ -89,6 +117,18 @@ private:
     void updateToolGeometry();
     void updateTitle();
     void showContextMenu(const QPoint& globalPosition);
+
+    void registerInsertActions();
+    void registerArrangeActions();
+    void registerPageViewActions();
+    // The command groups' items in the window's menus; the Insert menu goes before `before`.
+    void buildInsertMenu(QMenu* before);
+    void addArrangeMenuItems(QMenu* arrange);
+    void addPageViewMenuItems(QMenu* edit, QMenu* page);
+    // Arrow keys nudge the selection and trackpad gestures scale, rotate or turn pages; false when
+    // the event is none of those.
+    bool handleCommandKey(const QKeyEvent& key);
+    bool handleGesture(const QNativeGestureEvent& gesture);
 
     QPointer<mw_Document> mDocument;
     QPointer<pf::DocumentController> mController;
