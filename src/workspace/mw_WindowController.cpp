@@ -165,6 +165,8 @@ void mw_WindowController::buildViews()
     mVerticalRuler = new pf::RulerWidget(Qt::Vertical, pageArea);
     mHorizontalRuler->setReservedThicknessForMarkers(kRulerMarkerThickness);
     mVerticalRuler->setReservedThicknessForMarkers(kRulerMarkerThickness);
+    mHorizontalRuler->installEventFilter(this);
+    mVerticalRuler->installEventFilter(this);
     mRulerCorner = new QWidget(pageArea);
     mRulerCorner->setFixedSize(mVerticalRuler->width(), mHorizontalRuler->height());
     mRulerCorner->setAutoFillBackground(true);
@@ -437,6 +439,12 @@ void mw_WindowController::setSiteSelectionWithSitesInRect(const QRectF& rect, Qt
 
 bool mw_WindowController::eventFilter(QObject* watched, QEvent* event)
 {
+    // The rulers count from the page's corner wherever the layout puts them.
+    if ((watched == mHorizontalRuler || watched == mVerticalRuler) &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        updateToolGeometry();
+        return false;
+    }
     if (watched != mScrollView->viewport())
         return QMainWindow::eventFilter(watched, event);
     switch (event->type()) {

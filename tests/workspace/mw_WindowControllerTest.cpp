@@ -333,6 +333,15 @@ TEST_F(WindowControllerTest, GuidesArePulledFromTheRulersAndDroppedBackOnThem)
     pf::RulerWidget* ruler = window->horizontalRuler();
     QWidget* viewport = window->scrollView()->viewport();
     uit_RulerGuideTracker* guides = window->rulerGuideTracker();
+    // Both rulers read zero at the page's corner.
+    const QPointF corner = viewport->mapToGlobal(
+        window->scrollView()->documentToViewport().map(window->workspaceView().panelViewFrame().topLeft()));
+    EXPECT_NEAR(ruler->mapToGlobal(QPointF(ruler->rulerPixelFromLocation(ruler->originOffset()), 0)).x(),
+                corner.x(), 1);
+    pf::RulerWidget* vertical = window->verticalRuler();
+    EXPECT_NEAR(
+        vertical->mapToGlobal(QPointF(0, vertical->rulerPixelFromLocation(vertical->originOffset()))).y(),
+        corner.y(), 1);
     const QPointF press(ruler->width() / 3.0, ruler->height() / 2.0);
     const QPointF over = viewport->mapFromGlobal(ruler->mapToGlobal(press)) + QPointF(7.3, 80);
     using pwtest::mouse;
@@ -410,7 +419,11 @@ TEST_F(WindowControllerTest, ScreenshotOfTheToolbarAndAGuideWithItsTip)
     uit_RulerGuideTracker* guides = window->rulerGuideTracker();
     pf::RulerWidget* ruler = window->verticalRuler();
     const double location = ruler->originOffset() + 108;
-    auto marker = std::make_shared<pf::RulerMarker>(location, QImage(), QPointF());
+    const QImage image(pf::Bundle::main().pathForResource(
+        QString::fromLatin1(mw_WorkspaceView::kVertialRulerMarkerImage), QString()));
+    ASSERT_FALSE(image.isNull());
+    auto marker =
+        std::make_shared<pf::RulerMarker>(location, image, QPointF(image.width(), image.height() / 2.0));
     ruler->addMarker(marker);
     guides->addGuideForRulerMarker(marker);
     guides->setActiveRulerMarker(marker);
