@@ -287,9 +287,15 @@ void mw_SiteSelection::registerUndoSelectionMemento()
 
 void mw_SiteSelection::restoreSelection(const mw_SelectionMemento& memento)
 {
-    // Record the present state first so that the opposite direction brings it back.
-    if (pf::UndoManager* undo = undoManager(); undo && (undo->isUndoing() || undo->isRedoing()))
-        registerUndoSelectionMemento();
+    // The opposite direction brings back this same selection, even when the person selected something
+    // else between the command and its undo.
+    if (pf::UndoManager* undo = undoManager(); undo && (undo->isUndoing() || undo->isRedoing())) {
+        QPointer<mw_SiteSelection> self(this);
+        undo->registerUndo(this, [self, memento] {
+            if (self)
+                self->restoreSelection(memento);
+        });
+    }
     if (mNavigation.setIndex && memento.panelIndex != pf::kNotFound)
         mNavigation.setIndex(memento.panelIndex);
     setSiteSelection(memento.siteIndexes, kReplace);

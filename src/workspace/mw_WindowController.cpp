@@ -19,6 +19,7 @@
 #include <QSplitter>
 
 #include "document/mw_Document.h"
+#include "document/mw_DocumentCommands.h"
 #include "foundation/CReportError.h"
 #include "platform/DocumentController.h"
 #include "platform/StringTable.h"
@@ -26,14 +27,17 @@
 #include "platform/UserDefaults.h"
 #include "platform/ui/ModalTracker.h"
 #include "platform/ui/RulerWidget.h"
+#include "workspace/mw_MeasurementUnit.h"
 #include "workspace/mw_OverlayView.h"
 #include "workspace/mw_PanelViewDropTarget.h"
+#include "workspace/mw_ToolbarController.h"
 #include "workspace/mw_WindowControllerClipboard.h"
 #include "workspace/mw_WindowControllerDragDropSupport.h"
 #include "workspace/mw_WindowControllerGraphicBrowserSupport.h"
 #include "workspace/mw_ZoomScrollView.h"
 #include "workspace/uit_MarqueeTool.h"
 #include "workspace/uit_PlacementTracker.h"
+#include "workspace/uit_RulerGuideTracker.h"
 
 namespace {
 
@@ -78,7 +82,9 @@ mw_WindowController::mw_WindowController(mw_Document& document, pf::DocumentCont
 {
     setAttribute(Qt::WA_DeleteOnClose);
     buildViews();
+    buildGuides();
     registerActions();
+    registerGuideAndDocumentActions();
     // Clipboard, drops on the page and the clip-art browser's double click (children of the window).
     {
         auto* dragDrop = new mw_WindowControllerDragDropSupport(*this);
@@ -87,6 +93,12 @@ mw_WindowController::mw_WindowController(mw_Document& document, pf::DocumentCont
         new mw_PanelViewDropTarget(*this);
     }
     buildMenus();
+    mToolbarController =
+        new mw_ToolbarController(*this, mValidator, mw_ToolbarController::defaultDefinitionsDictionary(),
+                                 &pf::UserDefaults::standard(), this);
+    refreshMeasurementUnitOfRulerView();
+    connect(&mw_MeasurementUnit::shared(), &mw_MeasurementUnit::didChange, this,
+            &mw_WindowController::refreshMeasurementUnitOfRulerView);
     updateTitle();
 
     connect(&document, &pf::Document::displayNameChanged, this, &mw_WindowController::updateTitle);
@@ -130,6 +142,8 @@ mw_WindowController::~mw_WindowController()
 {
     if (mOverlay && mTracker)
         mOverlay->removeItem(mTracker);
+    if (mOverlay && mRulerGuideTracker)
+        mOverlay->removeItem(mRulerGuideTracker);
 }
 
 // Views
@@ -163,6 +177,8 @@ void mw_WindowController::buildViews()
     mVerticalRuler = new pf::RulerWidget(Qt::Vertical, pageArea);
     mHorizontalRuler->setReservedThicknessForMarkers(kRulerMarkerThickness);
     mVerticalRuler->setReservedThicknessForMarkers(kRulerMarkerThickness);
+    mHorizontalRuler->installEventFilter(this);
+    mVerticalRuler->installEventFilter(this);
     mRulerCorner = new QWidget(pageArea);
     mRulerCorner->setFixedSize(mVerticalRuler->width(), mHorizontalRuler->height());
     mRulerCorner->setAutoFillBackground(true);
@@ -171,7 +187,6 @@ void mw_WindowController::buildViews()
     grid->addWidget(mVerticalRuler, 1, 0);
     grid->addWidget(mScrollView, 1, 1);
     setRulersVisible(false);
-    refreshMeasurementUnitOfRulerView();
 
     mSplitter->addWidget(mNavPanel);
     mSplitter->addWidget(pageArea);
@@ -214,6 +229,18 @@ void mw_WindowController::buildViews()
     });
 }
 
+void mw_WindowController::buildGuides()
+{
+    // Added after the placement tracker: a guide takes the mouse before the handles under it.
+    mRulerGuideTracker = new uit_RulerGuideTracker(nullptr, this);
+    mOverlay->addItem(mRulerGuideTracker);
+    mRulerGuideTracker->setGuidesVisible(mRulersVisible);
+    mWorkspace.setNextResponder(this);
+    mHorizontalRuler->setClient(&mWorkspace);
+    mVerticalRuler->setClient(&mWorkspace);
+    updateToolGeometry();
+}
+
 void mw_WindowController::updateToolGeometry()
 {
     const QTransform toViewport = mScrollView->documentToViewport();
@@ -224,6 +251,10 @@ void mw_WindowController::updateToolGeometry()
     const QPoint viewportInArea = mScrollView->viewport()->mapTo(mScrollView->parentWidget(), QPoint(0, 0));
     mHorizontalRuler->setMapping(origin.x() + viewportInArea.x() - mHorizontalRuler->x(), scale);
     mVerticalRuler->setMapping(origin.y() + viewportInArea.y() - mVerticalRuler->y(), scale);
+    mHorizontalRuler->setOriginOffset(mWorkspace.panelViewFrame().x());
+    mVerticalRuler->setOriginOffset(mWorkspace.panelViewFrame().y());
+    if (mRulerGuideTracker)
+        mRulerGuideTracker->setClientTransform(toViewport);
     mOverlay->update();
 }
 
@@ -326,16 +357,19 @@ void mw_WindowController::setRulersVisible(bool visible)
     mHorizontalRuler->setVisible(visible);
     mVerticalRuler->setVisible(visible);
     mRulerCorner->setVisible(visible);
+    // Guides show exactly while the rulers do.
+    if (mRulerGuideTracker)
+        mRulerGuideTracker->setGuidesVisible(visible);
     mValidator.scheduleValidation();
 }
 
 void mw_WindowController::refreshMeasurementUnitOfRulerView()
 {
-    const QString units = pf::UserDefaults::standard().integer(QStringLiteral("measurementUnit")) == 1
-                              ? QStringLiteral("Centimeters")
-                              : QStringLiteral("Inches");
-    mHorizontalRuler->setMeasurementUnits(units);
-    mVerticalRuler->setMeasurementUnits(units);
+    const mw_MeasurementUnit::Unit unit = mw_MeasurementUnit::shared().unit();
+    mHorizontalRuler->setMeasurementUnits(mw_MeasurementUnit::rulerUnitName(unit));
+    mVerticalRuler->setMeasurementUnits(mw_MeasurementUnit::rulerUnitName(unit));
+    mTracker->setMeasurementUnit(unit);
+    mRulerGuideTracker->setMeasurementUnit(unit);
 }
 
 // Input
@@ -417,6 +451,12 @@ void mw_WindowController::setSiteSelectionWithSitesInRect(const QRectF& rect, Qt
 
 bool mw_WindowController::eventFilter(QObject* watched, QEvent* event)
 {
+    // The rulers count from the page's corner wherever the layout puts them.
+    if ((watched == mHorizontalRuler || watched == mVerticalRuler) &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        updateToolGeometry();
+        return false;
+    }
     if (watched != mScrollView->viewport())
         return QMainWindow::eventFilter(watched, event);
     switch (event->type()) {
@@ -430,6 +470,9 @@ bool mw_WindowController::eventFilter(QObject* watched, QEvent* event)
         }
         if (mouse->button() != Qt::LeftButton)
             return false;
+        // A guide lies above the page's tools.
+        if (mRulerGuideTracker->mousePressedAt(mouse->position()))
+            return true;
         mPressPoint = mouse->position();
         mPressed = true;
         mousePressedInPage(mouse->position(), mouse->modifiers());
@@ -443,7 +486,8 @@ bool mw_WindowController::eventFilter(QObject* watched, QEvent* event)
             mPressed = false;
             mouseDraggedInPage(mPressPoint);
         } else if (!(mouse->buttons() & Qt::LeftButton)) {
-            mTracker->hoverAt(mouse->position());
+            if (!mRulerGuideTracker->hoverAt(mouse->position()))
+                mTracker->hoverAt(mouse->position());
         }
         return true;
     }
@@ -500,6 +544,7 @@ void mw_WindowController::closeEvent(QCloseEvent* event)
         return;
     }
     mOverlay->removeItem(mTracker);
+    mOverlay->removeItem(mRulerGuideTracker);
     event->accept();
 }
 
@@ -568,6 +613,41 @@ void mw_WindowController::registerActions()
     registerInsertActions();
     registerArrangeActions();
     registerPageViewActions();
+}
+
+void mw_WindowController::registerGuideAndDocumentActions()
+{
+    pf::Responder::addAction(QStringLiteral("addRulerGuide:"),
+                             [this](const QVariant& info) { mRulerGuideTracker->addRulerGuide(info); });
+    pf::Responder::addAction(QStringLiteral("removeRulerGuide:"),
+                             [this](const QVariant& info) { mRulerGuideTracker->removeRulerGuide(info); });
+    pf::Responder::addAction(QStringLiteral("trackRulerGuide:"),
+                             [this](const QVariant& info) { mRulerGuideTracker->trackRulerGuide(info); });
+    // The toolbar's document commands.
+    const auto hasController = [this](pf::ActionState& state) { state.enabled = !mController.isNull(); };
+    pf::Responder::addAction(
+        QStringLiteral("newDocument:"),
+        [this](const QVariant&) {
+            if (mController)
+                mController->newDocument();
+        },
+        hasController);
+    pf::Responder::addAction(
+        QStringLiteral("openDocument:"),
+        [this](const QVariant&) {
+            if (mController)
+                mController->openDocumentsInteractively();
+        },
+        hasController);
+    pf::Responder::addAction(
+        QStringLiteral("printDocument:"),
+        [this](const QVariant&) {
+            if (mDocument)
+                mw_DocumentCommands::printDocument(*mDocument);
+        },
+        [this](pf::ActionState& state) {
+            state.enabled = mDocument && bool(mw_DocumentCommands::services().print);
+        });
 }
 
 void mw_WindowController::addCommand(QMenu* menu, const QString& title, const pf::ActionId& id,

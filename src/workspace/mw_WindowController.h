@@ -21,6 +21,8 @@ class mw_Document;
 class mw_OverlayView;
 class mw_ZoomScrollView;
 class uit_PlacementTracker;
+class uit_RulerGuideTracker;
+class mw_ToolbarController;
 
 namespace pf {
 class DocumentController;
@@ -53,6 +55,10 @@ public:
     [[nodiscard]] mw_OverlayView* overlayView() const { return mOverlay; }
     [[nodiscard]] QListWidget* navigator() const { return mNavPanel; }
     [[nodiscard]] pf::ActionValidator& validator() { return mValidator; }
+    [[nodiscard]] uit_RulerGuideTracker* rulerGuideTracker() const { return mRulerGuideTracker; }
+    [[nodiscard]] mw_ToolbarController* toolbarController() const { return mToolbarController; }
+    [[nodiscard]] pf::RulerWidget* horizontalRuler() const { return mHorizontalRuler; }
+    [[nodiscard]] pf::RulerWidget* verticalRuler() const { return mVerticalRuler; }
 
     [[nodiscard]] uint32_t navigationIndex() const;
     void setNavigationIndex(uint32_t index);
@@ -66,7 +72,8 @@ public:
     void setZoomToFit(bool fit);
     [[nodiscard]] bool rulersVisible() const { return mRulersVisible; }
     void setRulersVisible(bool visible);
-    // Ruler unit from the measurement preference: "Centimeters" for 1, else "Inches".
+    // The measurement preference (mw_MeasurementUnit) to the rulers, the guide tip and the status text;
+    // runs again whenever the preference changes.
     void refreshMeasurementUnitOfRulerView();
 
     // The viewport point in panel units (1/256 inch, panel coordinates).
@@ -111,6 +118,8 @@ private:
     void addCommand(QMenu* menu, const QString& title, const pf::ActionId& id,
                     const QKeySequence& shortcut = {});
     void registerActions();
+    void registerGuideAndDocumentActions();
+    void buildGuides();
     void showCurrentPanel();
     void rebuildNavigator();
     void updateNavigatorIcon(uint32_t index);
@@ -143,6 +152,8 @@ private:
     QWidget* mRulerCorner = nullptr;
     mw_OverlayView* mOverlay = nullptr;
     uit_PlacementTracker* mTracker = nullptr;
+    uit_RulerGuideTracker* mRulerGuideTracker = nullptr;
+    mw_ToolbarController* mToolbarController = nullptr;
     bool mRulersVisible = false;
     QPointF mPressPoint;
     bool mPressed = false;
