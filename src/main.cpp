@@ -78,8 +78,9 @@ void InstallDesignerTools(mw_ApplicationServices& services, mw_AppController& ap
         QString::fromLatin1(mw_CommandLineEntry::kDocumentReport),
         [](const QString& src, const QString&) { return tm_CommandLine::DocumentReport(src); });
     // The template search index: built headless on the command line, in its window from the menu.
-    services.commandLineEntry().setTool(QString::fromLatin1(mw_CommandLineEntry::kIndexLayouts),
-                                        [](const QString&, const QString&) { return tm_CommandLine::IndexLayouts(); });
+    services.commandLineEntry().setTool(
+        QString::fromLatin1(mw_CommandLineEntry::kIndexLayouts),
+        [](const QString&, const QString&) { return tm_CommandLine::IndexLayouts(); });
     app.setAction(QStringLiteral("indexLayouts:"), [] {
         tm_DocumentIndexerController indexer;
         indexer.exec();
