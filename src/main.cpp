@@ -22,6 +22,7 @@
 
 #include "designer/tm_BatchResaveWindow.h"
 #include "designer/tm_CommandLine.h"
+#include "designer/tm_DocumentIndexerController.h"
 #include "designer/tm_DocumentReportWindow.h"
 #include "designer/tm_FontManager.h"
 #include "designer/tm_ThumbnailViewerWindow.h"
@@ -51,11 +52,17 @@ int PrintHelpOrVersion(mw_LaunchOptions::Request request)
 }
 
 // The window of a document being opened or made.
-void MakeDocumentWindow(mw_Document& document, pf::DocumentController& documents, mw_AppController& app)
+void MakeDocumentWindow(mw_Document& document, mw_DocumentController& documents, mw_AppController& app)
 {
     auto* window = new mw_WindowController(document, &documents);
     mw_DocumentMenu::install(*window, document);
     app.addModeMenus(*window->menuBar());
+    // A new calendar asks for its month once its window shows.
+    QObject::connect(&documents, &mw_DocumentController::windowDidFinishShowForNewUntitledDocument, window,
+                     [window](mw_Document* shown) {
+                         if (shown && shown == window->document() && shown->isCalendar())
+                             window->tryToPerform(QStringLiteral("changeCalendarDateForNewUntitled:"));
+                     });
 }
 
 // The designer tools: the command line's actions, and the Tool Mode windows (made on first use).
@@ -67,6 +74,14 @@ void InstallDesignerTools(mw_ApplicationServices& services, mw_AppController& ap
     services.commandLineEntry().setTool(
         QString::fromLatin1(mw_CommandLineEntry::kDocumentReport),
         [](const QString& src, const QString&) { return tm_CommandLine::DocumentReport(src); });
+    // The template search index: built headless on the command line, in its window from the menu.
+    services.commandLineEntry().setTool(
+        QString::fromLatin1(mw_CommandLineEntry::kIndexLayouts),
+        [](const QString&, const QString&) { return tm_CommandLine::IndexLayouts(); });
+    app.setAction(QStringLiteral("indexLayouts:"), [] {
+        tm_DocumentIndexerController indexer;
+        indexer.exec();
+    });
     auto showTool = [](auto& window, auto make, bool modal) {
         if (!window) {
             window = make();
@@ -159,6 +174,14 @@ int main(int argc, char* argv[])
     services.attach(controller);
     mw_Document::setWindowFactory(
         [&](mw_Document& document) { MakeDocumentWindow(document, documents, controller); });
+    // The usage events of the document and its window's commands.
+    mw_DocumentCommands::services().recordEvent = [](int type, int identifier, const QString& message) {
+        br_UserExperienceRecorder* recorder = br_UserExperienceRecorder::sharedInstance();
+        if (message.isEmpty())
+            recorder->recordEvent(type, identifier);
+        else
+            recorder->recordEvent(type, identifier, message);
+    };
 
     InstallDesignerTools(services, controller);
 

@@ -62,7 +62,7 @@ void mw_CalendarStyleEditor::endEditSession()
                 !window()->tryToPerform(QStringLiteral("applyCalendarElementAttributes:"),
                                         QVariantMap{{QLatin1String(kCalendarElementTypeKey), type},
                                                     {QLatin1String(kCalendarElementAttributesKey),
-                                                     QVariant::fromValue(QTextFormat(attributes))}}))
+                                                     QVariant::fromValue(attributes)}}))
                 CReportError::ReportError(__FILE__, __LINE__);
         }
     }

@@ -12,12 +12,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
 
 #include "document/mw_Document.h"
+#include "document/mw_DocumentCommands.h"
 #include "foundation/CReportError.h"
 #include "platform/DocumentController.h"
 #include "platform/StringTable.h"
@@ -25,25 +27,22 @@
 #include "platform/UserDefaults.h"
 #include "platform/ui/ModalTracker.h"
 #include "platform/ui/RulerWidget.h"
+#include "workspace/mw_MeasurementUnit.h"
 #include "workspace/mw_OverlayView.h"
 #include "workspace/mw_PanelViewDropTarget.h"
+#include "workspace/mw_ToolbarController.h"
 #include "workspace/mw_WindowControllerClipboard.h"
 #include "workspace/mw_WindowControllerDragDropSupport.h"
 #include "workspace/mw_WindowControllerGraphicBrowserSupport.h"
 #include "workspace/mw_ZoomScrollView.h"
 #include "workspace/uit_MarqueeTool.h"
 #include "workspace/uit_PlacementTracker.h"
+#include "workspace/uit_RulerGuideTracker.h"
 
 namespace {
 
 constexpr int kThumbnailSize = 120;
 constexpr double kRulerMarkerThickness = 10.0;
-
-QString uiText(const char* text)
-{
-    return pf::StringTable::string(pf::StringTable::kDefault, QString::fromUtf8(text),
-                                   QString::fromUtf8(text));
-}
 
 QImage panelThumbnail(const mw_Panel& panel)
 {
@@ -68,6 +67,12 @@ QImage panelThumbnail(const mw_Panel& panel)
 
 } // namespace
 
+QString mw_WindowController::uiText(const char* text)
+{
+    return pf::StringTable::string(pf::StringTable::kDefault, QString::fromUtf8(text),
+                                   QString::fromUtf8(text));
+}
+
 mw_WindowController::mw_WindowController(mw_Document& document, pf::DocumentController* controller,
                                          QWidget* parent)
     : QMainWindow(parent), mDocument(&document), mController(controller),
@@ -77,8 +82,10 @@ mw_WindowController::mw_WindowController(mw_Document& document, pf::DocumentCont
 {
     setAttribute(Qt::WA_DeleteOnClose);
     buildViews();
+    buildGuides();
     registerActions();
     registerEditActions();
+    registerGuideAndDocumentActions();
     // Clipboard, drops on the page and the clip-art browser's double click (children of the window).
     {
         auto* dragDrop = new mw_WindowControllerDragDropSupport(*this);
@@ -87,6 +94,12 @@ mw_WindowController::mw_WindowController(mw_Document& document, pf::DocumentCont
         new mw_PanelViewDropTarget(*this);
     }
     buildMenus();
+    mToolbarController =
+        new mw_ToolbarController(*this, mValidator, mw_ToolbarController::defaultDefinitionsDictionary(),
+                                 &pf::UserDefaults::standard(), this);
+    refreshMeasurementUnitOfRulerView();
+    connect(&mw_MeasurementUnit::shared(), &mw_MeasurementUnit::didChange, this,
+            &mw_WindowController::refreshMeasurementUnitOfRulerView);
     updateTitle();
 
     connect(&document, &pf::Document::displayNameChanged, this, &mw_WindowController::updateTitle);
@@ -130,6 +143,8 @@ mw_WindowController::~mw_WindowController()
 {
     if (mOverlay && mTracker)
         mOverlay->removeItem(mTracker);
+    if (mOverlay && mRulerGuideTracker)
+        mOverlay->removeItem(mRulerGuideTracker);
 }
 
 // Views
@@ -163,6 +178,8 @@ void mw_WindowController::buildViews()
     mVerticalRuler = new pf::RulerWidget(Qt::Vertical, pageArea);
     mHorizontalRuler->setReservedThicknessForMarkers(kRulerMarkerThickness);
     mVerticalRuler->setReservedThicknessForMarkers(kRulerMarkerThickness);
+    mHorizontalRuler->installEventFilter(this);
+    mVerticalRuler->installEventFilter(this);
     mRulerCorner = new QWidget(pageArea);
     mRulerCorner->setFixedSize(mVerticalRuler->width(), mHorizontalRuler->height());
     mRulerCorner->setAutoFillBackground(true);
@@ -171,7 +188,6 @@ void mw_WindowController::buildViews()
     grid->addWidget(mVerticalRuler, 1, 0);
     grid->addWidget(mScrollView, 1, 1);
     setRulersVisible(false);
-    refreshMeasurementUnitOfRulerView();
 
     mSplitter->addWidget(mNavPanel);
     mSplitter->addWidget(pageArea);
@@ -214,6 +230,18 @@ void mw_WindowController::buildViews()
     });
 }
 
+void mw_WindowController::buildGuides()
+{
+    // Added after the placement tracker: a guide takes the mouse before the handles under it.
+    mRulerGuideTracker = new uit_RulerGuideTracker(nullptr, this);
+    mOverlay->addItem(mRulerGuideTracker);
+    mRulerGuideTracker->setGuidesVisible(mRulersVisible);
+    mWorkspace.setNextResponder(this);
+    mHorizontalRuler->setClient(&mWorkspace);
+    mVerticalRuler->setClient(&mWorkspace);
+    updateToolGeometry();
+}
+
 void mw_WindowController::updateToolGeometry()
 {
     const QTransform toViewport = mScrollView->documentToViewport();
@@ -224,6 +252,10 @@ void mw_WindowController::updateToolGeometry()
     const QPoint viewportInArea = mScrollView->viewport()->mapTo(mScrollView->parentWidget(), QPoint(0, 0));
     mHorizontalRuler->setMapping(origin.x() + viewportInArea.x() - mHorizontalRuler->x(), scale);
     mVerticalRuler->setMapping(origin.y() + viewportInArea.y() - mVerticalRuler->y(), scale);
+    mHorizontalRuler->setOriginOffset(mWorkspace.panelViewFrame().x());
+    mVerticalRuler->setOriginOffset(mWorkspace.panelViewFrame().y());
+    if (mRulerGuideTracker)
+        mRulerGuideTracker->setClientTransform(toViewport);
     mOverlay->update();
 }
 
@@ -326,16 +358,19 @@ void mw_WindowController::setRulersVisible(bool visible)
     mHorizontalRuler->setVisible(visible);
     mVerticalRuler->setVisible(visible);
     mRulerCorner->setVisible(visible);
+    // Guides show exactly while the rulers do.
+    if (mRulerGuideTracker)
+        mRulerGuideTracker->setGuidesVisible(visible);
     mValidator.scheduleValidation();
 }
 
 void mw_WindowController::refreshMeasurementUnitOfRulerView()
 {
-    const QString units = pf::UserDefaults::standard().integer(QStringLiteral("measurementUnit")) == 1
-                              ? QStringLiteral("Centimeters")
-                              : QStringLiteral("Inches");
-    mHorizontalRuler->setMeasurementUnits(units);
-    mVerticalRuler->setMeasurementUnits(units);
+    const mw_MeasurementUnit::Unit unit = mw_MeasurementUnit::shared().unit();
+    mHorizontalRuler->setMeasurementUnits(mw_MeasurementUnit::rulerUnitName(unit));
+    mVerticalRuler->setMeasurementUnits(mw_MeasurementUnit::rulerUnitName(unit));
+    mTracker->setMeasurementUnit(unit);
+    mRulerGuideTracker->setMeasurementUnit(unit);
 }
 
 // Input
@@ -417,6 +452,12 @@ void mw_WindowController::setSiteSelectionWithSitesInRect(const QRectF& rect, Qt
 
 bool mw_WindowController::eventFilter(QObject* watched, QEvent* event)
 {
+    // The rulers count from the page's corner wherever the layout puts them.
+    if ((watched == mHorizontalRuler || watched == mVerticalRuler) &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        updateToolGeometry();
+        return false;
+    }
     if (watched != mScrollView->viewport())
         return QMainWindow::eventFilter(watched, event);
     switch (event->type()) {
@@ -430,6 +471,9 @@ bool mw_WindowController::eventFilter(QObject* watched, QEvent* event)
         }
         if (mouse->button() != Qt::LeftButton)
             return false;
+        // A guide lies above the page's tools.
+        if (mRulerGuideTracker->mousePressedAt(mouse->position()))
+            return true;
         mPressPoint = mouse->position();
         mPressed = true;
         mousePressedInPage(mouse->position(), mouse->modifiers());
@@ -447,7 +491,8 @@ bool mw_WindowController::eventFilter(QObject* watched, QEvent* event)
             mPressed = false;
             mouseDraggedInPage(mPressPoint);
         } else if (!(mouse->buttons() & Qt::LeftButton)) {
-            mTracker->hoverAt(mouse->position());
+            if (!mRulerGuideTracker->hoverAt(mouse->position()))
+                mTracker->hoverAt(mouse->position());
         }
         return true;
     }
@@ -468,8 +513,10 @@ bool mw_WindowController::eventFilter(QObject* watched, QEvent* event)
             tryToPerform(QStringLiteral("delete:"));
             return true;
         }
-        return false;
+        return handleCommandKey(*key);
     }
+    case QEvent::NativeGesture:
+        return handleGesture(*static_cast<QNativeGestureEvent*>(event));
     default:
         return false;
     }
@@ -502,6 +549,7 @@ void mw_WindowController::closeEvent(QCloseEvent* event)
         return;
     }
     mOverlay->removeItem(mTracker);
+    mOverlay->removeItem(mRulerGuideTracker);
     event->accept();
 }
 
@@ -556,24 +604,7 @@ void mw_WindowController::registerActions()
     pf::Responder::addAction(
         QStringLiteral("unhideSelection:"), [this](const QVariant&) { mSelection.unhideSelection(); },
         hasSelection);
-    pf::Responder::addAction(
-        QStringLiteral("zoomIn:"), [this](const QVariant&) { setZoom(zoom() * 2); },
-        [this](pf::ActionState& state) { state.enabled = zoom() < kMaxZoom; });
-    pf::Responder::addAction(
-        QStringLiteral("zoomOut:"), [this](const QVariant&) { setZoom(zoom() / 2); },
-        [this](pf::ActionState& state) { state.enabled = zoom() > kMinZoom; });
     pf::Responder::addAction(QStringLiteral("zoomActualSize:"), [this](const QVariant&) { setZoom(100); });
-    pf::Responder::addAction(
-        QStringLiteral("zoomToFit:"), [this](const QVariant&) { setZoomToFit(!zoomToFit()); },
-        [this](pf::ActionState& state) {
-            state.checkable = true;
-            state.checked = zoomToFit();
-        });
-    pf::Responder::addAction(
-        QStringLiteral("toggleRulers:"), [this](const QVariant&) { setRulersVisible(!mRulersVisible); },
-        [this](pf::ActionState& state) {
-            state.title = mRulersVisible ? uiText("Hide Rulers") : uiText("Show Rulers");
-        });
     pf::Responder::addAction(
         QStringLiteral("nextPanel:"), [this](const QVariant&) { setNavigationIndex(navigationIndex() + 1); },
         [this](pf::ActionState& state) {
@@ -583,6 +614,44 @@ void mw_WindowController::registerActions()
         QStringLiteral("prevPanel:"), [this](const QVariant&) { setNavigationIndex(navigationIndex() - 1); },
         [this](pf::ActionState& state) {
             state.enabled = navigationIndex() != pf::kNotFound && navigationIndex() > 0;
+        });
+    registerInsertActions();
+    registerArrangeActions();
+    registerPageViewActions();
+}
+
+void mw_WindowController::registerGuideAndDocumentActions()
+{
+    pf::Responder::addAction(QStringLiteral("addRulerGuide:"),
+                             [this](const QVariant& info) { mRulerGuideTracker->addRulerGuide(info); });
+    pf::Responder::addAction(QStringLiteral("removeRulerGuide:"),
+                             [this](const QVariant& info) { mRulerGuideTracker->removeRulerGuide(info); });
+    pf::Responder::addAction(QStringLiteral("trackRulerGuide:"),
+                             [this](const QVariant& info) { mRulerGuideTracker->trackRulerGuide(info); });
+    // The toolbar's document commands.
+    const auto hasController = [this](pf::ActionState& state) { state.enabled = !mController.isNull(); };
+    pf::Responder::addAction(
+        QStringLiteral("newDocument:"),
+        [this](const QVariant&) {
+            if (mController)
+                mController->newDocument();
+        },
+        hasController);
+    pf::Responder::addAction(
+        QStringLiteral("openDocument:"),
+        [this](const QVariant&) {
+            if (mController)
+                mController->openDocumentsInteractively();
+        },
+        hasController);
+    pf::Responder::addAction(
+        QStringLiteral("printDocument:"),
+        [this](const QVariant&) {
+            if (mDocument)
+                mw_DocumentCommands::printDocument(*mDocument);
+        },
+        [this](pf::ActionState& state) {
+            state.enabled = mDocument && bool(mw_DocumentCommands::services().print);
         });
 }
 
@@ -646,5 +715,8 @@ void mw_WindowController::buildMenus()
                QKeySequence(Qt::CTRL | Qt::Key_PageDown));
     addCommand(page, uiText("Previous Page"), QStringLiteral("prevPanel:"),
                QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+    buildInsertMenu(arrange);
+    addArrangeMenuItems(arrange);
+    addPageViewMenuItems(edit, page);
     mValidator.validateNow();
 }

@@ -3,7 +3,6 @@
 #include "workspace/mw_WindowController.h"
 
 #include <QApplication>
-#include <QTextFormat>
 
 #include "document/mw_Document.h"
 #include "document/mw_DocumentCommands.h"
@@ -17,7 +16,6 @@
 namespace {
 
 constexpr int kEditBodyTextEvent = 42;
-constexpr char kCalendarElementAttributesKey[] = "calendarElementAttributes";
 
 QString uiString(const char* text)
 {
@@ -150,31 +148,6 @@ void mw_WindowController::registerEditActions()
                 uiString("This object is grouped. Please select Ungroup from the Arrange menu "
                          "before attempting to make changes to the object."));
     });
-    // From the calendar style editor: the look of one cell given to every cell of its kind.
-    pf::Responder::addAction(
-        QStringLiteral("applyCalendarElementAttributes:"), [this](const QVariant& argument) {
-            const QVariantMap message = argument.toMap();
-            const QString type = message.value(QLatin1String(dm_MWModelCalendar::kElementTypeKey)).toString();
-            const QVariant attributes = message.value(QLatin1String(kCalendarElementAttributesKey));
-            const std::shared_ptr<mw_Panel> panel = currentPanel();
-            if (type.isEmpty() || attributes.metaType() != QMetaType::fromType<QTextFormat>() || !panel) {
-                CReportError::ReportError(__FILE__, __LINE__);
-                return;
-            }
-            const QTextCharFormat format = attributes.value<QTextFormat>().toCharFormat();
-            std::vector<mw_SiteBodyText*> cells;
-            for (const std::shared_ptr<mw_Site>& site : panel->sites()) {
-                auto* cell = dynamic_cast<mw_SiteBodyText*>(site.get());
-                if (cell && cell->calendarElementType() == type)
-                    cells.push_back(cell);
-            }
-            if (cells.empty())
-                return;
-            mSelection.performBracketed("Calendar Format", [&] {
-                for (mw_SiteBodyText* cell : cells)
-                    cell->setCalendarElementAttributes(format);
-            });
-        });
     pf::Responder::addAction(QStringLiteral("editSelectedGraphicSite:"), [=, this](const QVariant&) {
         if (const std::shared_ptr<mw_Site> site = siteOfType(mw_Site::kGraphic))
             tryToPerform(QStringLiteral("replaceSiteGraphic:"), QVariant::fromValue(site.get()));
