@@ -17,7 +17,12 @@
 #include "app/mw_CommandLineEntry.h"
 #include "app/mw_FirstWindowReporter.h"
 #include "app/mw_LaunchOptions.h"
+#include "app/mw_ShowHelp.h"
+#include "app/mw_UIConfigurationPreferences.h"
 
+#include "collections/col_ApplicationHooks.h"
+#include "collections/cp_ChooseProjectsController.h"
+#include "collections/gg_GraphicsBrowserController.h"
 #include "designer/tm_BatchResaveWindow.h"
 #include "designer/tm_CommandLine.h"
 #include "designer/tm_DocumentReportWindow.h"
@@ -26,6 +31,7 @@
 #include "designer/tm_UnusedGraphicWindow.h"
 #include "document/mw_Document.h"
 #include "document/mw_DocumentController.h"
+#include "document/mw_GraphicBrowserLink.h"
 #include "model/dm_MWModelRegistry.h"
 #include "model/ds_DocumentTypes.h"
 #include "platform/Bundle.h"
@@ -164,6 +170,23 @@ int main(int argc, char* argv[])
 
     InstallDesignerTools(services, controller);
 
+    // The template chooser and the clip-art browser, and what they read of the shell.
+    col_ApplicationHooks::setConfigurationReader([](const QString& keyPath) {
+        return mw_UIConfigurationPreferences::sharedInstance().value(keyPath);
+    });
+    col_ApplicationHooks::setHelpPresenter(
+        [](const QString& anchor) { mw_ShowHelp::showHelpForAnchor(anchor); });
+    cp_ChooseProjectsController chooser(&documents);
+    documents.setProjectChooser(&chooser);
+    controller.setAction(QStringLiteral("runChooseBlankTemplate:"),
+                         [&] { documents.runChooseBlankTemplate(); });
+    controller.setAction(QStringLiteral("runChoosePredesignedTemplate:"),
+                         [&] { documents.runChoosePredesignedTemplate(); });
+    gg_GraphicsBrowserController graphicsBrowser;
+    mw_GraphicBrowserLink::shared().setBrowser(
+        {[&] { graphicsBrowser.showWindow(); }, [&] { graphicsBrowser.hideWindow(); },
+         [&](const QString& path) { graphicsBrowser.selectItemWithItemPath(path); }});
+
     int result = 0;
     if (const std::optional<int> exitCode = controller.startLaunching()) {
         result = *exitCode;
@@ -178,10 +201,12 @@ int main(int argc, char* argv[])
                 documents.openDocumentWithContentsOfUrl(
                     QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
             }
+            graphicsBrowser.showOrHideWindowIfNeed();
             controller.finishLaunching();
         });
         result = QApplication::exec();
     }
+    mw_GraphicBrowserLink::shared().setBrowser({});
     mw_Document::setWindowFactory({});
     pf::DocumentInteraction::install(nullptr);
     return result;
