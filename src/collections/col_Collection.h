@@ -9,6 +9,7 @@
 #include "foundation/ns_IndexPathExt.h"
 
 class col_DataSource;
+class col_IndexDatabase;
 class col_Item;
 
 // A node of a browsable tree (a template category, a clip-art folder, a photo album): its name, its
@@ -52,6 +53,15 @@ public:
     [[nodiscard]] Ref collectionForIndexPath(const ns_IndexPathExt::IndexPath& indexPath);
 
     [[nodiscard]] const std::shared_ptr<col_DataSource>& dataSource() const { return mDataSource; }
+
+    // Search. The search text as handed to an index (unchanged).
+    [[nodiscard]] static QString canonicalizedSearchText(const QString& text);
+    // The items matching the text: all of them for an empty text; through the collection's index
+    // when it has one, else those whose name holds the text ignoring case and diacritics.
+    [[nodiscard]] QList<ItemRef> itemsMatching(const QString& text);
+    // The items an index finds for the text, best matches first; empty (reported) when the
+    // collection lacks the index's names or item map, or the query fails (a malformed text).
+    [[nodiscard]] QList<ItemRef> itemsMatching(const QString& text, col_IndexDatabase& database);
 
     // Outline views show some nodes (search results) in bold.
     [[nodiscard]] virtual bool isBold() const { return false; }

@@ -27,7 +27,7 @@ public:
             ++builds;
             QList<col_Collection::Ref> list;
             for (int i = 0; i < children; ++i) {
-                auto child = col_Collection::create();
+                auto child = col_Collection::create(shared_from_this());
                 child->setName(QStringLiteral("child %1").arg(i));
                 list << child;
             }

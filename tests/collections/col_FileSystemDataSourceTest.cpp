@@ -124,7 +124,7 @@ TEST_F(FileSystemSourceTest, OnlyTheRootsOwnChildrenAreOrdered)
 TEST_F(FileSystemSourceTest, RelativePaths)
 {
     writeFile(path(QStringLiteral("Cards/Birthday/c.txt")), "x");
-    auto cards = mRoot->subcollections().at(1);
+    auto cards = mRoot->subcollections().at(2);
     ASSERT_EQ(cards->name(), QStringLiteral("Cards"));
     auto birthday = cards->subcollections().at(0);
     EXPECT_EQ(mSource->relativePathForCollection(*mRoot), QString());
