@@ -30,6 +30,7 @@
 #include "collections/col_CollectionOutlineModel.h"
 #include "collections/col_Item.h"
 #include "collections/col_Property.h"
+#include "collections/col_TemplateRegistry.h"
 #include "collections/col_VolatileDefaults.h"
 #include "collections/cp_BrowseItem.h"
 #include "collections/cp_BrowseItemModel.h"
@@ -51,26 +52,6 @@ QString Localized(const char* key)
                                    QString::fromLatin1(key));
 }
 
-// The items of a collection that match the text: all of them for no text, else those whose name holds
-// it, ignoring case and accents.
-QList<std::shared_ptr<col_Item>> ItemsMatching(col_Collection& collection, const QString& text)
-{
-    const QList<std::shared_ptr<col_Item>> all = collection.items();
-    if (text.isEmpty())
-        return all;
-    const auto plain = [](const QString& s) {
-        QString folded = s.normalized(QString::NormalizationForm_D);
-        folded.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
-        return folded;
-    };
-    const QString wanted = plain(text);
-    QList<std::shared_ptr<col_Item>> found;
-    for (const auto& item : all)
-        if (plain(item->name()).contains(wanted, Qt::CaseInsensitive))
-            found.append(item);
-    return found;
-}
-
 } // namespace
 
 cp_ChooseProjectsController::cp_ChooseProjectsController(mw_DocumentController* documents,
@@ -80,6 +61,10 @@ cp_ChooseProjectsController::cp_ChooseProjectsController(mw_DocumentController* 
       mCollections(new col_CollectionOutlineModel(this)), mItems(new cp_BrowseItemModel(this)),
       mSearchCollection(col_CollectionExtention::create())
 {
+    mRootProvider = [](Collection collection) {
+        return collection == Collection::Blanks ? col_TemplateRegistry::sharedBlanksCollection()
+                                                : col_TemplateRegistry::sharedPredesignedCollection();
+    };
     mSearchCollection->setName(QString::fromLatin1(kChooseProjectSearchResultsCollectionName));
     const QVariant configured =
         col_ApplicationHooks::configurationValue(QString::fromLatin1(kChooseProjectZoom));
@@ -447,7 +432,7 @@ void cp_ChooseProjectsController::updateItems()
         if (isSearchNode(selected)) {
             for (const auto& category : rootCollection()->subcollections())
                 if (category != mSearchCollection)
-                    found += ItemsMatching(*category, mSearchText);
+                    found += category->itemsMatching(mSearchText);
         } else {
             found = selected->items();
         }

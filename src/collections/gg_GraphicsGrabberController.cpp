@@ -16,6 +16,7 @@
 #include "collections/col_Collection.h"
 #include "collections/col_CollectionOutlineModel.h"
 #include "collections/col_Item.h"
+#include "collections/col_Operation.h"
 #include "collections/col_Property.h"
 #include "collections/col_VolatileDefaults.h"
 #include "collections/gg_ItemListModel.h"
@@ -100,6 +101,8 @@ void gg_GraphicsGrabberController::buildWindow()
     mBrowseView->setCellStyleMask(
         PreferencesDefaultsKeysCPP::GetDesignerMode() ? ik_BrowseView::kCellsStyleTitled : 0);
     connect(mBrowseView, &ik_BrowseView::cellDoubleClicked, this, &gg_GraphicsGrabberController::onFinish);
+    connect(mItems, &gg_ItemListModel::contentWillChange, this,
+            &gg_GraphicsGrabberController::contentArrayWillChange);
 
     auto* buttons =
         new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help);
@@ -138,6 +141,14 @@ void gg_GraphicsGrabberController::buildWindow()
     }
     layout->addLayout(bottom);
     chooseTop(mTops->count() > 0 ? 0 : -1);
+}
+
+void gg_GraphicsGrabberController::contentArrayWillChange(const QList<std::shared_ptr<col_Item>>& outgoing)
+{
+    const QString operationKey = QString::fromLatin1(col_Property::kCEPImageLoadOperation);
+    for (const auto& item : outgoing)
+        if (const auto pending = item->propertyForKey(operationKey).value<std::shared_ptr<col_Operation>>())
+            pending->cancel();
 }
 
 void gg_GraphicsGrabberController::chooseTop(int index)

@@ -75,6 +75,8 @@ public:
 
     [[nodiscard]] ik_BrowseView& browseView() const { return *mBrowseView; }
     [[nodiscard]] gg_ItemListModel& itemsModel() const { return *mItems; }
+    // Cancels the pending thumbnail loads of items leaving the grid.
+    void contentArrayWillChange(const QList<std::shared_ptr<col_Item>>& outgoing);
 
 private:
     void buildWindow();

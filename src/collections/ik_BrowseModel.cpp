@@ -4,7 +4,10 @@
 #include <QDeadlineTimer>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QThreadPool>
+
+#include "collections/col_Operation.h"
+#include "collections/col_OperationQueue.h"
+#include "collections/mw_AppOperationQueue.h"
 
 // Lets a finished load reach the model only while it lives: the model clears the pointer under the
 // mutex when it goes, and a result posted before that dies with the model's pending events.
@@ -22,6 +25,9 @@ ik_BrowseModel::ik_BrowseModel(QObject* parent)
 
 ik_BrowseModel::~ik_BrowseModel()
 {
+    for (const std::weak_ptr<col_Operation>& pending : std::as_const(mPending))
+        if (const std::shared_ptr<col_Operation> operation = pending.lock())
+            operation->cancel();
     const QMutexLocker locker(&mTicket->mutex);
     mTicket->model = nullptr;
 }
@@ -63,19 +69,20 @@ void ik_BrowseModel::startLoad(int row, const QString& uid) const
     Loader loader = imageLoader(row);
     if (!loader)
         return;
-    mPending.insert(uid);
     const int side = mKeptSide;
-    QThreadPool* pool = mPool ? mPool : QThreadPool::globalInstance();
-    pool->start([ticket = mTicket, loader = std::move(loader), uid, side] {
-        QImage image = loader();
-        if (!image.isNull() && (image.width() > side || image.height() > side))
-            image = image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        const QMutexLocker locker(&ticket->mutex);
-        if (ticket->model)
-            QMetaObject::invokeMethod(
-                ticket->model, [model = ticket->model, uid, image] { model->receive(uid, image); },
-                Qt::QueuedConnection);
-    });
+    auto operation =
+        std::make_shared<col_BlockOperation>([ticket = mTicket, loader = std::move(loader), uid, side] {
+            QImage image = loader();
+            if (!image.isNull() && (image.width() > side || image.height() > side))
+                image = image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            const QMutexLocker locker(&ticket->mutex);
+            if (ticket->model)
+                QMetaObject::invokeMethod(
+                    ticket->model, [model = ticket->model, uid, image] { model->receive(uid, image); },
+                    Qt::QueuedConnection);
+        });
+    mPending.insert(uid, operation);
+    mw_AppOperationQueue::sharedQueue().addOperation(operation);
 }
 
 void ik_BrowseModel::receive(const QString& uid, const QImage& image)
@@ -107,6 +114,9 @@ void ik_BrowseModel::beginReplaceItems()
 void ik_BrowseModel::endReplaceItems()
 {
     mImages.clear();
+    for (const std::weak_ptr<col_Operation>& pending : std::as_const(mPending))
+        if (const std::shared_ptr<col_Operation> operation = pending.lock())
+            operation->cancel();
     mPending.clear();
     endResetModel();
 }

@@ -6,14 +6,14 @@
 #include <QAbstractListModel>
 #include <QHash>
 #include <QImage>
-#include <QSet>
 
-class QThreadPool;
+class col_Operation;
 
 // The items of a thumbnail grid. Subclasses name each row's identity and title and hand out a loader
-// of its picture; pictures load on a pool thread the first time a row is shown and come back to the
-// main thread, where the model keeps them for the rows it holds. A reset drops them. Main thread only,
-// except the loaders, which must own everything they read.
+// of its picture; pictures load on the process's operation queue the first time a row is shown and
+// come back to the main thread, where the model keeps them for the rows it holds. Replacing the items
+// drops them and cancels the loads not started yet. Main thread only, except the loaders, which must
+// own everything they read.
 class ik_BrowseModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -36,8 +36,6 @@ public:
 
     // The side, in pixels, to which kept pictures are reduced.
     void setKeptSide(int side) { mKeptSide = side; }
-    // The pool the loaders run on; the process's global pool when none is set.
-    void setThreadPool(QThreadPool* pool) { mPool = pool; }
     // The picture of the row, or a null image after starting its load.
     [[nodiscard]] QImage imageAt(int row) const;
     // Loads every row's picture and waits for them (tests, screenshots).
@@ -64,8 +62,7 @@ private:
     [[nodiscard]] int rowOfUID(const QString& uid) const;
 
     mutable QHash<QString, QImage> mImages;
-    mutable QSet<QString> mPending;
+    mutable QHash<QString, std::weak_ptr<col_Operation>> mPending;
     std::shared_ptr<Ticket> mTicket;
-    QThreadPool* mPool = nullptr;
     int mKeptSide = 256;
 };
