@@ -35,6 +35,7 @@
 #include "collections/cp_BrowseItem.h"
 #include "collections/cp_BrowseItemModel.h"
 #include "collections/cp_BrowseView.h"
+#include "collections/cp_PreviewController.h"
 #include "document/mw_DocumentController.h"
 #include "foundation/CReportError.h"
 #include "foundation/cf_Failure.h"
@@ -61,6 +62,9 @@ cp_ChooseProjectsController::cp_ChooseProjectsController(mw_DocumentController* 
       mCollections(new col_CollectionOutlineModel(this)), mItems(new cp_BrowseItemModel(this)),
       mSearchCollection(col_CollectionExtention::create())
 {
+    mPreviewPresenter = [this](const std::shared_ptr<cp_BrowseItem>& item, cp_BrowseView& view) {
+        cp_PreviewController::showForBrowseItem(item, view, this);
+    };
     mRootProvider = [](Collection collection) {
         return collection == Collection::Blanks ? col_TemplateRegistry::sharedBlanksCollection()
                                                 : col_TemplateRegistry::sharedPredesignedCollection();
