@@ -9,6 +9,7 @@
 #include "collections/col_GraphicItemDataSource.h"
 #include "collections/col_Item.h"
 #include "collections/col_Property.h"
+#include "collections/col_iPhotoDataSource.h"
 #include "document/mw_GraphicPaths.h"
 #include "foundation/CReportError.h"
 #include "foundation/PreferencesDefaultsKeysCPP.h"
@@ -50,7 +51,8 @@ col_GraphicRegistry& col_GraphicRegistry::sharedRegistry()
 col_GraphicRegistry::col_GraphicRegistry(QVariantMap collectionInfo, bool designerMode)
     : mCollectionInfo(std::move(collectionInfo)),
       mDataSource(std::make_shared<col_GraphicCollectionDataSource>(
-          designerMode, std::make_shared<col_GraphicItemDataSource>()))
+          designerMode, std::make_shared<col_GraphicItemDataSource>())),
+      mIPhotoDataSource(std::make_shared<col_iPhotoCollectionDataSource>())
 {
     if (mCollectionInfo.isEmpty())
         CReportError::ReportError(__FILE__, __LINE__);
@@ -296,4 +298,9 @@ std::shared_ptr<col_Collection> col_GraphicRegistry::userPicturesCollection()
     if (pictures.isEmpty() || !QFileInfo(pictures).isDir())
         return nullptr;
     return createCollectionForPath(pictures, QFileInfo(pictures).fileName());
+}
+
+std::shared_ptr<col_Collection> col_GraphicRegistry::userIPhotoCollection()
+{
+    return mIPhotoDataSource->collectionForPath(QString::fromLatin1(col_iPhotoDataSource::kRootName));
 }

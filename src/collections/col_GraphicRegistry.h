@@ -11,6 +11,7 @@
 
 class col_Collection;
 class col_GraphicCollectionDataSource;
+class col_iPhotoCollectionDataSource;
 
 // Where the clip art lies and how its trees are made: the bundle setting "GraphicCollectionsInfo"
 // names the clip-art root (under the shared-support folder), its content folders (frames, borders,
@@ -92,6 +93,8 @@ public:
     [[nodiscard]] std::shared_ptr<col_Collection> framesCollection();
     // The user's Pictures folder, named as the file system names it; null when there is none.
     [[nodiscard]] std::shared_ptr<col_Collection> userPicturesCollection();
+    // The photo library, named "iPhoto"; a new tree on every call.
+    [[nodiscard]] std::shared_ptr<col_Collection> userIPhotoCollection();
 
     [[nodiscard]] const std::shared_ptr<col_GraphicCollectionDataSource>& dataSource() const
     {
@@ -105,4 +108,5 @@ private:
 
     QVariantMap mCollectionInfo;
     std::shared_ptr<col_GraphicCollectionDataSource> mDataSource;
+    std::shared_ptr<col_iPhotoCollectionDataSource> mIPhotoDataSource;
 };

@@ -22,6 +22,7 @@
 #include "collections/col_Item.h"
 #include "collections/col_Property.h"
 #include "collections/col_VolatileDefaults.h"
+#include "collections/col_iPhotoDataSource.h"
 #include "collections/gg_ItemListModel.h"
 #include "collections/ik_BrowseView.h"
 #include "document/mw_GraphicBrowserLink.h"
@@ -72,8 +73,12 @@ std::shared_ptr<col_Collection> gg_GraphicsBrowserController::graphicCollectionG
             CReportError::ReportError(__FILE__, __LINE__);
     };
     add(registry.graphicsCollection());
-    if (!PreferencesDefaultsKeysCPP::GetDesignerMode())
+    if (!PreferencesDefaultsKeysCPP::GetDesignerMode()) {
+        // The photo library shows where there is one.
+        if (col_iPhotoDataSource::defaultIPhotoDictionary())
+            add(registry.userIPhotoCollection());
         add(registry.userPicturesCollection());
+    }
     root->setSubcollections(tops);
     return root;
 }
