@@ -31,7 +31,7 @@
 #include "designer/tm_UnusedGraphicWindow.h"
 #include "document/mw_Document.h"
 #include "document/mw_DocumentController.h"
-#include "document/mw_GraphicBrowserLink.h"
+#include "document/mw_GraphicBrowser.h"
 #include "model/dm_MWModelRegistry.h"
 #include "model/ds_DocumentTypes.h"
 #include "platform/Bundle.h"
@@ -183,9 +183,7 @@ int main(int argc, char* argv[])
     controller.setAction(QStringLiteral("runChoosePredesignedTemplate:"),
                          [&] { documents.runChoosePredesignedTemplate(); });
     gg_GraphicsBrowserController graphicsBrowser;
-    mw_GraphicBrowserLink::shared().setBrowser(
-        {[&] { graphicsBrowser.showWindow(); }, [&] { graphicsBrowser.hideWindow(); },
-         [&](const QString& path) { graphicsBrowser.selectItemWithItemPath(path); }});
+    mw_GraphicBrowser::setShared(&graphicsBrowser.documentFace());
 
     int result = 0;
     if (const std::optional<int> exitCode = controller.startLaunching()) {
@@ -206,7 +204,7 @@ int main(int argc, char* argv[])
         });
         result = QApplication::exec();
     }
-    mw_GraphicBrowserLink::shared().setBrowser({});
+    mw_GraphicBrowser::setShared(nullptr);
     mw_Document::setWindowFactory({});
     pf::DocumentInteraction::install(nullptr);
     return result;

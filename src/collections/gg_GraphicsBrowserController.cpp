@@ -25,7 +25,7 @@
 #include "collections/col_iPhotoDataSource.h"
 #include "collections/gg_ItemListModel.h"
 #include "collections/ik_BrowseView.h"
-#include "document/mw_GraphicBrowserLink.h"
+#include "document/mw_GraphicBrowser.h"
 #include "foundation/CReportError.h"
 #include "foundation/PreferencesDefaultsKeysCPP.h"
 #include "foundation/cf_Failure.h"
@@ -33,6 +33,21 @@
 #include "platform/UserDefaults.h"
 
 namespace {
+
+// The document windows' view of the browser.
+class DocumentFace : public mw_GraphicBrowser
+{
+public:
+    explicit DocumentFace(gg_GraphicsBrowserController& browser)
+        : mw_GraphicBrowser(&browser), mBrowser(browser)
+    {}
+    void showWindow() override { mBrowser.showWindow(); }
+    void hideWindow() override { mBrowser.hideWindow(); }
+    void selectItemWithItemPath(const QString& path) override { mBrowser.selectItemWithItemPath(path); }
+
+private:
+    gg_GraphicsBrowserController& mBrowser;
+};
 
 constexpr int kDragImageSide = 128;
 constexpr int kDragImageInset = 16;
@@ -47,7 +62,8 @@ QString Localized(const char* key)
 
 gg_GraphicsBrowserController::gg_GraphicsBrowserController(pf::UserDefaults* defaults, QWidget* parent)
     : QWidget(parent, Qt::Tool), mDefaults(defaults ? *defaults : pf::UserDefaults::standard()),
-      mFolders(new col_CollectionOutlineModel(this)), mItems(new gg_ItemListModel(this))
+      mFolders(new col_CollectionOutlineModel(this)), mItems(new gg_ItemListModel(this)),
+      mDocumentFace(new DocumentFace(*this))
 {
     brw_DescriptiveTextAttributes::setInstance(std::make_shared<brw_DescriptiveTextAttributes>());
     buildWindow();
@@ -331,11 +347,11 @@ QVariantMap gg_GraphicsBrowserController::doubleClickUserInfo() const
         CF_FAIL_IF(url.isEmpty() || url.toLocalFile().isEmpty());
         const QString path = url.toLocalFile();
         const QString relative = col_GraphicRegistry::relativeToGraphicPathOfPath(path);
-        return QVariantMap{{QString::fromLatin1(mw_GraphicBrowserLink::kGraphicBrowserItemPathKey), path},
-                           {QString::fromLatin1(mw_GraphicBrowserLink::kGraphicBrowserItemRelativePathKey),
-                            relative.isEmpty() ? path : relative},
-                           {QString::fromLatin1(mw_GraphicBrowserLink::kGraphicBrowserItemSourceKey),
-                            QVariant::fromValue<short>(relative.isEmpty() ? kSourceOther : kSourceClipArt)}};
+        return QVariantMap{
+            {QString::fromLatin1(kGraphicBrowserItemPathKey), path},
+            {QString::fromLatin1(kGraphicBrowserItemRelativePathKey), relative.isEmpty() ? path : relative},
+            {QString::fromLatin1(kGraphicBrowserItemSourceKey),
+             QVariant::fromValue<short>(relative.isEmpty() ? kSourceOther : kSourceClipArt)}};
     });
 }
 
@@ -346,7 +362,8 @@ void gg_GraphicsBrowserController::openItem()
     if (info.isEmpty())
         return;
     emit graphicDoubleClicked(info);
-    mw_GraphicBrowserLink::shared().postDoubleClick(info);
+    emit mDocumentFace->itemDoubleClicked(
+        info.value(QString::fromLatin1(kGraphicBrowserItemPathKey)).toString());
 }
 
 void gg_GraphicsBrowserController::prepareDrag()

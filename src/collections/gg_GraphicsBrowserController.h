@@ -19,6 +19,7 @@ class col_CollectionOutlineModel;
 class col_Item;
 class gg_ItemListModel;
 class ik_BrowseView;
+class mw_GraphicBrowser;
 
 namespace pf {
 class UserDefaults;
@@ -46,6 +47,10 @@ public:
     static constexpr short kSourceOther = 0;
     static constexpr int kOutlineMinimumWidth = 148;
     static constexpr int kOutlineMaximumWidth = 400;
+    static constexpr char kGraphicBrowserItemDoubleClickNotification[] = "GraphicBrowser.DoubleClick";
+    static constexpr char kGraphicBrowserItemPathKey[] = "GraphicBrowser.itemPath";
+    static constexpr char kGraphicBrowserItemRelativePathKey[] = "GraphicBrowser.relativePath";
+    static constexpr char kGraphicBrowserItemSourceKey[] = "GraphicBrowser.itemSource";
 
     explicit gg_GraphicsBrowserController(pf::UserDefaults* defaults = nullptr, QWidget* parent = nullptr);
     ~gg_GraphicsBrowserController() override;
@@ -78,8 +83,9 @@ public:
     void zoomIn();
     void zoomOut();
 
-    // The announcement of a double click: the graphic's path, its path relative to the clip-art root
-    // (the path itself outside it) and its source; empty without a graphic.
+    // The announcement of a double click ("GraphicBrowser.DoubleClick"): the graphic's path, its path
+    // relative to the clip-art root (the path itself outside it) and its source; empty without a
+    // graphic. The document windows hear it with the path alone, through documentFace().
     [[nodiscard]] QVariantMap doubleClickUserInfo() const;
     void openItem();
 
@@ -95,6 +101,8 @@ public:
     [[nodiscard]] QTabBar& collectionsSegment() const { return *mSegments; }
     [[nodiscard]] QLineEdit& searchField() const { return *mSearchField; }
     [[nodiscard]] gg_ItemListModel& itemsModel() const { return *mItems; }
+    // The browser as the document windows reach it.
+    [[nodiscard]] mw_GraphicBrowser& documentFace() const { return *mDocumentFace; }
 
 signals:
     void graphicDoubleClicked(const QVariantMap& userInfo);
@@ -124,4 +132,5 @@ private:
     ik_BrowseView* mBrowseView = nullptr;
     QLineEdit* mSearchField = nullptr;
     QSplitter* mSplitter = nullptr;
+    mw_GraphicBrowser* mDocumentFace;
 };

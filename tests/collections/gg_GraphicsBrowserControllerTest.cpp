@@ -11,7 +11,7 @@
 #include "collections/gg_GraphicsBrowserController.h"
 #include "collections/gg_ItemListModel.h"
 #include "collections/ik_BrowseView.h"
-#include "document/mw_GraphicBrowserLink.h"
+#include "document/mw_GraphicBrowser.h"
 #include "platform/SpecialFolders.h"
 #include "platform/UserDefaults.h"
 #include "support/TestSupport.h"
@@ -75,13 +75,15 @@ TEST_F(GraphicsBrowser, DoubleClickAnnouncesTheGraphicAndItsSource)
 {
     browser->showWindow();
     QList<QVariantMap> announced;
-    const QMetaObject::Connection listening =
-        QObject::connect(&mw_GraphicBrowserLink::shared(), &mw_GraphicBrowserLink::graphicDoubleClicked,
-                         [&](const QVariantMap& info) { announced.append(info); });
-    const QString itemKey = QString::fromLatin1(mw_GraphicBrowserLink::kGraphicBrowserItemPathKey);
+    QStringList heard;
+    QObject::connect(browser.get(), &gg_GraphicsBrowserController::graphicDoubleClicked,
+                     [&](const QVariantMap& info) { announced.append(info); });
+    QObject::connect(&browser->documentFace(), &mw_GraphicBrowser::itemDoubleClicked,
+                     [&](const QString& path) { heard.append(path); });
+    const QString itemKey = QString::fromLatin1(gg_GraphicsBrowserController::kGraphicBrowserItemPathKey);
     const QString relativeKey =
-        QString::fromLatin1(mw_GraphicBrowserLink::kGraphicBrowserItemRelativePathKey);
-    const QString sourceKey = QString::fromLatin1(mw_GraphicBrowserLink::kGraphicBrowserItemSourceKey);
+        QString::fromLatin1(gg_GraphicsBrowserController::kGraphicBrowserItemRelativePathKey);
+    const QString sourceKey = QString::fromLatin1(gg_GraphicsBrowserController::kGraphicBrowserItemSourceKey);
 
     select(0, QStringLiteral("Nature"), QStringLiteral("Sun"));
     ik_BrowseView& view = browser->browseView();
@@ -97,10 +99,12 @@ TEST_F(GraphicsBrowser, DoubleClickAnnouncesTheGraphicAndItsSource)
     browser->openItem();
     ASSERT_EQ(announced.count(), 1);
     info = announced.takeFirst();
-    QObject::disconnect(listening);
     EXPECT_EQ(info.value(itemKey).toString(), picture);
     EXPECT_EQ(info.value(relativeKey).toString(), picture);
     EXPECT_EQ(info.value(sourceKey).value<short>(), 0);
+    // The document windows hear the path.
+    EXPECT_EQ(heard,
+              (QStringList{col_GraphicRegistry::graphicsPathForContentFolder("Nature/Sun.png"), picture}));
 }
 
 TEST_F(GraphicsBrowser, SelectsAGraphicByItsPathAndFiltersByName)
