@@ -25,6 +25,7 @@
 #include "collections/gg_GraphicsBrowserController.h"
 #include "designer/tm_BatchResaveWindow.h"
 #include "designer/tm_CommandLine.h"
+#include "designer/tm_DocumentIndexerController.h"
 #include "designer/tm_DocumentReportWindow.h"
 #include "designer/tm_FontManager.h"
 #include "designer/tm_ThumbnailViewerWindow.h"
@@ -82,6 +83,14 @@ void InstallDesignerTools(mw_ApplicationServices& services, mw_AppController& ap
     services.commandLineEntry().setTool(
         QString::fromLatin1(mw_CommandLineEntry::kDocumentReport),
         [](const QString& src, const QString&) { return tm_CommandLine::DocumentReport(src); });
+    // The template search index: built headless on the command line, in its window from the menu.
+    services.commandLineEntry().setTool(
+        QString::fromLatin1(mw_CommandLineEntry::kIndexLayouts),
+        [](const QString&, const QString&) { return tm_CommandLine::IndexLayouts(); });
+    app.setAction(QStringLiteral("indexLayouts:"), [] {
+        tm_DocumentIndexerController indexer;
+        indexer.exec();
+    });
     auto showTool = [](auto& window, auto make, bool modal) {
         if (!window) {
             window = make();

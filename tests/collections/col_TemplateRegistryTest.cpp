@@ -168,3 +168,31 @@ TEST_F(TemplateRegistryTest, MissingFoldersGiveNoTree)
               shared(QStringLiteral("Blanks")));
     EXPECT_TRUE(exists);
 }
+
+TEST(ShippedTemplatesTest, BundleTreesListSearchAndShowThroughTheirIndexes)
+{
+    const QStringList order{"Greeting Cards", "Postcards", "Labels", "Envelopes", "Calendars", "Signs"};
+    const auto blanks = col_TemplateRegistry::sharedBlanksCollection();
+    ASSERT_TRUE(blanks);
+    EXPECT_EQ(names(blanks->subcollections()), order);
+    for (const auto& category : blanks->subcollections()) {
+        const auto items = category->items();
+        EXPECT_FALSE(items.isEmpty()) << category->name().toStdString();
+        for (const auto& item : items) {
+            EXPECT_TRUE(item->propertyForKey(key(col_Property::kCEPIsMemberOfBlanks)).toBool());
+            EXPECT_FALSE(item->imageForSize(QSizeF(128, 128)).isNull()) << item->name().toStdString();
+        }
+    }
+
+    const auto predesigned = col_TemplateRegistry::sharedPredesignedCollection();
+    ASSERT_TRUE(predesigned);
+    ASSERT_TRUE(predesigned->hasProperty(key(col_Property::kCEPIndexDatabase)));
+    EXPECT_EQ(names(predesigned->subcollections()), order);
+    const auto cards = predesigned->subcollections().at(0);
+    EXPECT_EQ(cards->items().size(), 5);
+    EXPECT_EQ(names(cards->itemsMatching(QStringLiteral("birthday party"))),
+              (QStringList{"Balloon Birthday", "Confetti Birthday"}));
+    EXPECT_EQ(names(predesigned->subcollections().at(5)->itemsMatching(QStringLiteral("poster"))),
+              (QStringList{"Welcome Sign", "Yard Sale"}));
+    EXPECT_FALSE(cards->items().at(0)->imageRepresentation().isNull());
+}
