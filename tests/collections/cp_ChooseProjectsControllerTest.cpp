@@ -270,3 +270,27 @@ TEST_F(ChooseProjects, WritesAScreenshot)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ChooseProjectsShipped, ShowsTheShippedTemplates)
+{
+    ds_DocumentTypes::Install(&dm_MWModelRegistry::TheRegistry());
+    QTemporaryDir folder;
+    pf::UserDefaults defaults{QDir(folder.path()).filePath(QStringLiteral("defaults.ini"))};
+    cp_ChooseProjectsController chooser(nullptr, &defaults);
+    chooser.setShouldAnimateShowHide(false);
+    chooser.resize(900, 600);
+    chooser.setRootCollection(mw_ProjectChooser::Collection::Predesigned);
+    ASSERT_TRUE(chooser.rootCollection());
+    chooser.showWindow();
+    chooser.setIndexPathToSelectedCollection({{0}});
+    ASSERT_FALSE(chooser.items().isEmpty());
+    ASSERT_TRUE(chooser.browseView().browseModel()->waitForImages(20000));
+    QApplication::processEvents();
+    EXPECT_FALSE(chooser.browseView().browseModel()->imageAt(0).isNull());
+    EXPECT_TRUE(
+        chooser.grab().toImage().save(pwtest::outputPath(QStringLiteral("collections/chooser-shipped.png"))));
+}
+
+} // namespace
