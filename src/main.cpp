@@ -15,6 +15,7 @@
 #include "app/mw_AppController.h"
 #include "app/mw_ApplicationServices.h"
 #include "app/mw_CommandLineEntry.h"
+#include "app/mw_DocumentMenu.h"
 #include "app/mw_FirstWindowReporter.h"
 #include "app/mw_LaunchOptions.h"
 #include "app/mw_ShowHelp.h"
@@ -31,14 +32,14 @@
 #include "designer/tm_ThumbnailViewerWindow.h"
 #include "designer/tm_UnusedGraphicWindow.h"
 #include "document/mw_Document.h"
+#include "document/mw_DocumentCommands.h"
 #include "document/mw_DocumentController.h"
 #include "document/mw_GraphicBrowser.h"
 #include "model/dm_MWModelRegistry.h"
 #include "model/ds_DocumentTypes.h"
 #include "platform/Bundle.h"
+#include "platform/HelpManager.h"
 #include "platform/ui/WidgetDocumentInteraction.h"
-#include "printing/prn_PrintService.h"
-#include "printing/ui_DocumentSettings.h"
 #include "tallyloom/br_UserExperienceRecorder.h"
 #include "workspace/mw_WindowController.h"
 
@@ -59,18 +60,7 @@ int PrintHelpOrVersion(mw_LaunchOptions::Request request)
 void MakeDocumentWindow(mw_Document& document, pf::DocumentController& documents, mw_AppController& app)
 {
     auto* window = new mw_WindowController(document, &documents);
-    // Document Setup... and Print... (Ctrl+P) in the File menu.
-    const QList<QAction*> menus = window->menuBar()->actions();
-    if (QMenu* file = menus.isEmpty() ? nullptr : menus.first()->menu()) {
-        file->addSeparator();
-        QObject::connect(
-            file->addAction(QObject::tr("Document Setup…")), &QAction::triggered, window,
-            [&document, window] { ui_DocumentSettings::editDocumentSettings(document, window); });
-        QAction* print = file->addAction(QObject::tr("Print…"));
-        print->setShortcut(QKeySequence::Print);
-        QObject::connect(print, &QAction::triggered, window,
-                         [&document, window] { prn_PrintService::printDocument(document, window); });
-    }
+    mw_DocumentMenu::install(*window, document);
     app.addModeMenus(*window->menuBar());
 }
 
@@ -170,6 +160,13 @@ int main(int argc, char* argv[])
                : br_UserExperienceRecorder::sharedInstance()->stopRun();
         },
         [](int type) { br_UserExperienceRecorder::sharedInstance()->recordEvent(type); }};
+    // Dialogs of every layer open the help book; the document commands record their usage events.
+    pf::HelpManager::install(&mw_ShowHelp::showHelpForAnchor);
+    mw_DocumentCommands::services().recordEvent = [](int type, int identifier, const QString& message) {
+        br_UserExperienceRecorder* recorder = br_UserExperienceRecorder::sharedInstance();
+        message.isEmpty() ? recorder->recordEvent(type, identifier)
+                          : recorder->recordEvent(type, identifier, message);
+    };
     mw_ApplicationServices services(pf::Bundle::main(), PreferencesDefaultsKeys::standard(), documents,
                                     au_UpdateRegistry::sharedRegistry(), options, std::move(recorder));
     mw_AppController controller(services, options);
@@ -183,8 +180,6 @@ int main(int argc, char* argv[])
     col_ApplicationHooks::setConfigurationReader([](const QString& keyPath) {
         return mw_UIConfigurationPreferences::sharedInstance().value(keyPath);
     });
-    col_ApplicationHooks::setHelpPresenter(
-        [](const QString& anchor) { mw_ShowHelp::showHelpForAnchor(anchor); });
     cp_ChooseProjectsController chooser(&documents);
     documents.setProjectChooser(&chooser);
     controller.setAction(QStringLiteral("runChooseBlankTemplate:"),
@@ -215,6 +210,7 @@ int main(int argc, char* argv[])
     }
     mw_GraphicBrowser::setShared(nullptr);
     mw_Document::setWindowFactory({});
+    pf::HelpManager::install({});
     pf::DocumentInteraction::install(nullptr);
     return result;
 }

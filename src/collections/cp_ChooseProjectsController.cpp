@@ -39,6 +39,7 @@
 #include "document/mw_DocumentController.h"
 #include "foundation/CReportError.h"
 #include "foundation/cf_Failure.h"
+#include "platform/HelpManager.h"
 #include "platform/StringTable.h"
 #include "platform/UserDefaults.h"
 
@@ -340,7 +341,7 @@ void cp_ChooseProjectsController::showPreview(int row)
 
 void cp_ChooseProjectsController::showHelp()
 {
-    col_ApplicationHooks::showHelpForAnchor(QString::fromLatin1(kHelpAnchor));
+    pf::HelpManager::openHelpAnchor(QString::fromLatin1(kHelpAnchor));
 }
 
 bool cp_ChooseProjectsController::isSearchNode(const std::shared_ptr<col_Collection>& collection) const

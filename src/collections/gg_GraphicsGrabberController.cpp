@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 
 #include "collections/brw_DescriptiveTextAttributes.h"
-#include "collections/col_ApplicationHooks.h"
 #include "collections/col_Collection.h"
 #include "collections/col_CollectionOutlineModel.h"
 #include "collections/col_Item.h"
@@ -23,6 +22,7 @@
 #include "collections/ik_BrowseView.h"
 #include "foundation/CReportError.h"
 #include "foundation/PreferencesDefaultsKeysCPP.h"
+#include "platform/HelpManager.h"
 #include "platform/StringTable.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/WindowPlacement.h"
@@ -216,7 +216,7 @@ void gg_GraphicsGrabberController::onHelp()
 {
     const QString anchor = helpAnchor();
     if (!anchor.isEmpty())
-        col_ApplicationHooks::showHelpForAnchor(anchor);
+        pf::HelpManager::openHelpAnchor(anchor);
 }
 
 std::shared_ptr<col_Item> gg_GraphicsGrabberController::itemAtIndex(int index) const

@@ -26,6 +26,10 @@
 #include "platform/ui/ModalTracker.h"
 #include "platform/ui/RulerWidget.h"
 #include "workspace/mw_OverlayView.h"
+#include "workspace/mw_PanelViewDropTarget.h"
+#include "workspace/mw_WindowControllerClipboard.h"
+#include "workspace/mw_WindowControllerDragDropSupport.h"
+#include "workspace/mw_WindowControllerGraphicBrowserSupport.h"
 #include "workspace/mw_ZoomScrollView.h"
 #include "workspace/uit_MarqueeTool.h"
 #include "workspace/uit_PlacementTracker.h"
@@ -74,6 +78,13 @@ mw_WindowController::mw_WindowController(mw_Document& document, pf::DocumentCont
     setAttribute(Qt::WA_DeleteOnClose);
     buildViews();
     registerActions();
+    // Clipboard, drops on the page and the clip-art browser's double click (children of the window).
+    {
+        auto* dragDrop = new mw_WindowControllerDragDropSupport(*this);
+        new mw_WindowControllerClipboard(*this);
+        new mw_WindowControllerGraphicBrowserSupport(*this, *dragDrop);
+        new mw_PanelViewDropTarget(*this);
+    }
     buildMenus();
     updateTitle();
 
@@ -491,15 +502,6 @@ void mw_WindowController::closeEvent(QCloseEvent* event)
 
 // Commands
 
-void mw_WindowController::deleteSelection()
-{
-    const pf::IndexSet indexes = mSelection.selectionIndexes();
-    if (indexes.isEmpty())
-        return;
-    mSelection.performBracketed("Delete",
-                                [&] { mSelection.sites().removeObjectsAtArrangedObjectIndexes(indexes); });
-}
-
 void mw_WindowController::registerActions()
 {
     const auto hasSelection = [this](pf::ActionState& state) {
@@ -527,8 +529,6 @@ void mw_WindowController::registerActions()
             mDocument->saveAs();
     });
     pf::Responder::addAction(QStringLiteral("performClose:"), [this](const QVariant&) { close(); });
-    pf::Responder::addAction(
-        QStringLiteral("delete:"), [this](const QVariant&) { deleteSelection(); }, hasSelection);
     pf::Responder::addAction(QStringLiteral("selectAll:"),
                              [this](const QVariant&) { mSelection.selectAll(); });
     pf::Responder::addAction(QStringLiteral("deselectAll:"),
@@ -608,6 +608,9 @@ void mw_WindowController::buildMenus()
     addCommand(edit, uiText("Undo"), QStringLiteral("undo:"), QKeySequence::Undo);
     addCommand(edit, uiText("Redo"), QStringLiteral("redo:"), QKeySequence::Redo);
     edit->addSeparator();
+    addCommand(edit, uiText("Cut"), QStringLiteral("cut:"), QKeySequence::Cut);
+    addCommand(edit, uiText("Copy"), QStringLiteral("copy:"), QKeySequence::Copy);
+    addCommand(edit, uiText("Paste"), QStringLiteral("paste:"), QKeySequence::Paste);
     addCommand(edit, uiText("Delete"), QStringLiteral("delete:"), QKeySequence::Delete);
     edit->addSeparator();
     addCommand(edit, uiText("Select All"), QStringLiteral("selectAll:"), QKeySequence::SelectAll);

@@ -89,7 +89,6 @@ private:
     void updateToolGeometry();
     void updateTitle();
     void showContextMenu(const QPoint& globalPosition);
-    void deleteSelection();
 
     QPointer<mw_Document> mDocument;
     QPointer<pf::DocumentController> mController;

@@ -301,19 +301,24 @@ QImage uit_PlacementTracker::grabImage(uint32_t grab) const
 
 Mapping uit_PlacementTracker::computeMapping() const
 {
-    if (!mPanel) {
+    return panelMapping(mPanel.get(), mPanelFrame);
+}
+
+Mapping uit_PlacementTracker::panelMapping(const mw_Panel* shown, const QRectF& frameInView)
+{
+    if (!shown) {
         CReportError::ReportError(__FILE__, __LINE__);
         return {};
     }
     Mapping mapping;
-    if (const HORef<SPanel> panel = mPanel->panelRef()) {
+    if (const HORef<SPanel> panel = shown->panelRef()) {
         mapping = panel->GetMapping();
     } else {
-        const QRectF legacy = mPanel->transformRectFromPanelToLegacyPanel(mPanel->placement());
+        const QRectF legacy = shown->transformRectFromPanelToLegacyPanel(shown->placement());
         mapping.source = Rect{int16_t(legacy.top()), int16_t(legacy.left()), int16_t(legacy.bottom()),
                               int16_t(legacy.right())};
     }
-    const QRectF& f = mPanelFrame;
+    const QRectF& f = frameInView;
     mapping.destination.rect =
         Rect{int16_t(std::trunc(f.y())), int16_t(std::trunc(f.x())), int16_t(std::trunc(f.y() + f.height())),
              int16_t(std::trunc(f.x() + f.width()))};

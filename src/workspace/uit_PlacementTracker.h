@@ -97,6 +97,8 @@ public:
 
     // Legacy panel coordinates to parent-view pixels (whole numbers, truncated). All zero without a panel.
     [[nodiscard]] Mapping computeMapping() const;
+    // The same for any panel shown in the frame (parent-view pixels); all zero without a panel.
+    [[nodiscard]] static Mapping panelMapping(const mw_Panel* panel, const QRectF& frameInView);
     // The 11 grab points of a placement record (legacy coordinates) in the parent view.
     [[nodiscard]] std::array<QPointF, kGrabCount>
     grabPoints(const Placement& record, const GrabMetrics& metrics, const Mapping& mapping) const;
