@@ -2,8 +2,10 @@
 // editors through these. This file is an interface source of plumewick_app: every program that links
 // the library compiles it into its own objects, so the static linker cannot drop it.
 #include "document/mw_SiteBodyText.h"
+#include "document/mw_SitePhotoFrame.h"
 #include "editors/mw_BodyTextEditor.h"
 #include "editors/mw_CalendarStyleEditor.h"
+#include "editors/mw_PhotoFrameEditor.h"
 #include "workspace/mw_InPlaceEditing.h"
 #include "workspace/mw_WindowController.h"
 
@@ -23,10 +25,23 @@ bool startTextEditor(mw_WindowController& window, const std::shared_ptr<mw_Site>
     return false;
 }
 
+bool startPhotoFrameEditor(mw_WindowController& window, const std::shared_ptr<mw_Site>& site)
+{
+    auto frame = std::dynamic_pointer_cast<mw_SitePhotoFrame>(site);
+    if (!frame)
+        return false;
+    auto* editor = new mw_PhotoFrameEditor(window.document(), std::move(frame), &window);
+    if (editor->activateInView(&window))
+        return true;
+    delete editor;
+    return false;
+}
+
 [[maybe_unused]] const bool sEditorsRegistered = [] {
     mw_InPlaceEditing::setStarter(mw_InPlaceEditing::Editor::BodyText, startTextEditor<mw_BodyTextEditor>);
     mw_InPlaceEditing::setStarter(mw_InPlaceEditing::Editor::CalendarStyle,
                                   startTextEditor<mw_CalendarStyleEditor>);
+    mw_InPlaceEditing::setStarter(mw_InPlaceEditing::Editor::PhotoFrame, startPhotoFrameEditor);
     return true;
 }();
 

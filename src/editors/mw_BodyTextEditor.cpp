@@ -12,6 +12,7 @@
 #include "document/mw_SiteBodyText.h"
 #include "editors/mw_BodyTextEditPanelController.h"
 #include "editors/mw_BodyTextEditorView.h"
+#include "editors/mw_PanelToViewport.h"
 #include "engine/core/CalclibPlacement.h"
 #include "foundation/CReportError.h"
 #include "platform/StringTable.h"
@@ -25,17 +26,6 @@ namespace {
 // The inner radius of a text band must stay above this many units.
 constexpr int kMinArcInnerRadius = 10;
 constexpr int kRotationAnimationMs = 250;
-
-// Panel coordinates to the page viewport of the window.
-QTransform panelToViewport(mw_WindowController& window)
-{
-    const mw_WorkspaceView& workspace = window.workspaceView();
-    const QPointF origin = workspace.panel() ? workspace.panel()->placement().topLeft() : QPointF();
-    const QPointF page = workspace.panelViewFrame().topLeft();
-    return QTransform::fromTranslate(-origin.x(), -origin.y()) *
-           QTransform::fromScale(mw_WorkspaceView::kPointsPerUnit, mw_WorkspaceView::kPointsPerUnit) *
-           QTransform::fromTranslate(page.x(), page.y()) * window.scrollView()->documentToViewport();
-}
 
 int16_t clampedCoordinate(double value)
 {

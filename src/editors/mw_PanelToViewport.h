@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QTransform>
+
+#include "workspace/mw_WindowController.h"
+#include "workspace/mw_WorkspaceView.h"
+#include "workspace/mw_ZoomScrollView.h"
+
+// Panel coordinates (legacy, around the panel's centre) to the page viewport of the window.
+inline QTransform panelToViewport(mw_WindowController& window)
+{
+    const mw_WorkspaceView& workspace = window.workspaceView();
+    const QPointF origin = workspace.panel() ? workspace.panel()->placement().topLeft() : QPointF();
+    const QPointF page = workspace.panelViewFrame().topLeft();
+    return QTransform::fromTranslate(-origin.x(), -origin.y()) *
+           QTransform::fromScale(mw_WorkspaceView::kPointsPerUnit, mw_WorkspaceView::kPointsPerUnit) *
+           QTransform::fromTranslate(page.x(), page.y()) * window.scrollView()->documentToViewport();
+}

@@ -1,0 +1,391 @@
+#include "editors/mw_PhotoFrameEditor.h"
+
+#include <cmath>
+#include <numbers>
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+
+#include "collections/col_Collection.h"
+#include "collections/col_GraphicRegistry.h"
+#include "collections/gg_GraphicsGrabberController.h"
+#include "document/mw_Document.h"
+#include "document/mw_Panel.h"
+#include "document/mw_Placement.h"
+#include "document/mw_SitePhotoFrame.h"
+#include "editors/mw_PanelToViewport.h"
+#include "editors/mw_PhotoFrameEditorWindowCtrl.h"
+#include "foundation/CReportError.h"
+#include "workspace/mw_SiteSelection.h"
+#include "workspace/mw_WindowController.h"
+#include "workspace/mw_WorkspaceView.h"
+#include "workspace/mw_ZoomScrollView.h"
+
+namespace {
+
+std::optional<QUrl> runGraphicPicker(const std::shared_ptr<col_Collection>& collection, QWidget* parent)
+{
+    const QUrl url =
+        gg_GraphicsGrabberController::promptForURLUsingCollection(collection, {}, nullptr, parent);
+    return url.isEmpty() ? std::nullopt : std::optional<QUrl>(url);
+}
+
+mw_PhotoFrameEditor::PhotoPicker& photoPicker()
+{
+    static mw_PhotoFrameEditor::PhotoPicker picker = runGraphicPicker;
+    return picker;
+}
+
+std::function<bool()>& designerModeQuery()
+{
+    static std::function<bool()> query;
+    return query;
+}
+
+} // namespace
+
+void mw_PhotoFrameEditor::setPhotoPicker(PhotoPicker picker)
+{
+    photoPicker() = picker ? std::move(picker) : PhotoPicker(runGraphicPicker);
+}
+
+void mw_PhotoFrameEditor::setDesignerModeQuery(std::function<bool()> query)
+{
+    designerModeQuery() = std::move(query);
+}
+
+bool mw_PhotoFrameEditor::isDesignerMode()
+{
+    return designerModeQuery() && designerModeQuery()();
+}
+
+std::shared_ptr<col_Collection> mw_PhotoFrameEditor::graphicCollectionGraphics()
+{
+    auto root = col_Collection::create();
+    root->setName(tr("Graphics"));
+    col_GraphicRegistry& registry = col_GraphicRegistry::sharedRegistry();
+    const auto addInFront = [&root](const std::shared_ptr<col_Collection>& collection) {
+        if (!collection) {
+            CReportError::ReportError(__FILE__, __LINE__);
+            return;
+        }
+        root->insertSubcollection(collection, 0);
+    };
+    addInFront(registry.graphicsCollection());
+    if (!isDesignerMode()) {
+        addInFront(registry.userPicturesCollection());
+        addInFront(registry.userIPhotoCollection());
+    }
+    return root;
+}
+
+mw_PhotoFrameEditor::mw_PhotoFrameEditor(mw_Document* document, std::shared_ptr<mw_SitePhotoFrame> site,
+                                         QObject* parent)
+    : mw_InPlaceEditor(document, std::move(site), parent)
+{}
+
+mw_PhotoFrameEditor::~mw_PhotoFrameEditor()
+{
+    // Nothing the site or the window announces now may start a stop.
+    mStopping = true;
+    if (isInEditSession())
+        endEditSession();
+    if (mw_SitePhotoFrame* frame = photoFrame())
+        frame->setIsEditing(false);
+    if (mIsTracking)
+        QGuiApplication::restoreOverrideCursor();
+    delete mControlPanel;
+}
+
+mw_SitePhotoFrame* mw_PhotoFrameEditor::photoFrame() const
+{
+    return qobject_cast<mw_SitePhotoFrame*>(site().get());
+}
+
+bool mw_PhotoFrameEditor::activateInView(mw_WindowController* window)
+{
+    mw_SitePhotoFrame* frame = photoFrame();
+    if (!window || !frame || !window->scrollView() ||
+        window->workspaceView().panel().get() != frame->panel()) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return false;
+    }
+    mWindow = window;
+    mControlPanel = new mw_PhotoFrameEditorWindowCtrl(this, window);
+    mControlPanel->orderInWindowForRect(siteRectInWindow(), animationsEnabled());
+    beginEditSession();
+    frame->setIsEditing(true);
+
+    // The controls follow the site when it moves and the window when it scrolls, zooms or resizes.
+    connect(frame, &mw_Site::geometryChanged, this, &mw_PhotoFrameEditor::followSite);
+    connect(window->scrollView(), &mw_ZoomScrollView::viewTransformChanged, this,
+            &mw_PhotoFrameEditor::followSite);
+    connect(&window->workspaceView(), &mw_WorkspaceView::frameSizeChanged, this,
+            &mw_PhotoFrameEditor::followSite);
+    // Turned off elsewhere, another selection or another page: the editing stops.
+    connect(frame, &mw_SitePhotoFrame::isEditingChanged, this, [this] {
+        if (photoFrame() && !photoFrame()->isEditing())
+            deactivate();
+    });
+    connect(&window->selection(), &mw_SiteSelection::selectionChanged, this, [this] {
+        const mw_SiteList selected = mWindow ? mWindow->selection().selectedSites() : mw_SiteList();
+        if (selected.size() != 1 || selected.front() != site())
+            deactivate();
+    });
+    if (mw_Document* host = document())
+        connect(host, &mw_Document::currentPanelChanged, this, &mw_PhotoFrameEditor::deactivate);
+    window->scrollView()->viewport()->installEventFilter(this);
+    return true;
+}
+
+void mw_PhotoFrameEditor::deactivate()
+{
+    stopEditing(animationsEnabled());
+}
+
+void mw_PhotoFrameEditor::stopEditing(bool animated)
+{
+    if (mStopping)
+        return;
+    mStopping = true;
+    if (mWindow && mWindow->scrollView())
+        mWindow->scrollView()->viewport()->removeEventFilter(this);
+    if (mIsTracking)
+        commitDragging();
+    if (mw_SitePhotoFrame* frame = photoFrame()) {
+        disconnect(frame, nullptr, this, nullptr);
+        frame->setIsEditing(false);
+    }
+    endEditSession();
+    if (!mControlPanel) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        finish();
+        return;
+    }
+    mControlPanel->orderOutWindowAnimated(animated, [this] { finish(); });
+}
+
+void mw_PhotoFrameEditor::followSite()
+{
+    if (mControlPanel && mWindow && !mStopping)
+        mControlPanel->updateWindowForRect(siteRectInWindow());
+}
+
+// Session
+
+void mw_PhotoFrameEditor::beginEditSession()
+{
+    mw_InPlaceEditor::beginEditSession();
+    if (const mw_SitePhotoFrame* frame = photoFrame())
+        mPhotoInitState = frame->photoState();
+}
+
+void mw_PhotoFrameEditor::endEditSession()
+{
+    if (!isInEditSession())
+        return;
+    mw_InPlaceEditor::endEditSession();
+    mw_SitePhotoFrame* frame = photoFrame();
+    if (frame && !mPhotoInitState.isEmpty() && mPhotoInitState != frame->photoState())
+        frame->setUndoPhotoState(mPhotoInitState);
+    mPhotoInitState.clear();
+}
+
+// Photo values
+
+QPointF mw_PhotoFrameEditor::photoDelta() const
+{
+    const mw_SitePhotoFrame* frame = photoFrame();
+    return frame ? frame->photoDelta() : QPointF();
+}
+
+void mw_PhotoFrameEditor::setPhotoDelta(const QPointF& delta)
+{
+    if (mw_SitePhotoFrame* frame = photoFrame()) {
+        const UndoSuspended suspended(*this);
+        frame->setPhotoDelta(delta);
+    }
+}
+
+float mw_PhotoFrameEditor::photoRotate() const
+{
+    const mw_SitePhotoFrame* frame = photoFrame();
+    return frame ? frame->photoRotate() : 0.0f;
+}
+
+void mw_PhotoFrameEditor::setPhotoRotate(float radians)
+{
+    if (mw_SitePhotoFrame* frame = photoFrame()) {
+        const UndoSuspended suspended(*this);
+        frame->setPhotoRotate(radians);
+    }
+}
+
+float mw_PhotoFrameEditor::photoRotateInDegree() const
+{
+    return float(std::fmod(double(photoRotate()) * 180.0 / std::numbers::pi, 360.0));
+}
+
+float mw_PhotoFrameEditor::photoScale() const
+{
+    const mw_SitePhotoFrame* frame = photoFrame();
+    return frame ? frame->photoScale() : 1.0f;
+}
+
+void mw_PhotoFrameEditor::setPhotoScale(float scale)
+{
+    if (mw_SitePhotoFrame* frame = photoFrame()) {
+        const UndoSuspended suspended(*this);
+        frame->setPhotoScale(scale);
+    }
+}
+
+QVariantMap mw_PhotoFrameEditor::cacheResourceInfo() const
+{
+    const mw_SitePhotoFrame* frame = photoFrame();
+    return frame ? frame->cacheResourceInfo() : QVariantMap();
+}
+
+void mw_PhotoFrameEditor::movePhotoBy(const QPointF& step)
+{
+    if (!photoFrame()) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return;
+    }
+    const QPointF delta = photoDelta();
+    setPhotoDelta(QPointF(float(delta.x() + step.x()), float(delta.y() + step.y())));
+}
+
+void mw_PhotoFrameEditor::scalePhotoBy(float step)
+{
+    if (!photoFrame()) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return;
+    }
+    // No bound: a scale stepped to 0 or below is the drawing's concern.
+    setPhotoScale(photoScale() + step);
+}
+
+void mw_PhotoFrameEditor::rotatePhotoBy(double radians)
+{
+    if (!photoFrame()) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return;
+    }
+    setPhotoRotate(float(double(photoRotate()) + radians));
+}
+
+bool mw_PhotoFrameEditor::replacePhoto()
+{
+    mw_SitePhotoFrame* frame = photoFrame();
+    if (!frame) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return false;
+    }
+    const std::optional<QUrl> chosen = photoPicker()(graphicCollectionGraphics(), mWindow);
+    if (!chosen || chosen->isEmpty())
+        return false;
+    if (!chosen->isLocalFile()) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return false;
+    }
+    const QVariantMap before = frame->cacheResourceInfo();
+    {
+        const UndoSuspended suspended(*this);
+        frame->replacePhotoWithContentOfFile(chosen->toLocalFile());
+    }
+    return frame->cacheResourceInfo() != before;
+}
+
+// Where the site is
+
+QRectF mw_PhotoFrameEditor::siteRectInWindow() const
+{
+    const mw_SitePhotoFrame* frame = photoFrame();
+    if (!mWindow || !frame || !frame->placement() || !mWindow->scrollView() ||
+        mWindow->workspaceView().panel().get() != frame->panel()) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return {};
+    }
+    const QRectF inViewport = panelToViewport(*mWindow).mapRect(frame->placement()->bounds());
+    const QPoint offset = mWindow->scrollView()->viewport()->mapTo(mWindow, QPoint());
+    return inViewport.translated(offset);
+}
+
+QPointF mw_PhotoFrameEditor::viewportToPanel(const QPointF& point) const
+{
+    return mWindow ? panelToViewport(*mWindow).inverted().map(point) : point;
+}
+
+// Dragging
+
+void mw_PhotoFrameEditor::beginDragging(const QPointF& point)
+{
+    if (mIsTracking) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return;
+    }
+    mIsTracking = true;
+    mLastDraggingPoint = point;
+    QGuiApplication::setOverrideCursor(Qt::OpenHandCursor);
+}
+
+void mw_PhotoFrameEditor::dragPhotoToPoint(const QPointF& point)
+{
+    if (!mIsTracking) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return;
+    }
+    // The photo moves exactly as far as the pointer, in layout units.
+    const QPointF delta = photoDelta();
+    setPhotoDelta(delta + (point - mLastDraggingPoint));
+    mLastDraggingPoint = point;
+}
+
+void mw_PhotoFrameEditor::commitDragging()
+{
+    if (!mIsTracking) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return;
+    }
+    mIsTracking = false;
+    mLastDraggingPoint = QPointF();
+    QGuiApplication::restoreOverrideCursor();
+}
+
+bool mw_PhotoFrameEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (mStopping || !mWindow || watched != mWindow->scrollView()->viewport())
+        return false;
+    const auto* mouse = dynamic_cast<QMouseEvent*>(event);
+    if (!mouse || mouse->button() == Qt::RightButton)
+        return false;
+    const QPointF point = viewportToPanel(mouse->position());
+    const mw_SitePhotoFrame* frame = photoFrame();
+    const bool inFrame = frame && frame->placement() && frame->placement()->bounds().contains(point);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        // A press in the frame drags the photo; one elsewhere is the window's (it ends the edit by
+        // changing the selection).
+        if (mouse->button() != Qt::LeftButton || !inFrame)
+            return false;
+        beginDragging(point);
+        return true;
+    case QEvent::MouseMove:
+        if (!mIsTracking)
+            return false;
+        dragPhotoToPoint(point);
+        return true;
+    case QEvent::MouseButtonRelease:
+        if (!mIsTracking)
+            return false;
+        dragPhotoToPoint(point);
+        commitDragging();
+        return true;
+    case QEvent::MouseButtonDblClick:
+        // A double click inside the frame belongs to the edit.
+        return inFrame;
+    default:
+        return false;
+    }
+}
