@@ -97,6 +97,11 @@ mw_PhotoFrameEditor::~mw_PhotoFrameEditor()
     delete mControlPanel;
 }
 
+mw_PhotoFrameEditorWindowCtrl* mw_PhotoFrameEditor::controlPanel() const
+{
+    return mControlPanel;
+}
+
 mw_SitePhotoFrame* mw_PhotoFrameEditor::photoFrame() const
 {
     return qobject_cast<mw_SitePhotoFrame*>(site().get());
@@ -132,9 +137,14 @@ bool mw_PhotoFrameEditor::activateInView(mw_WindowController* window)
         if (selected.size() != 1 || selected.front() != site())
             deactivate();
     });
+    connect(&window->selection(), &QObject::destroyed, this, [this] {
+        mWindow = nullptr;
+        mStopping = true;
+    });
     if (mw_Document* host = document())
         connect(host, &mw_Document::currentPanelChanged, this, &mw_PhotoFrameEditor::deactivate);
-    window->scrollView()->viewport()->installEventFilter(this);
+    mViewport = window->scrollView()->viewport();
+    mViewport->installEventFilter(this);
     return true;
 }
 
@@ -148,8 +158,8 @@ void mw_PhotoFrameEditor::stopEditing(bool animated)
     if (mStopping)
         return;
     mStopping = true;
-    if (mWindow && mWindow->scrollView())
-        mWindow->scrollView()->viewport()->removeEventFilter(this);
+    if (mViewport)
+        mViewport->removeEventFilter(this);
     if (mIsTracking)
         commitDragging();
     if (mw_SitePhotoFrame* frame = photoFrame()) {
@@ -327,6 +337,8 @@ void mw_PhotoFrameEditor::beginDragging(const QPointF& point)
     }
     mIsTracking = true;
     mLastDraggingPoint = point;
+    mDragOrigin = point;
+    mDragStartDelta = photoDelta();
     QGuiApplication::setOverrideCursor(Qt::OpenHandCursor);
 }
 
@@ -336,9 +348,9 @@ void mw_PhotoFrameEditor::dragPhotoToPoint(const QPointF& point)
         CReportError::ReportError(__FILE__, __LINE__);
         return;
     }
-    // The photo moves exactly as far as the pointer, in layout units.
-    const QPointF delta = photoDelta();
-    setPhotoDelta(delta + (point - mLastDraggingPoint));
+    // The photo moves exactly as far as the pointer, in layout units. Measured from where the drag
+    // began, so the whole-unit rounding of the stored delta never adds up over many moves.
+    setPhotoDelta(mDragStartDelta + (point - mDragOrigin));
     mLastDraggingPoint = point;
 }
 
@@ -355,15 +367,19 @@ void mw_PhotoFrameEditor::commitDragging()
 
 bool mw_PhotoFrameEditor::eventFilter(QObject* watched, QEvent* event)
 {
-    if (mStopping || !mWindow || watched != mWindow->scrollView()->viewport())
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease &&
+        type != QEvent::MouseButtonDblClick)
         return false;
-    const auto* mouse = dynamic_cast<QMouseEvent*>(event);
-    if (!mouse || mouse->button() == Qt::RightButton)
+    if (mStopping || !mWindow || watched != mViewport)
+        return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() == Qt::RightButton)
         return false;
     const QPointF point = viewportToPanel(mouse->position());
     const mw_SitePhotoFrame* frame = photoFrame();
     const bool inFrame = frame && frame->placement() && frame->placement()->bounds().contains(point);
-    switch (event->type()) {
+    switch (type) {
     case QEvent::MouseButtonPress:
         // A press in the frame drags the photo; one elsewhere is the window's (it ends the edit by
         // changing the selection).

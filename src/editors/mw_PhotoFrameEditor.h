@@ -62,7 +62,7 @@ public:
 
     [[nodiscard]] mw_SitePhotoFrame* photoFrame() const;
     [[nodiscard]] mw_WindowController* window() const { return mWindow; }
-    [[nodiscard]] mw_PhotoFrameEditorWindowCtrl* controlPanel() const { return mControlPanel; }
+    [[nodiscard]] mw_PhotoFrameEditorWindowCtrl* controlPanel() const;
     [[nodiscard]] const QVariantMap& photoInitState() const { return mPhotoInitState; }
     [[nodiscard]] bool isTracking() const { return mIsTracking; }
 
@@ -102,10 +102,14 @@ private:
     void followSite();
     [[nodiscard]] QPointF viewportToPanel(const QPointF& point) const;
 
-    QPointer<mw_WindowController> mWindow;
+    // Cleared as soon as the window starts to go away (its selection is destroyed).
+    mw_WindowController* mWindow = nullptr;
+    QPointer<QWidget> mViewport;
     QPointer<mw_PhotoFrameEditorWindowCtrl> mControlPanel;
     QVariantMap mPhotoInitState;
     bool mIsTracking = false;
     QPointF mLastDraggingPoint;
+    QPointF mDragOrigin;
+    QPointF mDragStartDelta;
     bool mStopping = false;
 };

@@ -235,8 +235,9 @@ TEST_F(PhotoFrameEditorTest, DraggingMovesThePhotoAsFarAsThePointer)
     const QPoint to = from + QPoint(40, 25);
     mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
     EXPECT_TRUE(editor->isTracking());
-    mouse(QEvent::MouseMove, from + QPoint(10, 5), Qt::LeftButton);
-    mouse(QEvent::MouseMove, to, Qt::LeftButton);
+    // Many small moves: the photo must not fall behind the pointer by rounding each one.
+    for (int step = 1; step <= 40; ++step)
+        mouse(QEvent::MouseMove, from + QPoint(step, step * 25 / 40), Qt::LeftButton);
     mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
     EXPECT_FALSE(editor->isTracking());
     EXPECT_TRUE(frame->isEditing()) << "the drag stays inside the session";
@@ -327,9 +328,8 @@ TEST_F(PhotoFrameEditorTest, ControlsFollowTheSiteAndGoAway)
     ASSERT_TRUE(editor);
     Ctrl* controls = editor->controlPanel();
     const QRectF site = editor->siteRectInWindow();
-    EXPECT_EQ(QRectF(controls->geometry()),
-              Ctrl::orderInFrameAtPoint(Ctrl::windowPivotForRect(site, window->rect()).point,
-                                        Ctrl::windowPivotForRect(site, window->rect()).up));
+    const Ctrl::Pivot pivot = Ctrl::windowPivotForRect(site, window->rect());
+    EXPECT_EQ(controls->geometry(), Ctrl::orderInFrameAtPoint(pivot.point, pivot.up).toRect());
     EXPECT_NEAR(controls->geometry().center().x(), site.center().x(), 1);
 
     window->resize(1100, 800);
