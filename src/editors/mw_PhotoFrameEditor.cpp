@@ -317,14 +317,19 @@ QRectF mw_PhotoFrameEditor::siteRectInWindow() const
         CReportError::ReportError(__FILE__, __LINE__);
         return {};
     }
-    const QRectF inViewport = panelToViewport(*mWindow).mapRect(frame->placement()->bounds());
+    const QRectF inPanel = frame->panel()->transformRectToPanelFromLegacyPanel(frame->placement()->bounds());
+    const QRectF inViewport = panelToViewport(*mWindow).mapRect(inPanel);
     const QPoint offset = mWindow->scrollView()->viewport()->mapTo(mWindow, QPoint());
     return inViewport.translated(offset);
 }
 
 QPointF mw_PhotoFrameEditor::viewportToPanel(const QPointF& point) const
 {
-    return mWindow ? panelToViewport(*mWindow).inverted().map(point) : point;
+    const mw_SitePhotoFrame* frame = photoFrame();
+    if (!mWindow || !frame || !frame->panel())
+        return point;
+    return frame->panel()->transformPointFromPanelToLegacyPanel(
+        panelToViewport(*mWindow).inverted().map(point));
 }
 
 // Dragging

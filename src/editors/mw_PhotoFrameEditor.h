@@ -89,7 +89,7 @@ public:
     // not the one shown.
     [[nodiscard]] QRectF siteRectInWindow() const;
 
-    // The drag of the photo, points in panel coordinates.
+    // The drag of the photo, points in the panel's legacy coordinates (those of the site's bounds).
     void beginDragging(const QPointF& point);
     void dragPhotoToPoint(const QPointF& point);
     void commitDragging();

@@ -70,7 +70,7 @@ mw_PhotoFrameEditorWindowCtrl::~mw_PhotoFrameEditorWindowCtrl()
 void mw_PhotoFrameEditorWindowCtrl::buildControls()
 {
     auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(10, 6, 10, 8);
+    grid->setContentsMargins(8, 8, 8, 10);
     grid->setHorizontalSpacing(2);
     grid->setVerticalSpacing(4);
     int column = 0;
@@ -84,11 +84,11 @@ void mw_PhotoFrameEditorWindowCtrl::buildControls()
             button->setText(QString::fromUtf8(spec.glyph));
             button->setToolTip(tr(spec.tip));
             button->setFocusPolicy(Qt::NoFocus);
-            button->setFixedSize(30, 30);
+            button->setFixedSize(28, 28);
             connect(button, &QToolButton::clicked, this, spec.action);
             grid->addWidget(button, 1, column++);
         }
-        grid->setColumnMinimumWidth(column, 10);
+        grid->setColumnMinimumWidth(column, 6);
         ++column;
     }
     auto* replace = new QToolButton(this);
@@ -96,7 +96,8 @@ void mw_PhotoFrameEditorWindowCtrl::buildControls()
     replace->setText(tr("Replace Photo…"));
     replace->setToolTip(tr("Replace the photo with a picture from the clip art or your Pictures"));
     replace->setFocusPolicy(Qt::NoFocus);
-    replace->setFixedHeight(30);
+    replace->setFixedHeight(28);
+    replace->setMinimumWidth(replace->sizeHint().width());
     connect(replace, &QToolButton::clicked, this, &mw_PhotoFrameEditorWindowCtrl::onReplacePhoto);
     grid->addWidget(replace, 1, column);
 }

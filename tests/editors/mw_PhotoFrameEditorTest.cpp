@@ -105,9 +105,10 @@ protected:
         document->undoManager()->closeEventGroup();
     }
 
-    QPoint viewportPoint(QPointF panelPoint) const
+    // A point of the site's (legacy) coordinates in the page viewport.
+    QPoint viewportPoint(QPointF legacy) const
     {
-        return panelToViewport(*window).map(panelPoint).toPoint();
+        return panelToViewport(*window).map(panel->transformPointToPanelFromLegacyPanel(legacy)).toPoint();
     }
 
     void mouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
@@ -345,14 +346,18 @@ TEST_F(PhotoFrameEditorTest, ControlsFollowTheSiteAndGoAway)
 TEST_F(PhotoFrameEditorTest, ScreenshotOfTheEditorWithItsControls)
 {
     window->setZoom(100);
+    window->workspaceView().settleZoom();
     QCoreApplication::processEvents();
     mw_PhotoFrameEditor* editor = edit();
     ASSERT_TRUE(editor);
     editor->controlPanel()->onMoveRight();
     editor->controlPanel()->onRotateCCW();
-    window->workspaceView().settleZoom();
     QCoreApplication::processEvents();
-    ASSERT_TRUE(editor->controlPanel()->isVisible());
+    Ctrl* controls = editor->controlPanel();
+    ASSERT_TRUE(controls->isVisible());
+    const QRectF site = editor->siteRectInWindow();
+    EXPECT_NEAR(controls->geometry().center().x(), site.center().x(), 1);
+    EXPECT_GE(controls->geometry().top(), site.bottom() - 1) << "room below: the controls stand there";
     const QImage shot = window->grab().toImage();
     EXPECT_TRUE(shot.save(pwtest::outputPath(QStringLiteral("editors/photo-frame-editor.png"))));
 }
