@@ -63,6 +63,17 @@ mw_CGImage::mw_CGImage(const QUrl& url, SProgressCallback* progress)
     });
 }
 
+mw_CGImage::mw_CGImage(const QUrl& url, const QByteArray& contents)
+{
+    CF_GUARDED_VOID([&] {
+        CF_FAIL_IF(!url.isLocalFile());
+        mPath = url.toLocalFile();
+        mImageData.category = kBitmapCategory;
+        mImageData.data = cf_Image::CreateImageData(url, contents);
+        CF_FAIL_IF(mImageData.data.isNull());
+    });
+}
+
 mw_CGImage::mw_CGImage(const QVariantMap& dictionary)
 {
     TakeCacheData(dictionary, &IsSupportedImageData);

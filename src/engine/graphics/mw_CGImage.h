@@ -12,6 +12,8 @@ class mw_CGImage : public mw_Graphic
 {
 public:
     mw_CGImage(const QUrl& url, SProgressCallback* progress);
+    // The file's contents at hand: they are not read again.
+    mw_CGImage(const QUrl& url, const QByteArray& contents);
     explicit mw_CGImage(const QVariantMap& dictionary);
 
     QVariantMap CreateCacheData() const override;

@@ -34,6 +34,20 @@ std::unique_ptr<mw_Graphic> mw_Graphic::CreateResource(const QUrl& url, SProgres
     });
 }
 
+std::unique_ptr<mw_Graphic> mw_Graphic::CreateResource(const QUrl& url, const QByteArray& contents)
+{
+    return CF_GUARDED(std::unique_ptr<mw_Graphic>(), [&]() -> std::unique_ptr<mw_Graphic> {
+        CF_FAIL_IF(url.isEmpty());
+        if (mw_EPS::IsValidFile(url))
+            return std::make_unique<mw_EPS>(url, nullptr);
+        if (mw_PDF::IsValidFile(url))
+            return std::make_unique<mw_PDF>(url, nullptr);
+        if (mw_CGImage::IsValidFile(url))
+            return std::make_unique<mw_CGImage>(url, contents);
+        return nullptr;
+    });
+}
+
 std::unique_ptr<mw_Graphic> mw_Graphic::CreateResource(const QVariantMap& dictionary)
 {
     return CF_GUARDED(std::unique_ptr<mw_Graphic>(), [&]() -> std::unique_ptr<mw_Graphic> {

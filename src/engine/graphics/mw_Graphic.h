@@ -67,6 +67,8 @@ public:
 
     // The first kind that accepts the file: EPS, then PDF, then bitmap.
     static std::unique_ptr<mw_Graphic> CreateResource(const QUrl& url, SProgressCallback* progress);
+    // The same for a file whose contents are at hand: a bitmap takes them instead of reading the file.
+    static std::unique_ptr<mw_Graphic> CreateResource(const QUrl& url, const QByteArray& contents);
     static std::unique_ptr<mw_Graphic> CreateResource(const QVariantMap& dictionary);
     static ImageData GetImageData(const QVariantMap& dictionary);
 
