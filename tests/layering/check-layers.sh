@@ -39,7 +39,7 @@ BEGIN {
     rank["persistence"] = 4; rank["platform/ui"] = 5; rank["document"] = 6
     rank["workspace"] = 7; rank["printing"] = 7; rank["collections"] = 7
     rank["merge"] = 7; rank["export"] = 7
-    # In-place editors sit on the document window's panel view.
+    # In-place editors sit on the panel view of the document window.
     rank["editors"] = 7.25
     rank["designer"] = 7.5
     rank["app"] = 8
