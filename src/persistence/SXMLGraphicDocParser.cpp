@@ -144,7 +144,7 @@ QVariantMap SXMLGraphicDocParser::GetSubEmbeddedImage(const QString& identifier,
         const QByteArray bytes = cf_Base64Codec::DecodeBytes(entry.base64);
         CF_FAIL_IF(bytes.isEmpty());
         CF_FAIL_IF(!CreateTempFile(path, bytes));
-        return col_ResourceRegistry::ImageForPath(QUrl::fromLocalFile(path), bytes);
+        return col_ResourceRegistry::ImageForPath(QUrl::fromLocalFile(path), &bytes);
     });
 }
 

@@ -316,21 +316,10 @@ QVariantMap col_ResourceRegistry::resourceInfoForPath(const QString& path, const
     return info;
 }
 
-QVariantMap col_ResourceRegistry::ImageForPath(const QUrl& file)
+QVariantMap col_ResourceRegistry::ImageForPath(const QUrl& file, const QByteArray* contents)
 {
     return CF_GUARDED(QVariantMap(), [&] {
-        const std::unique_ptr<mw_Graphic> graphic = mw_Graphic::CreateResource(file, nullptr);
-        CF_FAIL_IF(!graphic);
-        QVariantMap data = graphic->CreateCacheData();
-        CF_FAIL_IF(data.isEmpty());
-        return data;
-    });
-}
-
-QVariantMap col_ResourceRegistry::ImageForPath(const QUrl& file, const QByteArray& contents)
-{
-    return CF_GUARDED(QVariantMap(), [&] {
-        const std::unique_ptr<mw_Graphic> graphic = mw_Graphic::CreateResource(file, contents);
+        const std::unique_ptr<mw_Graphic> graphic = mw_Graphic::CreateResource(file, nullptr, contents);
         CF_FAIL_IF(!graphic);
         QVariantMap data = graphic->CreateCacheData();
         CF_FAIL_IF(data.isEmpty());

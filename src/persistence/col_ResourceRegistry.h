@@ -67,9 +67,8 @@ public:
     // Whether a graphic file is a bitmap large enough to be reduced (see kDownsampleArea).
     static bool shouldDownsampleGraphicFile(const QString& path);
     // The cache data of a graphic file; empty (reported) when it is no graphic.
-    static QVariantMap ImageForPath(const QUrl& file);
-    // The same for a file whose contents are at hand (a bitmap is not read again).
-    static QVariantMap ImageForPath(const QUrl& file, const QByteArray& contents);
+    // With the file's contents at hand a bitmap is not read again.
+    static QVariantMap ImageForPath(const QUrl& file, const QByteArray* contents = nullptr);
     // Keeps a whole document just read, which serves as its resource part while its file stays as it
     // is; a document that carries no embedded graphics is not kept.
     void keepParsedDocument(const QString& path, std::shared_ptr<xml_Document> document);

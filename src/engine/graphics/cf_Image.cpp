@@ -201,19 +201,11 @@ QImage cf_Image::CreateReducedImage(const QByteArray& data, int reduction)
     return decoder.reader.read();
 }
 
-QByteArray cf_Image::CreateImageData(const QUrl& url)
+QByteArray cf_Image::CreateImageData(const QUrl& url, const QByteArray* contents)
 {
     return CF_GUARDED(QByteArray(), [&] {
         CF_FAIL_IF(url.isEmpty());
-        return ImageDataOf(SourceOf(url, QString(), nullptr));
-    });
-}
-
-QByteArray cf_Image::CreateImageData(const QUrl& url, const QByteArray& contents)
-{
-    return CF_GUARDED(QByteArray(), [&] {
-        CF_FAIL_IF(url.isEmpty());
-        return ImageDataOf(SourceOf(url, QString(), &contents));
+        return ImageDataOf(SourceOf(url, QString(), contents));
     });
 }
 

@@ -31,9 +31,8 @@ public:
     static QImage CreateReducedImage(const QByteArray& data, int reduction);
     // The picture data a bitmap keeps: the file's bytes as they are when the image reader takes them,
     // else (a PDF, an EPS) TIFF bytes of the first page rendered.
-    static QByteArray CreateImageData(const QUrl& url);
-    // The same for a file whose contents are at hand: they are not read again.
-    static QByteArray CreateImageData(const QUrl& url, const QByteArray& contents);
+    // Contents given are those of the file, at hand: they are not read again.
+    static QByteArray CreateImageData(const QUrl& url, const QByteArray* contents = nullptr);
     // A snapshot of one window of the display; 0 is no window.
     static QImage CreateImageFromWindow(quintptr windowNumber);
 

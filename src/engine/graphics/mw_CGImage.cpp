@@ -47,7 +47,7 @@ const QStringList& GenericDataType()
 
 } // namespace
 
-mw_CGImage::mw_CGImage(const QUrl& url, SProgressCallback* progress)
+mw_CGImage::mw_CGImage(const QUrl& url, SProgressCallback* progress, const QByteArray* contents)
 {
     mProgress = progress;
     CF_GUARDED_VOID([&] {
@@ -56,20 +56,9 @@ mw_CGImage::mw_CGImage(const QUrl& url, SProgressCallback* progress)
         if (mProgress)
             mProgress->Begin(0, 1);
         mImageData.category = kBitmapCategory;
-        mImageData.data = cf_Image::CreateImageData(url);
+        mImageData.data = cf_Image::CreateImageData(url, contents);
         if (mProgress)
             mProgress->End();
-        CF_FAIL_IF(mImageData.data.isNull());
-    });
-}
-
-mw_CGImage::mw_CGImage(const QUrl& url, const QByteArray& contents)
-{
-    CF_GUARDED_VOID([&] {
-        CF_FAIL_IF(!url.isLocalFile());
-        mPath = url.toLocalFile();
-        mImageData.category = kBitmapCategory;
-        mImageData.data = cf_Image::CreateImageData(url, contents);
         CF_FAIL_IF(mImageData.data.isNull());
     });
 }

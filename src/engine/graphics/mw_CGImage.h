@@ -11,9 +11,8 @@ class GContext;
 class mw_CGImage : public mw_Graphic
 {
 public:
-    mw_CGImage(const QUrl& url, SProgressCallback* progress);
-    // The file's contents at hand: they are not read again.
-    mw_CGImage(const QUrl& url, const QByteArray& contents);
+    // With the file's contents at hand they are not read again.
+    mw_CGImage(const QUrl& url, SProgressCallback* progress, const QByteArray* contents = nullptr);
     explicit mw_CGImage(const QVariantMap& dictionary);
 
     QVariantMap CreateCacheData() const override;
