@@ -15,23 +15,26 @@
 #include "app/mw_AppController.h"
 #include "app/mw_ApplicationServices.h"
 #include "app/mw_CommandLineEntry.h"
+#include "app/mw_DocumentMenu.h"
 #include "app/mw_FirstWindowReporter.h"
 #include "app/mw_LaunchOptions.h"
+#include "app/mw_ShowHelp.h"
 
 #include "designer/tm_BatchResaveWindow.h"
 #include "designer/tm_CommandLine.h"
+#include "designer/tm_DocumentIndexerController.h"
 #include "designer/tm_DocumentReportWindow.h"
 #include "designer/tm_FontManager.h"
 #include "designer/tm_ThumbnailViewerWindow.h"
 #include "designer/tm_UnusedGraphicWindow.h"
 #include "document/mw_Document.h"
+#include "document/mw_DocumentCommands.h"
 #include "document/mw_DocumentController.h"
 #include "model/dm_MWModelRegistry.h"
 #include "model/ds_DocumentTypes.h"
 #include "platform/Bundle.h"
+#include "platform/HelpManager.h"
 #include "platform/ui/WidgetDocumentInteraction.h"
-#include "printing/prn_PrintService.h"
-#include "printing/ui_DocumentSettings.h"
 #include "tallyloom/br_UserExperienceRecorder.h"
 #include "workspace/mw_WindowController.h"
 
@@ -49,22 +52,17 @@ int PrintHelpOrVersion(mw_LaunchOptions::Request request)
 }
 
 // The window of a document being opened or made.
-void MakeDocumentWindow(mw_Document& document, pf::DocumentController& documents, mw_AppController& app)
+void MakeDocumentWindow(mw_Document& document, mw_DocumentController& documents, mw_AppController& app)
 {
     auto* window = new mw_WindowController(document, &documents);
-    // Document Setup... and Print... (Ctrl+P) in the File menu.
-    const QList<QAction*> menus = window->menuBar()->actions();
-    if (QMenu* file = menus.isEmpty() ? nullptr : menus.first()->menu()) {
-        file->addSeparator();
-        QObject::connect(
-            file->addAction(QObject::tr("Document Setup…")), &QAction::triggered, window,
-            [&document, window] { ui_DocumentSettings::editDocumentSettings(document, window); });
-        QAction* print = file->addAction(QObject::tr("Print…"));
-        print->setShortcut(QKeySequence::Print);
-        QObject::connect(print, &QAction::triggered, window,
-                         [&document, window] { prn_PrintService::printDocument(document, window); });
-    }
+    mw_DocumentMenu::install(*window, document);
     app.addModeMenus(*window->menuBar());
+    // A new calendar asks for its month once its window shows.
+    QObject::connect(&documents, &mw_DocumentController::windowDidFinishShowForNewUntitledDocument, window,
+                     [window](mw_Document* shown) {
+                         if (shown && shown == window->document() && shown->isCalendar())
+                             window->tryToPerform(QStringLiteral("changeCalendarDateForNewUntitled:"));
+                     });
 }
 
 // The designer tools: the command line's actions, and the Tool Mode windows (made on first use).
@@ -76,6 +74,14 @@ void InstallDesignerTools(mw_ApplicationServices& services, mw_AppController& ap
     services.commandLineEntry().setTool(
         QString::fromLatin1(mw_CommandLineEntry::kDocumentReport),
         [](const QString& src, const QString&) { return tm_CommandLine::DocumentReport(src); });
+    // The template search index: built headless on the command line, in its window from the menu.
+    services.commandLineEntry().setTool(
+        QString::fromLatin1(mw_CommandLineEntry::kIndexLayouts),
+        [](const QString&, const QString&) { return tm_CommandLine::IndexLayouts(); });
+    app.setAction(QStringLiteral("indexLayouts:"), [] {
+        tm_DocumentIndexerController indexer;
+        indexer.exec();
+    });
     auto showTool = [](auto& window, auto make, bool modal) {
         if (!window) {
             window = make();
@@ -155,12 +161,27 @@ int main(int argc, char* argv[])
                : br_UserExperienceRecorder::sharedInstance()->stopRun();
         },
         [](int type) { br_UserExperienceRecorder::sharedInstance()->recordEvent(type); }};
+    // Dialogs of every layer open the help book; the document commands record their usage events.
+    pf::HelpManager::install(&mw_ShowHelp::showHelpForAnchor);
+    mw_DocumentCommands::services().recordEvent = [](int type, int identifier, const QString& message) {
+        br_UserExperienceRecorder* recorder = br_UserExperienceRecorder::sharedInstance();
+        message.isEmpty() ? recorder->recordEvent(type, identifier)
+                          : recorder->recordEvent(type, identifier, message);
+    };
     mw_ApplicationServices services(pf::Bundle::main(), PreferencesDefaultsKeys::standard(), documents,
                                     au_UpdateRegistry::sharedRegistry(), options, std::move(recorder));
     mw_AppController controller(services, options);
     services.attach(controller);
     mw_Document::setWindowFactory(
         [&](mw_Document& document) { MakeDocumentWindow(document, documents, controller); });
+    // The usage events of the document and its window's commands.
+    mw_DocumentCommands::services().recordEvent = [](int type, int identifier, const QString& message) {
+        br_UserExperienceRecorder* recorder = br_UserExperienceRecorder::sharedInstance();
+        if (message.isEmpty())
+            recorder->recordEvent(type, identifier);
+        else
+            recorder->recordEvent(type, identifier, message);
+    };
 
     InstallDesignerTools(services, controller);
 
@@ -183,6 +204,7 @@ int main(int argc, char* argv[])
         result = QApplication::exec();
     }
     mw_Document::setWindowFactory({});
+    pf::HelpManager::install({});
     pf::DocumentInteraction::install(nullptr);
     return result;
 }

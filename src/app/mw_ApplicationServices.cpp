@@ -18,6 +18,7 @@
 #include "app/au_UpdateRegistry.h"
 #include "app/mw_AppController.h"
 #include "app/mw_GeneralPreferencePane.h"
+#include "app/mw_UIConfigurationPreferences.h"
 #include "app/mw_UpdatePreferencePane.h"
 #include "app/mw_UserExperienceController.h"
 #include "app/wc_WelcomeController.h"
@@ -28,6 +29,8 @@
 #include "freshet/BRUpdater.h"
 #include "platform/Bundle.h"
 #include "platform/DocumentController.h"
+#include "workspace/mw_MeasurementUnit.h"
+#include "workspace/mw_ToolbarController.h"
 
 namespace {
 
@@ -54,9 +57,18 @@ mw_ApplicationServices::mw_ApplicationServices(const pf::Bundle& bundle, Prefere
                                                const mw_LaunchOptions& options, UsageRecorder recorder)
     : mBundle(bundle), mKeys(keys), mDocuments(documents), mOptions(options), mRecorder(std::move(recorder)),
       mConsent(keys.userDefaults(), mRecorder.setRunning), mUpdates(updates)
-{}
+{
+    // The document windows' measurement unit and toolbar configuration.
+    mw_MeasurementUnit::shared().setReader([&keys] { return keys.measurementUnit(); });
+    mw_ToolbarController::setDefinitionsProvider(
+        [] { return mw_UIConfigurationPreferences::sharedInstance().docWindowToolbar(); });
+}
 
-mw_ApplicationServices::~mw_ApplicationServices() = default;
+mw_ApplicationServices::~mw_ApplicationServices()
+{
+    mw_MeasurementUnit::shared().setReader({});
+    mw_ToolbarController::setDefinitionsProvider({});
+}
 
 void mw_ApplicationServices::attach(mw_AppController& controller)
 {
@@ -191,7 +203,10 @@ PreferencesController& mw_ApplicationServices::preferences()
 {
     if (!mPreferences) {
         mPreferences = std::make_unique<PreferencesController>(mKeys.userDefaults());
-        mPreferences->addPane(std::make_unique<mw_GeneralPreferencePane>(mKeys, mConsent));
+        auto general = std::make_unique<mw_GeneralPreferencePane>(mKeys, mConsent);
+        QObject::connect(general.get(), &mw_GeneralPreferencePane::measurementUnitChanged,
+                         &mw_MeasurementUnit::shared(), &mw_MeasurementUnit::postDidChange);
+        mPreferences->addPane(std::move(general));
         mPreferences->addPane(std::make_unique<mw_UpdatePreferencePane>(mKeys, [this] {
             if (mController)
                 mController->tryToPerform(QStringLiteral("checkApplicationUpdates:"));

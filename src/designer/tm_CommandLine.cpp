@@ -6,6 +6,8 @@
 #include <QTextStream>
 
 #include "designer/tm_BatchResaveJob.h"
+#include "designer/tm_DocumentIndexer.h"
+#include "designer/tm_DocumentIndexerController.h"
 #include "designer/tm_DocumentReportJob.h"
 #include "designer/tm_ToolSink.h"
 #include "platform/SpecialFolders.h"
@@ -87,6 +89,31 @@ int DocumentReport(const QString& srcFolder)
     QTextStream out(stdout);
     QTextStream errors(stderr);
     return DocumentReport(srcFolder, out, errors);
+}
+
+int IndexLayouts(QTextStream& out, QTextStream& errors)
+{
+    const auto collections = tm_DocumentIndexerController::collectionsToIndex();
+    if (collections.isEmpty()) {
+        errors << "The bundle names no template collection.\n" << Qt::flush;
+        return kExitUsage;
+    }
+    tm_DocumentIndexer indexer;
+    indexer.setConsole([&out](const QString& line) { out << line << '\n' << Qt::flush; });
+    indexer.indexCollections(collections);
+    out << indexer.activeDescription() << '\n' << Qt::flush;
+    if (indexer.collectionsIndexed() != collections.size()) {
+        errors << "Some template collection could not be indexed; see the error log.\n" << Qt::flush;
+        return kExitSomeFileFailed;
+    }
+    return kExitOk;
+}
+
+int IndexLayouts()
+{
+    QTextStream out(stdout);
+    QTextStream errors(stderr);
+    return IndexLayouts(out, errors);
 }
 
 } // namespace tm_CommandLine

@@ -19,8 +19,13 @@ int BatchResave(const QString& srcFolder, const QString& dstFolder, QTextStream&
 int DocumentReport(const QString& srcFolder, QTextStream& out, QTextStream& errors,
                    const QString& reportFolder = QString());
 
+// Rebuilds the search index of every template collection of the bundle: 0 when each was indexed, 1
+// when one failed, 2 when the bundle names no template collection.
+int IndexLayouts(QTextStream& out, QTextStream& errors);
+
 // The same on the standard streams.
 int BatchResave(const QString& srcFolder, const QString& dstFolder);
 int DocumentReport(const QString& srcFolder);
+int IndexLayouts();
 
 } // namespace tm_CommandLine

@@ -72,6 +72,7 @@ mw_Document::mw_Document(QObject* parent) : pf::Document(parent)
     connect(undo, &pf::UndoManager::didUndo, this, &mw_Document::notifyDocumentDidChange);
     connect(undo, &pf::UndoManager::didRedo, this, &mw_Document::notifyDocumentDidChange);
     connect(&mDidChange, &pf::IdleSignal::fired, this, &mw_Document::documentDidChange);
+    registerCommands();
 }
 
 mw_Document::~mw_Document()
@@ -113,6 +114,7 @@ void mw_Document::setMwModel(std::unique_ptr<dm_MWModel> model, const QString& r
     const std::unique_ptr<dm_MWModel> old = std::move(mModel);
     const mw_PanelList oldPanels = mPanels;
     mModel = std::move(model);
+    mPrintSettings.reset();
 
     mw_PanelList panels = panelsFromModel(mModel.get());
     if (mModel)

@@ -16,6 +16,7 @@
 #include "platform/Document.h"
 #include "platform/IdleSignal.h"
 #include "platform/IndexSet.h"
+#include "platform/Responder.h"
 
 class dm_MWModel;
 class mw_Editor;
@@ -25,8 +26,9 @@ class mw_MergeSettings;
 // file, keeps the file the project was last read from or saved to ("revert to template"), and turns
 // undoable activity into one documentDidChange per pass of the event loop. Changes of the model go
 // through the document, panel, site and placement objects only, so that each is undoable and seen.
-// Main thread only.
-class mw_Document : public pf::Document
+// As a link of the responder chain (after its window) it handles its print, setup, merge and e-mail
+// commands. Main thread only.
+class mw_Document : public pf::Document, public pf::Responder
 {
     Q_OBJECT
     Q_PROPERTY(uint currentPanelIndex READ currentPanelIndex WRITE setCurrentPanelIndex NOTIFY
@@ -42,6 +44,8 @@ public:
     static constexpr char kWidthKey[] = "width";
     static constexpr char kHeightKey[] = "height";
     static constexpr char kPresetSettingsKey[] = "presetSettings";
+    // The print settings kept in the project file (a document-level extensible property).
+    static constexpr char kPrintSettingsKey[] = "mwPrintSettings";
 
     // The windows of a document come from the editing workspace, which installs this at start-up.
     using WindowFactory = std::function<void(mw_Document&)>;
@@ -104,6 +108,13 @@ public:
     // A greeting card takes only the card type; other projects resize every panel, replace their
     // label sheets and the guides. Each change is undoable.
     void setDocumentSettings(const QVariantMap& settings);
+
+    // The print settings of this project: those kept in its file (values of the wrong kind, and
+    // chosen label rows or columns off the sheet, give way), the rest as the project type asks;
+    // built on first use and then kept. Empty (reported) without a model.
+    [[nodiscard]] QVariantMap printSettings() const;
+    // Keeps them, also in the project, so that they are saved with it (not an undoable change).
+    void setPrintSettings(const QVariantMap& settings);
 
     // Mail merge. Until settings are set, a new empty settings object each time (not kept).
     [[nodiscard]] std::shared_ptr<mw_MergeSettings> mergeSettings() const;
@@ -171,11 +182,13 @@ private:
     static bool failed(const QString& message, const QString& path, const QString& reason, Error* error);
     void notifyDocumentDidChange() { mDidChange.post(); }
     void storeGuides(const mw_GuidesSpecification& guides);
+    void registerCommands();
 
     std::unique_ptr<dm_MWModel> mModel;
     mw_PanelList mPanels;
     std::set<mw_Editor*> mEditors;
     std::shared_ptr<mw_MergeSettings> mMergeSettings;
+    mutable std::optional<QVariantMap> mPrintSettings;
     QUrl mTemplateUrl;
     pf::IdleSignal mDidChange;
 };

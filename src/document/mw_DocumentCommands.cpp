@@ -145,6 +145,13 @@ void runDocumentSetup(mw_Document& document, bool presetsExist)
                                    });
 }
 
+void runDocumentSetup(mw_Document& document)
+{
+    const QVariantList presets =
+        document.documentSettings().value(QLatin1String(mw_Document::kPresetSettingsKey)).toList();
+    runDocumentSetup(document, !presets.isEmpty());
+}
+
 void documentSettingsDidEnd(mw_Document& document, int returnCode, const QVariantMap& settings)
 {
     if (returnCode != 1)

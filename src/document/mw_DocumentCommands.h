@@ -64,6 +64,8 @@ void printDocument(mw_Document& document);
 // The setup dialog for the project: by kind and by whether presets exist for its type.
 [[nodiscard]] QString documentSetupDialogName(const mw_Document& document, bool presetsExist);
 void runDocumentSetup(mw_Document& document, bool presetsExist);
+// The same, presets looked up for the project's type.
+void runDocumentSetup(mw_Document& document);
 // On 1, applies the settings as one undo step named "Document Settings".
 void documentSettingsDidEnd(mw_Document& document, int returnCode, const QVariantMap& settings);
 

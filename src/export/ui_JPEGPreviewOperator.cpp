@@ -9,6 +9,8 @@
 #include <QSaveFile>
 #include <QSet>
 
+#include "document/mw_Document.h"
+#include "document/mw_DocumentCommands.h"
 #include "foundation/CReportError.h"
 #include "foundation/SDocThumbPreferences.h"
 #include "foundation/cf_Failure.h"
@@ -205,7 +207,27 @@ QStringList ui_JPEGPreviewOperator::saveMailAttachmentsWithSettings(const js_JPE
             break;
         attachments.append(path);
     }
+    if (mMailer) {
+        if (!mMailer(attachments))
+            CReportError::ReportError(__FILE__, __LINE__);
+        return attachments;
+    }
     sendmail::sendMail(attachments,
                        mMailProgram.isEmpty() ? QLatin1String(pf::MailComposer::kProgram) : mMailProgram);
     return attachments;
+}
+
+void ui_JPEGPreviewOperator::installDocumentService()
+{
+    mw_DocumentCommands::services().mailPanelsAsJpeg = [](mw_Document& document) {
+        const mw_DocumentCommands::Services& services = mw_DocumentCommands::services();
+        bool mailed = false;
+        ui_JPEGPreviewOperator exporter;
+        exporter.setMailer([&](const QStringList& attachments) {
+            mailed = !attachments.isEmpty() && services.mailFiles && services.mailFiles(attachments);
+            return mailed;
+        });
+        exporter.saveImageWithSettings(js_JPEGSettings::settings(), document.mwModel(), QUrl());
+        return mailed;
+    };
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -40,6 +42,13 @@ public:
 
     // The mail composer started with the attachments (tests put a stand-in here).
     void setMailProgram(const QString& program) { mMailProgram = program; }
+    // Hands the attachments to this instead of the mail composer; it answers whether they went.
+    using Mailer = std::function<bool(const QStringList& attachments)>;
+    void setMailer(Mailer mailer) { mMailer = std::move(mailer); }
+
+    // Makes the export the one the document's "mail as JPEG" command uses: every panel at the
+    // default settings, handed to the document commands' mail service.
+    static void installDocumentService();
 
 private:
     QStringList saveFilesWithSettings(const js_JPEGSettings& settings, dm_MWModel* model,
@@ -49,4 +58,5 @@ private:
                                             dm_MWModel* model, const QString& name);
 
     QString mMailProgram;
+    Mailer mMailer;
 };

@@ -6,8 +6,9 @@
 #include <QPointF>
 #include <QWidget>
 
-// The JPEG dialog's preview: the rendered panel on a white rounded box, fitted into the view or at
-// actual size, where a drag moves the image about. A double click switches between the two.
+// The JPEG dialog's preview: the rendered panel on a white rounded box, fitted into the view (at
+// first, so the whole panel shows) or at actual size, where a drag moves the image about. A double
+// click switches between the two.
 class ui_JPEGPreviewView : public QWidget
 {
     Q_OBJECT
@@ -41,7 +42,7 @@ protected:
 private:
     std::function<bool()> mShouldShow;
     QImage mImage;
-    bool mFit = false;
+    bool mFit = true;
     QPointF mOrigin;
     QPointF mLastDrag;
 };

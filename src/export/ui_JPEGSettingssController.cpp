@@ -20,6 +20,7 @@
 #include "export/js_JPEGSettingsTrans.h"
 #include "export/ui_JPEGPreviewView.h"
 #include "foundation/CReportError.h"
+#include "platform/HelpManager.h"
 
 namespace {
 
@@ -151,12 +152,14 @@ void ui_JPEGSettingssController::buildInterface()
     mEstimate = new QLabel;
     layout->addWidget(mEstimate);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    auto* buttons =
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help);
     QPushButton* revert = buttons->addButton(tr("Revert"), QDialogButtonBox::ResetRole);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &ui_JPEGSettingssController::onOk);
     connect(buttons, &QDialogButtonBox::rejected, this, &ui_JPEGSettingssController::onCancel);
     connect(revert, &QPushButton::clicked, this, &ui_JPEGSettingssController::onRevert);
+    connect(buttons, &QDialogButtonBox::helpRequested, this, &ui_JPEGSettingssController::onHelp);
 
     const auto observe = [this](js_JPEGSettingsTrans* trans) {
         connect(trans, &js_JPEGSettingsTrans::settingsChanged, this, [this] {
@@ -294,6 +297,12 @@ void ui_JPEGSettingssController::onOk()
 void ui_JPEGSettingssController::onCancel()
 {
     end(0);
+}
+
+void ui_JPEGSettingssController::onHelp()
+{
+    if (!pf::HelpManager::openHelpAnchor(QLatin1String(kHelpAnchor)))
+        CReportError::ReportError(__FILE__, __LINE__);
 }
 
 void ui_JPEGSettingssController::onRevert()

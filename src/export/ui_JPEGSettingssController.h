@@ -29,6 +29,8 @@ class ui_JPEGSettingssController : public QDialog
     Q_OBJECT
 
 public:
+    static constexpr char kHelpAnchor[] = "2903";
+
     // The model is not owned and must outlive the dialog.
     explicit ui_JPEGSettingssController(dm_MWModel* model, QWidget* parent = nullptr);
     ~ui_JPEGSettingssController() override;
@@ -66,6 +68,7 @@ public slots:
     void onOk();
     void onCancel();
     void onRevert();
+    void onHelp();
 
 private:
     void buildInterface();

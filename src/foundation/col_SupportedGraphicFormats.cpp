@@ -13,10 +13,16 @@ constexpr int kRasterMask = 0x4000;
 } // namespace
 
 const col_SupportedGraphicFormats::FormatEntry col_SupportedGraphicFormats::sFormatTable[kFormatCount] = {
-    {pf::TypeIdentifiers::kBMP, 238, kRasterMask},    {pf::TypeIdentifiers::kPNG, 246, kRasterMask},
-    {cf_UniformTypeId::kUTTypeEPS, 200, kVectorMask}, {pf::TypeIdentifiers::kGIF, 239, kRasterMask},
-    {pf::TypeIdentifiers::kJPEG, 242, kRasterMask},   {pf::TypeIdentifiers::kPICT, 244, kRasterMask},
-    {pf::TypeIdentifiers::kTIFF, 241, kRasterMask},   {pf::TypeIdentifiers::kPDF, 245, kRasterMask},
+    {pf::TypeIdentifiers::kBMP, 238, kRasterMask},
+    {pf::TypeIdentifiers::kPNG, 246, kRasterMask},
+    {cf_UniformTypeId::kUTTypeEPS, 200, kVectorMask},
+    {pf::TypeIdentifiers::kGIF, 239, kRasterMask},
+    {pf::TypeIdentifiers::kJPEG, 242, kRasterMask},
+    {pf::TypeIdentifiers::kPICT, 244, kRasterMask},
+    {pf::TypeIdentifiers::kTIFF, 241, kRasterMask},
+    {pf::TypeIdentifiers::kPDF, 245, kRasterMask},
+    // The embedded-graphic cache keeps reduced pictures as JPEG 2000 (under ".jpg"): placed as JPEG.
+    {pf::TypeIdentifiers::kJPEG2000, 242, kRasterMask},
 };
 
 const col_SupportedGraphicFormats::FormatEntry*

@@ -13,7 +13,7 @@ public:
         int mask;
     };
 
-    static constexpr int kFormatCount = 8;
+    static constexpr int kFormatCount = 9;
     static const FormatEntry sFormatTable[kFormatCount];
 
     // A null type is reported and is unsupported.

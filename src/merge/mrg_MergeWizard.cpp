@@ -21,9 +21,12 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "document/mw_Document.h"
+#include "document/mw_DocumentCommands.h"
 #include "document/mw_MergeSettings.h"
 #include "foundation/CReportError.h"
 #include "merge/mrg_MergeRecords.h"
+#include "platform/HelpManager.h"
 #include "platform/UserDefaults.h"
 
 namespace {
@@ -107,6 +110,8 @@ void mrg_MergeWizard::buildInterface()
     auto* cancel = new QPushButton(tr("Cancel"));
     mFinishButton = new QPushButton(tr("Finish"));
     mFinishButton->setDefault(true);
+    auto* help = new QPushButton(tr("Help"));
+    buttons->addWidget(help);
     buttons->addWidget(mBackButton);
     buttons->addWidget(mNextButton);
     buttons->addStretch(1);
@@ -117,6 +122,7 @@ void mrg_MergeWizard::buildInterface()
     connect(mNextButton, &QPushButton::clicked, this, &mrg_MergeWizard::onNext);
     connect(cancel, &QPushButton::clicked, this, &mrg_MergeWizard::onCancel);
     connect(mFinishButton, &QPushButton::clicked, this, &mrg_MergeWizard::onFinish);
+    connect(help, &QPushButton::clicked, this, &mrg_MergeWizard::onHelp);
     resize(560, 520);
 }
 
@@ -258,6 +264,22 @@ void mrg_MergeWizard::beginSheetWithSettings(const mw_MergeSettings* settings,
     mDidEnd = std::move(didEnd);
     setWindowModality(parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
     open();
+}
+
+void mrg_MergeWizard::onHelp()
+{
+    if (!pf::HelpManager::openHelpAnchor(QString::number(kHelpAnchor)))
+        CReportError::ReportError(__FILE__, __LINE__);
+}
+
+void mrg_MergeWizard::installDocumentService()
+{
+    mw_DocumentCommands::services().runMergeWizard = [](mw_Document& document) {
+        mrg_MergeWizard wizard(qobject_cast<QWidget*>(document.windowForSheet()));
+        const std::shared_ptr<mw_MergeSettings> current = document.mergeSettings();
+        if (wizard.runModalSettings(current.get()) == 1)
+            document.setMergeSettings(wizard.settings());
+    };
 }
 
 int mrg_MergeWizard::runModalSettings(const mw_MergeSettings* settings)

@@ -28,6 +28,12 @@ class mrg_MergeWizard : public QDialog
 
 public:
     static constexpr char kAddressBookFilesKey[] = "MergeAddressBookFiles";
+    // The help page of the wizard.
+    static constexpr int kHelpAnchor = 2907;
+
+    // Makes the wizard the one the document's merge command runs; Finish gives the document the
+    // wizard's settings.
+    static void installDocumentService();
 
     explicit mrg_MergeWizard(QWidget* parent = nullptr);
     ~mrg_MergeWizard() override;
@@ -62,6 +68,7 @@ public slots:
     void onPreviousRecord();
     void onNextRecord();
     void onLastRecord();
+    void onHelp();
 
 private:
     void buildInterface();

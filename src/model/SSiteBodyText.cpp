@@ -519,7 +519,7 @@ void SSiteBodyText::DrawBodyText(const Mapping& mapping, const SMergeValues* val
         if (own.type == Placement::kRectangle)
             DrawBodyTextQuad(*context, layoutRect, values);
         else
-            DrawBodyTextArc(*context, layoutRect);
+            DrawBodyTextArc(*context, layoutRect, values);
     });
 }
 
@@ -541,10 +541,19 @@ void SSiteBodyText::DrawBodyTextQuad(GContext& context, const QRectF&, const SMe
     });
 }
 
-void SSiteBodyText::DrawBodyTextArc(GContext& context, const QRectF& layoutRect)
+void SSiteBodyText::DrawBodyTextArc(GContext& context, const QRectF& layoutRect, const SMergeValues* values)
 {
     CF_GUARDED_VOID([&] {
-        CF_FAIL_IF(!mLayoutManager || !mTextContainer);
+        CF_FAIL_IF(!mLayoutManager || !mTextContainer || !mTextStorage);
+        // Merge values are laid out on the arc afresh, in place of the field names.
+        const std::unique_ptr<QTextDocument> merged = MergedDocument(*mTextStorage, values);
+        mw_BodyTextLayoutManager mergedLayout;
+        if (merged) {
+            mergedLayout.SetTextStorage(merged.get());
+            mergedLayout.SetTextContainer(mTextContainer.get());
+        }
+        const std::vector<mw_BodyTextLayoutManager::Line>& lines =
+            merged ? mergedLayout.ArcLines() : mLayoutManager->ArcLines();
         const Placement& own = mSiteStruct.placement;
         CF_FAIL_IF(own.type != Placement::kClockwiseArc && own.type != Placement::kCounterclockwiseArc);
         GContext::SavedState state(&context);
@@ -560,7 +569,7 @@ void SSiteBodyText::DrawBodyTextArc(GContext& context, const QRectF& layoutRect)
                                             : annulus.CenterAngle() + annulus.AngleRange() / 2;
 
         std::vector<GContext::PlacedGlyph> glyphs;
-        for (const mw_BodyTextLayoutManager::Line& laidOut : mLayoutManager->ArcLines()) {
+        for (const mw_BodyTextLayoutManager::Line& laidOut : lines) {
             const QTextLine line = laidOut.layout->lineAt(laidOut.index);
             const int lineStart = line.textStart();
             const int lineEnd = lineStart + line.textLength();

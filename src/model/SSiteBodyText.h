@@ -91,7 +91,7 @@ public:
     // With merge values that differ from the display names being drawn, each display name in the
     // text shows its value.
     void DrawBodyTextQuad(GContext& context, const QRectF& layoutRect, const SMergeValues* values = nullptr);
-    void DrawBodyTextArc(GContext& context, const QRectF& layoutRect);
+    void DrawBodyTextArc(GContext& context, const QRectF& layoutRect, const SMergeValues* values);
 
     // Whether the text overflows its frame: cached in the property "isOverflow" (saved with the
     // document) until the text or the placement change.

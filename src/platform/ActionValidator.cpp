@@ -18,6 +18,14 @@ void ActionValidator::addAction(QAction* action, const ActionId& id)
     scheduleValidation();
 }
 
+void ActionValidator::addToolbarAction(QAction* action, const ActionId& id)
+{
+    action->setData(id);
+    mToolbarActions.emplace_back(action);
+    connect(action, &QAction::triggered, this, [this, action] { perform(action); });
+    scheduleValidation();
+}
+
 QAction* ActionValidator::action(const ActionId& id) const
 {
     for (const QPointer<QAction>& action : mActions) {
@@ -42,6 +50,10 @@ void ActionValidator::validateNow()
         }
         if (!state.title.isEmpty())
             action->setText(state.title);
+    }
+    for (const QPointer<QAction>& action : mToolbarActions) {
+        if (action)
+            action->setEnabled(first && first->validate(action->data().toString()).enabled);
     }
 }
 

@@ -27,6 +27,8 @@ public:
 
     // The action's command id is stored in its data().
     void addAction(QAction* action, const ActionId& id);
+    // A toolbar item: validation enables or disables it and leaves its label and check state alone.
+    void addToolbarAction(QAction* action, const ActionId& id);
     [[nodiscard]] QAction* action(const ActionId& id) const;
 
     // Menus call this from aboutToShow.
@@ -38,6 +40,7 @@ private:
 
     std::function<Responder*()> mFirstResponder;
     std::vector<QPointer<QAction>> mActions;
+    std::vector<QPointer<QAction>> mToolbarActions;
     IdleSignal mPending;
 };
 

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -110,6 +111,9 @@ public:
     // Shows the document's windows (nothing here; the editing window registers its own).
     virtual void makeWindowControllers() {}
     void showWindows();
+    // The window that the document's dialogs attach to; null while it has none.
+    [[nodiscard]] QObject* windowForSheet() const { return mWindowForSheet; }
+    void setWindowForSheet(QObject* window) { mWindowForSheet = window; }
 
 signals:
     void fileUrlChanged();
@@ -142,6 +146,7 @@ private:
     int mUntitledNumber = 1;
     int mChangeCount = 0;
     bool mReadPartially = false;
+    QPointer<QObject> mWindowForSheet;
 };
 
 } // namespace pf

@@ -64,6 +64,33 @@ QVariantMap PrintInfo::defaultPrintSettings()
     };
 }
 
+QVariantMap PrintInfo::settingsToPropertyList(const QVariantMap& settings)
+{
+    QVariantMap list = settings;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it.value().typeId() == qMetaTypeId<PrintRange>()) {
+            const PrintRange range = it.value().value<PrintRange>();
+            it.value() = QVariantMap{{QStringLiteral("location"), range.location},
+                                     {QStringLiteral("length"), range.length}};
+        }
+    }
+    return list;
+}
+
+QVariantMap PrintInfo::settingsFromPropertyList(const QVariantMap& list)
+{
+    QVariantMap settings = list;
+    for (auto it = settings.begin(); it != settings.end(); ++it) {
+        if (it.value().typeId() != QMetaType::QVariantMap)
+            continue;
+        const QVariantMap map = it.value().toMap();
+        if (map.contains(QStringLiteral("location")) && map.contains(QStringLiteral("length")))
+            it.value() = QVariant::fromValue(PrintRange{map.value(QStringLiteral("location")).toUInt(),
+                                                        map.value(QStringLiteral("length")).toUInt()});
+    }
+    return settings;
+}
+
 QVariantMap PrintInfo::printSettings()
 {
     if (!mHasSettings) {

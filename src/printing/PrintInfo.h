@@ -89,6 +89,10 @@ public:
 
     // The twelve defaults of a fresh settings map.
     [[nodiscard]] static QVariantMap defaultPrintSettings();
+    // The settings with the label ranges as {"location", "length"} maps (property-list values, as a
+    // document keeps them), and back; other entries pass unchanged.
+    [[nodiscard]] static QVariantMap settingsToPropertyList(const QVariantMap& settings);
+    [[nodiscard]] static QVariantMap settingsFromPropertyList(const QVariantMap& settings);
     // The settings map; a default one is made and stored on first use.
     [[nodiscard]] QVariantMap printSettings();
     void setPrintSettings(const QVariantMap& settings);

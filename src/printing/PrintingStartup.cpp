@@ -2,12 +2,14 @@
 // source of plumewick_app: every program that links it compiles this file into its own objects.
 #include "printing/mw_Drawer.h"
 #include "printing/mw_PresetDocSettingsRegistry.h"
+#include "printing/prn_PrintService.h"
 
 namespace {
 
 [[maybe_unused]] const bool sRegistered = [] {
     mw_Drawer::installAsPanelRenderer();
     mw_PresetDocSettingsRegistry::installAsPresetSource();
+    prn_PrintService::installDocumentServices();
     return true;
 }();
 

@@ -69,6 +69,8 @@ void prn_CardPrintTipWindowController::runModal(QWidget* window)
     setParent(window, windowFlags());
     setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
     exec();
+    // The shared tip outlives the window it was shown on.
+    setParent(nullptr, windowFlags());
 }
 
 void prn_CardPrintTipWindowController::onClose()

@@ -123,8 +123,8 @@ prn_PrintPanel::prn_PrintPanel(mw_PrintView& view, PrintInfo& info, const prn_Pr
     }
     column->addStretch();
 
-    auto* previewToggle = new QCheckBox(tr("Show preview"), this);
-    column->addWidget(previewToggle);
+    mPreviewToggle = new QCheckBox(tr("Show preview"), this);
+    column->addWidget(mPreviewToggle);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     column->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -134,7 +134,7 @@ prn_PrintPanel::prn_PrintPanel(mw_PrintView& view, PrintInfo& info, const prn_Pr
     mPreview->setMinimumSize(360, 420);
     mPreview->setVisible(false);
     connect(mPreview, &QPrintPreviewWidget::paintRequested, this, &prn_PrintPanel::renderPreview);
-    connect(previewToggle, &QCheckBox::toggled, this, &prn_PrintPanel::setPreviewVisible);
+    connect(mPreviewToggle, &QCheckBox::toggled, this, &prn_PrintPanel::setPreviewVisible);
 
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(column);
@@ -209,15 +209,22 @@ void prn_PrintPanel::setPageRange(int first, int last)
 
 void prn_PrintPanel::setPreviewVisible(bool visible)
 {
+    if (mPreviewToggle->isChecked() != visible) {
+        // The toggle's own signal comes back here.
+        mPreviewToggle->setChecked(visible);
+        return;
+    }
     mPreview->setVisible(visible);
     updatePreview();
+    if (!visible)
+        adjustSize();
 }
 
 void prn_PrintPanel::updatePreview()
 {
     if (mSummary && mAccessory)
         mSummary->setText(mAccessory->summaryText());
-    if (mPreview && mPreview->isVisible())
+    if (mPreview && !mPreview->isHidden())
         mPreview->updatePreview();
 }
 

@@ -8,6 +8,7 @@
 #include "printing/mw_PrintViewFactory.h"
 #include "printing/prn_PrinterCatalog.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPrintPreviewWidget;
@@ -45,9 +46,10 @@ public:
     [[nodiscard]] QSpinBox* copiesBox() const { return mCopies; }
     [[nodiscard]] prn_AccessoryViewController* accessory() const { return mAccessory; }
     void setPageRange(int first, int last);
-    // Shows or hides the preview of the pages.
+    // Shows or hides the preview of the pages, ticking "Show preview" to match.
     void setPreviewVisible(bool visible);
     [[nodiscard]] QPrintPreviewWidget* preview() const { return mPreview; }
+    [[nodiscard]] QCheckBox* previewToggle() const { return mPreviewToggle; }
 
     void accept() override;
 
@@ -76,5 +78,6 @@ private:
     QComboBox* mOrientation = nullptr;
     prn_AccessoryViewController* mAccessory = nullptr;
     QLabel* mSummary = nullptr;
+    QCheckBox* mPreviewToggle = nullptr;
     QPrintPreviewWidget* mPreview = nullptr;
 };

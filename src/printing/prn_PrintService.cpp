@@ -4,8 +4,9 @@
 #include <QPushButton>
 
 #include "document/mw_Document.h"
+#include "document/mw_DocumentCommands.h"
+#include "document/mw_MergeSettings.h"
 #include "foundation/CReportError.h"
-#include "printing/prn_Strings.h"
 #include "printing/PrintInfo.h"
 #include "printing/mw_PrintCoordinator.h"
 #include "printing/mw_PrintView.h"
@@ -14,36 +15,61 @@
 #include "printing/prn_DocumentPrintSource.h"
 #include "printing/prn_PrintPanel.h"
 #include "printing/prn_PrinterCatalog.h"
+#include "printing/prn_Strings.h"
+#include "printing/ui_DocumentSettings.h"
+
+namespace {
+
+constexpr char kDocumentPrintInfoName[] = "mwDocumentPrintInfo";
+// The smallest margins of a printer we know nothing of.
+constexpr double kPrinterMinimumMargin = 18;
+
+QWidget* windowFor(const mw_Document& document)
+{
+    return qobject_cast<QWidget*>(document.windowForSheet());
+}
+
+} // namespace
 
 std::unique_ptr<PrintInfo> prn_PrintService::defaultPrintInfo(mw_Document& document)
 {
     auto info = std::make_unique<PrintInfo>();
+    const QVariantMap settings = document.printSettings();
+    if (!settings.isEmpty())
+        info->setPrintSettings(PrintInfo::settingsFromPropertyList(settings));
     const prn_DocumentPrintSource source(document);
-    const mw_PrintViewFactory::ViewKind kind = mw_PrintViewFactory::viewKindForMask(source.projectMask());
     const std::shared_ptr<mw_Panel> panel = document.currentPanel();
     info->setOrientation(!panel || panel->isPortrait() ? QPageLayout::Portrait : QPageLayout::Landscape);
-    const bool wholeSheet = kind == mw_PrintViewFactory::ViewKind::Card ||
-                            kind == mw_PrintViewFactory::ViewKind::Label ||
-                            kind == mw_PrintViewFactory::ViewKind::Envelope;
-    info->setMargins(wholeSheet ? QMarginsF() : QMarginsF(18, 18, 18, 18));
-    info->setScaleToFitPage(kind == mw_PrintViewFactory::ViewKind::Card);
+    const bool minimum = mw_DocumentCommands::usesPrinterMinimumMargins(source.projectMask());
+    const double margin = minimum ? kPrinterMinimumMargin : 0;
+    info->setMargins(QMarginsF(margin, margin, margin, margin));
     info->setFitPagination(info->scaleToFitPage());
+    info->setCentered(true, true);
     return info;
+}
+
+PrintInfo& prn_PrintService::printInfoForDocument(mw_Document& document)
+{
+    if (auto* kept =
+            document.findChild<PrintInfo*>(QLatin1String(kDocumentPrintInfoName), Qt::FindDirectChildrenOnly))
+        return *kept;
+    PrintInfo* info = defaultPrintInfo(document).release();
+    info->setObjectName(QLatin1String(kDocumentPrintInfoName));
+    info->setParent(&document);
+    return *info;
 }
 
 bool prn_PrintService::printDocument(mw_Document& document, PrintInfo& info, QWidget* window,
                                      const prn_PrinterCatalog& catalog)
 {
+    // The job prints a copy, so that a cancelled panel leaves the document's print info as it was.
+    const std::unique_ptr<PrintInfo> job = info.clone();
     prn_DocumentPrintSource source(document);
     const uint32_t mask = source.projectMask();
     const std::unique_ptr<mw_PrintView> view = mw_PrintViewFactory::printViewForDocument(source);
     if (!view)
         return false;
-    // Cards first show how to load and fold the paper, until the person turns that off.
-    if (mw_PrintViewFactory::viewKindForMask(mask) == mw_PrintViewFactory::ViewKind::Card &&
-        prn_CardPrintTipWindowController::shouldShowCardPrintTip())
-        prn_CardPrintTipWindowController::sharedCardPrintTipWindowController().runModal(window);
-    mw_PrintCoordinator coordinator(*view, info);
+    mw_PrintCoordinator coordinator(*view, *job);
     coordinator.setPrintPanel([&](mw_PrintView& printView, PrintInfo& printInfo) {
         prn_PrintPanel panel(printView, printInfo, catalog,
                              mw_PrintViewFactory::showsPaperAndOrientation(mask),
@@ -63,11 +89,46 @@ bool prn_PrintService::printDocument(mw_Document& document, PrintInfo& info, QWi
         alert.exec();
         return alert.clickedButton() == second;
     });
-    return coordinator.run();
+    if (!coordinator.run())
+        return false;
+    // What the person chose is kept for the next print, and the settings go into the project.
+    info.assign(*job);
+    info.setJobDisposition(PrintInfo::JobDisposition::Spool);
+    info.setOutputFile(QString());
+    if (document.mwModel())
+        document.setPrintSettings(PrintInfo::settingsToPropertyList(info.printSettings()));
+    return true;
 }
 
 bool prn_PrintService::printDocument(mw_Document& document, QWidget* window)
 {
-    const std::unique_ptr<PrintInfo> info = defaultPrintInfo(document);
-    return printDocument(document, *info, window, prn_PrinterCatalog::installed());
+    return printDocument(document, printInfoForDocument(document), window, prn_PrinterCatalog::installed());
+}
+
+void prn_PrintService::installDocumentServices()
+{
+    mw_DocumentCommands::Services& services = mw_DocumentCommands::services();
+    services.print = [](mw_Document& document) { printDocument(document, windowFor(document)); };
+    services.showCardPrintTip = [](mw_Document& document, std::function<void()> closed) {
+        prn_CardPrintTipWindowController::sharedCardPrintTipWindowController().runModal(windowFor(document));
+        closed();
+    };
+    services.wantsCardPrintTip = &prn_CardPrintTipWindowController::shouldShowCardPrintTip;
+    services.defaultPrintSettings = [] {
+        return PrintInfo::settingsToPropertyList(PrintInfo::defaultPrintSettings());
+    };
+    services.runDocumentSettings = [](mw_Document& document, const QString& dialogName,
+                                      const QVariantMap& settings,
+                                      std::function<void(int, const QVariantMap&)> done) {
+        ui_DocumentSettings dialog(dialogName, windowFor(document));
+        const int code = dialog.runModalWithDocumentSettings(settings);
+        done(code, dialog.documentSettings());
+    };
+    // Every record of the document's merge settings prints; without settings the current values do.
+    prn_DocumentPrintSource::setMergeRecords(
+        {[](mw_Document& document) { return int(document.mergeSettings()->mergeRecords().size()); },
+         [](mw_Document& document, int index) {
+             document.populateMergeInfoFieldValuesForRecordAtIndex(index);
+         },
+         [](mw_Document& document) { document.invalidateAllMessageCharts(); }});
 }

@@ -12,11 +12,20 @@ class prn_PrinterCatalog;
 class prn_PrintService
 {
 public:
-    // A print info for the document: the current page's orientation, no margins for the types that
-    // place their output on the whole sheet (cards, labels, envelopes), scaled to fit for cards.
+    // A print info for the document: its print settings, the current page's orientation, no margins
+    // for the types that place their output on the whole sheet (cards, labels, envelopes).
     [[nodiscard]] static std::unique_ptr<PrintInfo> defaultPrintInfo(mw_Document& document);
-    // Shows the print panel and prints; false when cancelled or failed.
+    // The document's own print info, made on first use and kept as long as the document; it always
+    // carries the document's current print settings.
+    [[nodiscard]] static PrintInfo& printInfoForDocument(mw_Document& document);
+    // Shows the print panel and prints a copy of the print info; after a print the copy becomes the
+    // document's print info and its settings the document's print settings. False when cancelled or
+    // failed.
     static bool printDocument(mw_Document& document, PrintInfo& info, QWidget* window,
                               const prn_PrinterCatalog& catalog);
     static bool printDocument(mw_Document& document, QWidget* window);
+
+    // Makes the printing layer's commands of the document (print, card tip, setup dialog, default
+    // print settings, merge records) the ones the document commands use.
+    static void installDocumentServices();
 };

@@ -10,8 +10,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "document/mw_Document.h"
 #include "foundation/CReportError.h"
+#include "platform/HelpManager.h"
 #include "printing/prn_Strings.h"
 
 namespace {
@@ -22,6 +22,7 @@ constexpr char kName[] = "name";
 constexpr char kPresetSettings[] = "presetSettings";
 constexpr char kResizeObjects[] = "resizeObjects";
 constexpr char kShowGuides[] = "showGuides";
+constexpr char kGuideColor[] = "guideColor";
 
 } // namespace
 
@@ -31,12 +32,20 @@ ui_DocumentSettings::ui_DocumentSettings(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     mBody = new QWidget(this);
     layout->addWidget(mBody);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons =
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     QPushButton* revert = buttons->addButton(tr("Revert"), QDialogButtonBox::ResetRole);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &ui_DocumentSettings::onOK);
     connect(buttons, &QDialogButtonBox::rejected, this, &ui_DocumentSettings::onCancel);
+    connect(buttons, &QDialogButtonBox::helpRequested, this, &ui_DocumentSettings::onHelp);
     connect(revert, &QPushButton::clicked, this, &ui_DocumentSettings::onRevert);
+}
+
+ui_DocumentSettings::ui_DocumentSettings(const QString& dialogName, QWidget* parent)
+    : ui_DocumentSettings(parent)
+{
+    mLayout = layoutForDialogName(dialogName);
 }
 
 ui_DocumentSettings::~ui_DocumentSettings() = default;
@@ -53,6 +62,29 @@ ui_DocumentSettings::Layout ui_DocumentSettings::layoutForSettings(const QVarian
     if (settings.value(QStringLiteral("numberAcross")).toUInt() > 0)
         return Layout::LabelDimensions;
     return Layout::Dimensions;
+}
+
+ui_DocumentSettings::Layout ui_DocumentSettings::layoutForDialogName(const QString& dialogName)
+{
+    if (dialogName == QLatin1String("ds_CardFold"))
+        return Layout::CardFold;
+    if (dialogName == QLatin1String("ds_CardFoldAndDimensions"))
+        return Layout::CardFoldAndDimensions;
+    if (dialogName == QLatin1String("ds_LabelDimensions") ||
+        dialogName == QLatin1String("ds_PresetLabelDimensions"))
+        return Layout::LabelDimensions;
+    return Layout::Dimensions;
+}
+
+ui_DocumentSettings::Layout ui_DocumentSettings::dialogLayout() const
+{
+    return mLayout ? *mLayout : layoutForSettings(mInitial);
+}
+
+QDoubleSpinBox* ui_DocumentSettings::lengthBox(const QString& key) const
+{
+    const auto found = mLengths.find(key);
+    return found == mLengths.end() ? nullptr : found->second;
 }
 
 QDoubleSpinBox* ui_DocumentSettings::addLength(QFormLayout* form, const char* key, const QString& title)
@@ -86,6 +118,48 @@ QSpinBox* ui_DocumentSettings::addCount(QFormLayout* form, const char* key, cons
     return box;
 }
 
+void ui_DocumentSettings::addCardType(QFormLayout* form)
+{
+    mCardType = new QComboBox(mBody);
+    const int type = mInitial.value(QLatin1String(kCardType)).toInt();
+    if (type >= 4 && type <= 5)
+        mCardType->addItems({tr("Tall"), tr("Wide")});
+    else
+        mCardType->addItems({tr("Side fold"), tr("Top fold")});
+    form->addRow(tr("Card:"), mCardType);
+    connect(mCardType, &QComboBox::activated, this, &ui_DocumentSettings::onCardTypeSelection);
+}
+
+void ui_DocumentSettings::addGuides(QFormLayout* form)
+{
+    addLength(form, "outerDiameter", tr("Outer guide:"));
+    addLength(form, "innerDiameter", tr("Inner guide:"));
+    // The guide diameters are stored in inches.
+    for (const char* key : {"outerDiameter", "innerDiameter"}) {
+        QDoubleSpinBox* box = mLengths[QString::fromLatin1(key)];
+        disconnect(box, &QDoubleSpinBox::valueChanged, this, nullptr);
+        const QString name = QString::fromLatin1(key);
+        connect(box, &QDoubleSpinBox::valueChanged, this, [this, name](double inches) {
+            if (!mLoading)
+                setValue(name, float(inches));
+        });
+    }
+    // The guides print in black or white (1), whichever shows on the disc's design.
+    mGuideColor = new QComboBox(mBody);
+    mGuideColor->addItems({tr("Black"), tr("White")});
+    form->addRow(tr("Guide colour:"), mGuideColor);
+    connect(mGuideColor, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!mLoading && index >= 0)
+            setValue(QLatin1String(kGuideColor), index);
+    });
+    mShowGuides = new QCheckBox(tr("Show guides"), mBody);
+    form->addRow(mShowGuides);
+    connect(mShowGuides, &QCheckBox::toggled, this, [this](bool on) {
+        if (!mLoading)
+            setValue(QLatin1String(kShowGuides), on);
+    });
+}
+
 void ui_DocumentSettings::buildControls(Layout layout)
 {
     auto* form = new QFormLayout(mBody);
@@ -96,17 +170,10 @@ void ui_DocumentSettings::buildControls(Layout layout)
         form->addRow(tr("Preset:"), mPresets);
         connect(mPresets, &QComboBox::activated, this, &ui_DocumentSettings::onPresetSelection);
     }
-    if (layout == Layout::CardFold) {
-        mCardType = new QComboBox(mBody);
-        const int type = mInitial.value(QLatin1String(kCardType)).toInt();
-        if (type >= 4 && type <= 5)
-            mCardType->addItems({tr("Tall"), tr("Wide")});
-        else
-            mCardType->addItems({tr("Side fold"), tr("Top fold")});
-        form->addRow(tr("Card:"), mCardType);
-        connect(mCardType, &QComboBox::activated, this, &ui_DocumentSettings::onCardTypeSelection);
+    if (layout == Layout::CardFold || layout == Layout::CardFoldAndDimensions)
+        addCardType(form);
+    if (layout == Layout::CardFold)
         return;
-    }
     addLength(form, "width", tr("Width:"));
     addLength(form, "height", tr("Height:"));
     mResize = new QCheckBox(tr("Resize objects with the page"), mBody);
@@ -125,38 +192,8 @@ void ui_DocumentSettings::buildControls(Layout layout)
         addLength(form, "horizontalPitch", tr("Gap across:"));
         addLength(form, "verticalPitch", tr("Gap down:"));
     }
-    if (mInitial.contains(QLatin1String("outerDiameter"))) {
-        addLength(form, "outerDiameter", tr("Outer guide:"));
-        addLength(form, "innerDiameter", tr("Inner guide:"));
-        // The guide diameters are stored in inches.
-        for (const char* key : {"outerDiameter", "innerDiameter"}) {
-            QDoubleSpinBox* box = mLengths[QString::fromLatin1(key)];
-            disconnect(box, &QDoubleSpinBox::valueChanged, this, nullptr);
-            const QString name = QString::fromLatin1(key);
-            connect(box, &QDoubleSpinBox::valueChanged, this, [this, name](double inches) {
-                if (!mLoading)
-                    setValue(name, float(inches));
-            });
-        }
-        mShowGuides = new QCheckBox(tr("Show guides"), mBody);
-        form->addRow(mShowGuides);
-        connect(mShowGuides, &QCheckBox::toggled, this, [this](bool on) {
-            if (!mLoading)
-                setValue(QLatin1String(kShowGuides), on);
-        });
-    }
-}
-
-bool ui_DocumentSettings::editDocumentSettings(mw_Document& document, QWidget* window)
-{
-    const QVariantMap settings = document.documentSettings();
-    if (settings.isEmpty())
-        return false;
-    ui_DocumentSettings dialog(window);
-    if (dialog.runModalWithDocumentSettings(settings) != 1)
-        return false;
-    document.setDocumentSettings(dialog.documentSettings());
-    return true;
+    if (mInitial.contains(QLatin1String("outerDiameter")))
+        addGuides(form);
 }
 
 void ui_DocumentSettings::prepareForLaunchWithSettings(const QVariantMap& settings, bool asSheet)
@@ -165,7 +202,7 @@ void ui_DocumentSettings::prepareForLaunchWithSettings(const QVariantMap& settin
     mInitial = settings;
     mEdited = settings;
     if (!mBody->layout())
-        buildControls(layoutForSettings(settings));
+        buildControls(dialogLayout());
     onDocumentSettingsChanged();
 }
 
@@ -267,6 +304,8 @@ void ui_DocumentSettings::loadControls()
         mResize->setChecked(mEdited.value(QLatin1String(kResizeObjects)).toBool());
     if (mShowGuides)
         mShowGuides->setChecked(mEdited.value(QLatin1String(kShowGuides)).toBool());
+    if (mGuideColor)
+        mGuideColor->setCurrentIndex(mEdited.value(QLatin1String(kGuideColor)).toInt() != 0 ? 1 : 0);
     mLoading = false;
 }
 
@@ -313,4 +352,10 @@ void ui_DocumentSettings::onOK()
 void ui_DocumentSettings::onCancel()
 {
     done(0);
+}
+
+void ui_DocumentSettings::onHelp()
+{
+    if (!pf::HelpManager::openHelpAnchor(QString::number(kHelpAnchor)))
+        CReportError::ReportError(__FILE__, __LINE__);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 
 #include <QDialog>
 #include <QVariantMap>
@@ -9,7 +10,6 @@ class QComboBox;
 class QDoubleSpinBox;
 class QSpinBox;
 class QCheckBox;
-class mw_Document;
 
 // The Document Setup dialog: the card type of a greeting card, or the page size, the label grid and
 // the disc guides of other projects, with the project type's presets ("Custom" when the values match
@@ -22,20 +22,25 @@ public:
     enum class Layout
     {
         CardFold,
+        CardFoldAndDimensions, // designers also size the card's faces
         Dimensions,
         LabelDimensions
     };
     static constexpr int kNotFound = -1;
+    // The help page of the dialog.
+    static constexpr int kHelpAnchor = 2906;
 
+    // The layout follows the settings.
     explicit ui_DocumentSettings(QWidget* parent = nullptr);
+    // The layout of the named dialog ("ds_CardFold", "ds_CardFoldAndDimensions", "ds_LabelDimensions",
+    // "ds_PresetLabelDimensions", "ds_Dimensions", "ds_PresetDimensions").
+    explicit ui_DocumentSettings(const QString& dialogName, QWidget* parent = nullptr);
     ~ui_DocumentSettings() override;
 
     // The layout the settings ask for: cards choose their fold, label grids their sheet.
     [[nodiscard]] static Layout layoutForSettings(const QVariantMap& settings);
-
-    // The Document Setup command: the document's settings in the dialog, applied (one undoable change)
-    // when the person confirms; whether they were applied.
-    static bool editDocumentSettings(mw_Document& document, QWidget* window);
+    [[nodiscard]] static Layout layoutForDialogName(const QString& dialogName);
+    [[nodiscard]] Layout dialogLayout() const;
 
     // Builds the controls for the settings and shows their values.
     void prepareForLaunchWithSettings(const QVariantMap& settings, bool asSheet);
@@ -58,13 +63,19 @@ public:
     void onRevert();
     void onOK();
     void onCancel();
+    void onHelp();
 
     [[nodiscard]] QComboBox* presetBox() const { return mPresets; }
     [[nodiscard]] QComboBox* cardTypeBox() const { return mCardType; }
+    [[nodiscard]] QComboBox* guideColorBox() const { return mGuideColor; }
+    // The length control of a settings key ("width", "topMargin" ...), or null.
+    [[nodiscard]] QDoubleSpinBox* lengthBox(const QString& key) const;
     [[nodiscard]] static QString customTitle();
 
 private:
     void buildControls(Layout layout);
+    void addCardType(class QFormLayout* form);
+    void addGuides(class QFormLayout* form);
     void onDocumentSettingsChanged();
     void updatePresetSelection();
     void updateCardType();
@@ -72,6 +83,7 @@ private:
     QDoubleSpinBox* addLength(class QFormLayout* form, const char* key, const QString& title);
     QSpinBox* addCount(class QFormLayout* form, const char* key, const QString& title);
 
+    std::optional<Layout> mLayout;
     QVariantMap mInitial;
     QVariantMap mEdited;
     bool mIsSheet = false;
@@ -82,5 +94,6 @@ private:
     std::map<QString, QSpinBox*> mCounts;
     QCheckBox* mResize = nullptr;
     QCheckBox* mShowGuides = nullptr;
+    QComboBox* mGuideColor = nullptr;
     QWidget* mBody = nullptr;
 };

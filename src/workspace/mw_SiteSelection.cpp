@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "document/mw_SiteGroup.h"
 #include "foundation/CReportError.h"
 #include "platform/StringTable.h"
 #include "platform/UndoManager.h"
@@ -214,6 +215,31 @@ void mw_SiteSelection::selectStepping(int step)
     }
 }
 
+mw_SiteList mw_SiteSelection::allSelectedSites() const
+{
+    mw_SiteList all = selectedSites();
+    const std::size_t selected = all.size();
+    for (std::size_t i = 0; i < selected; ++i) {
+        if (const auto* group = dynamic_cast<const mw_SiteGroup*>(all[i].get())) {
+            const mw_SiteList members = group->subsites();
+            all.insert(all.end(), members.begin(), members.end());
+        }
+    }
+    return all;
+}
+
+void mw_SiteSelection::removeSubSelectedIndexes(const mw_SiteList& sites)
+{
+    pf::IndexSet selection = selectionIndexes();
+    for (const auto& site : sites) {
+        if (const auto* group = dynamic_cast<const mw_SiteGroup*>(site.get())) {
+            for (uint32_t index : group->subsitesIndexes())
+                selection.remove(index);
+        }
+    }
+    mSites.setSelectionIndexes(selection);
+}
+
 void mw_SiteSelection::hideSelection()
 {
     setHidden(true, "Hide");
@@ -261,9 +287,15 @@ void mw_SiteSelection::registerUndoSelectionMemento()
 
 void mw_SiteSelection::restoreSelection(const mw_SelectionMemento& memento)
 {
-    // Record the present state first so that the opposite direction brings it back.
-    if (pf::UndoManager* undo = undoManager(); undo && (undo->isUndoing() || undo->isRedoing()))
-        registerUndoSelectionMemento();
+    // The opposite direction brings back this same selection, even when the person selected something
+    // else between the command and its undo.
+    if (pf::UndoManager* undo = undoManager(); undo && (undo->isUndoing() || undo->isRedoing())) {
+        QPointer<mw_SiteSelection> self(this);
+        undo->registerUndo(this, [self, memento] {
+            if (self)
+                self->restoreSelection(memento);
+        });
+    }
     if (mNavigation.setIndex && memento.panelIndex != pf::kNotFound)
         mNavigation.setIndex(memento.panelIndex);
     setSiteSelection(memento.siteIndexes, kReplace);

@@ -76,6 +76,11 @@ public:
     void selectPreviousSite();
     [[nodiscard]] bool canSelectNextSite() const;
     [[nodiscard]] bool canSelectPreviousSite() const;
+    // The selected sites (bottom first), then the members of every selected group, group by group.
+    [[nodiscard]] mw_SiteList allSelectedSites() const;
+    // Takes the members of the groups among `sites` out of the selection.
+    void removeSubSelectedIndexes(const mw_SiteList& sites);
+
     // Undoable, named "Hide" and "Unhide".
     void hideSelection();
     void unhideSelection();

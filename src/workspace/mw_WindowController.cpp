@@ -12,12 +12,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
 
 #include "document/mw_Document.h"
+#include "document/mw_DocumentCommands.h"
 #include "foundation/CReportError.h"
 #include "platform/DocumentController.h"
 #include "platform/StringTable.h"
@@ -25,21 +27,22 @@
 #include "platform/UserDefaults.h"
 #include "platform/ui/ModalTracker.h"
 #include "platform/ui/RulerWidget.h"
+#include "workspace/mw_MeasurementUnit.h"
 #include "workspace/mw_OverlayView.h"
+#include "workspace/mw_PanelViewDropTarget.h"
+#include "workspace/mw_ToolbarController.h"
+#include "workspace/mw_WindowControllerClipboard.h"
+#include "workspace/mw_WindowControllerDragDropSupport.h"
+#include "workspace/mw_WindowControllerGraphicBrowserSupport.h"
 #include "workspace/mw_ZoomScrollView.h"
 #include "workspace/uit_MarqueeTool.h"
 #include "workspace/uit_PlacementTracker.h"
+#include "workspace/uit_RulerGuideTracker.h"
 
 namespace {
 
 constexpr int kThumbnailSize = 120;
 constexpr double kRulerMarkerThickness = 10.0;
-
-QString uiText(const char* text)
-{
-    return pf::StringTable::string(pf::StringTable::kDefault, QString::fromUtf8(text),
-                                   QString::fromUtf8(text));
-}
 
 QImage panelThumbnail(const mw_Panel& panel)
 {
@@ -64,6 +67,12 @@ QImage panelThumbnail(const mw_Panel& panel)
 
 } // namespace
 
+QString mw_WindowController::uiText(const char* text)
+{
+    return pf::StringTable::string(pf::StringTable::kDefault, QString::fromUtf8(text),
+                                   QString::fromUtf8(text));
+}
+
 mw_WindowController::mw_WindowController(mw_Document& document, pf::DocumentController* controller,
                                          QWidget* parent)
     : QMainWindow(parent), mDocument(&document), mController(controller),
@@ -73,8 +82,23 @@ mw_WindowController::mw_WindowController(mw_Document& document, pf::DocumentCont
 {
     setAttribute(Qt::WA_DeleteOnClose);
     buildViews();
+    buildGuides();
     registerActions();
+    registerGuideAndDocumentActions();
+    // Clipboard, drops on the page and the clip-art browser's double click (children of the window).
+    {
+        auto* dragDrop = new mw_WindowControllerDragDropSupport(*this);
+        new mw_WindowControllerClipboard(*this);
+        new mw_WindowControllerGraphicBrowserSupport(*this, *dragDrop);
+        new mw_PanelViewDropTarget(*this);
+    }
     buildMenus();
+    mToolbarController =
+        new mw_ToolbarController(*this, mValidator, mw_ToolbarController::defaultDefinitionsDictionary(),
+                                 &pf::UserDefaults::standard(), this);
+    refreshMeasurementUnitOfRulerView();
+    connect(&mw_MeasurementUnit::shared(), &mw_MeasurementUnit::didChange, this,
+            &mw_WindowController::refreshMeasurementUnitOfRulerView);
     updateTitle();
 
     connect(&document, &pf::Document::displayNameChanged, this, &mw_WindowController::updateTitle);
@@ -118,6 +142,8 @@ mw_WindowController::~mw_WindowController()
 {
     if (mOverlay && mTracker)
         mOverlay->removeItem(mTracker);
+    if (mOverlay && mRulerGuideTracker)
+        mOverlay->removeItem(mRulerGuideTracker);
 }
 
 // Views
@@ -151,6 +177,8 @@ void mw_WindowController::buildViews()
     mVerticalRuler = new pf::RulerWidget(Qt::Vertical, pageArea);
     mHorizontalRuler->setReservedThicknessForMarkers(kRulerMarkerThickness);
     mVerticalRuler->setReservedThicknessForMarkers(kRulerMarkerThickness);
+    mHorizontalRuler->installEventFilter(this);
+    mVerticalRuler->installEventFilter(this);
     mRulerCorner = new QWidget(pageArea);
     mRulerCorner->setFixedSize(mVerticalRuler->width(), mHorizontalRuler->height());
     mRulerCorner->setAutoFillBackground(true);
@@ -159,7 +187,6 @@ void mw_WindowController::buildViews()
     grid->addWidget(mVerticalRuler, 1, 0);
     grid->addWidget(mScrollView, 1, 1);
     setRulersVisible(false);
-    refreshMeasurementUnitOfRulerView();
 
     mSplitter->addWidget(mNavPanel);
     mSplitter->addWidget(pageArea);
@@ -202,6 +229,18 @@ void mw_WindowController::buildViews()
     });
 }
 
+void mw_WindowController::buildGuides()
+{
+    // Added after the placement tracker: a guide takes the mouse before the handles under it.
+    mRulerGuideTracker = new uit_RulerGuideTracker(nullptr, this);
+    mOverlay->addItem(mRulerGuideTracker);
+    mRulerGuideTracker->setGuidesVisible(mRulersVisible);
+    mWorkspace.setNextResponder(this);
+    mHorizontalRuler->setClient(&mWorkspace);
+    mVerticalRuler->setClient(&mWorkspace);
+    updateToolGeometry();
+}
+
 void mw_WindowController::updateToolGeometry()
 {
     const QTransform toViewport = mScrollView->documentToViewport();
@@ -212,6 +251,10 @@ void mw_WindowController::updateToolGeometry()
     const QPoint viewportInArea = mScrollView->viewport()->mapTo(mScrollView->parentWidget(), QPoint(0, 0));
     mHorizontalRuler->setMapping(origin.x() + viewportInArea.x() - mHorizontalRuler->x(), scale);
     mVerticalRuler->setMapping(origin.y() + viewportInArea.y() - mVerticalRuler->y(), scale);
+    mHorizontalRuler->setOriginOffset(mWorkspace.panelViewFrame().x());
+    mVerticalRuler->setOriginOffset(mWorkspace.panelViewFrame().y());
+    if (mRulerGuideTracker)
+        mRulerGuideTracker->setClientTransform(toViewport);
     mOverlay->update();
 }
 
@@ -314,16 +357,19 @@ void mw_WindowController::setRulersVisible(bool visible)
     mHorizontalRuler->setVisible(visible);
     mVerticalRuler->setVisible(visible);
     mRulerCorner->setVisible(visible);
+    // Guides show exactly while the rulers do.
+    if (mRulerGuideTracker)
+        mRulerGuideTracker->setGuidesVisible(visible);
     mValidator.scheduleValidation();
 }
 
 void mw_WindowController::refreshMeasurementUnitOfRulerView()
 {
-    const QString units = pf::UserDefaults::standard().integer(QStringLiteral("measurementUnit")) == 1
-                              ? QStringLiteral("Centimeters")
-                              : QStringLiteral("Inches");
-    mHorizontalRuler->setMeasurementUnits(units);
-    mVerticalRuler->setMeasurementUnits(units);
+    const mw_MeasurementUnit::Unit unit = mw_MeasurementUnit::shared().unit();
+    mHorizontalRuler->setMeasurementUnits(mw_MeasurementUnit::rulerUnitName(unit));
+    mVerticalRuler->setMeasurementUnits(mw_MeasurementUnit::rulerUnitName(unit));
+    mTracker->setMeasurementUnit(unit);
+    mRulerGuideTracker->setMeasurementUnit(unit);
 }
 
 // Input
@@ -405,6 +451,12 @@ void mw_WindowController::setSiteSelectionWithSitesInRect(const QRectF& rect, Qt
 
 bool mw_WindowController::eventFilter(QObject* watched, QEvent* event)
 {
+    // The rulers count from the page's corner wherever the layout puts them.
+    if ((watched == mHorizontalRuler || watched == mVerticalRuler) &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        updateToolGeometry();
+        return false;
+    }
     if (watched != mScrollView->viewport())
         return QMainWindow::eventFilter(watched, event);
     switch (event->type()) {
@@ -418,6 +470,9 @@ bool mw_WindowController::eventFilter(QObject* watched, QEvent* event)
         }
         if (mouse->button() != Qt::LeftButton)
             return false;
+        // A guide lies above the page's tools.
+        if (mRulerGuideTracker->mousePressedAt(mouse->position()))
+            return true;
         mPressPoint = mouse->position();
         mPressed = true;
         mousePressedInPage(mouse->position(), mouse->modifiers());
@@ -431,7 +486,8 @@ bool mw_WindowController::eventFilter(QObject* watched, QEvent* event)
             mPressed = false;
             mouseDraggedInPage(mPressPoint);
         } else if (!(mouse->buttons() & Qt::LeftButton)) {
-            mTracker->hoverAt(mouse->position());
+            if (!mRulerGuideTracker->hoverAt(mouse->position()))
+                mTracker->hoverAt(mouse->position());
         }
         return true;
     }
@@ -452,8 +508,10 @@ bool mw_WindowController::eventFilter(QObject* watched, QEvent* event)
             tryToPerform(QStringLiteral("delete:"));
             return true;
         }
-        return false;
+        return handleCommandKey(*key);
     }
+    case QEvent::NativeGesture:
+        return handleGesture(*static_cast<QNativeGestureEvent*>(event));
     default:
         return false;
     }
@@ -486,19 +544,11 @@ void mw_WindowController::closeEvent(QCloseEvent* event)
         return;
     }
     mOverlay->removeItem(mTracker);
+    mOverlay->removeItem(mRulerGuideTracker);
     event->accept();
 }
 
 // Commands
-
-void mw_WindowController::deleteSelection()
-{
-    const pf::IndexSet indexes = mSelection.selectionIndexes();
-    if (indexes.isEmpty())
-        return;
-    mSelection.performBracketed("Delete",
-                                [&] { mSelection.sites().removeObjectsAtArrangedObjectIndexes(indexes); });
-}
 
 void mw_WindowController::registerActions()
 {
@@ -527,8 +577,6 @@ void mw_WindowController::registerActions()
             mDocument->saveAs();
     });
     pf::Responder::addAction(QStringLiteral("performClose:"), [this](const QVariant&) { close(); });
-    pf::Responder::addAction(
-        QStringLiteral("delete:"), [this](const QVariant&) { deleteSelection(); }, hasSelection);
     pf::Responder::addAction(QStringLiteral("selectAll:"),
                              [this](const QVariant&) { mSelection.selectAll(); });
     pf::Responder::addAction(QStringLiteral("deselectAll:"),
@@ -551,24 +599,7 @@ void mw_WindowController::registerActions()
     pf::Responder::addAction(
         QStringLiteral("unhideSelection:"), [this](const QVariant&) { mSelection.unhideSelection(); },
         hasSelection);
-    pf::Responder::addAction(
-        QStringLiteral("zoomIn:"), [this](const QVariant&) { setZoom(zoom() * 2); },
-        [this](pf::ActionState& state) { state.enabled = zoom() < kMaxZoom; });
-    pf::Responder::addAction(
-        QStringLiteral("zoomOut:"), [this](const QVariant&) { setZoom(zoom() / 2); },
-        [this](pf::ActionState& state) { state.enabled = zoom() > kMinZoom; });
     pf::Responder::addAction(QStringLiteral("zoomActualSize:"), [this](const QVariant&) { setZoom(100); });
-    pf::Responder::addAction(
-        QStringLiteral("zoomToFit:"), [this](const QVariant&) { setZoomToFit(!zoomToFit()); },
-        [this](pf::ActionState& state) {
-            state.checkable = true;
-            state.checked = zoomToFit();
-        });
-    pf::Responder::addAction(
-        QStringLiteral("toggleRulers:"), [this](const QVariant&) { setRulersVisible(!mRulersVisible); },
-        [this](pf::ActionState& state) {
-            state.title = mRulersVisible ? uiText("Hide Rulers") : uiText("Show Rulers");
-        });
     pf::Responder::addAction(
         QStringLiteral("nextPanel:"), [this](const QVariant&) { setNavigationIndex(navigationIndex() + 1); },
         [this](pf::ActionState& state) {
@@ -578,6 +609,44 @@ void mw_WindowController::registerActions()
         QStringLiteral("prevPanel:"), [this](const QVariant&) { setNavigationIndex(navigationIndex() - 1); },
         [this](pf::ActionState& state) {
             state.enabled = navigationIndex() != pf::kNotFound && navigationIndex() > 0;
+        });
+    registerInsertActions();
+    registerArrangeActions();
+    registerPageViewActions();
+}
+
+void mw_WindowController::registerGuideAndDocumentActions()
+{
+    pf::Responder::addAction(QStringLiteral("addRulerGuide:"),
+                             [this](const QVariant& info) { mRulerGuideTracker->addRulerGuide(info); });
+    pf::Responder::addAction(QStringLiteral("removeRulerGuide:"),
+                             [this](const QVariant& info) { mRulerGuideTracker->removeRulerGuide(info); });
+    pf::Responder::addAction(QStringLiteral("trackRulerGuide:"),
+                             [this](const QVariant& info) { mRulerGuideTracker->trackRulerGuide(info); });
+    // The toolbar's document commands.
+    const auto hasController = [this](pf::ActionState& state) { state.enabled = !mController.isNull(); };
+    pf::Responder::addAction(
+        QStringLiteral("newDocument:"),
+        [this](const QVariant&) {
+            if (mController)
+                mController->newDocument();
+        },
+        hasController);
+    pf::Responder::addAction(
+        QStringLiteral("openDocument:"),
+        [this](const QVariant&) {
+            if (mController)
+                mController->openDocumentsInteractively();
+        },
+        hasController);
+    pf::Responder::addAction(
+        QStringLiteral("printDocument:"),
+        [this](const QVariant&) {
+            if (mDocument)
+                mw_DocumentCommands::printDocument(*mDocument);
+        },
+        [this](pf::ActionState& state) {
+            state.enabled = mDocument && bool(mw_DocumentCommands::services().print);
         });
 }
 
@@ -608,6 +677,9 @@ void mw_WindowController::buildMenus()
     addCommand(edit, uiText("Undo"), QStringLiteral("undo:"), QKeySequence::Undo);
     addCommand(edit, uiText("Redo"), QStringLiteral("redo:"), QKeySequence::Redo);
     edit->addSeparator();
+    addCommand(edit, uiText("Cut"), QStringLiteral("cut:"), QKeySequence::Cut);
+    addCommand(edit, uiText("Copy"), QStringLiteral("copy:"), QKeySequence::Copy);
+    addCommand(edit, uiText("Paste"), QStringLiteral("paste:"), QKeySequence::Paste);
     addCommand(edit, uiText("Delete"), QStringLiteral("delete:"), QKeySequence::Delete);
     edit->addSeparator();
     addCommand(edit, uiText("Select All"), QStringLiteral("selectAll:"), QKeySequence::SelectAll);
@@ -638,5 +710,8 @@ void mw_WindowController::buildMenus()
                QKeySequence(Qt::CTRL | Qt::Key_PageDown));
     addCommand(page, uiText("Previous Page"), QStringLiteral("prevPanel:"),
                QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+    buildInsertMenu(arrange);
+    addArrangeMenuItems(arrange);
+    addPageViewMenuItems(edit, page);
     mValidator.validateNow();
 }

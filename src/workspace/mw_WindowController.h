@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <QDate>
+#include <QImage>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -10,12 +12,17 @@
 #include "workspace/mw_SiteSelection.h"
 #include "workspace/mw_WorkspaceView.h"
 
+class QKeyEvent;
 class QListWidget;
+class QMenu;
+class QNativeGestureEvent;
 class QSplitter;
 class mw_Document;
 class mw_OverlayView;
 class mw_ZoomScrollView;
 class uit_PlacementTracker;
+class uit_RulerGuideTracker;
+class mw_ToolbarController;
 
 namespace pf {
 class DocumentController;
@@ -48,6 +55,10 @@ public:
     [[nodiscard]] mw_OverlayView* overlayView() const { return mOverlay; }
     [[nodiscard]] QListWidget* navigator() const { return mNavPanel; }
     [[nodiscard]] pf::ActionValidator& validator() { return mValidator; }
+    [[nodiscard]] uit_RulerGuideTracker* rulerGuideTracker() const { return mRulerGuideTracker; }
+    [[nodiscard]] mw_ToolbarController* toolbarController() const { return mToolbarController; }
+    [[nodiscard]] pf::RulerWidget* horizontalRuler() const { return mHorizontalRuler; }
+    [[nodiscard]] pf::RulerWidget* verticalRuler() const { return mVerticalRuler; }
 
     [[nodiscard]] uint32_t navigationIndex() const;
     void setNavigationIndex(uint32_t index);
@@ -61,7 +72,8 @@ public:
     void setZoomToFit(bool fit);
     [[nodiscard]] bool rulersVisible() const { return mRulersVisible; }
     void setRulersVisible(bool visible);
-    // Ruler unit from the measurement preference: "Centimeters" for 1, else "Inches".
+    // The measurement preference (mw_MeasurementUnit) to the rulers, the guide tip and the status text;
+    // runs again whenever the preference changes.
     void refreshMeasurementUnitOfRulerView();
 
     // The viewport point in panel units (1/256 inch, panel coordinates).
@@ -73,23 +85,59 @@ public:
     // Selects what the rectangle (panel units) touches, combined by the modifiers.
     void setSiteSelectionWithSitesInRect(const QRectF& rect, Qt::KeyboardModifiers modifiers);
 
+    // Editing commands. Insert, arrange and page/view commands are registered as responder actions
+    // from mw_WindowControllerInsert.cpp, mw_WindowControllerArrange.cpp and
+    // mw_WindowControllerPageView.cpp; these are their parts that others call.
+    // A usage event of type 11 through the document commands' recorder.
+    static void recordUsageEvent(int identifier, const QString& message = {});
+    // The end of the picture taker: on 1 a graphic of the image goes on top, at the page's centre.
+    void pictureTakerDidEnd(int returnCode, const QImage& image);
+    // The highest index below n whose site is no group member; 0 when there is none.
+    [[nodiscard]] uint32_t getForwardSiteIndex(uint32_t n) const;
+    // Whether exactly one site is selected and its alignment for the key ("alignX", "alignY") is value.
+    [[nodiscard]] bool checkAlignValue(quint8 value, const char* key) const;
+    [[nodiscard]] bool isUngroupMenuActive() const;
+    // Moves the members of the selected groups, then the sites, by delta (legacy panel units).
+    void translateSites(const mw_SiteList& sites, const QPointF& delta);
+    // The month picker's ends: on 1 the calendar takes the date (after a change of date only the
+    // change itself can be undone; the first date of a new calendar cannot be undone).
+    void calendarDatePickerDidEnd(int returnCode, const QDate& date);
+    void changeDateForNewUntitledDatePickerDidEnd(int returnCode, const QDate& date);
+    // Undoable as "Change Calendar Date".
+    void adjustCalendarDocumentWithDate(const QDate& date);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // An interface text from the default string table.
+    [[nodiscard]] static QString uiText(const char* text);
     void buildViews();
     void buildMenus();
     void addCommand(QMenu* menu, const QString& title, const pf::ActionId& id,
                     const QKeySequence& shortcut = {});
     void registerActions();
+    void registerGuideAndDocumentActions();
+    void buildGuides();
     void showCurrentPanel();
     void rebuildNavigator();
     void updateNavigatorIcon(uint32_t index);
     void updateToolGeometry();
     void updateTitle();
     void showContextMenu(const QPoint& globalPosition);
-    void deleteSelection();
+
+    void registerInsertActions();
+    void registerArrangeActions();
+    void registerPageViewActions();
+    // The command groups' items in the window's menus; the Insert menu goes before `before`.
+    void buildInsertMenu(QMenu* before);
+    void addArrangeMenuItems(QMenu* arrange);
+    void addPageViewMenuItems(QMenu* edit, QMenu* page);
+    // Arrow keys nudge the selection and trackpad gestures scale, rotate or turn pages; false when
+    // the event is none of those.
+    bool handleCommandKey(const QKeyEvent& key);
+    bool handleGesture(const QNativeGestureEvent& gesture);
 
     QPointer<mw_Document> mDocument;
     QPointer<pf::DocumentController> mController;
@@ -104,6 +152,8 @@ private:
     QWidget* mRulerCorner = nullptr;
     mw_OverlayView* mOverlay = nullptr;
     uit_PlacementTracker* mTracker = nullptr;
+    uit_RulerGuideTracker* mRulerGuideTracker = nullptr;
+    mw_ToolbarController* mToolbarController = nullptr;
     bool mRulersVisible = false;
     QPointF mPressPoint;
     bool mPressed = false;

@@ -6,6 +6,10 @@
 #include <QPainter>
 
 #include "document/mw_Document.h"
+#include "foundation/CReportError.h"
+#include "platform/Bundle.h"
+#include "platform/ui/RulerMarker.h"
+#include "workspace/uit_RulerGuideTracker.h"
 
 namespace {
 
@@ -195,4 +199,45 @@ void mw_WorkspaceView::render(const QRectF& wanted, double scale)
     mCacheScale = scale;
     mCacheValid = true;
     ++mRenderCount;
+}
+
+// Ruler client
+
+double mw_WorkspaceView::roundedMarkerLocation(double location)
+{
+    return std::round(256 * location) / 256;
+}
+
+double mw_WorkspaceView::willMoveMarker(pf::RulerWidget&, pf::RulerMarker&, double location)
+{
+    return roundedMarkerLocation(location);
+}
+
+void mw_WorkspaceView::handleMouseDown(pf::RulerWidget& ruler, double location, QMouseEvent&)
+{
+    const bool horizontal = ruler.orientation() == Qt::Horizontal;
+    const QString path = pf::Bundle::main().pathForResource(
+        QString::fromLatin1(horizontal ? kHorizontalRulerMarkerImage : kVertialRulerMarkerImage), QString());
+    const QImage image = path.isEmpty() ? QImage() : QImage(path);
+    if (image.isNull()) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return;
+    }
+    const QPointF origin =
+        horizontal ? QPointF(image.width() / 2.0, 0) : QPointF(image.width(), image.height() / 2.0);
+    auto marker = std::make_shared<pf::RulerMarker>(location, image, origin);
+    marker->setMovable(false);
+    marker->setRemovable(true);
+    ruler.addMarker(marker);
+    // The new guide follows the pointer at once.
+    const QVariant info = uit_RulerGuideTracker::infoForMarker(marker);
+    tryToPerform(QStringLiteral("addRulerGuide:"), info);
+    tryToPerform(QStringLiteral("trackRulerGuide:"), info);
+}
+
+double mw_WorkspaceView::rulerLocationOfMarker(const pf::RulerMarker* marker)
+{
+    if (!marker || !marker->ruler())
+        return -1;
+    return marker->ruler()->rulerPixelFromLocation(marker->markerLocation());
 }

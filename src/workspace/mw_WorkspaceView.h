@@ -12,6 +12,8 @@
 #include <QTimer>
 
 #include "document/mw_Panel.h"
+#include "platform/Responder.h"
+#include "platform/ui/RulerWidget.h"
 
 class QPainter;
 
@@ -19,8 +21,9 @@ class QPainter;
 // margin on every side, drawn as a white page with a drop shadow. The panel's drawing is cached as an
 // image at the zoom it was rendered for; the cache is renewed when the document changes and when the
 // zoom has settled, so dragging and wheel-zooming never re-render the page per step. Painted by the
-// zoom scroll view, whose painter maps points to the viewport.
-class mw_WorkspaceView : public QObject
+// zoom scroll view, whose painter maps points to the viewport. It is the client of both rulers: a press
+// in a ruler makes a guide there and sends "addRulerGuide:" and "trackRulerGuide:" up the responder chain.
+class mw_WorkspaceView : public QObject, public pf::Responder, public pf::RulerWidget::Client
 {
     Q_OBJECT
 
@@ -30,6 +33,9 @@ public:
     static constexpr int kZoomSettleMs = 150;
     // A page larger than this many pixels at the zoom caches only the visible part.
     static constexpr qint64 kWholePageCacheLimit = qint64(4096) * 4096;
+
+    static constexpr char kHorizontalRulerMarkerImage[] = "HorizontalRulerMarker.png";
+    static constexpr char kVertialRulerMarkerImage[] = "VerticalRulerMarker.png";
 
     explicit mw_WorkspaceView(QObject* parent = nullptr);
 
@@ -57,6 +63,13 @@ public:
     [[nodiscard]] int renderCount() const { return mRenderCount; }
     // Renders now what the settle timer would render.
     void settleZoom();
+
+    // Guides lie on whole 1/256 points.
+    [[nodiscard]] static double roundedMarkerLocation(double location);
+    double willMoveMarker(pf::RulerWidget& ruler, pf::RulerMarker& marker, double location) override;
+    void handleMouseDown(pf::RulerWidget& ruler, double location, QMouseEvent& event) override;
+    // The marker's place along its ruler in the ruler's pixels; -1 without a marker or ruler.
+    [[nodiscard]] static double rulerLocationOfMarker(const pf::RulerMarker* marker);
 
 signals:
     // Something the view shows changed: the caller repaints.

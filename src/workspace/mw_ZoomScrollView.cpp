@@ -111,6 +111,7 @@ QString mw_ZoomScrollView::statusPlacementDescription() const
 void mw_ZoomScrollView::setStatusPlacementDescription(const QString& text)
 {
     mStatusField->setText(text);
+    mStatusField->setToolTip(text);
 }
 
 QSizeF mw_ZoomScrollView::frameSize() const
@@ -166,6 +167,12 @@ void mw_ZoomScrollView::syncScrollBars()
     mSyncing = true;
     sync(horizontalScrollBar(), document.width(), mBounds.width(), mBounds.x());
     sync(verticalScrollBar(), document.height(), mBounds.height(), mBounds.y());
+    // The row stays for the status bar; the bar itself shows only when there is something to scroll.
+    const bool scrolls = horizontalScrollBar()->maximum() > 0;
+    if (horizontalScrollBar()->isVisibleTo(this) != scrolls) {
+        horizontalScrollBar()->setVisible(scrolls);
+        layoutStatusBar();
+    }
     mSyncing = false;
 }
 
@@ -228,13 +235,21 @@ void mw_ZoomScrollView::resizeEvent(QResizeEvent* event)
 
 void mw_ZoomScrollView::layoutStatusBar()
 {
-    const double width =
-        zg::statusBarWidth(horizontalScrollBar()->width() + mStatusBar->width(), kDividerThickness);
-    const auto panes = zg::statusPaneWidths(std::max(0.0, width), kDividerThickness);
+    // The row holds the scroll bar and the status bar.
+    const QWidget* row = mStatusBar->parentWidget();
+    const double rowWidth = row ? row->width() : horizontalScrollBar()->width() + mStatusBar->width();
+    const double width = zg::statusBarWidth(rowWidth, kDividerThickness);
+    auto panes = zg::statusPaneWidths(std::max(0.0, width), kDividerThickness);
+    double barWidth = std::max(0.0, width);
+    // Without a scroll bar the status text has the rest of the row.
+    if (!horizontalScrollBar()->isVisibleTo(this) && rowWidth > barWidth) {
+        panes[2] = std::max(panes[2], rowWidth - panes[0] - panes[1] - 2 * kDividerThickness);
+        barWidth = rowWidth;
+    }
     mZoomBox->setFixedWidth(int(panes[0]));
     mZoomSlider->setFixedWidth(int(panes[1]));
     mStatusField->setFixedWidth(int(panes[2]));
-    mStatusBar->setFixedWidth(int(std::max(0.0, width)));
+    mStatusBar->setFixedWidth(int(barWidth));
 }
 
 void mw_ZoomScrollView::wheelEvent(QWheelEvent* event)

@@ -13,6 +13,7 @@
 #include "platform/StringTable.h"
 #include "platform/UndoManager.h"
 #include "platform/ui/ModalTracker.h"
+#include "workspace/ui_CursorRegistry.h"
 
 namespace {
 
@@ -263,19 +264,31 @@ int uit_PlacementTracker::trackingTypeForGrabIndex(uint32_t grab)
 
 QCursor uit_PlacementTracker::cursorForGrab(uint32_t grab) const
 {
+    ui_CursorRegistry& registry = ui_CursorRegistry::sharedRegistry();
+    // The platform's shape stands in when the bundle lacks the image.
+    const auto registered = [&registry](const char* name, Qt::CursorShape fallback) {
+        return registry.cursorForNamedImage(QString::fromLatin1(name)).value_or(QCursor(fallback));
+    };
     switch (trackingTypeForGrabIndex(grab)) {
     case kResize: {
         const auto primary = primaryPlacement();
         const double rotation = primary ? primary->rotationAngleInDegrees() : 0;
         const int a = int(std::floor(rotation + kBaseAngles[grab] + 22.5));
-        static constexpr std::array<Qt::CursorShape, 4> kShapes{Qt::SizeHorCursor, Qt::SizeBDiagCursor,
-                                                                Qt::SizeVerCursor, Qt::SizeFDiagCursor};
-        return QCursor(kShapes[std::size_t((a / 45) % 4)]);
+        switch ((a / 45) % 4) {
+        case 0:
+            return QCursor(Qt::SizeHorCursor);
+        case 1:
+            return registered(ui_CursorRegistry::kResizeCursorNESW, Qt::SizeBDiagCursor);
+        case 2:
+            return QCursor(Qt::SizeVerCursor);
+        default:
+            return registered(ui_CursorRegistry::kResizeCursorNWSE, Qt::SizeFDiagCursor);
+        }
     }
     case kMove:
         return QCursor(Qt::OpenHandCursor);
     case kRotate:
-        return QCursor(Qt::CrossCursor);
+        return registered(ui_CursorRegistry::kRotateCursor, Qt::CrossCursor);
     case kSkew:
         return QCursor(Qt::PointingHandCursor);
     default:
@@ -301,19 +314,24 @@ QImage uit_PlacementTracker::grabImage(uint32_t grab) const
 
 Mapping uit_PlacementTracker::computeMapping() const
 {
-    if (!mPanel) {
+    return panelMapping(mPanel.get(), mPanelFrame);
+}
+
+Mapping uit_PlacementTracker::panelMapping(const mw_Panel* shown, const QRectF& frameInView)
+{
+    if (!shown) {
         CReportError::ReportError(__FILE__, __LINE__);
         return {};
     }
     Mapping mapping;
-    if (const HORef<SPanel> panel = mPanel->panelRef()) {
+    if (const HORef<SPanel> panel = shown->panelRef()) {
         mapping = panel->GetMapping();
     } else {
-        const QRectF legacy = mPanel->transformRectFromPanelToLegacyPanel(mPanel->placement());
+        const QRectF legacy = shown->transformRectFromPanelToLegacyPanel(shown->placement());
         mapping.source = Rect{int16_t(legacy.top()), int16_t(legacy.left()), int16_t(legacy.bottom()),
                               int16_t(legacy.right())};
     }
-    const QRectF& f = mPanelFrame;
+    const QRectF& f = frameInView;
     mapping.destination.rect =
         Rect{int16_t(std::trunc(f.y())), int16_t(std::trunc(f.x())), int16_t(std::trunc(f.y() + f.height())),
              int16_t(std::trunc(f.x() + f.width()))};
@@ -521,13 +539,17 @@ QString uit_PlacementTracker::trackingStatus(const mw_Placement* placement) cons
 {
     if (!placement || !mPanel)
         return QStringLiteral("");
+    // Lengths in points, shown in the person's unit with its abbreviation.
+    constexpr double kPointsPerPanelUnit = 72.0 / mw_Panel::kUnitsPerInch;
     const QPointF pivot =
-        mPanel->transformPointToPanelFromLegacyPanel(placement->pivot()) / mw_Panel::kUnitsPerInch;
-    const QSizeF size =
-        mPanel->transformSizeFromPanelToLegacyPanel(placement->size()) / mw_Panel::kUnitsPerInch;
+        mPanel->transformPointToPanelFromLegacyPanel(placement->pivot()) * kPointsPerPanelUnit;
+    const QSizeF size = mPanel->transformSizeFromPanelToLegacyPanel(placement->size()) * kPointsPerPanelUnit;
     const double rotation = placement->rotationAngleInDegrees();
     const double skew = placement->skewAngleInDegrees();
-    const auto inches = [](double value) { return QString::number(value, 'f', 2); };
+    const QString unit = mw_MeasurementUnit::abbreviation(mUnit);
+    const auto length = [&](double points) -> QString {
+        return mw_MeasurementUnit::formatPoints(points, mUnit) + QLatin1Char(' ') + unit;
+    };
     const auto degrees = [](double value) { return QString::number(value, 'f', 1); };
     constexpr char kTable[] = "TrackingStatus";
     switch (trackingTypeForGrabIndex(mGrabIndex)) {
@@ -536,26 +558,35 @@ QString uit_PlacementTracker::trackingStatus(const mw_Placement* placement) cons
         const bool rotate = trackingTypeForGrabIndex(mGrabIndex) == kRotate;
         const QString format =
             rotate ? pf::StringTable::string(kTable, QStringLiteral("kTrackingRotation"),
-                                             QStringLiteral("W: %1 in   H: %2 in   Angle: %3°   Skew: %4°"))
+                                             QStringLiteral("W: %1   H: %2   Angle: %3°   Skew: %4°"))
                    : pf::StringTable::string(kTable, QStringLiteral("kTrackingSkew"),
-                                             QStringLiteral("W: %1 in   H: %2 in   Angle: %3°   Skew: %4°"));
-        return format.arg(inches(size.width()), inches(size.height()), degrees(rotation), degrees(skew));
+                                             QStringLiteral("W: %1   H: %2   Angle: %3°   Skew: %4°"));
+        return format.arg(length(size.width()), length(size.height()), degrees(rotation), degrees(skew));
     }
     case kResize: {
-        const QString format = pf::StringTable::string(
-            kTable, QStringLiteral("kTrackingSize"),
-            QStringLiteral("W: %3 in   H: %4 in   X: %1 in   Y: %2 in   Angle: %5°   Skew: %6°"));
-        return format.arg(inches(pivot.x()), inches(pivot.y()), inches(size.width()), inches(size.height()),
+        const QString format =
+            pf::StringTable::string(kTable, QStringLiteral("kTrackingSize"),
+                                    QStringLiteral("W: %3   H: %4   X: %1   Y: %2   Angle: %5°   Skew: %6°"));
+        return format.arg(length(pivot.x()), length(pivot.y()), length(size.width()), length(size.height()),
                           degrees(rotation), degrees(skew));
     }
     default: {
-        const QString format = pf::StringTable::string(
-            kTable, QStringLiteral("kTrackingPosition"),
-            QStringLiteral("X: %1 in   Y: %2 in   W: %3 in   H: %4 in   Angle: %5°   Skew: %6°"));
-        return format.arg(inches(pivot.x()), inches(pivot.y()), inches(size.width()), inches(size.height()),
+        const QString format =
+            pf::StringTable::string(kTable, QStringLiteral("kTrackingPosition"),
+                                    QStringLiteral("X: %1   Y: %2   W: %3   H: %4   Angle: %5°   Skew: %6°"));
+        return format.arg(length(pivot.x()), length(pivot.y()), length(size.width()), length(size.height()),
                           degrees(rotation), degrees(skew));
     }
     }
+}
+
+void uit_PlacementTracker::setMeasurementUnit(mw_MeasurementUnit::Unit unit)
+{
+    if (unit == mUnit)
+        return;
+    mUnit = unit;
+    reportStatus(mIsTracking && !mModifiedPlacements.empty() ? mModifiedPlacements.back().get()
+                                                             : primaryPlacement().get());
 }
 
 void uit_PlacementTracker::reportStatus(const mw_Placement* placement)

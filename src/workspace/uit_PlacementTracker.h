@@ -17,6 +17,7 @@
 #include "document/mw_Site.h"
 #include "engine/core/GrabMetrics.h"
 #include "engine/core/Mapping.h"
+#include "workspace/mw_MeasurementUnit.h"
 #include "workspace/uit_Tool.h"
 
 // The selection tool of the document window: outlines every selected site, draws the handles of the
@@ -97,6 +98,8 @@ public:
 
     // Legacy panel coordinates to parent-view pixels (whole numbers, truncated). All zero without a panel.
     [[nodiscard]] Mapping computeMapping() const;
+    // The same for any panel shown in the frame (parent-view pixels); all zero without a panel.
+    [[nodiscard]] static Mapping panelMapping(const mw_Panel* panel, const QRectF& frameInView);
     // The 11 grab points of a placement record (legacy coordinates) in the parent view.
     [[nodiscard]] std::array<QPointF, kGrabCount>
     grabPoints(const Placement& record, const GrabMetrics& metrics, const Mapping& mapping) const;
@@ -122,8 +125,10 @@ public:
     // Tracks the mouse with the active grab; answers whether a change was applied.
     bool trackSelection(const QPointF& location);
 
-    // The status line for a placement: position or size in inches, angles in degrees.
+    // The status line for a placement: position and size in the measurement unit, angles in degrees.
     [[nodiscard]] QString trackingStatus(const mw_Placement* placement) const;
+    [[nodiscard]] mw_MeasurementUnit::Unit measurementUnit() const { return mUnit; }
+    void setMeasurementUnit(mw_MeasurementUnit::Unit unit);
 
     void draw(QPainter& painter, const QRectF& exposed) override;
 
@@ -156,4 +161,5 @@ private:
     uint32_t mGrabIndex = kNoGrab;
     bool mIsTracking = false;
     QPointF mLastLocation;
+    mw_MeasurementUnit::Unit mUnit = mw_MeasurementUnit::kInches;
 };

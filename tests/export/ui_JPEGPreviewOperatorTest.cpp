@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "document/mw_Document.h"
+#include "document/mw_DocumentCommands.h"
 #include "export/ui_JPEGPreviewOperator.h"
 #include "foundation/ErrorLogCapture.h"
 #include "foundation/SDocThumbPreferences.h"
@@ -196,3 +198,37 @@ TEST_F(JPEGExport, MailsThePanelsLastFirstThroughTheComposer)
     EXPECT_EQ(names.size(), 4) << "no attachment replaces another";
     EXPECT_EQ(waitForFile(composer + ".args"), expectedArguments.join('\n').toUtf8() + '\n');
 }
+
+namespace {
+
+TEST(JPEGMailCommand, DocumentCommandMailsEveryPanelThroughTheMailService)
+{
+    namespace commands = mw_DocumentCommands;
+    const commands::Services saved = commands::services();
+    QStringList mailed;
+    std::vector<int> events;
+    commands::services().mailFiles = [&](const QStringList& files) {
+        mailed = files;
+        return true;
+    };
+    commands::services().recordEvent = [&](int, int id, const QString&) { events.push_back(id); };
+    mw_Document document;
+    document.setMwModel(pwtest::makeSampleProject(2, 2, kGreeting), QStringLiteral("/projects/card.plwx"));
+
+    EXPECT_TRUE(commands::runSendViaEmailJPEG(document));
+    ASSERT_EQ(mailed.size(), 2);
+    for (const QString& file : mailed) {
+        QImageReader reader(file);
+        EXPECT_EQ(reader.format(), "jpeg") << file.toStdString();
+        EXPECT_EQ(reader.size(), QSize(800, 600));
+    }
+    EXPECT_EQ(events, std::vector<int>{commands::kMailedEvent});
+
+    // A mail that does not go is no success and records nothing.
+    commands::services().mailFiles = [](const QStringList&) { return false; };
+    EXPECT_FALSE(commands::runSendViaEmailJPEG(document));
+    EXPECT_EQ(events.size(), 1u);
+    commands::services() = saved;
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 #include "export/ui_JPEGPreviewView.h"
 #include "export/ui_JPEGSettingssController.h"
 #include "foundation/ErrorLogCapture.h"
+#include "platform/HelpManager.h"
 #include "model/dm_MWModel.h"
 #include "model/dm_MWModelRegistry.h"
 #include "support/SampleProject.h"
@@ -91,6 +92,15 @@ TEST_F(JPEGDialog, PresetsUnitsRevertAndLockedPreview)
     bare.onCancel();
 }
 
+TEST_F(JPEGDialog, HelpOpensItsPage)
+{
+    QStringList opened;
+    pf::HelpManager::install([&](const QString& anchor) { opened.append(anchor); });
+    mDialog.onHelp();
+    pf::HelpManager::install({});
+    EXPECT_EQ(opened, QStringList{QStringLiteral("2903")});
+}
+
 TEST_F(JPEGDialog, OkExportsToTheTargetAndShowsItself)
 {
     QTemporaryDir dir;
@@ -100,6 +110,10 @@ TEST_F(JPEGDialog, OkExportsToTheTargetAndShowsItself)
     mDialog.setShowPreview(true);
     mDialog.setOptionsExpanded(true);
     mDialog.show();
+    // The whole panel shows, fitted into the preview.
+    ui_JPEGPreviewView& preview = *mDialog.preview();
+    EXPECT_TRUE(preview.isFitted());
+    EXPECT_TRUE(QRectF(preview.rect()).contains(preview.fittedImageRect()));
     mDialog.grab().save(pwtest::outputPath("export/jpeg-options.png"));
     mDialog.onOk();
     EXPECT_EQ(code, 1);

@@ -59,6 +59,7 @@ TEST(col_SupportedGraphicFormats, TableLookups)
         {"public.png", 246, 0x4000},        {"com.adobe.encapsulated-postscript", 200, 0x0400},
         {"COM.MICROSOFT.BMP", 238, 0x4000}, {"com.adobe.pdf", 245, 0x4000},
         {"public.jpeg", 242, 0x4000},       {"public.plain-text", -1, -1},
+        {"public.jpeg-2000", 242, 0x4000},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(col_SupportedGraphicFormats::GetGraphicCategoryUTI(c.uti), c.category) << c.uti;

@@ -14,12 +14,34 @@
 #include "document/mw_MergeSettings.h"
 #include "model/SPanel.h"
 #include "model/SSiteBodyText.h"
+#include "engine/core/CalclibPlacement.h"
 #include "model/dm_MWModel.h"
 #include "support/SampleProject.h"
 
 namespace {
 
 constexpr double kPointsPerUnit = 72.0 / 256.0;
+
+// A one-page project whose only site is the text on a ring around the page's middle.
+std::unique_ptr<mw_Document> arcDocument(const QString& text)
+{
+    std::unique_ptr<dm_MWModel> model = pwtest::makeSampleProject(1, 0);
+    HORef<SPanel> panel = model->GetPanel(0);
+    const SPanel::PanelStruct& record = panel->GetPanelStruct();
+    auto* site = new SSiteBodyText(SSite::kBodyTextKind, 0, APoint{0, 0}, uint16_t(record.layoutWidth / 2),
+                                   uint16_t(record.layoutHeight / 2), 0, "");
+    Placement arc = site->GetSiteStruct().placement;
+    arc.type = Placement::kClockwiseArc;
+    arc.breadth = 384;
+    arc.angleRange = 0x6000;
+    Calclib::SetArcPlacementLength(&arc, 1024);
+    site->SetPlacement(arc);
+    site->SetText(text);
+    panel->GetSiteList().push_back(HORef<SSite>(site));
+    auto document = std::make_unique<mw_Document>();
+    document->setMwModel(std::move(model), QStringLiteral("/projects/ring.plwx"));
+    return document;
+}
 
 // A one-page project whose only site is a text holding two merge fields.
 std::unique_ptr<mw_Document> letterDocument()
@@ -38,11 +60,10 @@ std::unique_ptr<mw_Document> letterDocument()
 }
 
 // One PDF page per call of `page`, each drawn with the panel's print or screen drawing.
-QStringList printedTexts(mw_Document& document, int pages, const std::function<void(int)>& page,
-                         mw_Panel::DrawPurpose purpose)
+std::unique_ptr<Poppler::Document> printed(mw_Document& document, int pages,
+                                           const std::function<void(int)>& page,
+                                           mw_Panel::DrawPurpose purpose, const QString& path)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("merge.pdf");
     const auto& panel = document.panels().front();
     const QRectF placement = panel->placement();
     {
@@ -62,8 +83,16 @@ QStringList printedTexts(mw_Document& document, int pages, const std::function<v
             painter.restore();
         }
     }
+    return Poppler::Document::load(path);
+}
+
+QStringList printedTexts(mw_Document& document, int pages, const std::function<void(int)>& page,
+                         mw_Panel::DrawPurpose purpose)
+{
+    QTemporaryDir dir;
     QStringList texts;
-    const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(path);
+    const std::unique_ptr<Poppler::Document> pdf =
+        printed(document, pages, page, purpose, dir.filePath(QStringLiteral("merge.pdf")));
     if (!pdf)
         return texts;
     for (int i = 0; i < pdf->numPages(); ++i)
@@ -106,4 +135,35 @@ TEST(MergePrint, ScreenShowsFieldNamesAndEveryRecordPrintsOnce)
     EXPECT_EQ(printedTexts(
                   *document, 1, [](int) {}, mw_Panel::DrawPurpose::Screen),
               QStringList{"Dear <<Name>> of <<City>>"});
+}
+
+TEST(MergePrint, ArcTextPrintsTheRecordsValues)
+{
+    const auto pageImage = [](mw_Document& document, mw_Panel::DrawPurpose purpose) {
+        QTemporaryDir dir;
+        const std::unique_ptr<Poppler::Document> pdf = printed(
+            document, 1, [](int) {}, purpose, dir.filePath(QStringLiteral("ring.pdf")));
+        const std::unique_ptr<Poppler::Page> page = pdf ? pdf->page(0) : nullptr;
+        return page ? page->renderToImage(72, 72).convertToFormat(QImage::Format_RGB32) : QImage();
+    };
+    const std::unique_ptr<mw_Document> merged = arcDocument(QStringLiteral("Dear <<Name>>"));
+    auto settings = std::make_shared<mw_MergeSettings>();
+    settings->setMergeFields({QStringLiteral("Name")});
+    settings->setMergeRecords({QVariantMap{{QStringLiteral("Name"), QStringLiteral("Ada")}}});
+    merged->setMergeSettings(settings);
+    const std::unique_ptr<mw_Document> typed = arcDocument(QStringLiteral("Dear Ada"));
+    const std::unique_ptr<mw_Document> names = arcDocument(QStringLiteral("Dear <<Name>>"));
+
+    const QImage print = pageImage(*merged, mw_Panel::DrawPurpose::Print);
+    ASSERT_FALSE(print.isNull());
+    EXPECT_EQ(print, pageImage(*typed, mw_Panel::DrawPurpose::Print)) << "the value in the field's place";
+    EXPECT_NE(print, pageImage(*names, mw_Panel::DrawPurpose::Print));
+    EXPECT_EQ(pageImage(*merged, mw_Panel::DrawPurpose::Screen),
+              pageImage(*names, mw_Panel::DrawPurpose::Screen))
+        << "the screen shows the field's name";
+    int inked = 0;
+    for (int y = 0; y < print.height(); ++y)
+        for (int x = 0; x < print.width(); ++x)
+            inked += print.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_GT(inked, 50) << "the text printed";
 }

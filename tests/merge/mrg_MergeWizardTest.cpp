@@ -6,9 +6,15 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 
+#include "document/mw_Document.h"
+#include "document/mw_DocumentCommands.h"
 #include "document/mw_MergeSettings.h"
 #include "foundation/ErrorLogCapture.h"
 #include "merge/mrg_MergeWizard.h"
+#include "model/dm_MWModelRegistry.h"
+#include "platform/HelpManager.h"
+#include "support/ModalAnswer.h"
+#include "support/SampleProject.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -134,4 +140,42 @@ TEST(mrg_MergeWizard, AddressBookPeopleElseGroupsElseAllGroups)
     again.beginSheetWithSettings(nullptr, [&](int result) { code = result; });
     again.onCancel();
     EXPECT_EQ(code, 0);
+}
+
+TEST(mrg_MergeWizard, MergeCommandAdoptsTheSettingsOnFinishOnly)
+{
+    QTemporaryDir dir;
+    const QString csv = writeFile(dir, "guests.csv", "Name\nAda\nGrace\n");
+    mw_Document document;
+    document.setMwModel(pwtest::makeSampleProject(1, 1, dm_MWModelRegistry::FourCharCode("MWLB")),
+                        QStringLiteral("/projects/labels.plwx"));
+    const auto choose = [&](bool finish) {
+        return pwtest::ModalAnswer<mrg_MergeWizard>([&, finish](mrg_MergeWizard& wizard) {
+            wizard.settings()->setMergeSourceType(mw_MergeSettings::TextFile);
+            wizard.onNext();
+            wizard.settings()->setUseFirstRecordAsFields(true);
+            wizard.settings()->setFilePath(csv);
+            finish ? wizard.onFinish() : wizard.onCancel();
+        });
+    };
+    {
+        const auto cancelled = choose(false);
+        mw_DocumentCommands::runMailMergeAssistant(document);
+        EXPECT_TRUE(cancelled.seen());
+        EXPECT_TRUE(document.mergeSettings()->mergeRecords().isEmpty()) << "Cancel changes nothing";
+    }
+    {
+        const auto finished = choose(true);
+        mw_DocumentCommands::runMailMergeAssistant(document);
+        EXPECT_TRUE(finished.seen());
+        EXPECT_EQ(document.mergeSettings()->mergeRecords().size(), 2);
+        EXPECT_EQ(document.mergeSettings()->mergeFields(), QStringList{"Name"});
+    }
+
+    QStringList opened;
+    pf::HelpManager::install([&](const QString& anchor) { opened.append(anchor); });
+    mrg_MergeWizard wizard;
+    wizard.onHelp();
+    pf::HelpManager::install({});
+    EXPECT_EQ(opened, QStringList{QString::number(mrg_MergeWizard::kHelpAnchor)});
 }

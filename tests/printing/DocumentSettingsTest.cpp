@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QCoreApplication>
 #include <QDir>
 
+#include "platform/HelpManager.h"
 #include "printing/mw_PresetDocSettingsRegistry.h"
 #include "printing/ui_DocumentSettings.h"
 
@@ -104,6 +106,65 @@ TEST(DocumentSettingsTest, LabelLayoutScreenshot)
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
     QDir().mkpath(folder);
     ASSERT_TRUE(dialog.grab().save(folder + QStringLiteral("/document-settings-labels.png")));
+}
+
+TEST(DocumentSettingsTest, DialogNamesChooseTheLayout)
+{
+    const struct
+    {
+        const char* name;
+        ui_DocumentSettings::Layout layout;
+    } cases[] = {
+        {"ds_CardFold", ui_DocumentSettings::Layout::CardFold},
+        {"ds_CardFoldAndDimensions", ui_DocumentSettings::Layout::CardFoldAndDimensions},
+        {"ds_LabelDimensions", ui_DocumentSettings::Layout::LabelDimensions},
+        {"ds_PresetLabelDimensions", ui_DocumentSettings::Layout::LabelDimensions},
+        {"ds_Dimensions", ui_DocumentSettings::Layout::Dimensions},
+        {"ds_PresetDimensions", ui_DocumentSettings::Layout::Dimensions},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ui_DocumentSettings::layoutForDialogName(QLatin1String(c.name)), c.layout) << c.name;
+
+    const QVariantMap card = {{"cardType", 0}, {"width", 1088u}, {"height", 1408u}, {"resizeObjects", true}};
+    ui_DocumentSettings plain(QStringLiteral("ds_CardFold"));
+    plain.prepareForLaunchWithSettings(card, true);
+    EXPECT_TRUE(plain.cardTypeBox());
+    EXPECT_FALSE(plain.lengthBox(QStringLiteral("width"))) << "outside designer mode only the fold";
+    ui_DocumentSettings designer(QStringLiteral("ds_CardFoldAndDimensions"));
+    designer.prepareForLaunchWithSettings(card, true);
+    ASSERT_TRUE(designer.cardTypeBox() && designer.lengthBox(QStringLiteral("width")));
+    designer.lengthBox(QStringLiteral("width"))->setValue(5.0);
+    EXPECT_EQ(designer.documentSettings().value("width").toUInt(), 1280u);
+    designer.adjustSize();
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    ASSERT_TRUE(designer.grab().save(folder + QStringLiteral("/document-settings-designer-card.png")));
+}
+
+TEST(DocumentSettingsTest, GuidesTakeTheirColourAndHelpOpensItsPage)
+{
+    const QVariantMap disc = {{"cardType", -1},        {"width", 1200u},        {"height", 1200u},
+                              {"resizeObjects", true}, {"outerDiameter", 4.5f}, {"innerDiameter", 1.5f},
+                              {"showGuides", true},    {"guideColor", 1}};
+    ui_DocumentSettings dialog(QStringLiteral("ds_Dimensions"));
+    dialog.prepareForLaunchWithSettings(disc, true);
+    ASSERT_TRUE(dialog.guideColorBox());
+    EXPECT_EQ(dialog.guideColorBox()->currentText(), QStringLiteral("White"));
+    dialog.guideColorBox()->setCurrentIndex(0);
+    EXPECT_EQ(dialog.documentSettings().value("guideColor").toInt(), 0) << "black";
+    dialog.onRevert();
+    EXPECT_EQ(dialog.guideColorBox()->currentIndex(), 1);
+
+    QStringList opened;
+    pf::HelpManager::install([&](const QString& anchor) { opened.append(anchor); });
+    dialog.onHelp();
+    pf::HelpManager::install({});
+    EXPECT_EQ(opened, QStringList{QString::number(ui_DocumentSettings::kHelpAnchor)});
+
+    dialog.adjustSize();
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    ASSERT_TRUE(dialog.grab().save(folder + QStringLiteral("/document-settings-disc-guides.png")));
 }
 
 TEST(DocumentSettingsTest, TwinTypeCodesShareTheirPresets)

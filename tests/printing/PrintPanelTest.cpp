@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QPrintPreviewWidget>
 
 #include "FakePrintDocument.h"
 #include "printing/mw_CardPrintView.h"
@@ -80,7 +81,29 @@ TEST(PrintPanelTest, CardPanelListsCardPapersAndSummarisesTheFold)
     EXPECT_EQ(summary[1].second, "Half fold");
     EXPECT_EQ(summary[2].second, "Side fold");
     panel.setPreviewVisible(true);
+    EXPECT_TRUE(panel.previewToggle()->isChecked()) << "the toggle says what shows";
     screenshot(panel, QStringLiteral("print-panel-card.png"));
+}
+
+TEST(PrintPanelTest, PreviewFollowsItsToggle)
+{
+    FakePrintDocument document(8, {{0, 0, 2048, 2048}});
+    PrintInfo info;
+    mw_PrintView view(&document);
+    view.setPrintInfo(&info);
+    const FakeCatalog catalog;
+    prn_PrintPanel panel(view, info, catalog, true, mw_PrintViewFactory::Accessory::None);
+    EXPECT_FALSE(panel.previewToggle()->isChecked());
+    EXPECT_TRUE(panel.preview()->isHidden());
+    panel.previewToggle()->setChecked(true);
+    EXPECT_FALSE(panel.preview()->isHidden());
+    panel.previewToggle()->setChecked(false);
+    EXPECT_TRUE(panel.preview()->isHidden());
+    panel.setPreviewVisible(true);
+    panel.setPreviewVisible(false);
+    EXPECT_FALSE(panel.previewToggle()->isChecked());
+    EXPECT_TRUE(panel.preview()->isHidden());
+    screenshot(panel, QStringLiteral("print-panel-no-preview.png"));
 }
 
 TEST(PrintPanelTest, SaveAsPdfWritesTheChoicesIntoThePrintInfo)

@@ -148,16 +148,19 @@ TEST_F(SiteSelectionTest, UndoShowsThePageAndSelectionOfTheCommand)
     EXPECT_FALSE(panel->sites()[1]->hidden());
     EXPECT_EQ(selected(), pf::IndexSet({1}));
 
-    // Redo and undo again on the page: the selection of each side comes back.
+    // Redo and undo again on the page: the selection of each side of the command comes back, whatever the
+    // person selected in between.
+    selection.setSiteSelection({2}, mw_SiteSelection::kReplace);
     undo.redo();
     EXPECT_TRUE(panel->sites()[1]->hidden());
+    EXPECT_EQ(selected(), pf::IndexSet({1}));
     document->setCurrentPanelIndex(0);
     selection.setSiteSelection({2}, mw_SiteSelection::kReplace);
     undo.undo();
     EXPECT_EQ(selected(), pf::IndexSet({1}));
     selection.deselectAll();
     undo.redo();
-    EXPECT_EQ(selected(), pf::IndexSet({2}));
+    EXPECT_EQ(selected(), pf::IndexSet({1}));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QAction>
 #include <QImage>
 #include <QListWidget>
@@ -7,8 +9,12 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 
+#include "platform/Bundle.h"
+#include "platform/PropertyList.h"
+#include "platform/ui/RulerMarker.h"
 #include "platform/ui/RulerWidget.h"
 #include "support/EventScript.h"
 #include "support/TestSupport.h"
@@ -16,7 +22,11 @@
 #include "workspace/mw_OverlayView.h"
 #include "workspace/mw_WindowController.h"
 #include "workspace/mw_ZoomScrollView.h"
+#include "workspace/mw_MeasurementUnit.h"
+#include "workspace/mw_ToolbarController.h"
+#include "workspace/uic_ToolTip.h"
 #include "workspace/uit_PlacementTracker.h"
+#include "workspace/uit_RulerGuideTracker.h"
 
 namespace {
 
@@ -219,7 +229,7 @@ TEST_F(WindowControllerTest, AMarqueeSelectsWhatItTouches)
           mouse(viewport, QEvent::MouseMove, from + QPointF(5, 5)), mouse(viewport, QEvent::MouseMove, to),
           mouse(viewport, QEvent::MouseButtonRelease, to)});
     EXPECT_EQ(window->selection().selectionIndexes(), pf::IndexSet({0, 1}));
-    EXPECT_EQ(window->overlayView()->items().size(), 1u) << "the band is gone";
+    EXPECT_EQ(window->overlayView()->items().size(), 2u) << "the band is gone, the two trackers stay";
 }
 
 TEST_F(WindowControllerTest, RulersFollowTheMeasurementPreference)
@@ -266,6 +276,175 @@ TEST_F(WindowControllerTest, ScreenshotsOfASelectedSite)
             viewport.pixelColor(handle.adjusted(2, 2, -2, -2).toRect().topLeft() + QPoint(1, 5));
         EXPECT_LT(edge.lightness(), 60) << "the top-left handle's dark edge at " << zoom;
     }
+}
+
+TEST_F(WindowControllerTest, UndoOfADragBringsBackTheDraggedSelection)
+{
+    const auto panel = document->panels()[0];
+    const auto site = panel->sites()[2];
+    window->setZoom(100);
+    QWidget* viewport = window->scrollView()->viewport();
+    const QPointF from = inViewport(wstest::centre(*panel, *site));
+    using pwtest::mouse;
+    // Pressing on an unselected site selects it and drags it at once.
+    play({mouse(viewport, QEvent::MouseButtonPress, from),
+          mouse(viewport, QEvent::MouseMove, from + QPointF(20, 0)),
+          mouse(viewport, QEvent::MouseButtonRelease, from + QPointF(20, 0))});
+    ASSERT_EQ(window->selection().selectionIndexes(), pf::IndexSet(2));
+    document->undoManager()->closeEventGroup();
+    window->selection().deselectAll();
+    document->undoManager()->undo();
+    EXPECT_EQ(window->selection().selectionIndexes(), pf::IndexSet(2));
+    EXPECT_EQ(window->placementTracker()->selectedSites().size(), 1u);
+    // Redo ends with the selection after the drag, whatever was selected before it.
+    window->selection().setSiteSelection(pf::IndexSet(0), mw_SiteSelection::kReplace);
+    document->undoManager()->redo();
+    EXPECT_EQ(window->selection().selectionIndexes(), pf::IndexSet(2));
+    window->selection().deselectAll();
+    document->undoManager()->undo();
+    EXPECT_EQ(window->selection().selectionIndexes(), pf::IndexSet(2));
+}
+
+TEST_F(WindowControllerTest, MeasurementUnitChangesReachEveryRulerAndTool)
+{
+    int preference = 0;
+    mw_MeasurementUnit::shared().setReader([&preference] { return preference; });
+    window->selection().setSiteSelection(pf::IndexSet(0), mw_SiteSelection::kReplace);
+    for (int unit : {1, 0, 7}) {
+        preference = unit;
+        mw_MeasurementUnit::shared().postDidChange();
+        const QString name = unit == 1 ? QStringLiteral("Centimeters") : QStringLiteral("Inches");
+        EXPECT_EQ(window->horizontalRuler()->measurementUnits(), name) << unit;
+        EXPECT_EQ(window->verticalRuler()->measurementUnits(), name) << unit;
+        EXPECT_EQ(window->rulerGuideTracker()->measurementUnit(),
+                  unit == 1 ? mw_MeasurementUnit::kCentimeters : mw_MeasurementUnit::kInches);
+        EXPECT_TRUE(window->scrollView()->statusPlacementDescription().contains(
+            unit == 1 ? QStringLiteral(" cm") : QStringLiteral(" in")))
+            << window->scrollView()->statusPlacementDescription().toStdString();
+    }
+    mw_MeasurementUnit::shared().setReader({});
+}
+
+TEST_F(WindowControllerTest, GuidesArePulledFromTheRulersAndDroppedBackOnThem)
+{
+    window->setRulersVisible(true);
+    window->setZoom(100);
+    QCoreApplication::processEvents();
+    pf::RulerWidget* ruler = window->horizontalRuler();
+    QWidget* viewport = window->scrollView()->viewport();
+    uit_RulerGuideTracker* guides = window->rulerGuideTracker();
+    // Both rulers read zero at the page's corner.
+    const QPointF corner = viewport->mapToGlobal(
+        window->scrollView()->documentToViewport().map(window->workspaceView().panelViewFrame().topLeft()));
+    EXPECT_NEAR(ruler->mapToGlobal(QPointF(ruler->rulerPixelFromLocation(ruler->originOffset()), 0)).x(),
+                corner.x(), 1);
+    pf::RulerWidget* vertical = window->verticalRuler();
+    EXPECT_NEAR(
+        vertical->mapToGlobal(QPointF(0, vertical->rulerPixelFromLocation(vertical->originOffset()))).y(),
+        corner.y(), 1);
+    const QPointF press(ruler->width() / 3.0, ruler->height() / 2.0);
+    const QPointF over = viewport->mapFromGlobal(ruler->mapToGlobal(press)) + QPointF(7.3, 80);
+    using pwtest::mouse;
+    play({mouse(ruler, QEvent::MouseButtonPress, press), mouse(viewport, QEvent::MouseMove, over),
+          mouse(viewport, QEvent::MouseButtonRelease, over)});
+    ASSERT_EQ(guides->rulerMarkers().size(), 1u);
+    const auto marker = guides->rulerMarkers().front();
+    EXPECT_EQ(marker->ruler(), ruler);
+    EXPECT_EQ(ruler->markers().size(), 1u);
+    EXPECT_EQ(marker->markerLocation() * 256, std::round(marker->markerLocation() * 256))
+        << "on a whole 1/256";
+    EXPECT_NEAR(guides->guidePositionInParent(*marker), over.x(), 1);
+    EXPECT_EQ(guides->trackToolTip(), nullptr);
+    EXPECT_FALSE(window->rulerGuideTracker()->isTracking());
+
+    // Hidden with the rulers, back with them.
+    window->setRulersVisible(false);
+    EXPECT_TRUE(guides->trackingAreas().empty());
+    window->setRulersVisible(true);
+    ASSERT_EQ(guides->trackingAreas().size(), 1u);
+
+    // Pressing on the guide over the page picks it up; released over the ruler it goes.
+    const QPointF onGuide(guides->guidePositionInParent(*marker), 40);
+    play({mouse(viewport, QEvent::MouseButtonPress, onGuide),
+          mouse(viewport, QEvent::MouseMove, onGuide + QPointF(0, -30)),
+          mouse(ruler, QEvent::MouseButtonRelease, press)});
+    EXPECT_TRUE(guides->rulerMarkers().empty());
+    EXPECT_TRUE(ruler->markers().empty());
+    EXPECT_EQ(marker->ruler(), nullptr);
+    EXPECT_TRUE(window->selection().selectionIndexes().isEmpty()) << "the press was the guide's";
+}
+
+TEST_F(WindowControllerTest, TheHorizontalScrollBarShowsOnlyWhenThereIsSomethingToScroll)
+{
+    QScrollBar* bar = window->scrollView()->horizontalScrollBar();
+    EXPECT_TRUE(window->zoomToFit());
+    EXPECT_FALSE(bar->isVisible()) << "nothing scrolls at fit";
+    window->setZoom(400);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(window->scrollView()->zoomSlider()->isVisible()) << "the status bar stays either way";
+    window->setZoomToFit(true);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_TRUE(window->scrollView()->zoomSlider()->isVisible());
+}
+
+// A person's view of the window with the bundle's toolbar and a guide being pulled, its tip beside it.
+TEST_F(WindowControllerTest, ScreenshotOfTheToolbarAndAGuideWithItsTip)
+{
+    const auto read = pf::PropertyList::readFile(pf::Bundle::main().pathForResource(
+        QStringLiteral("UserInterfaceConfiguration"), QStringLiteral("plist")));
+    ASSERT_TRUE(read.has_value());
+    const QVariantMap toolbar =
+        read->toMap().value(QString::fromLatin1(mw_ToolbarController::kToolbarDefaultsKey)).toMap();
+    mw_ToolbarController::setDefinitionsProvider([toolbar] { return toolbar; });
+    window.reset();
+    window = std::make_unique<mw_WindowController>(*document, nullptr);
+    mw_ToolbarController::setDefinitionsProvider({});
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->resize(1180, 820);
+    window->show();
+    window->setRulersVisible(true);
+    window->selection().setSiteSelection(pf::IndexSet(1), mw_SiteSelection::kReplace);
+    QCoreApplication::processEvents();
+
+    const mw_ToolbarController* controller = window->toolbarController();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->itemIdentifiers(), controller->toolbarDefaultItemIdentifiers());
+    window->validator().validateNow();
+    EXPECT_TRUE(controller->itemForIdentifier(QStringLiteral("toolbaritem_save"))->isEnabled());
+    EXPECT_FALSE(controller->itemForIdentifier(QStringLiteral("toolbaritem_undo"))->isEnabled());
+
+    // A guide pulled from the vertical ruler, held 1.5 inches below the page's top.
+    uit_RulerGuideTracker* guides = window->rulerGuideTracker();
+    pf::RulerWidget* ruler = window->verticalRuler();
+    const double location = ruler->originOffset() + 108;
+    const QImage image(pf::Bundle::main().pathForResource(
+        QString::fromLatin1(mw_WorkspaceView::kVertialRulerMarkerImage), QString()));
+    ASSERT_FALSE(image.isNull());
+    auto marker =
+        std::make_shared<pf::RulerMarker>(location, image, QPointF(image.width(), image.height() / 2.0));
+    ruler->addMarker(marker);
+    guides->addGuideForRulerMarker(marker);
+    guides->setActiveRulerMarker(marker);
+    ASSERT_TRUE(guides->beginTrackingSession());
+    const double y = guides->guidePositionInParent(*marker);
+    guides->dragTo(QPointF(260, y));
+    ASSERT_NE(guides->trackToolTip(), nullptr);
+    EXPECT_EQ(guides->trackToolTip()->text(), QStringLiteral("1.50"));
+    EXPECT_TRUE(guides->trackToolTip()->label()->isVisible());
+    window->workspaceView().settleZoom();
+    QCoreApplication::processEvents();
+    const QImage shot = window->grab().toImage();
+    EXPECT_TRUE(shot.save(pwtest::outputPath(QStringLiteral("workspace/document-window-toolbar-guide.png"))));
+    guides->cancel();
+
+    // The item's undo step revalidates the toolbar: Undo is enabled once something was done.
+    window->selection().hideSelection();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(controller->itemForIdentifier(QStringLiteral("toolbaritem_undo"))->isEnabled());
+    EXPECT_EQ(controller->itemForIdentifier(QStringLiteral("toolbaritem_undo"))->text(),
+              QStringLiteral("Undo"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "workspace/WorkspaceTestSupport.h"
 #include "workspace/mw_SiteSelection.h"
+#include "workspace/ui_CursorRegistry.h"
 #include "workspace/uit_PlacementTracker.h"
 
 namespace {
@@ -78,8 +79,21 @@ TEST_F(PlacementTrackerTest, ResizeCursorsFollowTheRotation)
     ASSERT_DOUBLE_EQ(second->placement()->rotationAngleInDegrees(), 360);
     EXPECT_EQ(tracker.cursorForGrab(6).shape(), Qt::SizeHorCursor);
     EXPECT_EQ(tracker.cursorForGrab(5).shape(), Qt::SizeVerCursor);
-    EXPECT_EQ(tracker.cursorForGrab(1).shape(), Qt::SizeBDiagCursor);
-    EXPECT_EQ(tracker.cursorForGrab(0).shape(), Qt::SizeFDiagCursor);
+    // The diagonal and rotation cursors are the bundle's images.
+    ui_CursorRegistry& registry = ui_CursorRegistry::sharedRegistry();
+    const struct
+    {
+        uint32_t grab;
+        const char* image;
+    } images[] = {{1, ui_CursorRegistry::kResizeCursorNESW},
+                  {0, ui_CursorRegistry::kResizeCursorNWSE},
+                  {uit_PlacementTracker::kRotateGrab, ui_CursorRegistry::kRotateCursor}};
+    for (const auto& c : images) {
+        const auto expected = registry.cursorForNamedImage(QString::fromLatin1(c.image));
+        ASSERT_TRUE(expected.has_value()) << c.image;
+        EXPECT_EQ(tracker.cursorForGrab(c.grab).pixmap().cacheKey(), expected->pixmap().cacheKey())
+            << c.image;
+    }
     EXPECT_EQ(tracker.cursorForGrab(8).shape(), Qt::OpenHandCursor);
     EXPECT_EQ(tracker.cursorForGrab(uit_PlacementTracker::kNoGrab).shape(), Qt::ArrowCursor);
     second->placement()->setBaselineAngle(49152); // a quarter turn
@@ -180,12 +194,28 @@ TEST_F(PlacementTrackerTest, StatusTellsWhereTheSiteIsWhileDragging)
                      [&](const QString& s) { statuses << s; });
     selection->setSiteSelection(pf::IndexSet(0), mw_SiteSelection::kReplace);
     ASSERT_FALSE(statuses.isEmpty());
-    // 600/256 inch and 512/256 inch.
-    EXPECT_TRUE(statuses.back().contains(QStringLiteral("2.34"))) << statuses.back().toStdString();
-    EXPECT_TRUE(statuses.back().contains(QStringLiteral("2.00"))) << statuses.back().toStdString();
+    // 600/256 inch and 512/256 inch, then the same in centimetres as soon as the unit changes.
+    const struct
+    {
+        mw_MeasurementUnit::Unit unit;
+        const char* x;
+        const char* width;
+        const char* dragged;
+    } units[] = {{mw_MeasurementUnit::kInches, "X: 2.34 in", "W: 2.00 in", "X: 3.34 in"},
+                 {mw_MeasurementUnit::kCentimeters, "X: 5.95 cm", "W: 5.08 cm", "X: 8.49 cm"}};
+    for (const auto& c : units) {
+        tracker.setMeasurementUnit(c.unit);
+        EXPECT_TRUE(statuses.back().contains(QString::fromUtf8(c.x))) << statuses.back().toStdString();
+        EXPECT_TRUE(statuses.back().contains(QString::fromUtf8(c.width))) << statuses.back().toStdString();
+        tracker.setActiveGrabIndex(uit_PlacementTracker::kMoveGrab);
+        ASSERT_TRUE(tracker.beginTracking(at(*first)));
+        tracker.dragTo(at(*first) + QPointF(256, 0), {});
+        EXPECT_TRUE(statuses.back().contains(QString::fromUtf8(c.dragged))) << statuses.back().toStdString();
+        tracker.cancel();
+    }
+    tracker.setMeasurementUnit(mw_MeasurementUnit::kInches);
+    tracker.setActiveGrabIndex(uit_PlacementTracker::kMoveGrab);
     ASSERT_TRUE(tracker.beginTracking(at(*first)));
-    tracker.dragTo(at(*first) + QPointF(256, 0), {});
-    EXPECT_TRUE(statuses.back().contains(QStringLiteral("3.34"))) << statuses.back().toStdString();
     tracker.cancel();
     selection->deselectAll();
     EXPECT_EQ(statuses.back(), QString());

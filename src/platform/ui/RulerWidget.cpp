@@ -1,9 +1,13 @@
 #include "platform/ui/RulerWidget.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+
+#include "platform/ui/RulerMarker.h"
 
 namespace pf {
 
@@ -54,6 +58,56 @@ void RulerWidget::setMapping(double originPixel, double pixelsPerPoint)
     mOrigin = originPixel;
     mScale = pixelsPerPoint > 0 ? pixelsPerPoint : 1;
     update();
+}
+
+void RulerWidget::setOriginOffset(double offset)
+{
+    if (offset == mOriginOffset)
+        return;
+    mOriginOffset = offset;
+    update();
+}
+
+double RulerWidget::rulerPixelFromLocation(double location) const
+{
+    return mOrigin + (location - mOriginOffset) * mScale;
+}
+
+double RulerWidget::locationFromRulerPixel(double pixel) const
+{
+    return mOriginOffset + (pixel - mOrigin) / mScale;
+}
+
+bool RulerWidget::addMarker(const std::shared_ptr<RulerMarker>& marker)
+{
+    if (!marker || marker->mRuler)
+        return false;
+    marker->mRuler = this;
+    mMarkers.push_back(marker);
+    update();
+    return true;
+}
+
+bool RulerWidget::removeMarker(const RulerMarker* marker)
+{
+    const auto found = std::find_if(mMarkers.begin(), mMarkers.end(),
+                                    [marker](const auto& held) { return held.get() == marker; });
+    if (found == mMarkers.end())
+        return false;
+    (*found)->mRuler = nullptr;
+    mMarkers.erase(found);
+    update();
+    return true;
+}
+
+void RulerWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !mClient) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    const double pixel = mOrientation == Qt::Horizontal ? event->position().x() : event->position().y();
+    mClient->handleMouseDown(*this, locationFromRulerPixel(pixel), *event);
 }
 
 double RulerWidget::pointsPerUnit() const
@@ -118,6 +172,14 @@ void RulerWidget::paintEvent(QPaintEvent*)
                 painter.restore();
             }
         }
+    }
+
+    // Markers sit in the room reserved for them, their image origin on their location.
+    for (const std::shared_ptr<RulerMarker>& marker : mMarkers) {
+        const double at = std::round(rulerPixelFromLocation(marker->markerLocation()));
+        const QPointF origin = marker->imageOrigin();
+        const QPointF topLeft = horizontal ? QPointF(at - origin.x(), 0) : QPointF(0, at - origin.y());
+        painter.drawImage(topLeft, marker->image());
     }
 }
 

@@ -1,0 +1,51 @@
+#include "app/mw_DocumentMenu.h"
+
+#include <algorithm>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "document/mw_Document.h"
+#include "workspace/mw_WindowController.h"
+
+namespace mw_DocumentMenu {
+
+void install(mw_WindowController& window, mw_Document& document)
+{
+    window.setNextResponder(&document);
+    QObject::connect(&document, &QObject::destroyed, &window,
+                     [&window] { window.setNextResponder(nullptr); });
+    document.setWindowForSheet(&window);
+
+    const QList<QAction*> menus = window.menuBar()->actions();
+    QMenu* file = menus.isEmpty() ? nullptr : menus.first()->menu();
+    if (!file)
+        return;
+    // Above Close (and the line before it), as desktop programs order their File menu.
+    const QList<QAction*> items = file->actions();
+    const auto close = std::find_if(items.begin(), items.end(), [](QAction* item) {
+        return item->data().toString() == QLatin1String("performClose:");
+    });
+    QAction* before = close == items.end() ? nullptr : *close;
+    if (before && close != items.begin() && (*(close - 1))->isSeparator())
+        before = *(close - 1);
+    const auto add = [&](const char* title, const char* id, const QKeySequence& shortcut = {}) {
+        auto* action = new QAction(QCoreApplication::translate("MainMenu", title), file);
+        action->setShortcut(shortcut);
+        file->insertAction(before, action);
+        window.validator().addAction(action, QString::fromLatin1(id));
+    };
+    file->insertSeparator(before);
+    add("Mail Merge…", "runMailMergeAssistant:");
+    add("Send as JPEG Pictures", "runSendViaEmailJPEG:");
+    add("Send as Project File", "runSendViaEmailDocument:");
+    file->insertSeparator(before);
+    add("Document Setup…", "runDocumentSetup:");
+    add("Print…", "printDocument:", QKeySequence::Print);
+    if (before && !before->isSeparator())
+        file->insertSeparator(before);
+}
+
+} // namespace mw_DocumentMenu

@@ -1,0 +1,21 @@
+#include "platform/ui/RulerMarker.h"
+
+#include "platform/ui/RulerWidget.h"
+
+namespace pf {
+
+RulerMarker::RulerMarker(double location, QImage image, QPointF imageOrigin)
+    : mLocation(location), mImage(std::move(image)), mImageOrigin(imageOrigin)
+{}
+
+void RulerMarker::setMarkerLocation(double location)
+{
+    if (location == mLocation)
+        return;
+    mLocation = location;
+    if (mRuler)
+        mRuler->update();
+    emit markerLocationChanged(location);
+}
+
+} // namespace pf

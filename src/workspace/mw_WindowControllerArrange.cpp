@@ -1,0 +1,476 @@
+// The Arrange commands of the editing window: z-order, grouping, content alignment, centring, nudges,
+// magnify and rotate gestures and the text-arc toggles. Each is one undo step between two selection
+// mementos. A selected group always moves, scales and turns as a unit with its members.
+#include "workspace/mw_WindowController.h"
+
+#include <QKeyEvent>
+#include <QMenu>
+#include <QNativeGestureEvent>
+
+#include "document/mw_Document.h"
+#include "document/mw_SiteBodyText.h"
+#include "document/mw_SiteGroup.h"
+#include "foundation/CReportError.h"
+#include "model/SSite.h"
+#include "model/mw_SiteFactory.h"
+
+namespace {
+
+constexpr uint16_t kGroupStatus = 1024;
+// A nudge at 100 % zoom moves 32 units; the step shrinks as the zoom grows.
+constexpr double kNudgeScale = 3200.0;
+constexpr double kFullTurn = 65536.0;
+
+struct Alignment
+{
+    const char* id;
+    const char* title;
+    const char* key;
+    quint8 value;
+};
+
+constexpr char kAlignX[] = "alignX";
+constexpr char kAlignY[] = "alignY";
+
+constexpr Alignment kAlignments[] = {
+    {"alignLeft:", "Left", kAlignX, 0},
+    {"alignCenterHorizontally:", "Center Horizontally", kAlignX, 16},
+    {"alignRight:", "Right", kAlignX, 32},
+    {"alignJustifyLetters:", "Justify (Letters)", kAlignX, 48},
+    {"alignJustifyWords:", "Justify (Words)", kAlignX, 64},
+    {"alignStretchHorizontally:", "Stretch Horizontally", kAlignX, 80},
+    {"alignTop:", "Top", kAlignY, 0},
+    {"alignCenterVertically:", "Center Vertically", kAlignY, 1},
+    {"alignBottom:", "Bottom", kAlignY, 2},
+    {"alignJustifyVertically:", "Justify Vertically", kAlignY, 3},
+    {"alignStretchVertically:", "Stretch Vertically", kAlignY, 4},
+};
+
+struct Nudge
+{
+    const char* id;
+    const char* commandName;
+    QPoint direction;
+    int key;
+};
+
+constexpr Nudge kNudges[] = {
+    {"moveSelectedSitesUp:", "Move Sites Up", {0, -1}, Qt::Key_Up},
+    {"moveSelectedSitesDown:", "Move Sites Down", {0, 1}, Qt::Key_Down},
+    {"moveSelectedSitesLeft:", "Move Sites Left", {-1, 0}, Qt::Key_Left},
+    {"moveSelectedSitesRight:", "Move Sites Right", {1, 0}, Qt::Key_Right},
+};
+
+quint8 alignValue(const mw_Site& site, const char* key)
+{
+    return key == kAlignX ? site.alignX() : site.alignY();
+}
+
+mw_SiteList groupMembers(const mw_SiteList& sites)
+{
+    mw_SiteList members;
+    for (const auto& site : sites) {
+        if (const auto* group = dynamic_cast<const mw_SiteGroup*>(site.get())) {
+            const mw_SiteList run = group->subsites();
+            members.insert(members.end(), run.begin(), run.end());
+        }
+    }
+    return members;
+}
+
+// The selected sites bottom first, each group followed by its members: the block the z-order commands
+// take out and put back, so that every group still precedes its members afterwards.
+mw_SiteList zOrderBlock(const mw_SiteList& selected)
+{
+    mw_SiteList block;
+    for (const auto& site : selected) {
+        block.push_back(site);
+        const mw_SiteList members = groupMembers({site});
+        block.insert(block.end(), members.begin(), members.end());
+    }
+    return block;
+}
+
+// Changes the site's geometry. A group gets a new placement object, which carries its members along.
+template <class Change> void changePlacement(mw_Site& site, Change&& change)
+{
+    if (site.siteType() != mw_Site::kGroup) {
+        change(*site.placement());
+        return;
+    }
+    std::shared_ptr<mw_Placement> moved = site.placement()->clone();
+    change(*moved);
+    site.setPlacement(moved);
+}
+
+} // namespace
+
+uint32_t mw_WindowController::getForwardSiteIndex(uint32_t n) const
+{
+    const mw_SiteList& sites = mSelection.sites().arrangedObjects();
+    for (uint32_t i = std::min<uint32_t>(n, uint32_t(sites.size())); i-- > 0;) {
+        if (!sites[i]->memberOfGroup())
+            return i;
+    }
+    return 0;
+}
+
+bool mw_WindowController::checkAlignValue(quint8 value, const char* key) const
+{
+    const mw_SiteList selected = mSelection.selectedSites();
+    return selected.size() == 1 && alignValue(*selected.front(), key) == value;
+}
+
+bool mw_WindowController::isUngroupMenuActive() const
+{
+    const mw_SiteList selected = mSelection.selectedSites();
+    return std::any_of(selected.begin(), selected.end(),
+                       [](const auto& site) { return site->siteType() == mw_Site::kGroup; });
+}
+
+void mw_WindowController::translateSites(const mw_SiteList& sites, const QPointF& delta)
+{
+    for (const auto& member : groupMembers(mSelection.selectedSites()))
+        member->translatePlacementBy(delta);
+    for (const auto& site : sites)
+        site->translatePlacementBy(delta);
+}
+
+void mw_WindowController::registerArrangeActions()
+{
+    const auto add = [this](const char* id, std::function<void(const QVariant&)> command,
+                            pf::Responder::Validate validate = {}) {
+        pf::Responder::addAction(QString::fromLatin1(id), std::move(command), std::move(validate));
+    };
+    const auto selectionNotEmpty = [this] { return !mSelection.selectionIndexes().isEmpty(); };
+
+    // Z-order: the block leaves the page and comes back at the target, as one step.
+    // `target` answers where the block goes in the list without it (kNotFound: on top), from the first
+    // selected index and the block.
+    const auto arrange = [this](const char* commandName,
+                                const std::function<uint32_t(uint32_t, const mw_SiteList&)>& target) {
+        const mw_SiteList selected = mSelection.selectedSites();
+        if (selected.empty())
+            return;
+        mSelection.performBracketed(commandName, [&] {
+            const uint32_t first = mSelection.sites().selectionIndex();
+            const mw_SiteList block = zOrderBlock(selected);
+            const uint32_t at = target(first, block);
+            mSelection.sites().removeObjects(block);
+            const uint32_t count = mSelection.sites().count();
+            const uint32_t index = at == pf::kNotFound ? count : std::min(at, count);
+            mSelection.sites().insertObjects(block, pf::IndexSet::range(index, uint32_t(block.size())));
+            mSelection.removeSubSelectedIndexes(block);
+        });
+    };
+    const auto canBringForward = [this, selectionNotEmpty](pf::ActionState& state) {
+        state.enabled = selectionNotEmpty() && mSelection.canSelectNextSite();
+    };
+    const auto canSendBackward = [this, selectionNotEmpty](pf::ActionState& state) {
+        state.enabled = selectionNotEmpty() && mSelection.canSelectPreviousSite();
+    };
+    add(
+        "arrangeBringToFront:",
+        [arrange](const QVariant&) {
+            arrange("Bring to Front", [](uint32_t, const mw_SiteList&) { return pf::kNotFound; });
+        },
+        canBringForward);
+    add(
+        "arrangeSendToBack:",
+        [arrange](const QVariant&) {
+            arrange("Send to Back", [](uint32_t, const mw_SiteList&) { return 0u; });
+        },
+        canSendBackward);
+    add(
+        "arrangeBringForward:",
+        [this, arrange](const QVariant&) {
+            arrange("Move Forward", [this](uint32_t first, const mw_SiteList& block) {
+                // Above the next top-level site (with its members) over the block; on top when there
+                // is none.
+                const mw_SiteList& sites = mSelection.sites().arrangedObjects();
+                const auto inBlock = [&](uint32_t i) {
+                    return std::find(block.begin(), block.end(), sites[i]) != block.end();
+                };
+                uint32_t next = first;
+                while (next < sites.size() && inBlock(next))
+                    ++next;
+                if (next >= sites.size())
+                    return pf::kNotFound;
+                uint32_t above = next + 1;
+                while (above < sites.size() && sites[above]->memberOfGroup())
+                    ++above;
+                // Counted in the list without the block: less the block's sites below it.
+                uint32_t below = 0;
+                for (uint32_t i = first; i < above; ++i)
+                    below += inBlock(i);
+                return above - below;
+            });
+        },
+        canBringForward);
+    add(
+        "arrangeSendBackward:",
+        [this, arrange](const QVariant&) {
+            arrange("Send Backward",
+                    [this](uint32_t first, const mw_SiteList&) { return getForwardSiteIndex(first); });
+        },
+        canSendBackward);
+
+    // Grouping.
+    add(
+        "arrangeGroup:",
+        [this](const QVariant&) {
+            const mw_SiteList selected = mSelection.selectedSites();
+            if (selected.empty())
+                return;
+            QRectF bounds;
+            for (const auto& site : mSelection.allSelectedSites())
+                bounds = bounds.united(site->placement()->bounds());
+            const APoint pivot{int16_t(int(bounds.x() + bounds.width() / 2)),
+                               int16_t(int(bounds.y() + bounds.height() / 2))};
+            const HORef<SSite> model = mw_SiteFactory::ConstructSite(
+                SSite::kGroupKind, kGroupStatus, pivot, uint16_t(int(bounds.width())),
+                uint16_t(int(bounds.height())), 0, nullptr);
+            const auto group = std::dynamic_pointer_cast<mw_SiteGroup>(mw_Site::siteWithSSiteRef(model));
+            if (!group) {
+                CReportError::ReportError(QStringLiteral("No group site"), __FILE__, __LINE__);
+                return;
+            }
+            mSelection.performBracketed("Group", [&] {
+                mSelection.sites().insertObject(group, mSelection.sites().selectionIndex());
+                mSelection.deselectAll();
+                mSelection.sites().setSelectionIndex(group->addSubsites(selected));
+            });
+            recordUsageEvent(85, QStringLiteral("group"));
+        },
+        [this](pf::ActionState& state) { state.enabled = mSelection.selectionIndexes().count() > 1; });
+    add(
+        "arrangeUngroup:",
+        [this](const QVariant&) {
+            mw_SiteList groups;
+            for (const auto& site : mSelection.selectedSites()) {
+                if (site->siteType() == mw_Site::kGroup)
+                    groups.push_back(site);
+            }
+            mSelection.performBracketed("Ungroup", [&] {
+                for (const auto& site : groups) {
+                    auto* group = dynamic_cast<mw_SiteGroup*>(site.get());
+                    if (!group)
+                        continue;
+                    pf::IndexSet selection = mSelection.selectionIndexes();
+                    selection.add(group->removeSubsitesLink());
+                    mSelection.sites().setSelectionIndexes(selection);
+                    mSelection.sites().removeObjects({site});
+                }
+            });
+            recordUsageEvent(85, QStringLiteral("ungroup"));
+        },
+        [this](pf::ActionState& state) { state.enabled = isUngroupMenuActive(); });
+
+    // Content alignment: on the selected sites and on the members of the selected groups.
+    for (const Alignment& alignment : kAlignments) {
+        add(
+            alignment.id,
+            [this, alignment](const QVariant&) {
+                const mw_SiteList all = mSelection.allSelectedSites();
+                mSelection.performBracketed(alignment.title, [&] {
+                    for (const auto& site : all) {
+                        if (alignment.key == kAlignX)
+                            site->setAlignX(alignment.value);
+                        else
+                            site->setAlignY(alignment.value);
+                    }
+                });
+                recordUsageEvent(81, QStringLiteral("align"));
+            },
+            [this, alignment, selectionNotEmpty](pf::ActionState& state) {
+                state.enabled = selectionNotEmpty();
+                state.checkable = true;
+                state.checked = checkAlignValue(alignment.value, alignment.key);
+            });
+    }
+
+    // Centring: each selected site, a group with its members.
+    const auto centre = [this](const char* commandName, bool horizontal,
+                               const std::function<double()>& value) {
+        const mw_SiteList selected = mSelection.selectedSites();
+        if (selected.empty())
+            return;
+        const double to = value();
+        mSelection.performBracketed(commandName, [&] {
+            for (const auto& site : selected) {
+                changePlacement(*site, [&](mw_Placement& placement) {
+                    horizontal ? placement.setXPos(to) : placement.setYPos(to);
+                });
+            }
+        });
+    };
+    const auto hasSelection = [selectionNotEmpty](pf::ActionState& state) {
+        state.enabled = selectionNotEmpty();
+    };
+    const auto severalSelected = [this](pf::ActionState& state) {
+        state.enabled = mSelection.selectionIndexes().count() > 1;
+    };
+    const auto firstSelected = [this](bool horizontal) {
+        const mw_SiteList selected = mSelection.selectedSites();
+        return horizontal ? selected.front()->placement()->xPos() : selected.front()->placement()->yPos();
+    };
+    add(
+        "arrangeMoveToHorizontalCenter:",
+        [centre](const QVariant&) { centre("Move To Horizontal Center", true, [] { return 0.0; }); },
+        hasSelection);
+    add(
+        "arrangeMoveToVerticalCenter:",
+        [centre](const QVariant&) { centre("Move To Vertical Center", false, [] { return 0.0; }); },
+        hasSelection);
+    add(
+        "arrangeAlignCenterHorizontal:",
+        [centre, firstSelected](const QVariant&) {
+            centre("Align Centers Horizontal", true, [firstSelected] { return firstSelected(true); });
+        },
+        severalSelected);
+    add(
+        "arrangeAlignCenterVertical:",
+        [centre, firstSelected](const QVariant&) {
+            centre("Align Centers Vertical", false, [firstSelected] { return firstSelected(false); });
+        },
+        severalSelected);
+
+    // Nudges, by a step that keeps their distance on screen the same at every zoom.
+    for (const Nudge& nudge : kNudges) {
+        add(nudge.id, [this, nudge](const QVariant&) {
+            const mw_SiteList selected = mSelection.selectedSites();
+            if (selected.empty())
+                return;
+            const double step = kNudgeScale / (zoom() > 1 ? zoom() : 1);
+            mSelection.performBracketed(nudge.commandName,
+                                        [&] { translateSites(selected, QPointF(nudge.direction) * step); });
+        });
+    }
+
+    // Gestures.
+    const auto transform = [this](const char* commandName, const std::function<void(mw_Placement&)>& change) {
+        const mw_SiteList selected = mSelection.selectedSites();
+        mSelection.performBracketed(commandName, [&] {
+            for (const auto& site : selected)
+                changePlacement(*site, change);
+        });
+    };
+    add("magnifyWithFactor:", [transform](const QVariant& factor) {
+        const double f = factor.toDouble();
+        transform("Magnification", [f](mw_Placement& placement) {
+            const QSizeF size = placement.size();
+            placement.setWidth(size.width() * f);
+            placement.setHeight(size.height() * f);
+        });
+    });
+    add("rotateInDegrees:", [transform](const QVariant& degrees) {
+        const double d = degrees.toDouble();
+        transform("Rotation", [d](mw_Placement& placement) {
+            placement.setBaselineAngle(placement.baselineAngle() - d / 360.0 * kFullTurn);
+        });
+    });
+
+    // Text on arcs: the arc of the toggle, or straight again.
+    const auto toggleArc = [this](const char* commandName, int arcType) {
+        const mw_SiteList selected = mSelection.selectedSites();
+        mSelection.performBracketed(commandName, [&] {
+            for (const auto& site : selected) {
+                if (!dynamic_cast<mw_SiteBodyText*>(site.get()))
+                    continue;
+                mw_Placement& placement = *site->placement();
+                placement.convertPlacementTypeTo(
+                    placement.placementType() == arcType ? mw_Placement::kRectangleType : arcType);
+            }
+        });
+    };
+    const auto oneBodyText = [this](pf::ActionState& state) {
+        const mw_SiteList selected = mSelection.selectedSites();
+        state.enabled = selected.size() == 1 && selected.front()->siteType() == mw_Site::kBodyText;
+    };
+    add(
+        "toggleTextClockwise:",
+        [toggleArc](const QVariant&) { toggleArc("Toggle CW", mw_Placement::kClockwiseArcType); },
+        oneBodyText);
+    add(
+        "toggleTextCounterClockwise:",
+        [toggleArc](const QVariant&) { toggleArc("Toggle CCW", mw_Placement::kCounterclockwiseArcType); },
+        oneBodyText);
+}
+
+bool mw_WindowController::handleCommandKey(const QKeyEvent& key)
+{
+    if (key.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))
+        return false;
+    for (const Nudge& nudge : kNudges) {
+        // Without a selection the arrows scroll the page.
+        if (key.key() == nudge.key && !mSelection.selectionIndexes().isEmpty()) {
+            tryToPerform(QString::fromLatin1(nudge.id));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool mw_WindowController::handleGesture(const QNativeGestureEvent& gesture)
+{
+    const bool selected = !mSelection.selectionIndexes().isEmpty();
+    switch (gesture.gestureType()) {
+    case Qt::ZoomNativeGesture:
+        if (selected)
+            tryToPerform(QStringLiteral("magnifyWithFactor:"), 1.0 + gesture.value());
+        return true;
+    case Qt::RotateNativeGesture:
+        if (selected)
+            tryToPerform(QStringLiteral("rotateInDegrees:"), gesture.value());
+        return true;
+    case Qt::SwipeNativeGesture:
+        // The angle of the swipe: 0 to the right, 180 to the left.
+        if (gesture.value() > 90 && gesture.value() < 270)
+            tryToPerform(QStringLiteral("nextPanel:"));
+        else
+            tryToPerform(QStringLiteral("prevPanel:"));
+        return true;
+    default:
+        return false;
+    }
+}
+
+void mw_WindowController::addArrangeMenuItems(QMenu* arrange)
+{
+    // The window's own items (hide, unhide) go below the arrangement commands.
+    const QList<QAction*> own = arrange->actions();
+    for (QAction* action : own)
+        arrange->removeAction(action);
+    addCommand(arrange, uiText("Bring to Front"), QStringLiteral("arrangeBringToFront:"),
+               QKeySequence(QStringLiteral("Ctrl+Shift+]")));
+    addCommand(arrange, uiText("Move Forward"), QStringLiteral("arrangeBringForward:"),
+               QKeySequence(QStringLiteral("Ctrl+]")));
+    addCommand(arrange, uiText("Send Backward"), QStringLiteral("arrangeSendBackward:"),
+               QKeySequence(QStringLiteral("Ctrl+[")));
+    addCommand(arrange, uiText("Send to Back"), QStringLiteral("arrangeSendToBack:"),
+               QKeySequence(QStringLiteral("Ctrl+Shift+[")));
+    arrange->addSeparator();
+    addCommand(arrange, uiText("Group"), QStringLiteral("arrangeGroup:"),
+               QKeySequence(QStringLiteral("Ctrl+G")));
+    addCommand(arrange, uiText("Ungroup"), QStringLiteral("arrangeUngroup:"),
+               QKeySequence(QStringLiteral("Ctrl+Shift+G")));
+    arrange->addSeparator();
+    QMenu* align = arrange->addMenu(uiText("Align Content"));
+    connect(align, &QMenu::aboutToShow, &mValidator, &pf::ActionValidator::validateNow);
+    for (const Alignment& alignment : kAlignments) {
+        if (alignment.key == kAlignY && alignment.value == 0)
+            align->addSeparator();
+        addCommand(align, uiText(alignment.title), QString::fromLatin1(alignment.id));
+    }
+    addCommand(arrange, uiText("Move To Horizontal Center"),
+               QStringLiteral("arrangeMoveToHorizontalCenter:"));
+    addCommand(arrange, uiText("Move To Vertical Center"), QStringLiteral("arrangeMoveToVerticalCenter:"));
+    addCommand(arrange, uiText("Align Centers Horizontal"), QStringLiteral("arrangeAlignCenterHorizontal:"));
+    addCommand(arrange, uiText("Align Centers Vertical"), QStringLiteral("arrangeAlignCenterVertical:"));
+    arrange->addSeparator();
+    addCommand(arrange, uiText("Text on Clockwise Arc"), QStringLiteral("toggleTextClockwise:"));
+    addCommand(arrange, uiText("Text on Counter-Clockwise Arc"),
+               QStringLiteral("toggleTextCounterClockwise:"));
+    arrange->addSeparator();
+    arrange->addActions(own);
+}

@@ -1,0 +1,332 @@
+#include "workspace/mw_WindowControllerClipboard.h"
+
+#include <vector>
+
+#include <QCborArray>
+#include <QCborValue>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include "document/mw_Document.h"
+#include "document/mw_SiteBodyText.h"
+#include "document/mw_SiteGroup.h"
+#include "foundation/CReportError.h"
+#include "platform/DocumentInteraction.h"
+#include "platform/StringTable.h"
+#include "platform/UndoManager.h"
+#include "workspace/mw_PasteboardManager.h"
+#include "workspace/mw_PasteboardTypes.h"
+#include "workspace/mw_WindowController.h"
+
+namespace {
+
+using namespace mw_PasteboardTypes;
+
+QString uiText(const char* text)
+{
+    return pf::StringTable::string(pf::StringTable::kDefault, QString::fromUtf8(text),
+                                   QString::fromUtf8(text));
+}
+
+const QMimeData* pasteboardOf(const QVariant& argument)
+{
+    return argument.value<mw_PasteboardArgument>().pasteboard;
+}
+
+// Groups in the list hold exactly the flagged sites after them (nested groups inside their outer
+// run), and no flagged site stands outside a group.
+bool hasWholeGroups(const mw_SiteList& sites)
+{
+    std::vector<std::size_t> runEnds;
+    for (std::size_t i = 0; i < sites.size(); ++i) {
+        while (!runEnds.empty() && runEnds.back() == i)
+            runEnds.pop_back();
+        const mw_Site& site = *sites[i];
+        if (site.memberOfGroup() != !runEnds.empty())
+            return false;
+        if (site.siteType() != mw_Site::kGroup)
+            continue;
+        const int count = site.countOfGroupedSites();
+        if (count < 0 || std::size_t(count) > sites.size() - i - 1)
+            return false;
+        const std::size_t end = i + 1 + std::size_t(count);
+        if (!runEnds.empty() && end > runEnds.back())
+            return false;
+        if (count > 0)
+            runEnds.push_back(end);
+    }
+    return true;
+}
+
+} // namespace
+
+mw_WindowControllerClipboard::mw_WindowControllerClipboard(mw_WindowController& controller)
+    : QObject(&controller), mController(controller)
+{
+    registerActions();
+    // Asking the clipboard what it holds may wait on another program: ask once per change only.
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+        connect(clipboard, &QClipboard::dataChanged, this, [this, &controller] {
+            updateCanPaste();
+            controller.validator().scheduleValidation();
+        });
+    }
+    updateCanPaste();
+}
+
+void mw_WindowControllerClipboard::updateCanPaste()
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+    mCanPaste =
+        data && !mw_PasteboardManager::applicationManager().actionForAvailablePasteboardType(data).isEmpty();
+}
+
+mw_WindowControllerClipboard::~mw_WindowControllerClipboard() = default;
+
+void mw_WindowControllerClipboard::registerActions()
+{
+    pf::Responder& responder = mController;
+    const auto hasSelection = [this](pf::ActionState& state) {
+        state.enabled = !mController.selection().selectionIndexes().isEmpty();
+    };
+    responder.addAction(
+        QStringLiteral("copy:"), [this](const QVariant&) { copy(); }, hasSelection);
+    responder.addAction(
+        QStringLiteral("cut:"), [this](const QVariant&) { cut(); }, hasSelection);
+    responder.addAction(
+        QStringLiteral("delete:"), [this](const QVariant&) { deleteSelection(); }, hasSelection);
+    responder.addAction(
+        QStringLiteral("paste:"),
+        [this](const QVariant&) {
+            const QClipboard* clipboard = QGuiApplication::clipboard();
+            if (clipboard)
+                mw_PasteboardManager::applicationManager().paste(mController, clipboard->mimeData());
+        },
+        [this](pf::ActionState& state) { state.enabled = mCanPaste; });
+    responder.addAction(QStringLiteral("pasteSiteListPboardType:"), [this](const QVariant& argument) {
+        pasteSiteListPboardType(pasteboardOf(argument));
+    });
+    responder.addAction(QStringLiteral("pasteRTFPboardType:"),
+                        [this](const QVariant& argument) { pasteRTFPboardType(pasteboardOf(argument)); });
+    responder.addAction(QStringLiteral("pasteStringPboardType:"),
+                        [this](const QVariant& argument) { pasteStringPboardType(pasteboardOf(argument)); });
+    // Pictures are placed by dropping them; pasting one does nothing.
+    responder.addAction(QStringLiteral("pasteTIFFPboardType:"), [](const QVariant&) {});
+}
+
+// Copy, cut and delete
+
+void mw_WindowControllerClipboard::copy()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return;
+    }
+    auto data = std::make_unique<QMimeData>();
+    if (copySelectedSitesToPboard(data.get()))
+        clipboard->setMimeData(data.release());
+}
+
+bool mw_WindowControllerClipboard::copySelectedSitesToPboard(QMimeData* pasteboard) const
+{
+    if (!pasteboard) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return false;
+    }
+    pasteboard->clear();
+    const mw_SiteList selected = mController.selection().selectedSites();
+    const QByteArray list = pasteboardDataForSites(selected);
+    if (list.isEmpty()) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return false;
+    }
+    pasteboard->setData(QLatin1StringView(kSiteListPBoardType), list);
+    // Other types come from the first selected site that supplies them.
+    for (const char* type : {kRTFPboardType, kStringPboardType, kTIFFPboardType, kPostScriptPboardType}) {
+        const QString format = QLatin1StringView(type);
+        for (const auto& site : selected) {
+            if (!site->isSupportedPasteboardType(format))
+                continue;
+            const QByteArray bytes = site->dataForPasteboardType(format);
+            if (bytes.isEmpty())
+                CReportError::ReportError(__FILE__, __LINE__);
+            else
+                pasteboard->setData(format, bytes);
+            break;
+        }
+    }
+    return true;
+}
+
+void mw_WindowControllerClipboard::cut()
+{
+    mController.selection().performBracketed("Cut", [this] {
+        copy();
+        deleteSelection();
+    });
+}
+
+void mw_WindowControllerClipboard::deleteSelection()
+{
+    mw_SiteSelection& selection = mController.selection();
+    const mw_SiteList selected = selection.selectedSites();
+    if (selected.empty())
+        return;
+    selection.performBracketed("Delete", [&] {
+        for (const auto& site : selected) {
+            if (const auto* group = dynamic_cast<const mw_SiteGroup*>(site.get())) {
+                if (const mw_SiteList members = group->subsites(); !members.empty())
+                    selection.sites().removeObjects(members);
+            }
+        }
+        // The selection followed its sites through the removals above.
+        selection.sites().removeObjectsAtArrangedObjectIndexes(selection.selectionIndexes());
+    });
+}
+
+// Paste
+
+bool mw_WindowControllerClipboard::pasteSiteListPboardType(const QMimeData* pasteboard)
+{
+    const QString format = QLatin1StringView(kSiteListPBoardType);
+    if (!pasteboard || !pasteboard->hasFormat(format)) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return false;
+    }
+    mw_SiteSelection& selection = mController.selection();
+    if (!selection.panel()) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return false;
+    }
+    const mw_SiteList sites = sitesFromPasteboardData(pasteboard->data(format));
+    if (sites.empty()) {
+        refuse(uiText("The clipboard holds items that cannot be pasted."));
+        return false;
+    }
+    selection.performBracketed("Paste", [&] {
+        selection.sites().addObjects(sites);
+        mw_SiteList topLevel;
+        for (const auto& site : sites) {
+            if (!site->memberOfGroup())
+                topLevel.push_back(site);
+        }
+        selection.sites().setSelectedObjects(topLevel);
+    });
+    return true;
+}
+
+bool mw_WindowControllerClipboard::pasteRTFPboardType(const QMimeData* pasteboard)
+{
+    if (!pasteboard) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return false;
+    }
+    QByteArray rtf = pasteboard->data(QLatin1StringView(kRTFPboardType));
+    if (rtf.isEmpty())
+        rtf = pasteboard->data(QStringLiteral("application/rtf"));
+    if (rtf.isEmpty()) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return false;
+    }
+    return pasteText([&](mw_Site& site) {
+        if (auto* text = qobject_cast<mw_SiteBodyText*>(&site))
+            text->setRtfText(rtf);
+    });
+}
+
+bool mw_WindowControllerClipboard::pasteStringPboardType(const QMimeData* pasteboard)
+{
+    if (!pasteboard || !pasteboard->hasText()) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return false;
+    }
+    const QString string = pasteboard->text();
+    return pasteText([&](mw_Site& site) {
+        if (auto* text = qobject_cast<mw_SiteBodyText*>(&site))
+            text->setText(string);
+    });
+}
+
+bool mw_WindowControllerClipboard::pasteText(const std::function<void(mw_Site&)>& setText)
+{
+    // The insert command makes the text site (its own bracket and usage event).
+    if (!mController.tryToPerform(QStringLiteral("insertBodyText:"))) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return false;
+    }
+    const mw_SiteList selected = mController.selection().selectedSites();
+    if (selected.size() == 1)
+        setText(*selected.front());
+    if (mw_Document* document = mController.document())
+        document->undoManager()->setActionName(pf::StringTable::commandName("Paste"));
+    return true;
+}
+
+void mw_WindowControllerClipboard::refuse(const QString& message) const
+{
+    CReportError::ReportError(message, __FILE__, __LINE__);
+    if (pf::DocumentInteraction* interaction = pf::DocumentInteraction::installed())
+        interaction->showAlert(mController.document(), pf::DocumentInteraction::AlertStyle::Warning, message,
+                               {});
+}
+
+// The site-list data
+
+QByteArray mw_WindowControllerClipboard::pasteboardDataForSites(const mw_SiteList& sites)
+{
+    QCborArray list;
+    const auto append = [&list](const mw_Site& site) {
+        const QCborMap archive = site.encode();
+        if (archive.isEmpty())
+            return false;
+        list.append(archive);
+        return true;
+    };
+    for (const auto& site : sites) {
+        if (!site || !append(*site)) {
+            CReportError::ReportError(__FILE__, __LINE__);
+            return {};
+        }
+        if (const auto* group = dynamic_cast<const mw_SiteGroup*>(site.get())) {
+            for (const auto& member : group->subsites()) {
+                if (!append(*member)) {
+                    CReportError::ReportError(__FILE__, __LINE__);
+                    return {};
+                }
+            }
+        }
+    }
+    return QCborValue(list).toCbor();
+}
+
+mw_SiteList mw_WindowControllerClipboard::sitesFromPasteboardData(const QByteArray& data)
+{
+    if (data.isEmpty() || data.size() > kMaximumSiteListSize) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return {};
+    }
+    QCborParserError error;
+    const QCborValue value = QCborValue::fromCbor(data, &error);
+    if (error.error != QCborError::NoError || !value.isArray() || value.toArray().isEmpty()) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return {};
+    }
+    mw_SiteList sites;
+    for (const QCborValue& archive : value.toArray()) {
+        std::shared_ptr<mw_Site> site = mw_Site::decode(archive);
+        if (!site) {
+            CReportError::ReportError(__FILE__, __LINE__);
+            return {};
+        }
+        sites.push_back(std::move(site));
+    }
+    if (!hasWholeGroups(sites)) {
+        CReportError::ReportError(QStringLiteral("A pasted group does not hold its members"), __FILE__,
+                                  __LINE__);
+        return {};
+    }
+    return sites;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+
+#include <QByteArray>
+#include <QObject>
+
+#include "document/mw_Site.h"
+
+class QMimeData;
+class mw_WindowController;
+
+// The clipboard commands of a document window: copy:, cut:, delete: and the paste actions that
+// Paste picks through the pasteboard manager (pasteSiteListPboardType:, pasteRTFPboardType:,
+// pasteStringPboardType:, pasteTIFFPboardType:), registered on the window's responder.
+//
+// The site list on the clipboard is a CBOR array of archived sites: the selected sites in selection
+// order, each selected group followed by its members. What the clipboard holds may come from any
+// program, so the whole list is decoded and checked before anything is pasted.
+class mw_WindowControllerClipboard : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Larger site lists are refused.
+    static constexpr qsizetype kMaximumSiteListSize = 256 * 1024 * 1024;
+
+    explicit mw_WindowControllerClipboard(mw_WindowController& controller);
+    ~mw_WindowControllerClipboard() override;
+
+    void copy();
+    // One undo step "Cut".
+    void cut();
+    // One undo step "Delete": the members of selected groups, then the selected sites.
+    void deleteSelection();
+    // Writes the selection to the pasteboard in place of what it held; false (reported) when there
+    // is no pasteboard or the selection cannot be archived.
+    bool copySelectedSitesToPboard(QMimeData* pasteboard) const;
+    // Appends the pasteboard's sites on top as one undo step "Paste"; false, with nothing changed,
+    // when the pasteboard's site list does not decode.
+    bool pasteSiteListPboardType(const QMimeData* pasteboard);
+    // A new text site holding the RTF or the string; undo step "Paste".
+    bool pasteRTFPboardType(const QMimeData* pasteboard);
+    bool pasteStringPboardType(const QMimeData* pasteboard);
+
+    // The site-list data of the sites (each group followed by its members); empty (reported) when a
+    // site cannot be archived.
+    [[nodiscard]] static QByteArray pasteboardDataForSites(const mw_SiteList& sites);
+    // New sites from site-list data: empty (reported) unless the data is a whole, well-formed list
+    // whose groups hold exactly their flagged members.
+    [[nodiscard]] static mw_SiteList sitesFromPasteboardData(const QByteArray& data);
+
+private:
+    void registerActions();
+    void updateCanPaste();
+    bool pasteText(const std::function<void(mw_Site&)>& setText);
+    void refuse(const QString& message) const;
+
+    mw_WindowController& mController;
+    bool mCanPaste = false;
+};

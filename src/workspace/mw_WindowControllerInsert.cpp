@@ -1,0 +1,356 @@
+// The Insert commands of the editing window: each makes a new site on the current page as one undo
+// step that brings the page and selection back, and records its usage event.
+#include "workspace/mw_WindowController.h"
+
+#include <algorithm>
+
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+
+#include "document/mw_Document.h"
+#include "document/mw_DocumentCommands.h"
+#include "document/mw_GraphicBrowser.h"
+#include "document/mw_GraphicPaths.h"
+#include "document/mw_SiteGraphic.h"
+#include "document/mw_SiteKeys.h"
+#include "document/mw_SitePhotoFrame.h"
+#include "document/mw_SiteStipplex.h"
+#include "engine/catalogues/colorRegistryNSColorExt.h"
+#include "engine/effectobjects/mw_EffectStipplex.h"
+#include "foundation/CReportError.h"
+#include "foundation/ns_ImageExt.h"
+#include "platform/StringTable.h"
+#include "workspace/mw_WindowServices.h"
+
+namespace {
+
+using namespace mw_SiteKeys;
+using mw_WindowServices::BasicShape;
+using mw_WindowServices::GraphicCollection;
+
+constexpr uint8_t kAlignDefault = 255;
+constexpr uint8_t kAlignStretchBoth = 84;
+constexpr uint16_t kBasicShapeStatus = 4;
+constexpr uint16_t kBorderStatus = 8;
+constexpr uint16_t kBackgroundStatus = 16;
+constexpr uint16_t kBasicShapeCategory = 24;
+// The frame's inner colour and its edge, palette codes.
+constexpr uint8_t kFrameInnerColor = 0;
+constexpr uint8_t kFrameEdgeColor = 17;
+
+enum class Position
+{
+    Top,
+    Bottom,
+};
+
+// A usage event, with or without its message.
+struct UsageEvent
+{
+    int identifier = 0;
+    const char* message = nullptr;
+};
+
+// A graphic file chosen for a new site: its name and its path inside the clip-art folder.
+struct ChosenGraphic
+{
+    QString name;
+    QString path;
+    QString absolutePath;
+};
+
+std::optional<ChosenGraphic> graphicOfFile(const QString& file)
+{
+    // Only files of the clip-art folder can be linked by their relative path.
+    const QString relative = mw_GraphicPaths::relativeToGraphicPathOfPath(file);
+    if (relative.isEmpty()) {
+        CReportError::ReportError(QStringLiteral("Not a file of the clip-art folder: %1").arg(file), __FILE__,
+                                  __LINE__);
+        return std::nullopt;
+    }
+    return ChosenGraphic{QFileInfo(file).fileName(), relative, file};
+}
+
+// Runs the picker over the collection; nothing when the person cancels (silently) or it fails.
+std::optional<ChosenGraphic> pickGraphic(GraphicCollection collection)
+{
+    const auto& prompt = mw_WindowServices::services().promptForUrl;
+    if (!prompt) {
+        CReportError::ReportError(QStringLiteral("No graphic picker"), __FILE__, __LINE__);
+        return std::nullopt;
+    }
+    const std::optional<QUrl> url = prompt(collection);
+    if (!url) {
+        CReportError::ReportError(QStringLiteral("No graphic collection to pick from"), __FILE__, __LINE__);
+        return std::nullopt;
+    }
+    if (url->isEmpty())
+        return std::nullopt;
+    return graphicOfFile(url->toLocalFile());
+}
+
+std::optional<ChosenGraphic> fixedShape(BasicShape shape)
+{
+    const auto& paths = mw_WindowServices::services().basicShapePath;
+    const QString path = paths ? paths(shape) : QString();
+    if (path.isEmpty())
+        return std::nullopt;
+    return graphicOfFile(path);
+}
+
+mw_SiteParameters graphicParameters(int siteType, const std::shared_ptr<mw_Placement>& placement,
+                                    uint16_t status, uint8_t alignment, const ChosenGraphic& graphic)
+{
+    mw_SiteParameters parameters{siteType, status, placement, {}};
+    parameters.extra.insert(QLatin1StringView(kSitePropertyGraphicNameKey), graphic.name);
+    parameters.extra.insert(QLatin1StringView(kSitePropertyGraphicPathKey), graphic.path);
+    parameters.extra.insert(QLatin1StringView(kSiteCreationInternalStatusKey), status);
+    parameters.extra.insert(QLatin1StringView(kSitePropertyAlignmentKey), alignment);
+    return parameters;
+}
+
+// A placement of the current page's size, centred on it.
+std::shared_ptr<mw_Placement> panelSizedPlacement(const mw_Panel& panel, QSizeF size = {})
+{
+    auto placement = mw_Placement::create();
+    placement->setSize(size.isEmpty() ? panel.placement().size() : size);
+    return placement;
+}
+
+// The page's size, shrunk to the frame picture's aspect ratio when its file tells its pixel size.
+// Nothing when the file reports a zero side.
+std::optional<QSizeF> photoFrameSize(const mw_Panel& panel, const QString& file)
+{
+    const QSizeF page = panel.placement().size();
+    const QVariantMap properties = ns_ImageExt::metaDataOfImageFile(file);
+    const QVariant width = properties.value(QStringLiteral("PixelWidth"));
+    const QVariant height = properties.value(QStringLiteral("PixelHeight"));
+    if (!width.isValid() || !height.isValid())
+        return page;
+    const double iw = width.toDouble();
+    const double ih = height.toDouble();
+    if (iw <= 0 || ih <= 0) {
+        CReportError::ReportError(QStringLiteral("A frame picture without size: %1").arg(file), __FILE__,
+                                  __LINE__);
+        return std::nullopt;
+    }
+    const double scale = std::min(page.width() / iw, page.height() / ih);
+    return QSizeF(iw * scale, ih * scale);
+}
+
+// Puts the new site on the page between two selection mementos, names the step and records the event.
+void insertSite(mw_WindowController& window, const std::shared_ptr<mw_Site>& site, Position position,
+                const char* commandName, UsageEvent event, bool selectOnlyIt = false)
+{
+    mw_SiteSelection& selection = window.selection();
+    if (!site || !selection.panel()) {
+        CReportError::ReportError(
+            QStringLiteral("Nothing inserted for \"%1\"").arg(QLatin1StringView(commandName)), __FILE__,
+            __LINE__);
+        return;
+    }
+    selection.performBracketed(commandName, [&] {
+        if (position == Position::Top)
+            selection.sites().addObject(site);
+        else
+            selection.sites().insertObject(site, 0);
+        if (selectOnlyIt)
+            selection.sites().setSelectedObjects({site});
+    });
+    mw_WindowController::recordUsageEvent(event.identifier,
+                                          event.message ? QString::fromLatin1(event.message) : QString());
+}
+
+void insertBasicShape(mw_WindowController& window, const std::optional<ChosenGraphic>& graphic,
+                      uint8_t alignment, const char* commandName, UsageEvent event)
+{
+    if (!graphic)
+        return;
+    mw_SiteParameters parameters = graphicParameters(
+        mw_Site::kBasicShape, mw_Placement::defaultPlacementLarge(), kBasicShapeStatus, alignment, *graphic);
+    parameters.extra.insert(QLatin1StringView(kSiteCreationMiscGraphicCategoryKey), kBasicShapeCategory);
+    insertSite(window, mw_Site::siteWithParameters(parameters), Position::Top, commandName, event);
+}
+
+void insertPanelGraphic(mw_WindowController& window, GraphicCollection collection, uint16_t status,
+                        const char* commandName, UsageEvent event)
+{
+    const std::shared_ptr<mw_Panel> panel = window.currentPanel();
+    if (!panel)
+        return;
+    const std::optional<ChosenGraphic> graphic = pickGraphic(collection);
+    if (!graphic)
+        return;
+    const mw_SiteParameters parameters =
+        graphicParameters(mw_Site::kGraphic, panelSizedPlacement(*panel), status, kAlignDefault, *graphic);
+    insertSite(window, mw_Site::siteWithParameters(parameters), Position::Bottom, commandName, event);
+}
+
+// A fill site with the content alignment, which the fill kind does not read from its parameters.
+std::shared_ptr<mw_Site> newFill(const std::shared_ptr<mw_Placement>& placement, uint16_t status,
+                                 std::optional<uint8_t> alignment)
+{
+    std::shared_ptr<mw_Site> site = mw_Site::siteWithParameters({mw_Site::kFill, status, placement, {}});
+    if (site && alignment) {
+        site->setAlignX(quint8(*alignment & 0xF0));
+        site->setAlignY(quint8(*alignment & 0x0F));
+    }
+    return site;
+}
+
+void insertFrame(mw_WindowController& window)
+{
+    std::shared_ptr<mw_Site> site = newFill(mw_Placement::defaultPlacementLarge(), 0, kAlignStretchBoth);
+    auto* fill = dynamic_cast<mw_SiteStipplex*>(site.get());
+    std::shared_ptr<mw_EffectStipplex> effect = mw_EffectStipplex::defaultEffectForSiteType(mw_Site::kFill);
+    if (!fill || !effect) {
+        CReportError::ReportError(QStringLiteral("No frame effect"), __FILE__, __LINE__);
+        return;
+    }
+    effect->setColor(colorRegistryNSColorExt::colorFromDapColor(kFrameInnerColor), 2);
+    effect->setColor(colorRegistryNSColorExt::colorFromDapColor(kFrameEdgeColor), 3);
+    fill->setEffect(effect);
+    insertSite(window, site, Position::Top, "Insert Frame", {115});
+}
+
+void insertPhotoFrame(mw_WindowController& window)
+{
+    const std::shared_ptr<mw_Panel> panel = window.currentPanel();
+    if (!panel)
+        return;
+    const std::optional<ChosenGraphic> graphic = pickGraphic(GraphicCollection::PhotoFrames);
+    if (!graphic)
+        return;
+    const std::optional<QSizeF> size = photoFrameSize(*panel, graphic->absolutePath);
+    if (!size)
+        return;
+    mw_SiteParameters parameters =
+        graphicParameters(mw_Site::kPhotoFrame, panelSizedPlacement(*panel, *size),
+                          mw_SitePhotoFrame::kDefaultInternalStatus, kAlignDefault, *graphic);
+    parameters.extra.insert(QLatin1StringView(kSitePropertyPFPhotoPlacementValueKey),
+                            QVariant::fromValue(PhotoPlacement{}));
+    insertSite(window, mw_Site::siteWithParameters(parameters), Position::Top, "Insert Photo Frame", {118},
+               true);
+}
+
+} // namespace
+
+void mw_WindowController::recordUsageEvent(int identifier, const QString& message)
+{
+    if (const auto& record = mw_DocumentCommands::services().recordEvent)
+        record(mw_DocumentCommands::kUsageEventType, identifier, message);
+}
+
+void mw_WindowController::pictureTakerDidEnd(int returnCode, const QImage& image)
+{
+    if (returnCode != 1)
+        return;
+    if (image.isNull()) {
+        CReportError::ReportError(QStringLiteral("The picture taker gave no picture"), __FILE__, __LINE__);
+        return;
+    }
+    std::shared_ptr<mw_Site> site = mw_SiteGraphic::graphicSiteWithImage(image);
+    if (site)
+        site->placement()->setPivot(QPointF(0, 0));
+    insertSite(*this, site, Position::Top, "Import Graphic", {21});
+}
+
+void mw_WindowController::registerInsertActions()
+{
+    const auto add = [this](const char* id, std::function<void()> command) {
+        pf::Responder::addAction(QString::fromLatin1(id),
+                                 [command = std::move(command)](const QVariant&) { command(); });
+    };
+    add("insertBodyText:", [this] {
+        mw_SiteParameters parameters{mw_Site::kBodyText, 0, mw_Placement::defaultPlacementNormal(), {}};
+        parameters.extra.insert(QLatin1StringView(kSitePropertyTextKey),
+                                pf::StringTable::string(pf::StringTable::kDefault,
+                                                        QStringLiteral("DefaultBodyText"),
+                                                        QStringLiteral("Your text here")));
+        parameters.extra.insert(QLatin1StringView(kSitePropertyAlignmentKey), kAlignDefault);
+        insertSite(*this, mw_Site::siteWithParameters(parameters), Position::Top, "Insert Text", {41});
+    });
+    add("insertBasicShapes:", [this] {
+        insertBasicShape(*this, pickGraphic(GraphicCollection::BasicShapes), kAlignStretchBoth,
+                         "Insert Basic Shape", {110, "inserts a basic shape triangle"});
+    });
+    add("insertTriangle:", [this] {
+        insertBasicShape(*this, fixedShape(BasicShape::Triangle), kAlignDefault, "Insert Basic Shape",
+                         {111, "inserts triangle"});
+    });
+    add("insertEllipse:", [this] {
+        insertBasicShape(*this, fixedShape(BasicShape::Circle), kAlignDefault, "Insert Ellipse",
+                         {112, "inserts ellipse"});
+    });
+    add("insertRectangle:", [this] {
+        insertBasicShape(*this, fixedShape(BasicShape::Square), kAlignDefault, "Insert Rectangle",
+                         {113, "inserts rectangle"});
+    });
+    add("insertBorder:", [this] {
+        insertPanelGraphic(*this, GraphicCollection::Borders, kBorderStatus, "Insert Border",
+                           {33, "inserts border"});
+    });
+    add("insertGraphicBackground:", [this] {
+        insertPanelGraphic(*this, GraphicCollection::Backgrounds, kBackgroundStatus, "Insert Background",
+                           {31});
+    });
+    add("insertFill:", [this] {
+        insertSite(*this, newFill(mw_Placement::defaultPlacementLarge(), 0, std::nullopt), Position::Top,
+                   "Insert Fill", {114});
+    });
+    add("insertFrame:", [this] { insertFrame(*this); });
+    add("insertFillBackground:", [this] {
+        const std::shared_ptr<mw_Panel> panel = currentPanel();
+        if (!panel)
+            return;
+        insertSite(*this, newFill(panelSizedPlacement(*panel), kBackgroundStatus, kAlignStretchBoth),
+                   Position::Bottom, "Insert Background Fill", {117});
+    });
+    add("insertPhotoFrame:", [this] { insertPhotoFrame(*this); });
+    add("insertGraphic:", [this] {
+        mSelection.deselectAll();
+        if (mw_GraphicBrowser* browser = mw_GraphicBrowser::shared())
+            browser->showWindow();
+        else
+            CReportError::ReportError(QStringLiteral("No clip-art browser"), __FILE__, __LINE__);
+    });
+    add("runImportiSigntGraphic:", [this] {
+        const auto& take = mw_WindowServices::services().takePicture;
+        if (!take) {
+            CReportError::ReportError(QStringLiteral("No picture taker"), __FILE__, __LINE__);
+            return;
+        }
+        QPointer<mw_WindowController> self(this);
+        take(this, [self](int code, const QImage& image) {
+            if (self)
+                self->pictureTakerDidEnd(code, image);
+        });
+    });
+}
+
+void mw_WindowController::buildInsertMenu(QMenu* before)
+{
+    auto* insert = new QMenu(uiText("&Insert"), this);
+    connect(insert, &QMenu::aboutToShow, &mValidator, &pf::ActionValidator::validateNow);
+    menuBar()->insertMenu(before->menuAction(), insert);
+    addCommand(insert, uiText("Text"), QStringLiteral("insertBodyText:"),
+               QKeySequence(QStringLiteral("Ctrl+Shift+T")));
+    addCommand(insert, uiText("Graphic…"), QStringLiteral("insertGraphic:"),
+               QKeySequence(QStringLiteral("Ctrl+Shift+I")));
+    addCommand(insert, uiText("Picture from File…"), QStringLiteral("runImportiSigntGraphic:"));
+    insert->addSeparator();
+    addCommand(insert, uiText("Basic Shape…"), QStringLiteral("insertBasicShapes:"));
+    addCommand(insert, uiText("Triangle"), QStringLiteral("insertTriangle:"));
+    addCommand(insert, uiText("Ellipse"), QStringLiteral("insertEllipse:"));
+    addCommand(insert, uiText("Rectangle"), QStringLiteral("insertRectangle:"));
+    insert->addSeparator();
+    addCommand(insert, uiText("Fill"), QStringLiteral("insertFill:"));
+    addCommand(insert, uiText("Frame"), QStringLiteral("insertFrame:"));
+    addCommand(insert, uiText("Photo Frame…"), QStringLiteral("insertPhotoFrame:"));
+    insert->addSeparator();
+    addCommand(insert, uiText("Border…"), QStringLiteral("insertBorder:"));
+    addCommand(insert, uiText("Background…"), QStringLiteral("insertGraphicBackground:"));
+    addCommand(insert, uiText("Background Fill"), QStringLiteral("insertFillBackground:"));
+}

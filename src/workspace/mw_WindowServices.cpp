@@ -1,0 +1,105 @@
+#include "workspace/mw_WindowServices.h"
+
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QPointer>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <QVariantMap>
+
+#include "platform/Bundle.h"
+#include "platform/PropertyList.h"
+
+namespace {
+
+constexpr char kBrandWebSiteKey[] = "MarrowbyWebSite";
+
+// The image file chooser, window-modal; the image is read when the person chose a file.
+void choosePictureFile(QWidget* window, std::function<void(int, const QImage&)> done)
+{
+    QStringList patterns;
+    for (const QByteArray& format : QImageReader::supportedImageFormats())
+        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
+    auto* dialog = new QFileDialog(window, QFileDialog::tr("Import Picture"), QString(),
+                                   QFileDialog::tr("Images (%1)").arg(patterns.join(QLatin1Char(' '))));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    QPointer<QFileDialog> guard(dialog);
+    QObject::connect(dialog, &QFileDialog::finished, dialog, [guard, done = std::move(done)](int result) {
+        if (!guard)
+            return;
+        const QStringList files = guard->selectedFiles();
+        if (result != QDialog::Accepted || files.isEmpty()) {
+            done(0, {});
+            return;
+        }
+        QImageReader reader(files.first());
+        done(1, reader.read());
+    });
+    dialog->open();
+}
+
+// A month and a year, window-modal.
+void chooseMonth(QWidget* window, const QDate& from, std::function<void(int, const QDate&)> done)
+{
+    auto* dialog = new QDialog(window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(QDialog::tr("Calendar Date"));
+    auto* month = new QComboBox(dialog);
+    for (int m = 1; m <= 12; ++m)
+        month->addItem(QLocale().standaloneMonthName(m));
+    auto* year = new QSpinBox(dialog);
+    year->setRange(1900, 2200);
+    const QDate start = from.isValid() ? from : QDate::currentDate();
+    month->setCurrentIndex(start.month() - 1);
+    year->setValue(start.year());
+    auto* fields = new QHBoxLayout;
+    fields->addWidget(month, 1);
+    fields->addWidget(year);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addLayout(fields);
+    layout->addWidget(buttons);
+    QObject::connect(dialog, &QDialog::finished, dialog, [month, year, done = std::move(done)](int result) {
+        done(result == QDialog::Accepted ? 1 : 0, QDate(year->value(), month->currentIndex() + 1, 1));
+    });
+    dialog->open();
+}
+
+QString brandWebSiteFromConfiguration()
+{
+    const QString file = pf::Bundle::main().pathForResource(QStringLiteral("UserInterfaceConfiguration"),
+                                                            QStringLiteral("plist"));
+    if (file.isEmpty())
+        return {};
+    const std::optional<QVariant> configuration = pf::PropertyList::readFile(file);
+    if (!configuration || configuration->typeId() != QMetaType::QVariantMap)
+        return {};
+    return configuration->toMap().value(QLatin1StringView(kBrandWebSiteKey)).toString();
+}
+
+} // namespace
+
+namespace mw_WindowServices {
+
+Services& services()
+{
+    static Services installed{
+        {},
+        {},
+        choosePictureFile,
+        chooseMonth,
+        brandWebSiteFromConfiguration,
+        [](const QUrl& url) { return QDesktopServices::openUrl(url); },
+    };
+    return installed;
+}
+
+} // namespace mw_WindowServices

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "app/mw_DocumentMenu.h"
+#include "document/mw_Document.h"
+#include "document/mw_DocumentCommands.h"
+#include "model/dm_MWModel.h"
+#include "model/dm_MWModelRegistry.h"
+#include "support/SampleProject.h"
+#include "support/TestSupport.h"
+#include "workspace/mw_WindowController.h"
+
+namespace {
+
+namespace commands = mw_DocumentCommands;
+
+QAction* itemTitled(QMenu& menu, const QString& title)
+{
+    for (QAction* action : menu.actions())
+        if (action->text() == title)
+            return action;
+    return nullptr;
+}
+
+TEST(DocumentMenu, FileMenuSendsTheDocumentsOwnCommands)
+{
+    const commands::Services saved = commands::services();
+    QStringList ran;
+    QStringList expected;
+    commands::services().print = [&](mw_Document&) { ran.append(QStringLiteral("print")); };
+    commands::services().wantsCardPrintTip = [] { return false; };
+    commands::services().runMergeWizard = [&](mw_Document&) { ran.append(QStringLiteral("merge")); };
+    commands::services().recordEvent = {};
+
+    constexpr OSType kLabel = dm_MWModelRegistry::FourCharCode("MWLB");
+    for (const OSType type : {dm_MWModelRegistry::FourCharCode("MWSN"), kLabel}) {
+        auto document = std::make_unique<mw_Document>();
+        document->setMwModel(pwtest::makeSampleProject(1, 2, type), QStringLiteral("/projects/a.plwx"));
+        mw_WindowController window(*document, nullptr);
+        mw_DocumentMenu::install(window, *document);
+        EXPECT_EQ(document->windowForSheet(), &window);
+        QMenu* file = window.menuBar()->actions().first()->menu();
+        ASSERT_TRUE(file);
+        window.validator().validateNow();
+        for (const char* title :
+             {"Mail Merge…", "Send as JPEG Pictures", "Send as Project File", "Document Setup…", "Print…"})
+            EXPECT_TRUE(itemTitled(*file, QString::fromUtf8(title))) << title;
+        QAction* merge = itemTitled(*file, QStringLiteral("Mail Merge…"));
+        QAction* print = itemTitled(*file, QStringLiteral("Print…"));
+        ASSERT_TRUE(merge && print);
+        EXPECT_EQ(merge->isEnabled(), document->supportsMerge()) << type;
+        EXPECT_EQ(print->shortcut(), QKeySequence(QKeySequence::Print));
+        print->trigger();
+        merge->trigger();
+        expected << QStringLiteral("print");
+        if (document->supportsMerge())
+            expected << QStringLiteral("merge");
+        if (type == kLabel) {
+            ASSERT_TRUE(document->supportsMerge());
+            window.show();
+            file->adjustSize();
+            ASSERT_TRUE(file->grab().save(pwtest::outputPath(QStringLiteral("app/document-file-menu.png"))));
+        }
+    }
+    commands::services() = saved;
+    EXPECT_EQ(ran, expected) << "a disabled command never runs";
+}
+
+} // namespace

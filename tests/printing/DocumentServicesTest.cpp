@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <poppler-qt6.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QTemporaryDir>
+
+#include "document/DocumentTestSupport.h"
+#include "document/mw_DocumentCommands.h"
+#include "document/mw_MergeSettings.h"
+#include "model/SMergeInfo.h"
+#include "platform/UndoManager.h"
+#include "platform/UserDefaults.h"
+#include "printing/PrintInfo.h"
+#include "printing/prn_DocumentPrintSource.h"
+#include "printing/prn_PrintPanel.h"
+#include "printing/prn_PrintService.h"
+#include "printing/prn_PrinterCatalog.h"
+#include "printing/ui_DocumentSettings.h"
+#include "support/ModalAnswer.h"
+
+namespace {
+
+namespace commands = mw_DocumentCommands;
+
+class OnePrinter : public prn_PrinterCatalog
+{
+public:
+    QStringList printerNames() const override { return {QStringLiteral("Office")}; }
+    QString defaultPrinterName() const override { return QStringLiteral("Office"); }
+    std::vector<prn_Paper> papers(const QString&) const override
+    {
+        return {{QStringLiteral("na_letter"),
+                 QStringLiteral("Letter"),
+                 QStringLiteral("US Letter"),
+                 {612, 792},
+                 {}},
+                {QStringLiteral("iso_a4"), QStringLiteral("A4"), QStringLiteral("A4"), {595, 842}, {}}};
+    }
+    bool supportsDuplex(const QString&) const override { return false; }
+};
+
+// The document's own command, as its window's menu sends it.
+bool perform(mw_Document& document, const char* action)
+{
+    pf::Responder window;
+    window.setNextResponder(&document);
+    return window.tryToPerform(QString::fromLatin1(action));
+}
+
+TEST(DocumentServices, StartUpInstallsEveryCommandsService)
+{
+    const commands::Services& services = commands::services();
+    EXPECT_TRUE(services.print && services.showCardPrintTip && services.wantsCardPrintTip);
+    EXPECT_TRUE(services.runDocumentSettings && services.defaultPrintSettings);
+    EXPECT_TRUE(services.runMergeWizard) << "by the merge layer";
+    EXPECT_TRUE(services.mailPanelsAsJpeg && services.mailFiles) << "by the export layer";
+    const QVariantMap defaults = services.defaultPrintSettings();
+    EXPECT_EQ(defaults.value(QStringLiteral("fillToEndOfPage")), true);
+    EXPECT_EQ(defaults.value(QStringLiteral("rowRange")),
+              QVariant(QVariantMap{{QStringLiteral("location"), 0u}, {QStringLiteral("length"), 1u}}))
+        << "as property-list values the document can save";
+}
+
+TEST(DocumentServices, PrintCommandPrintsThroughThePanelAndKeepsTheChoices)
+{
+    const OnePrinter catalog;
+    prn_PrinterCatalog::install(&catalog);
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("sign.pdf"));
+    auto document = doctest::sampleDocument(1, 3, doctest::kSign);
+    EXPECT_FALSE(document->mwModel()->GetExProperty(QLatin1String(mw_Document::kPrintSettingsKey)));
+
+    pwtest::ModalAnswer<prn_PrintPanel> panel([&](prn_PrintPanel& shown) {
+        shown.setSaveFileChooser([&](QWidget*) { return pdf; });
+        shown.printerBox()->setCurrentText(prn_PrintPanel::saveAsPdfTitle());
+        shown.paperBox()->setCurrentIndex(shown.paperBox()->findText(QStringLiteral("A4")));
+        emit shown.paperBox()->activated(shown.paperBox()->currentIndex());
+        shown.accept();
+    });
+    EXPECT_TRUE(perform(*document, "printDocument:"));
+    EXPECT_TRUE(panel.seen());
+    prn_PrinterCatalog::install(nullptr);
+
+    const std::unique_ptr<Poppler::Document> printed = Poppler::Document::load(pdf);
+    ASSERT_TRUE(printed);
+    ASSERT_EQ(printed->numPages(), 1);
+    EXPECT_EQ(printed->page(0)->pageSizeF().toSize(), QSize(595, 842));
+    // The next print starts from this one's choices, and the settings go with the project.
+    EXPECT_EQ(prn_PrintService::printInfoForDocument(*document).paperSize(), QSizeF(595, 842));
+    EXPECT_EQ(document->mwModel()->GetExProperty(QLatin1String(mw_Document::kPrintSettingsKey)).get().toMap(),
+              document->printSettings());
+}
+
+TEST(DocumentServices, MergeRecordsOfTheDocumentArePrinted)
+{
+    auto document = doctest::sampleDocument(1, 1, doctest::kLabel);
+    prn_DocumentPrintSource source(*document);
+    EXPECT_EQ(source.mergeRecordCount(), 0) << "no merge: the current values print once";
+    auto settings = std::make_shared<mw_MergeSettings>();
+    settings->setMergeFields({QStringLiteral("Name")});
+    settings->setMergeRecords({QVariantMap{{QStringLiteral("Name"), QStringLiteral("Ada")}},
+                               QVariantMap{{QStringLiteral("Name"), QStringLiteral("Grace")}}});
+    document->setMergeSettings(settings);
+    EXPECT_EQ(source.mergeRecordCount(), 2);
+    source.loadMergeRecord(1);
+    const SMergeValues& values = document->mwModel()->MergeInfo()->CurFields();
+    ASSERT_FALSE(values.empty());
+    EXPECT_EQ(*values[0], "Grace");
+}
+
+TEST(DocumentServices, SetupCommandRunsTheDialogOfTheProjectKind)
+{
+    pf::UserDefaults::standard().setValue(QStringLiteral("Designer Mode"), true);
+    auto card = doctest::sampleDocument(4, 0, doctest::kGreeting);
+    card->setCardType(4);
+    card->undoManager()->removeAllActions();
+    pwtest::ModalAnswer<ui_DocumentSettings> dialog([](ui_DocumentSettings& shown) {
+        // Designers size the faces of a card besides choosing its fold.
+        EXPECT_EQ(shown.dialogLayout(), ui_DocumentSettings::Layout::CardFoldAndDimensions);
+        EXPECT_TRUE(shown.cardTypeBox());
+        EXPECT_TRUE(shown.lengthBox(QStringLiteral("width")));
+        shown.cardTypeBox()->setCurrentIndex(1);
+        emit shown.cardTypeBox()->activated(1);
+        shown.onOK();
+    });
+    EXPECT_TRUE(perform(*card, "runDocumentSetup:")) << "designers may set up half-fold cards";
+    pf::UserDefaults::standard().remove(QStringLiteral("Designer Mode"));
+    EXPECT_TRUE(dialog.seen());
+    EXPECT_EQ(card->cardType(), 5);
+    EXPECT_EQ(card->undoManager()->undoActionName(), QStringLiteral("Document Settings"));
+}
+
+} // namespace

@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <QCborArray>
+#include <QCborMap>
+#include <QCborValue>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include "document/mw_SiteBodyText.h"
+#include "foundation/ErrorLogCapture.h"
+#include "support/FakeDocumentInteraction.h"
+#include "workspace/ClipboardTestSupport.h"
+#include "workspace/mw_PasteboardTypes.h"
+#include "workspace/mw_WindowControllerClipboard.h"
+
+namespace {
+
+const QString kSiteList = QLatin1StringView(mw_PasteboardTypes::kSiteListPBoardType);
+
+// A page of fills A and E around a group G of the fills C and D: A, G, C, D, E (bottom first).
+class ClipboardTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mw_Panel& page = panel();
+        a = wstest::addFill(page, {600, 600});
+        group = wstest::insertGroup(page, 1);
+        c = wstest::addFill(page, {1200, 900});
+        d = wstest::addFill(page, {1800, 1200});
+        e = wstest::addFill(page, {2400, 1500});
+        ASSERT_EQ(group->addSubsites({c, d}), 1u);
+        wstest::forgetUndo(*document);
+        window = wstest::openWindow(*document);
+        QGuiApplication::clipboard()->clear();
+    }
+
+    mw_Panel& panel() { return *document->panels()[0]; }
+    pf::UndoManager& undo() { return *document->undoManager(); }
+    void select(const mw_SiteList& sites) { window->selection().sites().setSelectedObjects(sites); }
+    bool perform(const char* action) { return window->tryToPerform(QString::fromLatin1(action)); }
+    QString lastStep()
+    {
+        undo().closeEventGroup();
+        return undo().undoActionName();
+    }
+
+    std::unique_ptr<mw_Document> document = wstest::emptyDocument(1);
+    std::unique_ptr<mw_WindowController> window;
+    std::shared_ptr<mw_Site> a, c, d, e;
+    std::shared_ptr<mw_SiteGroup> group;
+};
+
+// Copy writes only the site list; pasting appends copies on top, each group with its own members,
+// and leaves the top-level pasted sites selected, as one undo step.
+TEST_F(ClipboardTest, CopyAndPasteKeepGroupsWhole)
+{
+    select({group, e});
+    ASSERT_TRUE(perform("copy:"));
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->formats(), QStringList({kSiteList}));
+
+    ASSERT_TRUE(perform("paste:"));
+    const mw_SiteList& sites = panel().sites();
+    ASSERT_EQ(sites.size(), 9u);
+    EXPECT_EQ(sites[5]->siteType(), mw_Site::kGroup);
+    const auto pastedGroup = std::dynamic_pointer_cast<mw_SiteGroup>(sites[5]);
+    ASSERT_TRUE(pastedGroup);
+    EXPECT_EQ(pastedGroup->subsites(), mw_SiteList({sites[6], sites[7]}))
+        << "the group keeps its two members";
+    EXPECT_FALSE(sites[8]->memberOfGroup()) << "the loose site stays outside the group";
+    EXPECT_EQ(sites[8]->placement()->placement(), e->placement()->placement());
+    EXPECT_EQ(window->selection().selectedSites(), mw_SiteList({sites[5], sites[8]}));
+    EXPECT_EQ(lastStep(), QStringLiteral("Paste"));
+    EXPECT_EQ(panel().panelRef()->GetSiteList().size(), 9u) << "the model list follows";
+
+    undo().undo();
+    EXPECT_EQ(panel().sites().size(), 5u);
+    EXPECT_EQ(window->selection().selectedSites(), mw_SiteList({group, e}));
+}
+
+TEST_F(ClipboardTest, PasteIntoAnotherDocumentMakesIndependentCopies)
+{
+    select({a});
+    ASSERT_TRUE(perform("copy:"));
+    auto other = wstest::emptyDocument(1);
+    auto otherWindow = wstest::openWindow(*other);
+    ASSERT_TRUE(otherWindow->tryToPerform(QStringLiteral("paste:")));
+    const mw_SiteList& pasted = other->panels()[0]->sites();
+    ASSERT_EQ(pasted.size(), 1u);
+    EXPECT_NE(pasted[0].get(), a.get());
+    EXPECT_EQ(pasted[0]->placement()->placement(), a->placement()->placement());
+    pasted[0]->placement()->setPivot({10, 10});
+    EXPECT_NE(a->placement()->pivot(), QPointF(10, 10));
+    EXPECT_EQ(panel().sites().size(), 5u);
+    EXPECT_EQ(undo().undoCount(), 0) << "the source document is untouched";
+}
+
+TEST_F(ClipboardTest, CutIsOneStepThatUndoesWithTheSelection)
+{
+    select({a, e});
+    ASSERT_TRUE(perform("cut:"));
+    EXPECT_EQ(panel().sites(), mw_SiteList({group, c, d}));
+    EXPECT_EQ(lastStep(), QStringLiteral("Cut"));
+    EXPECT_EQ(undo().undoCount(), 1);
+    EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(kSiteList));
+    undo().undo();
+    EXPECT_EQ(panel().sites(), mw_SiteList({a, group, c, d, e}));
+    EXPECT_EQ(window->selection().selectedSites(), mw_SiteList({a, e}));
+}
+
+// The members go first; the selected sites are then found again wherever they moved.
+TEST_F(ClipboardTest, DeleteWithGroupsRemovesTheSelectedSitesByIdentity)
+{
+    select({group, e});
+    ASSERT_TRUE(perform("delete:"));
+    EXPECT_EQ(panel().sites(), mw_SiteList({a}));
+    EXPECT_EQ(lastStep(), QStringLiteral("Delete"));
+    undo().undo();
+    EXPECT_EQ(panel().sites(), mw_SiteList({a, group, c, d, e}));
+    EXPECT_EQ(window->selection().selectedSites(), mw_SiteList({group, e}));
+
+    window->selection().deselectAll();
+    EXPECT_FALSE(perform("delete:")) << "nothing selected: Delete, Cut and Copy are disabled";
+    EXPECT_FALSE(perform("copy:"));
+    EXPECT_FALSE(perform("cut:"));
+}
+
+// Site lists on the clipboard may come from anywhere: anything but whole, well-formed groups is
+// refused with nothing pasted and nothing registered.
+TEST_F(ClipboardTest, MalformedSiteListsAreRefused)
+{
+    const auto archive = [](const std::shared_ptr<mw_Site>& site) { return QCborValue(site->encode()); };
+    const auto list = [](std::initializer_list<QCborValue> items) {
+        return QCborValue(QCborArray(items)).toCbor();
+    };
+    struct Case
+    {
+        const char* name;
+        QByteArray data;
+    };
+    QCborMap brokenSite = e->encode();
+    brokenSite.insert(QStringLiteral("siteRef"),
+                      QCborMap{{QStringLiteral("nativeSites"), QByteArray("<MWDocument")}});
+    const Case cases[] = {
+        {"not CBOR", QByteArray("\xff\x00garbage", 9)},
+        {"a map", QCborValue(QCborMap()).toCbor()},
+        {"an empty list", list({})},
+        {"a list of numbers", list({1, 2})},
+        {"a site that does not decode", list({brokenSite})},
+        {"a group that takes in a loose site", list({archive(group), archive(c), archive(e)})},
+        {"a group counting past the end", list({archive(group), archive(c)})},
+        {"a member outside any group", list({archive(a), archive(d)})},
+    };
+    pwtest::FakeDocumentInteraction interaction;
+    for (const Case& test : cases) {
+        auto* data = new QMimeData;
+        data->setData(kSiteList, test.data);
+        QGuiApplication::clipboard()->setMimeData(data);
+        ErrorLogCapture log;
+        perform("paste:");
+        EXPECT_EQ(panel().sites().size(), 5u) << test.name;
+        EXPECT_EQ(undo().undoCount(), 0) << test.name;
+        EXPECT_FALSE(undo().canUndo()) << test.name;
+        EXPECT_GE(log.count(), 1u) << test.name;
+    }
+    EXPECT_EQ(interaction.alerts.size(), std::size(cases)) << "each refusal is told";
+    // The well-formed version of the same sites does paste.
+    auto* whole = new QMimeData;
+    whole->setData(kSiteList, list({archive(group), archive(c), archive(d), archive(e)}));
+    QGuiApplication::clipboard()->setMimeData(whole);
+    EXPECT_TRUE(perform("paste:"));
+    EXPECT_EQ(panel().sites().size(), 9u);
+}
+
+TEST_F(ClipboardTest, PastedTextBecomesATextSite)
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("Happy birthday"));
+    ASSERT_TRUE(perform("paste:"));
+    ASSERT_EQ(panel().sites().size(), 6u);
+    const auto* text = qobject_cast<mw_SiteBodyText*>(panel().sites().back().get());
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text(), QStringLiteral("Happy birthday"));
+    EXPECT_EQ(lastStep(), QStringLiteral("Paste"));
+    EXPECT_EQ(undo().undoCount(), 1);
+    undo().undo();
+    EXPECT_EQ(panel().sites().size(), 5u);
+
+    // A picture alone on the clipboard pastes nothing.
+    auto* picture = new QMimeData;
+    picture->setImageData(QImage(8, 8, QImage::Format_RGB32));
+    QGuiApplication::clipboard()->setMimeData(picture);
+    perform("paste:");
+    EXPECT_EQ(panel().sites().size(), 5u);
+}
+
+TEST_F(ClipboardTest, PastedRtfKeepsItsText)
+{
+    auto* rtf = new QMimeData;
+    rtf->setData(QStringLiteral("text/rtf"), QByteArray("{\\rtf1\\ansi {\\b Bold} words}"));
+    QGuiApplication::clipboard()->setMimeData(rtf);
+    ASSERT_TRUE(perform("paste:"));
+    const auto* text = qobject_cast<mw_SiteBodyText*>(panel().sites().back().get());
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text(), QStringLiteral("Bold words"));
+}
+
+} // namespace

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include "document/mw_GraphicBrowser.h"
+#include "document/mw_GraphicPaths.h"
+#include "document/mw_SiteStipplex.h"
+#include "engine/catalogues/colorRegistryNSColorExt.h"
+#include "workspace/CommandTestSupport.h"
+
+namespace {
+
+using mw_WindowServices::BasicShape;
+using mw_WindowServices::GraphicCollection;
+
+// A clip-art folder with one picture per collection; the picker answers the collection's picture.
+class InsertTest : public wstest::CommandTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(clipArt.isValid());
+        mw_GraphicPaths::setGraphicsPath(clipArt.path());
+        files = {{GraphicCollection::BasicShapes, picture("Shapes/star.png", {300, 300})},
+                 {GraphicCollection::Borders, picture("Borders/vine.png", {400, 500})},
+                 {GraphicCollection::Backgrounds, picture("Backgrounds/sky.png", {400, 500})},
+                 {GraphicCollection::PhotoFrames, picture("Frames/wide.png", {1000, 500})}};
+        shapes = {{BasicShape::Triangle, picture("Shapes/triangle.png", {200, 200})},
+                  {BasicShape::Circle, picture("Shapes/circle.png", {200, 200})},
+                  {BasicShape::Square, picture("Shapes/square.png", {200, 200})}};
+        wstest::CommandTest::SetUp();
+        services.window().promptForUrl = [this](GraphicCollection collection) -> std::optional<QUrl> {
+            ++prompts;
+            if (cancel)
+                return QUrl();
+            return QUrl::fromLocalFile(files.at(collection));
+        };
+        services.window().basicShapePath = [this](BasicShape shape) { return shapes.at(shape); };
+    }
+    void TearDown() override { mw_GraphicPaths::setGraphicsPath(QString()); }
+
+    QString picture(const QString& name, QSize size)
+    {
+        const QString path = clipArt.filePath(name);
+        QDir().mkpath(QFileInfo(path).path());
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        EXPECT_TRUE(image.save(path));
+        return path;
+    }
+
+    QTemporaryDir clipArt;
+    std::map<GraphicCollection, QString> files;
+    std::map<BasicShape, QString> shapes;
+    bool cancel = false;
+    int prompts = 0;
+};
+
+TEST_F(InsertTest, EachCommandPutsItsSiteOnThePageAsOneNamedStep)
+{
+    const struct
+    {
+        const char* id;
+        int siteType;
+        bool onTop;
+        const char* undoName;
+        wstest::UsageEvent event;
+        QSizeF size; // empty: not checked
+    } cases[] = {
+        {"insertBodyText:", mw_Site::kBodyText, true, "Insert Text", {11, 41, {}}, {512, 512}},
+        {"insertBasicShapes:",
+         mw_Site::kBasicShape,
+         true,
+         "Insert Basic Shape",
+         {11, 110, "inserts a basic shape triangle"},
+         {1024, 1024}},
+        {"insertTriangle:",
+         mw_Site::kBasicShape,
+         true,
+         "Insert Basic Shape",
+         {11, 111, "inserts triangle"},
+         {}},
+        {"insertEllipse:", mw_Site::kBasicShape, true, "Insert Ellipse", {11, 112, "inserts ellipse"}, {}},
+        {"insertRectangle:",
+         mw_Site::kBasicShape,
+         true,
+         "Insert Rectangle",
+         {11, 113, "inserts rectangle"},
+         {}},
+        {"insertBorder:",
+         mw_Site::kGraphic,
+         false,
+         "Insert Border",
+         {11, 33, "inserts border"},
+         {2048, 2688}},
+        {"insertGraphicBackground:",
+         mw_Site::kGraphic,
+         false,
+         "Insert Background",
+         {11, 31, {}},
+         {2048, 2688}},
+        {"insertFill:", mw_Site::kFill, true, "Insert Fill", {11, 114, {}}, {1024, 1024}},
+        {"insertFrame:", mw_Site::kFill, true, "Insert Frame", {11, 115, {}}, {1024, 1024}},
+        {"insertFillBackground:",
+         mw_Site::kFill,
+         false,
+         "Insert Background Fill",
+         {11, 117, {}},
+         {2048, 2688}},
+        {"insertPhotoFrame:", mw_Site::kPhotoFrame, true, "Insert Photo Frame", {11, 118, {}}, {2048, 1024}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        select("B");
+        wstest::forgetUndo(*document);
+        services.events.clear();
+        ASSERT_TRUE(perform(c.id));
+        ASSERT_EQ(panel().sites().size(), 6u);
+        const auto added = c.onTop ? panel().sites().back() : panel().sites().front();
+        EXPECT_EQ(added->siteType(), c.siteType);
+        EXPECT_EQ(order(), c.onTop ? "ABCDE?" : "?ABCDE") << "fills and text on top, backgrounds below all";
+        EXPECT_EQ(window->selection().selectedSites(), mw_SiteList{added});
+        if (!c.size.isEmpty()) {
+            EXPECT_EQ(added->placement()->size(), c.size);
+        }
+        EXPECT_EQ(undo().undoCount(), 1);
+        EXPECT_EQ(undo().undoActionName(), QString::fromLatin1(c.undoName));
+        EXPECT_EQ(services.events, std::vector<wstest::UsageEvent>{c.event});
+
+        undo().undo();
+        EXPECT_EQ(order(), "ABCDE");
+        EXPECT_EQ(selected(), "B") << "undo brings the selection back";
+    }
+}
+
+TEST_F(InsertTest, UndoShowsThePageTheSiteWasInsertedOn)
+{
+    ASSERT_TRUE(perform("insertFill:"));
+    window->setNavigationIndex(1);
+    undo().undo();
+    EXPECT_EQ(window->navigationIndex(), 0u);
+    EXPECT_EQ(order(), "ABCDE");
+    undo().redo();
+    EXPECT_EQ(panel().sites().size(), 6u);
+}
+
+TEST_F(InsertTest, TheFrameIsATransparentFillWithAnEdge)
+{
+    ASSERT_TRUE(perform("insertFrame:"));
+    const auto* frame = dynamic_cast<mw_SiteStipplex*>(panel().sites().back().get());
+    ASSERT_TRUE(frame && frame->effect());
+    EXPECT_EQ(frame->effect()->colorAtSurface(2), colorRegistryNSColorExt::colorFromDapColor(0));
+    EXPECT_EQ(frame->effect()->colorAtSurface(3), colorRegistryNSColorExt::colorFromDapColor(17));
+    EXPECT_EQ(frame->alignX(), 80);
+    EXPECT_EQ(frame->alignY(), 4);
+}
+
+TEST_F(InsertTest, CancellingOrFailingInsertsNothing)
+{
+    const auto nothingHappened = [this](const char* what) {
+        EXPECT_EQ(order(), "ABCDE") << what;
+        EXPECT_FALSE(undo().canUndo()) << what;
+        EXPECT_TRUE(services.events.empty()) << what;
+    };
+    cancel = true;
+    for (const char* id :
+         {"insertBasicShapes:", "insertBorder:", "insertGraphicBackground:", "insertPhotoFrame:"})
+        perform(id);
+    EXPECT_EQ(prompts, 4);
+    nothingHappened("cancelled pickers");
+
+    cancel = false;
+    files[GraphicCollection::Borders] = QDir::temp().filePath(QStringLiteral("elsewhere.png"));
+    perform("insertBorder:");
+    nothingHappened("a file outside the clip-art folder");
+
+    services.window().promptForUrl = {};
+    services.window().basicShapePath = [](BasicShape) { return QString(); };
+    for (const char* id : {"insertBasicShapes:", "insertEllipse:"})
+        perform(id);
+    nothingHappened("no picker, no shape file");
+}
+
+TEST_F(InsertTest, APictureFromThePictureTakerGoesOnTopAtThePageCentre)
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    services.window().takePicture = [&](QWidget*, std::function<void(int, const QImage&)> done) {
+        done(0, image);
+        done(1, image);
+    };
+    ASSERT_TRUE(perform("runImportiSigntGraphic:"));
+    ASSERT_EQ(panel().sites().size(), 6u) << "only OK inserts";
+    const auto graphic = panel().sites().back();
+    EXPECT_EQ(graphic->siteType(), mw_Site::kGraphic);
+    EXPECT_EQ(graphic->placement()->pivot(), QPointF(0, 0));
+    EXPECT_EQ(undo().undoActionName(), QStringLiteral("Import Graphic"));
+    EXPECT_EQ(services.events, (std::vector<wstest::UsageEvent>{{11, 21, {}}}));
+}
+
+TEST_F(InsertTest, InsertGraphicOpensTheBrowserWithNothingSelected)
+{
+    struct Browser : mw_GraphicBrowser
+    {
+        void showWindow() override { ++shown; }
+        void hideWindow() override {}
+        void selectItemWithItemPath(const QString& path) override { selected << path; }
+        int shown = 0;
+        QStringList selected;
+    } browser;
+    mw_GraphicBrowser::setShared(&browser);
+    select("AB");
+    ASSERT_TRUE(perform("insertGraphic:"));
+    mw_GraphicBrowser::setShared(nullptr);
+    EXPECT_EQ(browser.shown, 1);
+    EXPECT_TRUE(browser.selected.isEmpty());
+    EXPECT_EQ(selected(), "");
+    EXPECT_EQ(order(), "ABCDE");
+    EXPECT_FALSE(undo().canUndo());
+}
+
+} // namespace

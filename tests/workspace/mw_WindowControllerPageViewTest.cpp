@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QSpinBox>
+#include <QTextCharFormat>
+
+#include "document/mw_SiteBodyText.h"
+#include "model/SPanel.h"
+#include "model/SSiteBodyText.h"
+#include "model/dm_MWModelCalendar.h"
+#include "model/dm_MWModelRegistry.h"
+#include "support/ScopedLocale.h"
+#include "support/TestSupport.h"
+#include "workspace/CommandTestSupport.h"
+
+namespace {
+
+using PageViewTest = wstest::CommandTest;
+
+TEST_F(PageViewTest, ZoomCommandsDoubleAndHalveWithinBounds)
+{
+    const struct
+    {
+        const char* id;
+        double from;
+        double to;
+    } cases[] = {
+        {"zoomIn:", 100, 200},
+        {"zoomIn:", 1200, 1600},
+        {"zoomOut:", 100, 50},
+        {"zoomOut:", 1, 1},
+    };
+    for (const auto& c : cases) {
+        window->setZoom(c.from);
+        ASSERT_TRUE(perform(c.id)) << "always enabled";
+        EXPECT_EQ(window->zoom(), c.to) << c.id << " from " << c.from;
+    }
+    for (const char* id : {"zoomIn:", "zoomOut:"}) {
+        window->setZoomToFit(true);
+        const double fitted = window->zoom();
+        ASSERT_TRUE(perform(id));
+        EXPECT_FALSE(window->zoomToFit()) << id;
+        EXPECT_DOUBLE_EQ(window->zoom(), id[4] == 'I' ? fitted * 2 : fitted / 2) << id;
+    }
+    ASSERT_TRUE(perform("zoomToFit:"));
+    ASSERT_TRUE(perform("zoomToFit:"));
+    EXPECT_TRUE(window->zoomToFit()) << "zoom to fit turns it on, never off";
+}
+
+TEST_F(PageViewTest, ToggleRulersRecordsItsUse)
+{
+    ASSERT_TRUE(perform("toggleRulers:"));
+    EXPECT_TRUE(window->rulersVisible());
+    EXPECT_EQ(window->validate(QStringLiteral("toggleRulers:")).title, QStringLiteral("Hide Rulers"));
+    ASSERT_TRUE(perform("toggleRulers:"));
+    EXPECT_FALSE(window->rulersVisible());
+    EXPECT_EQ(services.events, (std::vector<wstest::UsageEvent>{{11, 74, {}}, {11, 74, {}}}));
+}
+
+TEST_F(PageViewTest, BlankPagesComeAndGoAsStepsThatRestoreThePage)
+{
+    select("B");
+    ASSERT_TRUE(perform("addBlankPanel:"));
+    ASSERT_EQ(document->panels().size(), 3u);
+    EXPECT_TRUE(document->panels()[2]->removable());
+    EXPECT_EQ(window->navigationIndex(), 2u) << "the new page shows";
+    EXPECT_EQ(undo().undoActionName(), QStringLiteral("Add Blank Panel"));
+
+    ASSERT_TRUE(perform("removeBlankPanel:"));
+    EXPECT_EQ(document->panels().size(), 2u);
+    EXPECT_EQ(window->navigationIndex(), 1u);
+    EXPECT_EQ(undo().undoActionName(), QStringLiteral("Remove Blank Panel"));
+    undo().undo();
+    EXPECT_EQ(document->panels().size(), 3u);
+    EXPECT_EQ(window->navigationIndex(), 2u);
+    undo().undo();
+    EXPECT_EQ(document->panels().size(), 2u);
+    EXPECT_EQ(window->navigationIndex(), 0u);
+    EXPECT_EQ(selected(), "B");
+
+    // The project's own pages stay; the step is registered all the same.
+    wstest::forgetUndo(*document);
+    ASSERT_TRUE(perform("removeBlankPanel:"));
+    EXPECT_EQ(document->panels().size(), 2u);
+    EXPECT_EQ(undo().undoActionName(), QStringLiteral("Remove Blank Panel"));
+}
+
+TEST_F(PageViewTest, EditSelectionAsksTheChainToEditTheOneSelectedSite)
+{
+    // A link after the window stands in for the in-place editors.
+    struct Editors : pf::Responder
+    {
+        int edits = 0;
+    } editors;
+    editors.addAction(QStringLiteral("editSelectedSite:"), [&](const QVariant&) { ++editors.edits; });
+    window->setNextResponder(&editors);
+    select("AB");
+    perform("editSelection:");
+    EXPECT_EQ(editors.edits, 0);
+    select("B");
+    perform("editSelection:");
+    EXPECT_EQ(editors.edits, 1);
+    window->setNextResponder(nullptr);
+}
+
+TEST_F(PageViewTest, TheBrandButtonOpensTheConfiguredSite)
+{
+    QList<QUrl> opened;
+    services.window().openUrl = [&](const QUrl& url) {
+        opened << url;
+        return true;
+    };
+    services.window().brandWebSite = [] { return QString(); };
+    perform("onMRBLogo:");
+    EXPECT_TRUE(opened.isEmpty()) << "no address set";
+    services.window().brandWebSite = [] { return QStringLiteral("https://plumewick.example/"); };
+    perform("onMRBLogo:");
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("https://plumewick.example/"))});
+}
+
+// A calendar whose page holds the day cells of a month and two month headings.
+class CalendarCommandTest : public wstest::CommandTest
+{
+protected:
+    using Calendar = dm_MWModelCalendar;
+
+    void SetUp() override
+    {
+        wstest::CommandTest::SetUp();
+        window.reset();
+        auto model = std::make_unique<Calendar>(
+            dm_MWModelRegistry::ConstructModelSpecForType(dm_MWModelRegistry::FourCharCode("MWCL")), 2,
+            QString());
+        SPanel::SiteList& sites = model->GetPanel()->GetSiteList();
+        for (int i = 0; i < 44; ++i) {
+            HORef<SSite> cell(new SSiteBodyText());
+            cell->SetExPropertyWithOptions(QLatin1StringView(Calendar::kElementTypeKey),
+                                           QLatin1StringView(i < 42 ? Calendar::kElementDayNumberCell
+                                                                    : Calendar::kElementMonthHeadingCell),
+                                           1);
+            cell->SetExPropertyWithOptions(QLatin1StringView(Calendar::kElementIndexKey), i < 42 ? i : 0, 1);
+            sites.push_back(cell);
+        }
+        document->setMwModel(std::move(model), QString());
+        document->setCalendarDate(QDate(2024, 2, 10));
+        wstest::forgetUndo(*document);
+        window = std::make_unique<mw_WindowController>(*document, nullptr);
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        services.window().pickCalendarDate = [this](QWidget*, const QDate& from,
+                                                    std::function<void(int, const QDate&)> done) {
+            shownFrom = from;
+            done(answer, chosen);
+        };
+    }
+
+    pwtest::ScopedUsEnglishLocale locale;
+    QDate shownFrom;
+    int answer = 1;
+    QDate chosen{2025, 7, 1};
+};
+
+TEST_F(CalendarCommandTest, ADateChangeIsTheOnlyStepLeftToUndo)
+{
+    // An earlier edit.
+    undo().registerUndo(this, [] {});
+    undo().setActionName(QStringLiteral("Edit Text"));
+    undo().closeEventGroup();
+    ASSERT_TRUE(undo().canUndo());
+
+    answer = 0;
+    ASSERT_TRUE(perform("changeCalendarDate:"));
+    EXPECT_EQ(shownFrom.month(), 2) << "the picker starts at the calendar's month";
+    EXPECT_EQ(document->calendarDate().month(), 2);
+    EXPECT_EQ(undo().undoCount(), 1) << "cancelling keeps the history";
+
+    answer = 1;
+    ASSERT_TRUE(perform("changeCalendarDate:"));
+    EXPECT_EQ(document->calendarDate(), QDate(2025, 7, 1));
+    EXPECT_EQ(undo().undoCount(), 1);
+    EXPECT_EQ(undo().undoActionName(), QStringLiteral("Change Calendar Date"));
+    undo().undo();
+    EXPECT_EQ(document->calendarDate().month(), 2);
+    EXPECT_TRUE(undo().canRedo());
+    undo().redo();
+    EXPECT_EQ(document->calendarDate(), QDate(2025, 7, 1));
+}
+
+TEST_F(CalendarCommandTest, TheFirstDateOfANewCalendarCannotBeUndone)
+{
+    ASSERT_TRUE(perform("changeCalendarDateForNewUntitled:"));
+    EXPECT_EQ(document->calendarDate(), QDate(2025, 7, 1));
+    EXPECT_FALSE(undo().canUndo());
+}
+
+TEST_F(CalendarCommandTest, CalendarFormatStylesEveryCellOfTheType)
+{
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    QVariantMap attributes{
+        {QStringLiteral("calendarElementType"), QString::fromLatin1(Calendar::kElementMonthHeadingCell)},
+        {QStringLiteral("calendarElementAttributes"), QVariant::fromValue(bold)}};
+    ASSERT_TRUE(perform("applyCalendarElementAttributes:", attributes));
+    const auto heading = std::static_pointer_cast<mw_SiteBodyText>(panel().sites()[42]);
+    const auto day = std::static_pointer_cast<mw_SiteBodyText>(panel().sites()[0]);
+    EXPECT_EQ(heading->calendarElementAttributes().fontWeight(), QFont::Bold);
+    EXPECT_NE(day->calendarElementAttributes().fontWeight(), QFont::Bold);
+    EXPECT_EQ(undo().undoActionName(), QStringLiteral("Calendar Format"));
+
+    wstest::forgetUndo(*document);
+    attributes.remove(QStringLiteral("calendarElementAttributes"));
+    perform("applyCalendarElementAttributes:", attributes);
+    EXPECT_FALSE(undo().canUndo()) << "without attributes nothing changes";
+}
+
+TEST_F(CalendarCommandTest, OnlyCalendarsOfferADateChange)
+{
+    EXPECT_TRUE(window->validate(QStringLiteral("changeCalendarDate:")).enabled);
+    rebuild();
+    EXPECT_FALSE(window->validate(QStringLiteral("changeCalendarDate:")).enabled);
+}
+
+} // namespace
+
+namespace {
+
+TEST(MonthPickerTest, AnswersTheFirstDayOfTheChosenMonth)
+{
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    std::vector<std::pair<int, QDate>> answers;
+    const auto pick = [&] {
+        mw_WindowServices::services().pickCalendarDate(
+            &window, QDate(2024, 2, 10),
+            [&](int code, const QDate& date) { answers.emplace_back(code, date); });
+        return window.findChild<QDialog*>();
+    };
+    QDialog* dialog = pick();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+    dialog->findChild<QComboBox*>()->setCurrentIndex(10);
+    dialog->findChild<QSpinBox*>()->setValue(2026);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(
+        dialog->grab().toImage().save(pwtest::outputPath(QStringLiteral("workspace/month-picker.png"))));
+    dialog->accept();
+    QCoreApplication::processEvents();
+    dialog = pick();
+    ASSERT_NE(dialog, nullptr);
+    dialog->reject();
+    EXPECT_EQ(answers, (std::vector<std::pair<int, QDate>>{{1, QDate(2026, 11, 1)}, {0, QDate(2024, 2, 1)}}));
+}
+
+} // namespace
