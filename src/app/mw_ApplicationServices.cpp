@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QPixmap>
 #include <QTextStream>
 #include <QUrl>
@@ -40,7 +41,13 @@ QPixmap BundleImage(const pf::Bundle& bundle, const QString& name)
     const QString suffix = QFileInfo(name).suffix().toLower();
     const QString format = suffix.isEmpty() ? QStringLiteral("png") : suffix;
     const QString path = bundle.pathForResource(name, suffix.isEmpty() ? format : QString());
-    return path.isEmpty() ? QPixmap() : QPixmap(path, format.toLatin1().constData());
+    if (path.isEmpty())
+        return QPixmap();
+    // Read by the handler of its own format: asked to detect it, the reader would load every image
+    // plugin first, on the start-up path.
+    QImageReader reader(path, format.toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
 }
 
 } // namespace
