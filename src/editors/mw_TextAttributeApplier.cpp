@@ -12,8 +12,8 @@
 
 namespace {
 
-// A piece of a run inside a range, with the format it ends with.
-struct Piece
+// A slice of a run inside a range, with the format it ends with.
+struct RunSlice
 {
     int start;
     int end;
@@ -95,7 +95,7 @@ bool mw_TextAttributeApplier::applyToTextView(mw_TextView* view, const QList<mw_
         const int from = int(std::clamp<qsizetype>(range.location, 0, characters));
         const int to = int(std::clamp<qsizetype>(range.end(), from, characters));
         // Collect first: changing formats splits and merges the runs being walked.
-        std::vector<Piece> pieces;
+        std::vector<RunSlice> slices;
         for (QTextBlock block = storage->findBlock(from); block.isValid() && block.position() < to;
              block = block.next()) {
             for (auto run = block.begin(); !run.atEnd(); ++run) {
@@ -103,13 +103,13 @@ bool mw_TextAttributeApplier::applyToTextView(mw_TextView* view, const QList<mw_
                 const int start = std::max(from, fragment.position());
                 const int end = std::min(to, fragment.position() + fragment.length());
                 if (start < end)
-                    pieces.push_back({start, end, convertAttributes(fragment.charFormat())});
+                    slices.push_back({start, end, convertAttributes(fragment.charFormat())});
             }
         }
-        for (const Piece& piece : pieces) {
-            cursor.setPosition(piece.start);
-            cursor.setPosition(piece.end, QTextCursor::KeepAnchor);
-            cursor.setCharFormat(piece.format);
+        for (const RunSlice& slice : slices) {
+            cursor.setPosition(slice.start);
+            cursor.setPosition(slice.end, QTextCursor::KeepAnchor);
+            cursor.setCharFormat(slice.format);
         }
     }
     cursor.endEditBlock();
