@@ -19,7 +19,11 @@
 #include "app/mw_FirstWindowReporter.h"
 #include "app/mw_LaunchOptions.h"
 #include "app/mw_ShowHelp.h"
+#include "app/mw_UIConfigurationPreferences.h"
 
+#include "collections/col_ApplicationHooks.h"
+#include "collections/cp_ChooseProjectsController.h"
+#include "collections/gg_GraphicsBrowserController.h"
 #include "designer/tm_BatchResaveWindow.h"
 #include "designer/tm_CommandLine.h"
 #include "designer/tm_DocumentIndexerController.h"
@@ -30,6 +34,7 @@
 #include "document/mw_Document.h"
 #include "document/mw_DocumentCommands.h"
 #include "document/mw_DocumentController.h"
+#include "document/mw_GraphicBrowser.h"
 #include "model/dm_MWModelRegistry.h"
 #include "model/ds_DocumentTypes.h"
 #include "platform/Bundle.h"
@@ -185,6 +190,19 @@ int main(int argc, char* argv[])
 
     InstallDesignerTools(services, controller);
 
+    // The template chooser and the clip-art browser, and what they read of the shell.
+    col_ApplicationHooks::setConfigurationReader([](const QString& keyPath) {
+        return mw_UIConfigurationPreferences::sharedInstance().value(keyPath);
+    });
+    cp_ChooseProjectsController chooser(&documents);
+    documents.setProjectChooser(&chooser);
+    controller.setAction(QStringLiteral("runChooseBlankTemplate:"),
+                         [&] { documents.runChooseBlankTemplate(); });
+    controller.setAction(QStringLiteral("runChoosePredesignedTemplate:"),
+                         [&] { documents.runChoosePredesignedTemplate(); });
+    gg_GraphicsBrowserController graphicsBrowser;
+    mw_GraphicBrowser::setShared(&graphicsBrowser.documentFace());
+
     int result = 0;
     if (const std::optional<int> exitCode = controller.startLaunching()) {
         result = *exitCode;
@@ -199,10 +217,12 @@ int main(int argc, char* argv[])
                 documents.openDocumentWithContentsOfUrl(
                     QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
             }
+            graphicsBrowser.showOrHideWindowIfNeed();
             controller.finishLaunching();
         });
         result = QApplication::exec();
     }
+    mw_GraphicBrowser::setShared(nullptr);
     mw_Document::setWindowFactory({});
     pf::HelpManager::install({});
     pf::DocumentInteraction::install(nullptr);

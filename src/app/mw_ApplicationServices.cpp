@@ -72,8 +72,6 @@ void mw_ApplicationServices::attach(mw_AppController& controller)
                          [this] { preferences().showPreferencesWindow(); });
     controller.setAction(QStringLiteral("openDocument:"),
                          [this] { mDocuments.openDocumentsInteractively(); });
-    // Until the blank-template chooser exists, starting from scratch makes an empty document.
-    controller.setAction(QStringLiteral("runChooseBlankTemplate:"), [this] { mDocuments.newDocument(); });
     controller.setAction(
         QStringLiteral("showErrorLog:"),
         [] {

@@ -367,9 +367,31 @@ void mw_Site::store_memberOfGroup(const bool& value)
         mSiteRef->SetMemberOfGroup(value);
 }
 
+namespace {
+
+std::function<bool(SSite&)>& placeholderImageCheck()
+{
+    static std::function<bool(SSite&)> check;
+    return check;
+}
+
+} // namespace
+
+void mw_Site::setPlaceholderImageCheck(std::function<bool(SSite&)> check)
+{
+    placeholderImageCheck() = std::move(check);
+}
+
 bool mw_Site::isPlaceholder() const
 {
-    return mSiteRef && mSiteRef->IsPlaceholder();
+    if (!mSiteRef)
+        return false;
+    if (mSiteRef->IsPlaceholder())
+        return true;
+    // A picture (or a photo frame's picture) of the placeholder folder is one as well.
+    const int type = siteType();
+    return (type == kGraphic || type == kPhotoFrame) && placeholderImageCheck() &&
+           placeholderImageCheck()(*mSiteRef);
 }
 
 void mw_Site::store_isPlaceholder(const bool& value)

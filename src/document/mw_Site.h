@@ -100,6 +100,9 @@ public:
         std::function<HORef<SSite>(const mw_SiteParameters&)> create;
     };
     static void registerKind(int siteType, Kind kind);
+    // Whether a picture site shows the system's photo placeholder picture; installed by the graphic
+    // registry at start-up (no picture counts as one without it).
+    static void setPlaceholderImageCheck(std::function<bool(SSite&)> check);
 
     // A new site for the parameters; null (reported) without a placement, for groups (made by the
     // group command around a model site) and for unknown types.

@@ -1,0 +1,19 @@
+// Registrations of the collections, made before main() runs. This file is an interface source of
+// plumewick_app: every program that links the library compiles it into its own objects, so the static
+// linker cannot drop it.
+#include "collections/col_GraphicRegistry.h"
+#include "collections/col_GraphicRegistryCPP.h"
+#include "document/mw_Site.h"
+#include "document/mw_SitePhotoFrame.h"
+
+namespace {
+
+[[maybe_unused]] const bool sCollectionsRegistered = [] {
+    mw_SitePhotoFrame::setDefaultFramePathProvider(
+        [] { return col_GraphicRegistry::sharedRegistry().defaultPhotoFramePath(); });
+    mw_Site::setPlaceholderImageCheck(
+        [](SSite& site) { return col_GraphicRegistryCPP::IsPlaceholderImageForSite(site); });
+    return true;
+}();
+
+} // namespace

@@ -1,0 +1,120 @@
+#include "collections/col_GraphicItemDataSource.h"
+
+#include <cmath>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include "collections/col_GraphicRegistry.h"
+#include "collections/col_Item.h"
+#include "collections/col_Property.h"
+#include "engine/graphics/cf_Eps.h"
+#include "engine/graphics/cf_PdfReader.h"
+#include "foundation/cf_Failure.h"
+#include "foundation/cf_UniformTypeId.h"
+#include "platform/TypeIdentifiers.h"
+
+namespace {
+
+QImage PdfThumbnail(const QString& path, int side)
+{
+    const cf_PdfReader* reader = cf_PdfReader::Get();
+    QFile file(path);
+    if (!reader || !file.open(QIODevice::ReadOnly))
+        return {};
+    const std::unique_ptr<cf_PdfDocument> document = reader->Open(file.readAll());
+    if (!document || document->PageCount() < 1)
+        return {};
+    const QSizeF page = document->PageSize(0);
+    const qreal larger = std::max(page.width(), page.height());
+    if (larger <= 0)
+        return {};
+    return document->RenderToImage(0, 72.0 * side / larger);
+}
+
+QImage BitmapThumbnail(const QString& path, int side)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize full = reader.size();
+    if (full.isValid() && (full.width() > side || full.height() > side))
+        reader.setScaledSize(full.scaled(side, side, Qt::KeepAspectRatio));
+    QImage image = reader.read();
+    if (!image.isNull() && (image.width() > side || image.height() > side))
+        image = image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
+} // namespace
+
+bool col_GraphicItemDataSource::shouldCreateItemForPath(const QString& path) const
+{
+    const QFileInfo file(path);
+    return file.exists() && !file.isDir() && col_GraphicRegistry::isSupportedGraphic(path);
+}
+
+std::shared_ptr<col_Item> col_GraphicItemDataSource::createItemForPath(const QString& path)
+{
+    auto item = col_Item::create(shared_from_this());
+    item->setName(QFileInfo(path).completeBaseName());
+    item->setProperty(QLatin1StringView(col_Property::kCEPNUrl), QUrl::fromLocalFile(path));
+    item->setProperty(QLatin1StringView(col_Property::kCEPImageLoadStatus),
+                      QString::fromLatin1(col_Property::kLoadStatusNotLoaded));
+    return item;
+}
+
+QImage col_GraphicItemDataSource::cachedImageForQuery(const QUrl& query) const
+{
+    const cf_AutoRef<QVariant> cached = mImageCache.ItemForKey(query.toString());
+    return cached ? cached->value<QImage>() : QImage();
+}
+
+void col_GraphicItemDataSource::cacheImage(const QImage& image, const QUrl& query)
+{
+    if (!image.isNull())
+        mImageCache.AddItem(query.toString(), image, std::uint32_t(image.bytesPerLine() * image.height()));
+}
+
+QImage col_GraphicItemDataSource::imageForItem(col_Item& item, const QSizeF& size)
+{
+    return CF_GUARDED(QImage(), [&] {
+        const QUrl query = imageQueryFor(item, size);
+        if (QImage cached = cachedImageForQuery(query); !cached.isNull())
+            return cached;
+        const QImage image = loadImageForQuery(query);
+        CF_FAIL_IF(image.isNull());
+        cacheImage(image, query);
+        return image;
+    });
+}
+
+QImage col_GraphicItemDataSource::uncachedImageForItem(col_Item& item, const QSizeF& size)
+{
+    return loadImageForQuery(imageQueryFor(item, size));
+}
+
+QImage col_GraphicItemDataSource::imageForItem(col_Item&, const QVariantMap&)
+{
+    CReportError::ReportError(__FILE__, __LINE__);
+    return {};
+}
+
+QImage col_GraphicItemDataSource::loadImageForQuery(const QUrl& query)
+{
+    return CF_GUARDED(QImage(), [&] {
+        CF_FAIL_IF(query.isEmpty());
+        const int side = int(sizeForLODIndex(lodIndexFromQuery(query)).width());
+        QUrl file = query;
+        file.setQuery(QString());
+        const QString path = file.toLocalFile();
+        CF_FAIL_IF(path.isEmpty());
+        if (cf_Eps::IsEPSFile(path))
+            return cf_Eps::CreateCGImageFromUrl(QUrl::fromLocalFile(path), side);
+        const cf_AutoRef<QString> type = cf_UniformTypeId::GetFileUTI(path);
+        CF_FAIL_IF(!type);
+        if (cf_UniformTypeId::TypeEqual(*type, QString::fromLatin1(pf::TypeIdentifiers::kPDF)))
+            return PdfThumbnail(path, side);
+        return BitmapThumbnail(path, side);
+    });
+}
