@@ -25,6 +25,7 @@
 #include "app/wc_WelcomeWindow.h"
 #include "collections/col_GraphicRegistry.h"
 #include "collections/gg_GraphicsGrabberController.h"
+#include "editors/mw_PhotoFrameEditor.h"
 #include "foundation/CReportError.h"
 #include "foundation/cf_Failure.h"
 #include "foundation/cf_FileManager.h"
@@ -115,11 +116,13 @@ mw_ApplicationServices::~mw_ApplicationServices()
     mw_ToolbarController::setDefinitionsProvider({});
     mw_WindowServices::services().promptForUrl = {};
     mw_WindowServices::services().basicShapePath = {};
+    mw_PhotoFrameEditor::setDesignerModeQuery({});
 }
 
 void mw_ApplicationServices::attach(mw_AppController& controller)
 {
     mController = &controller;
+    mw_PhotoFrameEditor::setDesignerModeQuery([&controller] { return controller.isDesignerMode(); });
     controller.setAction(QStringLiteral("showAbout:"),
                          [] { AboutBoxController::sharedController().showAboutBox(); });
     controller.setAction(QStringLiteral("showPreferencesPane:"),
