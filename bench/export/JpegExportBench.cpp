@@ -49,6 +49,9 @@ void BM_ExportPanelAsJpeg(benchmark::State& state)
     Fixture& f = fixture();
     const ui_JPEGPreviewOperator exporter;
     const QUrl file = QUrl::fromLocalFile(QDir(f.folder.path()).filePath(QStringLiteral("panel.jpg")));
+    // The first drawing of a process also loads fonts and fills caches; the comparison draws its image
+    // once before timing too.
+    (void)exporter.saveImageWithSettings(f.settings, f.model.get(), file);
     for (auto _ : state) {
         if (exporter.saveImageWithSettings(f.settings, f.model.get(), file).size() != 1)
             state.SkipWithError("export failed");

@@ -119,7 +119,11 @@ bool PreferencesDefaultsKeys::isDesignerMode() const
 
 void PreferencesDefaultsKeys::setDesignerMode(bool on) const
 {
-    mDefaults.setValue(PreferencesDefaultsKeysCPP::kResDesignerMode, on);
+    const QString key = QString::fromLatin1(PreferencesDefaultsKeysCPP::kResDesignerMode);
+    // Set at every launch: the settings file is rewritten (and flushed to disk) only for a change.
+    if (mDefaults.hasSavedValue(key) && mDefaults.value(key).toBool() == on)
+        return;
+    mDefaults.setValue(key, on);
 }
 
 QVariantMap PreferencesDefaultsKeys::backgroundColorsInfo() const

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QPixmap>
 #include <QTextStream>
 #include <QUrl>
@@ -22,6 +23,8 @@
 #include "app/mw_UserExperienceController.h"
 #include "app/wc_WelcomeController.h"
 #include "app/wc_WelcomeWindow.h"
+#include "collections/col_GraphicRegistry.h"
+#include "collections/gg_GraphicsGrabberController.h"
 #include "foundation/CReportError.h"
 #include "foundation/cf_Failure.h"
 #include "foundation/cf_FileManager.h"
@@ -30,8 +33,50 @@
 #include "platform/DocumentController.h"
 #include "workspace/mw_MeasurementUnit.h"
 #include "workspace/mw_ToolbarController.h"
+#include "workspace/mw_WindowServices.h"
 
 namespace {
+
+// The graphic picker and basic shapes of the document windows' insert commands, from the collections.
+void InstallGraphicServices()
+{
+    using Collection = mw_WindowServices::GraphicCollection;
+    auto& services = mw_WindowServices::services();
+    services.promptForUrl = [](Collection which) -> std::optional<QUrl> {
+        auto& registry = col_GraphicRegistry::sharedRegistry();
+        std::shared_ptr<col_Collection> collection;
+        switch (which) {
+        case Collection::BasicShapes:
+            collection = registry.basicShapesCollection();
+            break;
+        case Collection::Borders:
+            collection = registry.bordersCollection();
+            break;
+        case Collection::Backgrounds:
+            collection = registry.backgroundsCollection();
+            break;
+        case Collection::PhotoFrames:
+            collection = registry.framesCollection();
+            break;
+        }
+        if (!collection)
+            return std::nullopt;
+        return gg_GraphicsGrabberController::promptForURLUsingCollection(collection, {}, nullptr,
+                                                                         QApplication::activeWindow());
+    };
+    services.basicShapePath = [](mw_WindowServices::BasicShape shape) {
+        const auto& registry = col_GraphicRegistry::sharedRegistry();
+        switch (shape) {
+        case mw_WindowServices::BasicShape::Triangle:
+            return registry.basicShapeTrianglePath();
+        case mw_WindowServices::BasicShape::Circle:
+            return registry.basicShapeCirclePath();
+        case mw_WindowServices::BasicShape::Square:
+            return registry.basicShapeSquarePath();
+        }
+        return QString();
+    };
+}
 
 // A picture of the bundle's resources by its name, ".png" when the name has no extension; read in the
 // format its extension names.
@@ -40,7 +85,13 @@ QPixmap BundleImage(const pf::Bundle& bundle, const QString& name)
     const QString suffix = QFileInfo(name).suffix().toLower();
     const QString format = suffix.isEmpty() ? QStringLiteral("png") : suffix;
     const QString path = bundle.pathForResource(name, suffix.isEmpty() ? format : QString());
-    return path.isEmpty() ? QPixmap() : QPixmap(path, format.toLatin1().constData());
+    if (path.isEmpty())
+        return QPixmap();
+    // Read by the handler of its own format: asked to detect it, the reader would load every image
+    // plugin first, on the start-up path.
+    QImageReader reader(path, format.toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
 }
 
 } // namespace
@@ -55,12 +106,15 @@ mw_ApplicationServices::mw_ApplicationServices(const pf::Bundle& bundle, Prefere
     mw_MeasurementUnit::shared().setReader([&keys] { return keys.measurementUnit(); });
     mw_ToolbarController::setDefinitionsProvider(
         [] { return mw_UIConfigurationPreferences::sharedInstance().docWindowToolbar(); });
+    InstallGraphicServices();
 }
 
 mw_ApplicationServices::~mw_ApplicationServices()
 {
     mw_MeasurementUnit::shared().setReader({});
     mw_ToolbarController::setDefinitionsProvider({});
+    mw_WindowServices::services().promptForUrl = {};
+    mw_WindowServices::services().basicShapePath = {};
 }
 
 void mw_ApplicationServices::attach(mw_AppController& controller)

@@ -4,7 +4,7 @@
 #include <functional>
 #include <mutex>
 
-// One piece of work for a col_OperationQueue, held through std::shared_ptr by whoever wants to see
+// One unit of work for a col_OperationQueue, held through std::shared_ptr by whoever wants to see
 // or cancel it (an item keeps its pending thumbnail load). Cancelling before it starts skips the
 // work; it is finished once its work ran or was skipped.
 class col_Operation

@@ -39,7 +39,7 @@ public:
     // The object's display name.
     [[nodiscard]] QString name() const;
     void setName(const QString& name);
-    // The name, as the spec's description of a collection or an item.
+    // The name, as the description of a collection or an item.
     [[nodiscard]] QString description() const { return name(); }
 
     // The null object stored for a property set to nothing.

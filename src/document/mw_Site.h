@@ -140,6 +140,11 @@ public:
     virtual void setPlacement(const std::shared_ptr<mw_Placement>& placement);
     // The undo step of placement changes: writes the record of `placement` into the current object.
     void updateWithNewPlacement(const std::shared_ptr<mw_Placement>& placement);
+    // Registers the undo step that writes the record of `placement` back (nothing for null).
+    void registerUndoWithOldPlacement(const std::shared_ptr<mw_Placement>& placement)
+    {
+        registerPlacementUndo(placement);
+    }
     // Reads the model site's record into the placement object without registering anything (after
     // operations that changed the model's placement directly).
     void synchronizePlacementFromSSite();

@@ -79,7 +79,7 @@ QImage ui_JPEGPreviewOperator::renderPanel(const js_JPEGSettings& settings, dm_M
     });
 }
 
-QByteArray ui_JPEGPreviewOperator::encode(const js_JPEGSettings& settings, const QImage& image)
+QByteArray ui_JPEGPreviewOperator::encode(const js_JPEGSettings& settings, QImage image)
 {
     return CF_GUARDED(QByteArray(), [&] {
         CF_FAIL_IF(image.isNull());
@@ -89,7 +89,9 @@ QByteArray ui_JPEGPreviewOperator::encode(const js_JPEGSettings& settings, const
         QImageWriter writer(&buffer, "jpeg");
         writer.setQuality(int(std::lround(double(settings.compressionFactor()) * 100.0)));
         writer.setProgressiveScanWrite(settings.progressive());
-        CF_FAIL_IF(!writer.write(image.convertToFormat(QImage::Format_RGB32)));
+        // In place when the image is ours alone: a panel at print resolution is tens of megabytes.
+        image.convertTo(QImage::Format_RGB32);
+        CF_FAIL_IF(!writer.write(image));
         return data;
     });
 }

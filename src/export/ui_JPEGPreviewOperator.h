@@ -35,7 +35,7 @@ public:
     [[nodiscard]] static QImage renderPanel(const js_JPEGSettings& settings, dm_MWModel* model,
                                             uint32_t index);
     // JPEG data with the settings' quality, progression and resolution; empty on failure.
-    [[nodiscard]] static QByteArray encode(const js_JPEGSettings& settings, const QImage& image);
+    [[nodiscard]] static QByteArray encode(const js_JPEGSettings& settings, QImage image);
 
     // The panel's name from the "PanelNames" table with its 1-based number; "" (reported) without one.
     [[nodiscard]] static QString localizedNameForPanelAtIndex(uint32_t index, dm_MWModel* model);

@@ -44,8 +44,7 @@ SXMLGraphicDocParser::SXMLGraphicDocParser(const QUrl& document) : mDocumentURL(
 
 SXMLGraphicDocParser::SXMLGraphicDocParser(const QUrl& document, std::shared_ptr<xml_Document> parsed)
     : mDocumentURL(document), mDocument(std::move(parsed))
-{
-}
+{}
 
 SXMLGraphicDocParser::~SXMLGraphicDocParser() = default;
 
@@ -67,7 +66,8 @@ bool SXMLGraphicDocParser::ParseHeadData()
         CF_FAIL_IF(!openDocument());
         const xml_Node root = mDocument->getDocumentElement();
         CF_FAIL_IF(!root.isNamed(xml_Key::kDocumentRootTag));
-        const xml_Node graphicData = ChildNamed(ChildNamed(root, xml_Key::kResourceTag), xml_Key::kGraphicDataRootTag);
+        const xml_Node graphicData =
+            ChildNamed(ChildNamed(root, xml_Key::kResourceTag), xml_Key::kGraphicDataRootTag);
         CF_FAIL_IF(graphicData.isEmpty());
         const xml_Node count = ChildNamed(graphicData, xml_Key::kGraphicDataCountTag);
         CF_FAIL_IF(count.isEmpty());
@@ -81,7 +81,7 @@ bool SXMLGraphicDocParser::ParseHeadData()
 }
 
 std::optional<SXMLGraphicDocParser::Entry> SXMLGraphicDocParser::FindEntry(const QString& identifier,
-                                                                          bool withPath)
+                                                                           bool withPath)
 {
     return CF_GUARDED(std::optional<Entry>(), [&]() -> std::optional<Entry> {
         CF_FAIL_IF(identifier.isEmpty());
@@ -138,12 +138,13 @@ QVariantMap SXMLGraphicDocParser::GetSubEmbeddedImage(const QString& identifier,
     return CF_GUARDED(QVariantMap(), [&] {
         std::string extension;
         CF_FAIL_IF(!cf_Url::GetEmbeddedGraphicExtStr(extension, entry.path.toStdString()));
-        const QString path = col_ResourceRegistry::TemporaryCopyPath(identifier, QString::fromStdString(extension));
+        const QString path =
+            col_ResourceRegistry::TemporaryCopyPath(identifier, QString::fromStdString(extension));
         CF_FAIL_IF(path.isEmpty());
         const QByteArray bytes = cf_Base64Codec::DecodeBytes(entry.base64);
         CF_FAIL_IF(bytes.isEmpty());
         CF_FAIL_IF(!CreateTempFile(path, bytes));
-        return col_ResourceRegistry::ImageForPath(QUrl::fromLocalFile(path));
+        return col_ResourceRegistry::ImageForPath(QUrl::fromLocalFile(path), &bytes);
     });
 }
 

@@ -25,7 +25,9 @@
 #include "persistence/SXMLResourceDocParser.h"
 #include "persistence/ds_FileRegistry.h"
 #include "persistence/ds_ResourcePart.h"
+#include "persistence/xml_DOMImpl.h"
 #include "persistence/xml_Document.h"
+#include "persistence/xml_Key.h"
 #include "platform/TypeIdentifiers.h"
 
 namespace {
@@ -35,8 +37,9 @@ constexpr qint64 kHashChunk = 1 << 20;
 // A graphic type a project may hold: the placeable formats and JPEG 2000, the form of reduced copies.
 bool IsGraphicType(const QString& uti)
 {
-    return !uti.isEmpty() && (col_SupportedGraphicFormats::IsSupportedUTI(uti) ||
-                              pf::TypeIdentifiers::equal(uti, QLatin1StringView(pf::TypeIdentifiers::kJPEG2000)));
+    return !uti.isEmpty() &&
+           (col_SupportedGraphicFormats::IsSupportedUTI(uti) ||
+            pf::TypeIdentifiers::equal(uti, QLatin1StringView(pf::TypeIdentifiers::kJPEG2000)));
 }
 
 // The content's identity: its SHA-256 and its size. Empty when the file cannot be read.
@@ -78,6 +81,18 @@ bool WriteJpeg2000(const QImage& image, const QString& destination)
     QImageWriter writer(&file, "jp2");
     writer.setQuality(int(col_ResourceRegistry::kDownsampledQuality * 100.0f + 0.5f));
     return writer.write(image) && file.commit();
+}
+
+// Whether the document has an entry in its embedded-graphics section.
+bool CarriesEmbeddedGraphics(const xml_Document& document)
+{
+    xml_Node node = document.getDocumentElement();
+    for (const char* name : {xml_Key::kResourceTag, xml_Key::kGraphicDataRootTag, "Data"}) {
+        if (node.isEmpty())
+            return false;
+        node = xml_DOMImpl::GetChildXMLTreeWithTag(node, QString::fromLatin1(name));
+    }
+    return !node.isEmpty();
 }
 
 qint64 PixelArea(const QSize& size)
@@ -160,13 +175,15 @@ QVariantMap col_ResourceRegistry::imageForURL(const QUrl& url, const QUrl& docum
         }
         // The file the graphic was taken from, when it is still there.
         const cf_AutoRef<QUrl> original = cf_Url::URLWithEmbeddingQueryRemoved(url);
-        if (original && QDir::isAbsolutePath(original->toLocalFile()) && QFileInfo(original->toLocalFile()).isFile())
+        if (original && QDir::isAbsolutePath(original->toLocalFile()) &&
+            QFileInfo(original->toLocalFile()).isFile())
             if (QVariantMap data = ImageForPath(*original); !data.isEmpty())
                 return data;
         // The copy this session made of it when it was placed or last read.
         std::string extension;
         if (cf_Url::GetEmbeddedGraphicExt(extension, url)) {
-            const QString copy = TemporaryCopyPath(QString::fromStdString(identifier), QString::fromStdString(extension));
+            const QString copy =
+                TemporaryCopyPath(QString::fromStdString(identifier), QString::fromStdString(extension));
             if (!copy.isEmpty() && QFileInfo(copy).isFile())
                 return ImageForPath(QUrl::fromLocalFile(copy));
         }
@@ -207,11 +224,24 @@ std::shared_ptr<xml_Document> col_ResourceRegistry::ResourcePartOf(const QUrl& d
             return mParsed.document;
         mParsed = ParsedDocument();
         CF_FAIL_IF(!ds_FileRegistry::Instance().IsDocPureXML(QUrl::fromLocalFile(path)));
-        std::shared_ptr<xml_Document> parsed = ds_ResourcePart::Read(path, ds_ResourcePart::Extent::kResource);
+        std::shared_ptr<xml_Document> parsed =
+            ds_ResourcePart::Read(path, ds_ResourcePart::Extent::kResource);
         CF_FAIL_IF(!parsed);
         mParsed = ParsedDocument{path, info.lastModified(), info.size(), parsed};
         return parsed;
     });
+}
+
+void col_ResourceRegistry::keepParsedDocument(const QString& path, std::shared_ptr<xml_Document> document)
+{
+    if (!document || !CarriesEmbeddedGraphics(*document))
+        return;
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    if (canonical.isEmpty())
+        return;
+    const QMutexLocker locker(&mResourceLock);
+    mParsed = ParsedDocument{canonical, info.lastModified(), info.size(), std::move(document)};
 }
 
 bool col_ResourceRegistry::shouldDownsampleGraphicFile(const QString& path)
@@ -286,10 +316,10 @@ QVariantMap col_ResourceRegistry::resourceInfoForPath(const QString& path, const
     return info;
 }
 
-QVariantMap col_ResourceRegistry::ImageForPath(const QUrl& file)
+QVariantMap col_ResourceRegistry::ImageForPath(const QUrl& file, const QByteArray* contents)
 {
     return CF_GUARDED(QVariantMap(), [&] {
-        const std::unique_ptr<mw_Graphic> graphic = mw_Graphic::CreateResource(file, nullptr);
+        const std::unique_ptr<mw_Graphic> graphic = mw_Graphic::CreateResource(file, nullptr, contents);
         CF_FAIL_IF(!graphic);
         QVariantMap data = graphic->CreateCacheData();
         CF_FAIL_IF(data.isEmpty());
@@ -305,8 +335,8 @@ bool col_ResourceRegistry::IsEmbeddableGraphic(const QString& path)
 
 bool col_ResourceRegistry::IsResourceIdentifier(const QString& identifier)
 {
-    static const QRegularExpression uuid(QStringLiteral(
-        "\\A[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\z"));
+    static const QRegularExpression uuid(
+        QStringLiteral("\\A[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\z"));
     return uuid.match(identifier).hasMatch();
 }
 
@@ -322,7 +352,8 @@ QString col_ResourceRegistry::TemporaryCopyPath(const QString& identifier, const
         CF_FAIL_IF(!IsResourceIdentifier(identifier) || !IsResourceExtension(extension));
         const cf_FileManager& files = cf_FileManager::Instance();
         const QUrl folder = files.GetTemporaryDirectoryURL();
-        const QUrl copy = files.GetTempFilePath(identifier.toLatin1().constData(), extension.toLatin1().constData());
+        const QUrl copy =
+            files.GetTempFilePath(identifier.toLatin1().constData(), extension.toLatin1().constData());
         CF_FAIL_IF(folder.isEmpty() || copy.isEmpty());
         const QString path = copy.toLocalFile();
         CF_FAIL_IF(QDir::cleanPath(QFileInfo(path).absolutePath()) != QDir::cleanPath(folder.toLocalFile()));

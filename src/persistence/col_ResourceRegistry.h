@@ -67,7 +67,11 @@ public:
     // Whether a graphic file is a bitmap large enough to be reduced (see kDownsampleArea).
     static bool shouldDownsampleGraphicFile(const QString& path);
     // The cache data of a graphic file; empty (reported) when it is no graphic.
-    static QVariantMap ImageForPath(const QUrl& file);
+    // With the file's contents at hand a bitmap is not read again.
+    static QVariantMap ImageForPath(const QUrl& file, const QByteArray* contents = nullptr);
+    // Keeps a whole document just read, which serves as its resource part while its file stays as it
+    // is; a document that carries no embedded graphics is not kept.
+    void keepParsedDocument(const QString& path, std::shared_ptr<xml_Document> document);
     // Whether the file's content, never its name, is a graphic a document may carry.
     static bool IsEmbeddableGraphic(const QString& path);
 

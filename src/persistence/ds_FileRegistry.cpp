@@ -17,6 +17,7 @@
 #include "persistence/SXMLReadStatus.h"
 #include "persistence/SXMLResourceDocFormatter.h"
 #include "persistence/corvane/cxd_Conversion.h"
+#include "persistence/col_ResourceRegistry.h"
 #include "persistence/ds_FileDescription.h"
 #include "persistence/ds_ImportNotes.h"
 #include "persistence/legacy/SDapResParser.h"
@@ -34,19 +35,6 @@ QString resolvedTarget(const QUrl& target)
         return info.canonicalFilePath();
     const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
     return folder.isEmpty() ? QString() : folder + u'/' + info.fileName();
-}
-
-// Writes all of the bytes, unbuffered. The file system may take part of them and only refuse the rest
-// (a full disk, a size limit): the rest is offered again, so a failure ends with its reason.
-bool writeAll(QSaveFile& file, QByteArrayView bytes)
-{
-    while (!bytes.isEmpty()) {
-        const qint64 written = file.write(bytes.data(), bytes.size());
-        if (written <= 0)
-            return false;
-        bytes = bytes.sliced(written);
-    }
-    return true;
 }
 
 // A reason for a failed save that the file system did not give.
@@ -155,7 +143,7 @@ std::unique_ptr<dm_MWModel> ds_FileRegistry::MakeModelUsingModernParser(const ds
                                                                         ReadStatus* status) const
 {
     return CF_GUARDED(std::unique_ptr<dm_MWModel>(), [&] {
-        const std::unique_ptr<xml_Document> document = CreateXMLDocument(description);
+        std::unique_ptr<xml_Document> document = CreateXMLDocument(description);
         CF_FAIL_IF(!document);
         const QVariantMap attributes = document->getDocumentElement().getAttributes();
         const QVariant modelType = attributes.value(QString::fromLatin1(xml_Key::kXMLAttributeModelTypeKey));
@@ -170,6 +158,9 @@ std::unique_ptr<dm_MWModel> ds_FileRegistry::MakeModelUsingModernParser(const ds
                    0);
         if (document->isPartial())
             SXML_NOTE_FAILURE();
+        // Its embedded graphics are read from it next: the text is not read and parsed again.
+        col_ResourceRegistry::sharedResourceRegistry().keepParsedDocument(description.GetUrl().toLocalFile(),
+                                                                          std::move(document));
         if (status)
             *status = read.Complete() ? ReadStatus::kComplete : ReadStatus::kPartial;
         return model;
@@ -245,12 +236,10 @@ bool ds_FileRegistry::FormatXML(const QUrl& target, dm_MWModel& model, uint8_t p
         resources.Format(model, SXMLResourceDocFormatter::kEverything);
         model.Format(document.get(), documentName.constData(), parseFlag);
         CF_FAIL_IF(document->hasWriteFailure());
-        const QByteArray bytes = document->getDataRef();
-        CF_FAIL_IF(bytes.isEmpty());
-        // Written beside the target and renamed over it: the target stays whole until then.
+        // Written beside the target as it is made, and renamed over it: the target stays whole until then.
         QSaveFile file(path);
         const bool written =
-            file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && writeAll(file, bytes) && file.commit();
+            file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && document->write(file) && file.commit();
         reason = file.errorString();
         CF_FAIL_IF(!written);
         resources.CommitPathRewrites();

@@ -175,6 +175,14 @@ QByteArray xml_DOMImpl::CreateDataRefFromTree(const xml_Node& tree)
     });
 }
 
+bool xml_DOMImpl::WriteTreeToDevice(const xml_Node& tree, QIODevice& device)
+{
+    return CF_GUARDED(false, [&] {
+        CF_FAIL_IF(tree.isEmpty());
+        return tree.treeAsIs()->write(tree.nodeAsIs(), device);
+    });
+}
+
 QByteArray xml_DOMImpl::CreateDataRefFromFile(QIODevice* file, qint64 offset, qint64 length)
 {
     return CF_GUARDED(QByteArray(), [&] {

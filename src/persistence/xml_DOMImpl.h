@@ -51,6 +51,8 @@ public:
     static xml_Node CreateProcessingInstructionNode(const QString& data);
 
     static QByteArray CreateDataRefFromTree(const xml_Node& tree);
+    // The same text written to the device as it is made; false when the device refuses bytes.
+    static bool WriteTreeToDevice(const xml_Node& tree, QIODevice& device);
     static QByteArray CreateDataRefFromFile(QIODevice* file, qint64 offset, qint64 length);
     // The subtree read as a property list; a "dict" element gives its dictionary, anything else nothing.
     // `ok` (when given) tells whether the subtree was such a dictionary.

@@ -63,3 +63,8 @@ QByteArray xml_Document::getDataRef() const
 {
     return xml_DOMImpl::CreateDataRefFromTree(*this);
 }
+
+bool xml_Document::write(QIODevice& device) const
+{
+    return xml_DOMImpl::WriteTreeToDevice(*this, device);
+}

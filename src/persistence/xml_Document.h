@@ -6,6 +6,8 @@
 
 #include "persistence/xml_Node.h"
 
+class QIODevice;
+
 // The node that owns a whole document. Made on the heap by xml_DOMImpl and handed out as the sole owner.
 class xml_Document : public xml_Node
 {
@@ -35,6 +37,8 @@ public:
 
     // The whole document as UTF-8 XML: the declaration, then the root element.
     QByteArray getDataRef() const;
+    // The same text written to the device as it is made; false when the device refuses bytes.
+    bool write(QIODevice& device) const;
 
 private:
     bool mWriteFailed = false;

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include <QIODevice>
+
 #include "persistence/xml_MarkupWriter.h"
 #include "persistence/xml_PagePool.h"
 #include "persistence/xml_Text.h"
@@ -408,11 +410,64 @@ void xml_Tree::Resolve(std::shared_ptr<xml_Tree>& tree, pugi::xml_node& node)
     }
 }
 
+// Where serialising puts the text: a buffer, handed to the device (when there is one) each time it
+// fills; a long text goes to the device as it stands rather than through the buffer.
+class xml_Tree::Output
+{
+public:
+    explicit Output(QIODevice* device) : mDevice(device) {}
+
+    QByteArray& buffer() { return mBuffer; }
+    void appendText(QByteArrayView text)
+    {
+        if (!mDevice || text.size() < kChunk) {
+            mBuffer.append(text);
+            return;
+        }
+        drain();
+        put(text);
+    }
+    // Called between nodes: hands over a full buffer.
+    void settle()
+    {
+        if (mDevice && mBuffer.size() >= kChunk)
+            drain();
+    }
+    bool finish()
+    {
+        if (mDevice)
+            drain();
+        return !mFailed;
+    }
+
+    static constexpr qsizetype kChunk = 256 * 1024;
+
+private:
+    void drain()
+    {
+        put(mBuffer);
+        mBuffer.truncate(0);
+    }
+    // The device may take part of the bytes and only refuse the rest: the rest is offered again.
+    void put(QByteArrayView bytes)
+    {
+        while (!mFailed && !bytes.isEmpty()) {
+            const qint64 written = mDevice->write(bytes.data(), bytes.size());
+            if (written <= 0)
+                mFailed = true;
+            else
+                bytes = bytes.sliced(written);
+        }
+    }
+
+    QIODevice* mDevice;
+    QByteArray mBuffer;
+    bool mFailed = false;
+};
+
 QByteArray xml_Tree::serialize(pugi::xml_node root) const
 {
-    // A sanitised tree, and the unparsed runs in it, are written as they stand.
-    const bool asStored = mSanitized;
-    QByteArray out;
+    Output out(nullptr);
     // Room for the text at once: a document carrying pictures holds megabytes of it, and growing
     // the buffer step by step would copy it over and over.
     qsizetype text = 0;
@@ -423,10 +478,28 @@ QByteArray xml_Tree::serialize(pugi::xml_node root) const
             return true;
         },
         [](pugi::xml_node, bool) {});
-    out.reserve(text + text / 8 + 4096);
+    out.buffer().reserve(text + text / 8 + 4096);
+    serializeTo(root, out);
+    return std::move(out.buffer());
+}
+
+bool xml_Tree::write(pugi::xml_node root, QIODevice& device) const
+{
+    Output out(&device);
+    out.buffer().reserve(2 * Output::kChunk);
+    serializeTo(root, out);
+    return out.finish();
+}
+
+void xml_Tree::serializeTo(pugi::xml_node root, Output& output) const
+{
+    // A sanitised tree, and the unparsed runs in it, are written as they stand.
+    const bool asStored = mSanitized;
+    QByteArray& out = output.buffer();
     Walk(
         root,
         [&](pugi::xml_node node) {
+            output.settle();
             switch (node.type()) {
             case pugi::node_document:
                 return true;
@@ -440,7 +513,7 @@ QByteArray xml_Tree::serialize(pugi::xml_node root) const
                 return true;
             case pugi::node_pcdata:
                 if (asStored)
-                    out.append(node.value());
+                    output.appendText(node.value());
                 else
                     xml_Text::AppendSanitized(out, node.value(), false);
                 break;
@@ -469,6 +542,7 @@ QByteArray xml_Tree::serialize(pugi::xml_node root) const
             return false;
         },
         [&](pugi::xml_node node, bool hadChildren) {
+            output.settle();
             if (node.type() != pugi::node_element || node == mHolder)
                 return;
             if (hadChildren)
@@ -476,5 +550,4 @@ QByteArray xml_Tree::serialize(pugi::xml_node root) const
             else
                 out.append("/>");
         });
-    return out;
 }

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QVariantMap>
 
+class QIODevice;
 class xml_MarkupWriter;
 
 // The owner of one XML tree: a pugixml document whose text nodes and attribute values hold markup
@@ -100,6 +101,9 @@ public:
 
     // The subtree as UTF-8 XML without indentation; always well-formed markup.
     QByteArray serialize(pugi::xml_node node) const;
+    // The same text written to the device as it is made: a document carrying pictures never has its
+    // whole text in memory. False when the device refuses bytes.
+    bool write(pugi::xml_node node, QIODevice& device) const;
 
     static bool IsName(const QString& name);
     static bool IsName(const char* name);
@@ -126,6 +130,9 @@ public:
     }
 
 private:
+    class Output;
+
+    void serializeTo(pugi::xml_node root, Output& out) const;
     pugi::xml_parse_result load(QByteArrayView data);
     void dropLastNode();
     void makeHolder();

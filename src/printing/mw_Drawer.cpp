@@ -42,6 +42,27 @@ bool flag(const QVariantMap& settings, const char* key, bool missing)
     return value.isValid() ? value.toBool() : missing;
 }
 
+// Whether every pixel of a 32-bit bitmap is opaque; false for other formats.
+bool isOpaque(const QImage& bitmap)
+{
+    const QImage::Format format = bitmap.format();
+    if (format == QImage::Format_RGB32)
+        return true;
+    if (format != QImage::Format_ARGB32 && format != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    const int width = bitmap.width();
+    const int height = bitmap.height();
+    for (int y = 0; y < height; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(bitmap.constScanLine(y));
+        QRgb all = 0xff000000u;
+        for (int x = 0; x < width; ++x)
+            all &= line[x];
+        if (qAlpha(all) != 255)
+            return false;
+    }
+    return true;
+}
+
 QImage newBitmap(int width, int height, const QColor& fill)
 {
     QImage bitmap(width, height, QImage::Format_ARGB32_Premultiplied);
@@ -205,7 +226,7 @@ QImage mw_Drawer::pixelDrawSite(const mw_Site& site, const QVariantMap& settings
     return bitmap;
 }
 
-QImage mw_Drawer::drawBitmap(const QImage& bitmap, const QVariantMap& settings) const
+QImage mw_Drawer::drawBitmap(QImage bitmap, const QVariantMap& settings) const
 {
     const double r = resolution(settings);
     if (bitmap.isNull() || !(r > 0)) {
@@ -215,10 +236,18 @@ QImage mw_Drawer::drawBitmap(const QImage& bitmap, const QVariantMap& settings) 
     const QSizeF size = dimension(settings);
     const int width = int(std::floor(r * size.width() / 72));
     const int height = int(std::floor(r * size.height() / 72));
-    QImage resampled = flag(settings, kDrawerSettingAdjustSizeToFitKey, false)
-                           ? ns_BitmapImageRepExt::resampleBitmapToFitIntoPixelWide(bitmap, width, height)
-                           : ns_BitmapImageRepExt::resampleBitmapIntoPixelWide(
-                                 bitmap, width, height, background(settings, Qt::white), true);
+    const bool fit = flag(settings, kDrawerSettingAdjustSizeToFitKey, false);
+    QImage resampled;
+    if (!fit && bitmap.size() == QSize(width, height) && isOpaque(bitmap)) {
+        // Drawn at its final size and opaque, the bitmap covers the background pixel for pixel: placing
+        // it is a change of format, made in place when the bitmap is ours alone.
+        bitmap.convertTo(QImage::Format_RGBA8888_Premultiplied);
+        resampled = std::move(bitmap);
+    } else {
+        resampled = fit ? ns_BitmapImageRepExt::resampleBitmapToFitIntoPixelWide(bitmap, width, height)
+                        : ns_BitmapImageRepExt::resampleBitmapIntoPixelWide(
+                              bitmap, width, height, background(settings, Qt::white), true);
+    }
     if (resampled.isNull()) {
         CReportError::ReportError(__FILE__, __LINE__);
         return {};

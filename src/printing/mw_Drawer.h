@@ -37,7 +37,7 @@ public:
     [[nodiscard]] QImage drawSPanel(const HORef<SPanel>& panel, int width, int height,
                                     const QColor& background, float resolution) const;
     // The bitmap resampled to the settings' size.
-    [[nodiscard]] QImage drawBitmap(const QImage& bitmap, const QVariantMap& settings) const;
+    [[nodiscard]] QImage drawBitmap(QImage bitmap, const QVariantMap& settings) const;
 
     // The raw renders: the panel at the fitted pixel size, the site at one pixel per layout unit.
     [[nodiscard]] QImage pixelDrawPanel(const mw_Panel& panel, const QVariantMap& settings) const;

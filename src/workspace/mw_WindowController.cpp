@@ -78,12 +78,13 @@ mw_WindowController::mw_WindowController(mw_Document& document, pf::DocumentCont
     : QMainWindow(parent), mDocument(&document), mController(controller),
       mSelection(
           {[this] { return navigationIndex(); }, [this](uint32_t index) { setNavigationIndex(index); }}),
-      mValidator([this]() -> pf::Responder* { return this; })
+      mValidator([this]() -> pf::Responder* { return firstResponder(); })
 {
     setAttribute(Qt::WA_DeleteOnClose);
     buildViews();
     buildGuides();
     registerActions();
+    registerEditActions();
     registerGuideAndDocumentActions();
     // Clipboard, drops on the page and the clip-art browser's double click (children of the window).
     {
@@ -478,6 +479,10 @@ bool mw_WindowController::eventFilter(QObject* watched, QEvent* event)
         mousePressedInPage(mouse->position(), mouse->modifiers());
         if (mDragHandled)
             mPressed = false;
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            mPressed = false;
+            doubleClickedInPage();
+        }
         return true;
     }
     case QEvent::MouseMove: {

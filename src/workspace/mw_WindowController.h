@@ -85,6 +85,13 @@ public:
     // Selects what the rectangle (panel units) touches, combined by the modifiers.
     void setSiteSelectionWithSitesInRect(const QRectF& rect, Qt::KeyboardModifiers modifiers);
 
+    // Editing in place (mw_WindowControllerEditing.cpp).
+    // The site selected last; null when none is.
+    [[nodiscard]] std::shared_ptr<mw_Site> lastSelectedSite() const;
+    // Where commands start: a focused view of the window that answers commands, else the window.
+    [[nodiscard]] pf::Responder* firstResponder();
+    // The second click of a double click on the page, after its click: edits the selected site.
+    void doubleClickedInPage();
     // Editing commands. Insert, arrange and page/view commands are registered as responder actions
     // from mw_WindowControllerInsert.cpp, mw_WindowControllerArrange.cpp and
     // mw_WindowControllerPageView.cpp; these are their parts that others call.
@@ -126,6 +133,7 @@ private:
     void updateToolGeometry();
     void updateTitle();
     void showContextMenu(const QPoint& globalPosition);
+    void registerEditActions();
 
     void registerInsertActions();
     void registerArrangeActions();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
@@ -25,7 +26,65 @@ xml_Node addNode(const xml_Document& document, const xml_Node& parent, const cha
     return element;
 }
 
+// A device that takes at most `step` bytes a call, and refuses everything once `limit` bytes are in.
+class TrickleDevice : public QIODevice
+{
+public:
+    TrickleDevice(qint64 step, qint64 limit) : mStep(step), mLimit(limit) { open(QIODevice::WriteOnly); }
+    QByteArray written;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        const qint64 taken = std::min({size, mStep, mLimit - qint64(written.size())});
+        if (taken <= 0)
+            return -1;
+        written.append(data, taken);
+        return taken;
+    }
+
+private:
+    qint64 mStep;
+    qint64 mLimit;
+};
+
 } // namespace
+
+TEST(XmlDocument, WrittenToADeviceAsSerialised)
+{
+    // Texts around the size at which the writer hands its buffer over, in a built and in a parsed tree
+    // (parsed text is sanitised on the way out).
+    auto built = xml_DOMImpl::CreateXMLDocument(QStringLiteral("MWDocument"), {{QStringLiteral("a"), "1"}});
+    ASSERT_TRUE(built);
+    const xml_Node root = built->getDocumentElement();
+    for (const int size : {0, 1, 200000, 262143, 262144, 700000}) {
+        const QByteArray text(size, 'Q');
+        addNode(*built, root, "Data", size ? text.constData() : nullptr);
+        for (int i = 0; i < 300; ++i)
+            addNode(*built, root, "Small", "v&amp;w");
+    }
+    const QByteArray parsedText = "<?xml version=\"1.0\"?><R>" + QByteArray(300000, 'x') +
+                                  "<![CDATA[a<b]]><!--c--><S t=\"&lt;\">" + QByteArray(600000, 'y') +
+                                  "</S></R>";
+    auto parsed = xml_DOMImpl::CreateXMLDocument(parsedText);
+    ASSERT_TRUE(parsed);
+
+    for (const xml_Document* document : {built.get(), parsed.get()}) {
+        const QByteArray expected = document->getDataRef();
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(document->write(buffer));
+        EXPECT_EQ(buffer.data(), expected);
+
+        TrickleDevice partial(100000, expected.size());
+        EXPECT_TRUE(document->write(partial));
+        EXPECT_EQ(partial.written, expected);
+
+        TrickleDevice full(100000, expected.size() / 2);
+        EXPECT_FALSE(document->write(full));
+    }
+}
 
 TEST(XmlDocument, NewDocumentIsDeclarationThenRootAndSurvivesARoundTrip)
 {

@@ -4,6 +4,7 @@
 
 #include "document/DocumentTestSupport.h"
 #include "foundation/CReportError.h"
+#include "foundation/ns_BitmapImageRepExt.h"
 #include "model/dm_PanelRenderer.h"
 #include "printing/mw_Drawer.h"
 
@@ -56,6 +57,31 @@ TEST(DrawerTest, SizeResolutionAndStretching)
     const QImage padded = drawer().drawPanel(*panel, settings);
     EXPECT_EQ(padded.size(), QSize(256, 256));
     EXPECT_EQ(padded.pixelColor(2, 128), QColor(Qt::white));
+}
+
+TEST(DrawerTest, BitmapsAtTheirFinalSizeComeOutAsTheResamplerPlacesThem)
+{
+    // Opaque bitmaps of the final size take a shortcut; one transparent pixel, or another size, does not.
+    QImage opaque(97, 61, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < opaque.height(); ++y)
+        for (int x = 0; x < opaque.width(); ++x)
+            opaque.setPixel(x, y, qRgb(x * 37 % 256, y * 91 % 256, (x ^ y) % 256));
+    QImage translucent = opaque;
+    translucent.setPixel(40, 30, qPremultiply(qRgba(200, 100, 50, 128)));
+    const QImage rgb = opaque.convertToFormat(QImage::Format_RGB32);
+    for (const QImage& bitmap : {opaque, translucent, rgb}) {
+        for (const QSize target : {bitmap.size(), QSize(120, 61)}) {
+            QVariantMap settings = mw_Drawer::defaultPanelThumbnailSetting();
+            settings.insert(mw_Drawer::kDrawerSettingDimensionKey, QSizeF(target));
+            settings.insert(mw_Drawer::kDrawerSettingBackgroundColorKey, QColor(Qt::red));
+            settings.insert(mw_Drawer::kDrawerSettingAdjustSizeToFitKey, false);
+            const QImage expected = ns_BitmapImageRepExt::resampleBitmapIntoPixelWide(
+                bitmap, target.width(), target.height(), Qt::red, true);
+            const QImage placed = drawer().drawBitmap(bitmap, settings);
+            EXPECT_EQ(placed.format(), expected.format());
+            EXPECT_EQ(placed, expected) << bitmap.format() << " to " << target.width();
+        }
+    }
 }
 
 TEST(DrawerTest, FailuresGiveNoImage)

@@ -95,6 +95,8 @@ TEST_F(PageViewTest, EditSelectionAsksTheChainToEditTheOneSelectedSite)
         int edits = 0;
     } editors;
     editors.addAction(QStringLiteral("editSelectedSite:"), [&](const QVariant&) { ++editors.edits; });
+    // The window's own dispatch to the editors steps aside for the stand-in.
+    window->pf::Responder::removeAction(QStringLiteral("editSelectedSite:"));
     window->setNextResponder(&editors);
     select("AB");
     perform("editSelection:");

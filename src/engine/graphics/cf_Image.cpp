@@ -94,17 +94,9 @@ bool IsPDF(const cf_ImageSource& source)
     return cf_UniformTypeId::TypeEqual(source.typeIdentifier, QString::fromLatin1(pf::TypeIdentifiers::kPDF));
 }
 
-} // namespace
-
-cf_AutoRef<QString> cf_Image::GetImageSourceUTI(const cf_ImageSourceRef& source)
-{
-    return CF_GUARDED(cf_AutoRef<QString>(), [&] {
-        CF_FAIL_IF(!source);
-        return cf_AutoRef<QString>(source->typeIdentifier);
-    });
-}
-
-cf_ImageSourceRef cf_Image::CreateImageSource(const QUrl& url, const QString& typeHint)
+// The source of a file; its contents, when given, are not read again (an EPS is still converted from
+// the file).
+cf_ImageSourceRef SourceOf(const QUrl& url, const QString& typeHint, const QByteArray* contents)
 {
     return CF_GUARDED(cf_ImageSourceRef(), [&] {
         CF_FAIL_IF(!url.isLocalFile());
@@ -119,10 +111,27 @@ cf_ImageSourceRef cf_Image::CreateImageSource(const QUrl& url, const QString& ty
             CF_FAIL_IF(pdf.isEmpty());
             return MakeSource(std::move(pdf), QString::fromLatin1(pf::TypeIdentifiers::kPDF));
         }
+        if (contents)
+            return MakeSource(*contents, hint);
         QFile file(url.toLocalFile());
         CF_FAIL_IF(!file.open(QIODevice::ReadOnly));
         return MakeSource(file.readAll(), hint);
     });
+}
+
+} // namespace
+
+cf_AutoRef<QString> cf_Image::GetImageSourceUTI(const cf_ImageSourceRef& source)
+{
+    return CF_GUARDED(cf_AutoRef<QString>(), [&] {
+        CF_FAIL_IF(!source);
+        return cf_AutoRef<QString>(source->typeIdentifier);
+    });
+}
+
+cf_ImageSourceRef cf_Image::CreateImageSource(const QUrl& url, const QString& typeHint)
+{
+    return SourceOf(url, typeHint, nullptr);
 }
 
 QImage cf_Image::FirstImage(const cf_ImageSource& source)
@@ -192,11 +201,17 @@ QImage cf_Image::CreateReducedImage(const QByteArray& data, int reduction)
     return decoder.reader.read();
 }
 
-QByteArray cf_Image::CreateImageData(const QUrl& url)
+QByteArray cf_Image::CreateImageData(const QUrl& url, const QByteArray* contents)
 {
     return CF_GUARDED(QByteArray(), [&] {
         CF_FAIL_IF(url.isEmpty());
-        const cf_ImageSourceRef source = CreateImageSource(url);
+        return ImageDataOf(SourceOf(url, QString(), contents));
+    });
+}
+
+QByteArray cf_Image::ImageDataOf(const cf_ImageSourceRef& source)
+{
+    return CF_GUARDED(QByteArray(), [&] {
         CF_FAIL_IF(!source);
         if (!IsPDF(*source)) {
             // Decoding these bytes later gives the same first image; the header is enough to know

@@ -31,10 +31,12 @@ public:
     static QImage CreateReducedImage(const QByteArray& data, int reduction);
     // The picture data a bitmap keeps: the file's bytes as they are when the image reader takes them,
     // else (a PDF, an EPS) TIFF bytes of the first page rendered.
-    static QByteArray CreateImageData(const QUrl& url);
+    // Contents given are those of the file, at hand: they are not read again.
+    static QByteArray CreateImageData(const QUrl& url, const QByteArray* contents = nullptr);
     // A snapshot of one window of the display; 0 is no window.
     static QImage CreateImageFromWindow(quintptr windowNumber);
 
 private:
     static QImage FirstImage(const cf_ImageSource& source);
+    static QByteArray ImageDataOf(const cf_ImageSourceRef& source);
 };

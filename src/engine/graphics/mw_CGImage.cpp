@@ -47,7 +47,7 @@ const QStringList& GenericDataType()
 
 } // namespace
 
-mw_CGImage::mw_CGImage(const QUrl& url, SProgressCallback* progress)
+mw_CGImage::mw_CGImage(const QUrl& url, SProgressCallback* progress, const QByteArray* contents)
 {
     mProgress = progress;
     CF_GUARDED_VOID([&] {
@@ -56,7 +56,7 @@ mw_CGImage::mw_CGImage(const QUrl& url, SProgressCallback* progress)
         if (mProgress)
             mProgress->Begin(0, 1);
         mImageData.category = kBitmapCategory;
-        mImageData.data = cf_Image::CreateImageData(url);
+        mImageData.data = cf_Image::CreateImageData(url, contents);
         if (mProgress)
             mProgress->End();
         CF_FAIL_IF(mImageData.data.isNull());

@@ -11,7 +11,8 @@ class GContext;
 class mw_CGImage : public mw_Graphic
 {
 public:
-    mw_CGImage(const QUrl& url, SProgressCallback* progress);
+    // With the file's contents at hand they are not read again.
+    mw_CGImage(const QUrl& url, SProgressCallback* progress, const QByteArray* contents = nullptr);
     explicit mw_CGImage(const QVariantMap& dictionary);
 
     QVariantMap CreateCacheData() const override;

@@ -20,7 +20,8 @@ QTransform mw_Graphic::FrameMapping::Transform() const
            QTransform::fromTranslate(frameMiddle.x(), frameMiddle.y());
 }
 
-std::unique_ptr<mw_Graphic> mw_Graphic::CreateResource(const QUrl& url, SProgressCallback* progress)
+std::unique_ptr<mw_Graphic> mw_Graphic::CreateResource(const QUrl& url, SProgressCallback* progress,
+                                                       const QByteArray* contents)
 {
     return CF_GUARDED(std::unique_ptr<mw_Graphic>(), [&]() -> std::unique_ptr<mw_Graphic> {
         CF_FAIL_IF(url.isEmpty());
@@ -29,7 +30,7 @@ std::unique_ptr<mw_Graphic> mw_Graphic::CreateResource(const QUrl& url, SProgres
         if (mw_PDF::IsValidFile(url))
             return std::make_unique<mw_PDF>(url, progress);
         if (mw_CGImage::IsValidFile(url))
-            return std::make_unique<mw_CGImage>(url, progress);
+            return std::make_unique<mw_CGImage>(url, progress, contents);
         return nullptr;
     });
 }

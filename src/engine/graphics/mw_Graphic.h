@@ -66,7 +66,9 @@ public:
     virtual QVariantMap CreateCacheData() const = 0;
 
     // The first kind that accepts the file: EPS, then PDF, then bitmap.
-    static std::unique_ptr<mw_Graphic> CreateResource(const QUrl& url, SProgressCallback* progress);
+    // With the file's contents at hand, a bitmap takes them instead of reading the file.
+    static std::unique_ptr<mw_Graphic> CreateResource(const QUrl& url, SProgressCallback* progress,
+                                                      const QByteArray* contents = nullptr);
     static std::unique_ptr<mw_Graphic> CreateResource(const QVariantMap& dictionary);
     static ImageData GetImageData(const QVariantMap& dictionary);
 

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <memory>
+
+#include <QPointer>
+
+#include "workspace/mw_WindowController.h"
+
+#include "editors/mw_BodyTextEditPanelController.h"
+#include "editors/mw_BodyTextEditorView.h"
+#include "editors/mw_InPlaceEditor.h"
+#include "engine/core/Placement.h"
+
+class QPropertyAnimation;
+class mw_Placement;
+class mw_SiteBodyText;
+
+// Edits the formatted text of a body-text site in place. It lays its text view exactly over the site,
+// turns the site upright for the session (the view turns there the shorter way), shows the floating
+// format panel above it, lets the box grow and shrink with the text, and at the end writes the text
+// into the site and registers one undo step ("Edit Text") that restores both the text and the
+// placement the site had before.
+//
+// While the session runs the site is hidden (only the view shows the text), stored upright and outlined
+// dashed; typing and format changes go to the text's own undo history, which is emptied at the end.
+class mw_BodyTextEditor : public mw_InPlaceEditor
+{
+    Q_OBJECT
+
+public:
+    mw_BodyTextEditor(mw_Document* document, std::shared_ptr<mw_SiteBodyText> site,
+                      QObject* parent = nullptr);
+    ~mw_BodyTextEditor() override;
+
+    // Starts editing over the window's page; false (reported) without a window, a site or a panel.
+    bool activateInView(mw_WindowController* window);
+    void deactivate() override;
+
+    void beginEditSession() override;
+    void endEditSession() override;
+
+    [[nodiscard]] mw_BodyTextEditorView* view() const { return mView; }
+    // The window the editor works in; null before activation.
+    [[nodiscard]] mw_WindowController* window() const { return mWindow; }
+    [[nodiscard]] mw_BodyTextEditPanelController* editPanelController() const { return mEditPanelController; }
+    [[nodiscard]] std::shared_ptr<mw_Placement> undoPlacement() const { return mUndoPlacement; }
+    [[nodiscard]] float originalRotation() const { return mOriginalRotation; }
+    [[nodiscard]] mw_SiteBodyText* bodyTextSite() const;
+
+    // The site's rotation in 1/65536 turn, and in degrees the way the view turns.
+    [[nodiscard]] float siteRotation() const;
+    void setSiteRotation(float rotation);
+    [[nodiscard]] float siteRotationInDegrees() const;
+    void setSitePlacementPresentation(int presentation);
+    void setSiteHiddenStatus(bool hidden);
+
+    // The frame rotation the view turns to when ordering in: the nearer of 0 and 360 degrees.
+    [[nodiscard]] static double uprightRotationFor(double siteDegrees);
+    // The record after the text's height became `height` (panel units): the box keeps its top edge and
+    // grows or shrinks at the bottom. An arc whose inner radius would fall to 10 units or less keeps
+    // its record; false for a record of another type (nothing may be written).
+    [[nodiscard]] static bool grownPlacement(Placement& record, double height);
+
+    // The ways editing ends (the first is the person's click elsewhere).
+    void editViewWillResignFirstResponder();
+    void editViewDidResignFirstResponder();
+
+protected:
+    // The view kind and its set-up: the hooks of editors built on this one.
+    [[nodiscard]] virtual mw_BodyTextEditorView* createEditorView(QWidget* parent);
+    virtual void configureEditorView(mw_BodyTextEditorView* view);
+
+    bool commitEditingContent() override;
+    void discardEditingContent() override;
+
+private:
+    void performOrderIn();
+    void performOrderOut();
+    void viewWillOrderIn();
+    void viewDidOrderIn();
+    void viewWillOrderOut();
+    void viewDidOrderOut();
+    void animateRotation(double to, void (mw_BodyTextEditor::*start)(), void (mw_BodyTextEditor::*end)());
+    void onViewFrameVerticallyResizeChange();
+    void onFocusLost();
+    void followWindow();
+    void restoreUndoPlacement();
+    void registerPlacementUndo();
+    // Gives the site back its angle, outline and visibility.
+    void restoreSiteLook();
+
+    QPointer<mw_WindowController> mWindow;
+    QPointer<mw_BodyTextEditorView> mView;
+    QPointer<mw_BodyTextEditPanelController> mEditPanelController;
+    std::shared_ptr<mw_Placement> mUndoPlacement;
+    float mOriginalRotation = 0;
+    QPointer<QPropertyAnimation> mAnimation;
+    bool mWatchingGrowth = false;
+    // The site was hidden and dashed for the session; turned upright as well.
+    bool mSiteChanged = false;
+    bool mTurnedUpright = false;
+    bool mOrderingOut = false;
+};
