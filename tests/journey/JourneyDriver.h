@@ -29,8 +29,7 @@ public:
 
     explicit JourneyDriver(std::vector<Step> steps, int stepTimeoutMs = 20000)
         : mSteps(std::move(steps)), mTimeout(stepTimeoutMs)
-    {
-    }
+    {}
 
     void start()
     {
