@@ -97,7 +97,9 @@ void cp_ChooseProjectsController::buildWindow()
     mOutline->setSelectionMode(QAbstractItemView::SingleSelection);
     mOutline->setEditTriggers(QAbstractItemView::NoEditTriggers);
     mOutline->setMinimumWidth(160);
-    connect(mOutline->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    // The selection, not the current row: a view may make a row current without selecting it (on focus),
+    // and a click then selects it without moving the current row.
+    connect(mOutline->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &cp_ChooseProjectsController::outlineSelectionDidChange);
 
     mSearchField = new QLineEdit;

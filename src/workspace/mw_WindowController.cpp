@@ -560,16 +560,29 @@ void mw_WindowController::registerActions()
     const auto hasSelection = [this](pf::ActionState& state) {
         state.enabled = !mSelection.selectionIndexes().isEmpty();
     };
-    pf::UndoManager* undo = mDocument ? mDocument->undoManager() : nullptr;
+    // Read through the guarded document each time: the window may outlive its document.
+    const auto undoManager = [this]() -> pf::UndoManager* {
+        return mDocument ? mDocument->undoManager() : nullptr;
+    };
     pf::Responder::addAction(
-        QStringLiteral("undo:"), [undo](const QVariant&) { undo->undo(); },
-        [undo](pf::ActionState& state) {
+        QStringLiteral("undo:"),
+        [undoManager](const QVariant&) {
+            if (pf::UndoManager* undo = undoManager())
+                undo->undo();
+        },
+        [undoManager](pf::ActionState& state) {
+            pf::UndoManager* undo = undoManager();
             state.enabled = undo && undo->canUndo();
             state.title = undo ? undo->undoMenuItemTitle() : QString();
         });
     pf::Responder::addAction(
-        QStringLiteral("redo:"), [undo](const QVariant&) { undo->redo(); },
-        [undo](pf::ActionState& state) {
+        QStringLiteral("redo:"),
+        [undoManager](const QVariant&) {
+            if (pf::UndoManager* undo = undoManager())
+                undo->redo();
+        },
+        [undoManager](pf::ActionState& state) {
+            pf::UndoManager* undo = undoManager();
             state.enabled = undo && undo->canRedo();
             state.title = undo ? undo->redoMenuItemTitle() : QString();
         });

@@ -134,6 +134,22 @@ TEST_F(ChooseProjects, ChoosingACategoryEndsTheSearch)
     EXPECT_EQ(titles(), QStringList{"Rings Card"});
 }
 
+TEST_F(ChooseProjects, SelectingTheCurrentCategoryShowsItsTemplates)
+{
+    chooser.showWindow();
+    chooser.setIndexPathToSelectedCollection({});
+    // The outline makes its first row current without selecting it (as on focus); a click then selects it.
+    QItemSelectionModel& selection = *chooser.outlineView().selectionModel();
+    const QModelIndex wedding = chooser.outlineView().model()->index(2, 0);
+    selection.setCurrentIndex(wedding, QItemSelectionModel::NoUpdate);
+    ASSERT_TRUE(chooser.items().isEmpty());
+    selection.select(wedding, QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(selectedCategory(), "Wedding");
+    EXPECT_EQ(titles(), QStringList{"Rings Card"});
+    selection.clearSelection();
+    EXPECT_TRUE(chooser.items().isEmpty());
+}
+
 TEST_F(ChooseProjects, ZoomStaysWithinItsRange)
 {
     const struct

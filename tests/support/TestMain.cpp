@@ -38,7 +38,9 @@ int main(int argc, char** argv)
         return 2;
     isolateHome(home.path());
 
-#ifdef PW_TEST_WIDGETS
+#if defined(PW_TEST_NO_APPLICATION)
+    // The tests make the application object themselves (they run the whole program).
+#elif defined(PW_TEST_WIDGETS)
     QApplication app(argc, argv);
 #else
     QGuiApplication app(argc, argv);

@@ -168,6 +168,21 @@ TEST_F(WindowControllerTest, ADisabledCommandNeverRuns)
     EXPECT_EQ(window->selection().selectionIndexes(), pf::IndexSet(1));
 }
 
+TEST_F(WindowControllerTest, AWindowThatOutlivesItsDocumentOffersNoUndo)
+{
+    window->selection().setSiteSelection(pf::IndexSet(1), mw_SiteSelection::kReplace);
+    keyClick(window->scrollView()->viewport(), Qt::Key_Backspace);
+    document->undoManager()->closeEventGroup();
+    window->validator().validateNow();
+    ASSERT_TRUE(action("undo:")->isEnabled());
+
+    // The program closes documents before their windows go.
+    document.reset();
+    window->validator().validateNow();
+    EXPECT_FALSE(action("undo:")->isEnabled());
+    EXPECT_FALSE(action("redo:")->isEnabled());
+}
+
 TEST_F(WindowControllerTest, ClicksAndTabSelectSites)
 {
     const auto panel = document->panels()[0];

@@ -1,0 +1,237 @@
+#include "app/mw_ProgramMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <QTextStream>
+#include <QTimer>
+#include <QUrl>
+
+#include "app/PreferencesDefaultsKeys.h"
+#include "app/au_UpdateRegistry.h"
+#include "app/mw_AppController.h"
+#include "app/mw_ApplicationServices.h"
+#include "app/mw_CommandLineEntry.h"
+#include "app/mw_DocumentMenu.h"
+#include "app/mw_FirstWindowReporter.h"
+#include "app/mw_LaunchOptions.h"
+#include "app/mw_ShowHelp.h"
+#include "app/mw_UIConfigurationPreferences.h"
+
+#include "collections/col_ApplicationHooks.h"
+#include "collections/cp_ChooseProjectsController.h"
+#include "collections/gg_GraphicsBrowserController.h"
+#include "designer/tm_BatchResaveWindow.h"
+#include "designer/tm_CommandLine.h"
+#include "designer/tm_DocumentIndexerController.h"
+#include "designer/tm_DocumentReportWindow.h"
+#include "designer/tm_FontManager.h"
+#include "designer/tm_ThumbnailViewerWindow.h"
+#include "designer/tm_UnusedGraphicWindow.h"
+#include "document/mw_Document.h"
+#include "document/mw_DocumentCommands.h"
+#include "document/mw_DocumentController.h"
+#include "document/mw_GraphicBrowser.h"
+#include "model/dm_MWModelRegistry.h"
+#include "model/ds_DocumentTypes.h"
+#include "platform/Bundle.h"
+#include "platform/HelpManager.h"
+#include "platform/ui/WidgetDocumentInteraction.h"
+#include "tallyloom/br_UserExperienceRecorder.h"
+#include "workspace/mw_WindowController.h"
+
+namespace {
+
+// Prints the text of --help or --version.
+int PrintHelpOrVersion(mw_LaunchOptions::Request request)
+{
+    QTextStream out(stdout);
+    if (request == mw_LaunchOptions::Request::Help)
+        out << mw_LaunchOptions::helpText();
+    else
+        out << "Plumewick " << pf::Bundle::main().version() << '\n';
+    return 0;
+}
+
+// The window of a document being opened or made.
+void MakeDocumentWindow(mw_Document& document, mw_DocumentController& documents, mw_AppController& app)
+{
+    auto* window = new mw_WindowController(document, &documents);
+    mw_DocumentMenu::install(*window, document);
+    app.addModeMenus(*window->menuBar());
+    // A new calendar asks for its month once its window shows.
+    QObject::connect(&documents, &mw_DocumentController::windowDidFinishShowForNewUntitledDocument, window,
+                     [window](mw_Document* shown) {
+                         if (shown && shown == window->document() && shown->isCalendar())
+                             window->tryToPerform(QStringLiteral("changeCalendarDateForNewUntitled:"));
+                     });
+}
+
+// The designer tools: the command line's actions, and the Tool Mode windows (made on first use).
+void InstallDesignerTools(mw_ApplicationServices& services, mw_AppController& app)
+{
+    services.commandLineEntry().setTool(
+        QString::fromLatin1(mw_CommandLineEntry::kBatchResave),
+        [](const QString& src, const QString& dst) { return tm_CommandLine::BatchResave(src, dst); });
+    services.commandLineEntry().setTool(
+        QString::fromLatin1(mw_CommandLineEntry::kDocumentReport),
+        [](const QString& src, const QString&) { return tm_CommandLine::DocumentReport(src); });
+    // The template search index: built headless on the command line, in its window from the menu.
+    services.commandLineEntry().setTool(
+        QString::fromLatin1(mw_CommandLineEntry::kIndexLayouts),
+        [](const QString&, const QString&) { return tm_CommandLine::IndexLayouts(); });
+    app.setAction(QStringLiteral("indexLayouts:"), [] {
+        tm_DocumentIndexerController indexer;
+        indexer.exec();
+    });
+    auto showTool = [](auto& window, auto make, bool modal) {
+        if (!window) {
+            window = make();
+            window->setAttribute(Qt::WA_DeleteOnClose);
+            if (modal)
+                window->setWindowModality(Qt::ApplicationModal);
+        }
+        window->show();
+        window->raise();
+        window->activateWindow();
+    };
+    static QPointer<tm_ToolWindow> resave;
+    static QPointer<tm_ToolWindow> report;
+    static QPointer<tm_ToolWindow> unused;
+    app.setAction(QStringLiteral("showConvert:"), [showTool] {
+        showTool(
+            resave, [] { return new tm_BatchResaveWindow; }, true);
+    });
+    app.setAction(QStringLiteral("showDocumentReport:"), [showTool] {
+        showTool(
+            report, [] { return new tm_DocumentReportWindow; }, false);
+    });
+    app.setAction(QStringLiteral("showUnusedGraphic:"), [showTool] {
+        showTool(
+            unused, [] { return new tm_UnusedGraphicWindow; }, false);
+    });
+    static QPointer<tm_ThumbnailViewerWindow> thumbnails;
+    app.setAction(QStringLiteral("showThumbnailViewer:"), [showTool] {
+        showTool(
+            thumbnails, [] { return new tm_ThumbnailViewerWindow; }, false);
+        thumbnails->updateThumbnail();
+    });
+}
+
+} // namespace
+
+int RunPlumewick(int argc, char** argv, const mw_ProgramHooks& hooks)
+{
+    {
+        QStringList raw;
+        for (int i = 0; i < argc; ++i)
+            raw << QString::fromLocal8Bit(argv[i]);
+        const auto request = mw_LaunchOptions::parse(raw, QProcessEnvironment()).request;
+        if (request == mw_LaunchOptions::Request::Help || request == mw_LaunchOptions::Request::Version)
+            return PrintHelpOrVersion(request);
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Plumewick"));
+    QApplication::setApplicationVersion(pf::Bundle::main().version());
+    mw_FirstWindowReporter firstWindow;
+    if (qEnvironmentVariableIsSet(mw_FirstWindowReporter::kEnvironmentVariable))
+        app.installEventFilter(&firstWindow);
+
+    // Held keys count only where the display reports them before the first window.
+    const Qt::KeyboardModifiers held = QGuiApplication::platformName() == QLatin1String("xcb")
+                                           ? QGuiApplication::queryKeyboardModifiers()
+                                           : Qt::KeyboardModifiers();
+    const mw_LaunchOptions options =
+        mw_LaunchOptions::parse(QApplication::arguments(), QProcessEnvironment::systemEnvironment(), held);
+    if (options.request == mw_LaunchOptions::Request::UsageError) {
+        QTextStream(stderr) << "plumewick: " << options.error << "\n\n" << mw_LaunchOptions::helpText();
+        return mw_CommandLineEntry::kExitUsage;
+    }
+    if (options.request != mw_LaunchOptions::Request::Run)
+        return PrintHelpOrVersion(options.request);
+
+    if (hooks.beforeLaunch)
+        hooks.beforeLaunch();
+    ds_DocumentTypes::Install(&dm_MWModelRegistry::TheRegistry());
+    pf::WidgetDocumentInteraction interaction;
+    pf::DocumentInteraction::install(hooks.interaction ? hooks.interaction : &interaction);
+    mw_DocumentController documents;
+
+    // The recorder is made on first use; it records nothing until the person agreed.
+    mw_ApplicationServices::UsageRecorder recorder{
+        [](bool on) {
+            on ? br_UserExperienceRecorder::sharedInstance()->run()
+               : br_UserExperienceRecorder::sharedInstance()->stopRun();
+        },
+        [](int type) { br_UserExperienceRecorder::sharedInstance()->recordEvent(type); }};
+    // Dialogs of every layer open the help book; the document commands record their usage events.
+    pf::HelpManager::install(&mw_ShowHelp::showHelpForAnchor);
+    mw_DocumentCommands::services().recordEvent = [](int type, int identifier, const QString& message) {
+        br_UserExperienceRecorder* recorder = br_UserExperienceRecorder::sharedInstance();
+        message.isEmpty() ? recorder->recordEvent(type, identifier)
+                          : recorder->recordEvent(type, identifier, message);
+    };
+    mw_ApplicationServices services(pf::Bundle::main(), PreferencesDefaultsKeys::standard(), documents,
+                                    au_UpdateRegistry::sharedRegistry(), options, std::move(recorder));
+    mw_AppController controller(services, options);
+    services.attach(controller);
+    mw_Document::setWindowFactory(
+        [&](mw_Document& document) { MakeDocumentWindow(document, documents, controller); });
+    // The usage events of the document and its window's commands.
+    mw_DocumentCommands::services().recordEvent = [](int type, int identifier, const QString& message) {
+        br_UserExperienceRecorder* recorder = br_UserExperienceRecorder::sharedInstance();
+        if (message.isEmpty())
+            recorder->recordEvent(type, identifier);
+        else
+            recorder->recordEvent(type, identifier, message);
+    };
+
+    InstallDesignerTools(services, controller);
+
+    // The template chooser and the clip-art browser, and what they read of the shell.
+    col_ApplicationHooks::setConfigurationReader([](const QString& keyPath) {
+        return mw_UIConfigurationPreferences::sharedInstance().value(keyPath);
+    });
+    cp_ChooseProjectsController chooser(&documents);
+    documents.setProjectChooser(&chooser);
+    controller.setAction(QStringLiteral("runChooseBlankTemplate:"),
+                         [&] { documents.runChooseBlankTemplate(); });
+    controller.setAction(QStringLiteral("runChoosePredesignedTemplate:"),
+                         [&] { documents.runChoosePredesignedTemplate(); });
+    gg_GraphicsBrowserController graphicsBrowser;
+    mw_GraphicBrowser::setShared(&graphicsBrowser.documentFace());
+
+    int result = 0;
+    if (const std::optional<int> exitCode = controller.startLaunching()) {
+        result = *exitCode;
+    } else {
+        // Designers are offered only the fonts the program ships with.
+        if (controller.isDesignerMode())
+            tm_FontManager::install();
+        QTimer::singleShot(0, &controller, [&] {
+            // Files named on the command line open as documents, in place of the Welcome window.
+            for (const QString& file : options.files) {
+                controller.noteOpenFile();
+                documents.openDocumentWithContentsOfUrl(
+                    QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
+            }
+            graphicsBrowser.showOrHideWindowIfNeed();
+            // The Welcome window runs a loop of its own: the hook runs inside it.
+            if (hooks.onLaunched)
+                QTimer::singleShot(0, &controller, hooks.onLaunched);
+            controller.finishLaunching();
+        });
+        result = QApplication::exec();
+    }
+    mw_GraphicBrowser::setShared(nullptr);
+    mw_Document::setWindowFactory({});
+    pf::HelpManager::install({});
+    pf::DocumentInteraction::install(nullptr);
+    return result;
+}
