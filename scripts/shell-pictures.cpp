@@ -3,7 +3,7 @@
 //
 //     shell-pictures <bundle folder>
 
-#include <cstdio>
+#include <optional>
 
 #include <QDir>
 #include <QGuiApplication>
@@ -12,7 +12,11 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "picture-tool.h"
+
 namespace {
+
+using picture_tool::Canvas;
 
 // The icon of packaging/linux, drawn on a 256-unit square.
 void DrawIcon(QPainter& painter, const QRectF& target)
@@ -38,13 +42,6 @@ void DrawIcon(QPainter& painter, const QRectF& target)
     painter.drawRoundedRect(QRectF(64, 60, 64, 8), 4, 4);
     painter.drawRoundedRect(QRectF(64, 78, 44, 8), 4, 4);
     painter.restore();
-}
-
-QImage Canvas(int width, int height)
-{
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
 }
 
 void PaperBackground(QPainter& painter, const QRectF& area, qreal radius)
@@ -122,11 +119,7 @@ QImage WelcomeButton(QColor top, QColor bottom, QColor edge)
 
 bool Save(const QImage& image, const QDir& resources, const char* name)
 {
-    const QString path = resources.filePath(QString::fromLatin1(name));
-    if (image.save(path, "PNG"))
-        return true;
-    std::fprintf(stderr, "shell-pictures: cannot write %s\n", qPrintable(path));
-    return false;
+    return picture_tool::SavePng(image, resources, QString::fromLatin1(name), "shell-pictures");
 }
 
 } // namespace
@@ -135,11 +128,10 @@ int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: shell-pictures <bundle folder>\n");
+    const std::optional<QDir> folder = picture_tool::ResourcesFolder(argc, argv, "shell-pictures");
+    if (!folder)
         return 2;
-    }
-    const QDir resources(QDir(QString::fromLocal8Bit(argv[1])).filePath(QStringLiteral("Resources")));
+    const QDir& resources = *folder;
     QImage icon = Canvas(256, 256);
     {
         QPainter painter(&icon);

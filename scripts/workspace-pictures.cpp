@@ -4,8 +4,8 @@
 //     workspace-pictures <bundle folder>
 
 #include <cmath>
-#include <cstdio>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -16,7 +16,11 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "picture-tool.h"
+
 namespace {
+
+using picture_tool::Canvas;
 
 const QColor kInk(0x33, 0x40, 0x4d);
 const QColor kPaper(0xfd, 0xfb, 0xf5);
@@ -24,13 +28,6 @@ const QColor kBlue(0x4a, 0x7c, 0x9e);
 const QColor kGreen(0x5f, 0x9e, 0x5a);
 const QColor kGold(0xd9, 0xa4, 0x41);
 const QColor kRed(0xc0, 0x50, 0x48);
-
-QImage Canvas(int width, int height)
-{
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
 
 QPen Pen(const QColor& colour, double width = 1.6)
 {
@@ -373,11 +370,7 @@ QImage RulerMarker(bool horizontal)
 
 bool Save(const QImage& image, const QDir& folder, const QString& name)
 {
-    const QString path = folder.filePath(name);
-    if (image.save(path, "PNG"))
-        return true;
-    std::fprintf(stderr, "workspace-pictures: cannot write %s\n", qPrintable(path));
-    return false;
+    return picture_tool::SavePng(image, folder, name, "workspace-pictures");
 }
 
 } // namespace
@@ -386,11 +379,10 @@ int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: workspace-pictures <bundle folder>\n");
+    const std::optional<QDir> folder = picture_tool::ResourcesFolder(argc, argv, "workspace-pictures");
+    if (!folder)
         return 2;
-    }
-    const QDir resources(QDir(QString::fromLocal8Bit(argv[1])).filePath(QStringLiteral("Resources")));
+    const QDir& resources = *folder;
     const QString toolbarFolder = QStringLiteral("Toolbar Images");
     if (!resources.mkpath(toolbarFolder))
         return 1;

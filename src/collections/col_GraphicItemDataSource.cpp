@@ -66,27 +66,17 @@ std::shared_ptr<col_Item> col_GraphicItemDataSource::createItemForPath(const QSt
 
 QImage col_GraphicItemDataSource::cachedImageForQuery(const QUrl& query) const
 {
-    const cf_AutoRef<QVariant> cached = mImageCache.ItemForKey(query.toString());
-    return cached ? cached->value<QImage>() : QImage();
+    return mImageCache.imageForQuery(query);
 }
 
 void col_GraphicItemDataSource::cacheImage(const QImage& image, const QUrl& query)
 {
-    if (!image.isNull())
-        mImageCache.AddItem(query.toString(), image, std::uint32_t(image.bytesPerLine() * image.height()));
+    mImageCache.store(image, query);
 }
 
 QImage col_GraphicItemDataSource::imageForItem(col_Item& item, const QSizeF& size)
 {
-    return CF_GUARDED(QImage(), [&] {
-        const QUrl query = imageQueryFor(item, size);
-        if (QImage cached = cachedImageForQuery(query); !cached.isNull())
-            return cached;
-        const QImage image = loadImageForQuery(query);
-        CF_FAIL_IF(image.isNull());
-        cacheImage(image, query);
-        return image;
-    });
+    return mImageCache.fetch(imageQueryFor(item, size), &col_GraphicItemDataSource::loadImageForQuery);
 }
 
 QImage col_GraphicItemDataSource::uncachedImageForItem(col_Item& item, const QSizeF& size)

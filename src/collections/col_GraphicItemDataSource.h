@@ -3,7 +3,7 @@
 #include <QUrl>
 
 #include "collections/col_DataSource.h"
-#include "foundation/cf_ItemCache.h"
+#include "collections/col_ThumbnailCache.h"
 
 // Makes an item of every supported graphic file and draws its thumbnails at the level-of-detail sizes:
 // EPS through the program's PostScript renderer, PDF through the PDF reader, bitmaps through image
@@ -28,5 +28,5 @@ public:
     [[nodiscard]] static QImage loadImageForQuery(const QUrl& query);
 
 private:
-    cf_ItemCache mImageCache{kImageCacheBudget};
+    col_ThumbnailCache mImageCache{kImageCacheBudget};
 };

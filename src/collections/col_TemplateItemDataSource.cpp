@@ -41,11 +41,6 @@ QString key(const char* name)
 
 using pf::TypeIdentifiers::equal;
 
-std::uint32_t imageBytes(const QImage& image)
-{
-    return std::uint32_t(image.bytesPerLine()) * std::uint32_t(image.height());
-}
-
 QString localPathOfQuery(const QUrl& query)
 {
     return query.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment).toLocalFile();
@@ -78,15 +73,8 @@ std::shared_ptr<col_Item> col_TemplateItemDataSource::createItemForPath(const QS
 
 QImage col_TemplateItemDataSource::imageForItem(col_Item& item, const QSizeF& size)
 {
-    return CF_GUARDED(QImage(), [&] {
-        const QUrl query = imageQueryFor(item, size);
-        if (QImage cached = cachedImageForQuery(query); !cached.isNull())
-            return cached;
-        const QImage image = loadImageForQuery(query);
-        CF_FAIL_IF(image.isNull());
-        cacheImage(image, query);
-        return image;
-    });
+    return mImageCache.fetch(imageQueryFor(item, size),
+                             [this](const QUrl& query) { return loadImageForQuery(query); });
 }
 
 QImage col_TemplateItemDataSource::uncachedImageForItem(col_Item& item, const QSizeF& size)
@@ -132,12 +120,7 @@ QImage col_TemplateItemDataSource::imageForItem(col_Item& item, const QVariantMa
         CF_FAIL_IF(parameters.isEmpty());
         const QUrl query = imageQueryFor(item, parameters);
         CF_FAIL_IF(query.isEmpty());
-        if (QImage cached = cachedImageForQuery(query); !cached.isNull())
-            return cached;
-        const QImage image = loadImageForQueryEx(query);
-        CF_FAIL_IF(image.isNull());
-        cacheImage(image, query);
-        return image;
+        return mImageCache.fetch(query, [this](const QUrl& named) { return loadImageForQueryEx(named); });
     });
 }
 
@@ -152,15 +135,12 @@ QUrl col_TemplateItemDataSource::imageQueryFor(const col_Item& item, const QVari
 
 QImage col_TemplateItemDataSource::cachedImageForQuery(const QUrl& query) const
 {
-    const cf_AutoRef<QVariant> cached = mImageCache.ItemForKey(query.toString(QUrl::FullyEncoded));
-    return cached ? cached->value<QImage>() : QImage();
+    return mImageCache.imageForQuery(query);
 }
 
 void col_TemplateItemDataSource::cacheImage(const QImage& image, const QUrl& query)
 {
-    if (!image.isNull())
-        mImageCache.AddItem(query.toString(QUrl::FullyEncoded), QVariant::fromValue(image),
-                            imageBytes(image));
+    mImageCache.store(image, query);
 }
 
 QImage col_TemplateItemDataSource::loadImageForQuery(const QUrl& query)

@@ -11,7 +11,7 @@
 #include <QVariantMap>
 
 #include "collections/col_DataSource.h"
-#include "foundation/cf_ItemCache.h"
+#include "collections/col_ThumbnailCache.h"
 
 // Makes the item of each template file and answers its thumbnails. A thumbnail is never rendered
 // here: it is read from what the document stores (native, sibling or legacy format) at one of the
@@ -66,7 +66,7 @@ public:
     // the template cannot be read.
     [[nodiscard]] static QByteArray generateResourceDocumentDataForLayout(const QUrl& url);
 
-    [[nodiscard]] const cf_ItemCache& imageCache() const { return mImageCache; }
+    [[nodiscard]] const cf_ItemCache& imageCache() const { return mImageCache.images(); }
 
 private:
     QImage readStoredThumbnail(const QString& path, const QString& type, int side);
@@ -74,5 +74,5 @@ private:
     const QString mBundleRoot;
     // The cache locks itself; this lock keeps legacy containers parsed one at a time.
     QMutex mLegacyParseLock;
-    cf_ItemCache mImageCache;
+    col_ThumbnailCache mImageCache;
 };

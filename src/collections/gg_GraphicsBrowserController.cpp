@@ -1,7 +1,5 @@
 #include "collections/gg_GraphicsBrowserController.h"
 
-#include <algorithm>
-
 #include <QCloseEvent>
 #include <QDrag>
 #include <QHBoxLayout>
@@ -17,12 +15,12 @@
 
 #include "collections/brw_DescriptiveTextAttributes.h"
 #include "collections/col_Collection.h"
-#include "collections/col_CollectionOutlineModel.h"
 #include "collections/col_GraphicRegistry.h"
 #include "collections/col_Item.h"
 #include "collections/col_Property.h"
 #include "collections/col_VolatileDefaults.h"
 #include "collections/col_iPhotoDataSource.h"
+#include "collections/gg_CollectionPane.h"
 #include "collections/gg_ItemListModel.h"
 #include "collections/ik_BrowseView.h"
 #include "document/mw_GraphicBrowser.h"
@@ -62,8 +60,7 @@ QString Localized(const char* key)
 
 gg_GraphicsBrowserController::gg_GraphicsBrowserController(pf::UserDefaults* defaults, QWidget* parent)
     : QWidget(parent, Qt::Tool), mDefaults(defaults ? *defaults : pf::UserDefaults::standard()),
-      mFolders(new col_CollectionOutlineModel(this)), mItems(new gg_ItemListModel(this)),
-      mDocumentFace(new DocumentFace(*this))
+      mPane(new gg_CollectionPane(this)), mDocumentFace(new DocumentFace(*this))
 {
     brw_DescriptiveTextAttributes::setInstance(std::make_shared<brw_DescriptiveTextAttributes>());
     buildWindow();
@@ -110,47 +107,41 @@ void gg_GraphicsBrowserController::buildWindow()
     mSegments->setDocumentMode(true);
     connect(mSegments, &QTabBar::currentChanged, this, &gg_GraphicsBrowserController::chooseSegment);
 
-    mOutline = new QTreeView;
-    mOutline->setModel(mFolders);
-    mOutline->setHeaderHidden(true);
-    mOutline->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    mOutline->setMinimumWidth(kOutlineMinimumWidth);
-    mOutline->setMaximumWidth(kOutlineMaximumWidth);
-    connect(mOutline->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+    QTreeView& outline = outlineView();
+    outline.setMinimumWidth(kOutlineMinimumWidth);
+    outline.setMaximumWidth(kOutlineMaximumWidth);
+    connect(outline.selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         // Choosing a folder shows all of its graphics.
         {
             const QSignalBlocker quiet(mSearchField);
             mSearchField->clear();
         }
-        mItems->setFilterText(QString());
-        chooseFolder();
+        itemsModel().setFilterText(QString());
+        mPane->chooseFolder();
     });
 
     mSearchField = new QLineEdit;
     mSearchField->setPlaceholderText(tr("Search"));
     mSearchField->setClearButtonEnabled(true);
-    connect(mSearchField, &QLineEdit::textChanged, mItems, &gg_ItemListModel::setFilterText);
+    connect(mSearchField, &QLineEdit::textChanged, &itemsModel(), &gg_ItemListModel::setFilterText);
 
-    mBrowseView = new ik_BrowseView;
-    mBrowseView->setBrowseModel(mItems);
-    // Titles under the thumbnails are for designers.
-    mBrowseView->setCellStyleMask(
-        PreferencesDefaultsKeysCPP::GetDesignerMode() ? ik_BrowseView::kCellsStyleTitled : 0);
-    connect(mBrowseView, &ik_BrowseView::selectionDidChange, this,
+    ik_BrowseView* const grid = &browseView();
+    connect(grid, &ik_BrowseView::selectionDidChange, this,
             &gg_GraphicsBrowserController::selectionDidChange);
-    connect(mBrowseView, &ik_BrowseView::cellDoubleClicked, this, [this] { openItem(); });
-    connect(mBrowseView, &ik_BrowseView::mousePressed, this, [this](QMouseEvent* event) {
+    connect(grid, &ik_BrowseView::cellDoubleClicked, this, [this] { openItem(); });
+    connect(grid, &ik_BrowseView::mousePressed, this, [this](QMouseEvent* event) {
         mHasPress = event->button() == Qt::LeftButton;
         mPressPosition = event->position().toPoint();
     });
-    connect(mBrowseView, &ik_BrowseView::mouseDragged, this, [this](QMouseEvent* event) {
+    connect(grid, &ik_BrowseView::mouseDragged, this, [this](QMouseEvent* event) {
         if (!mHasPress || (event->position().toPoint() - mPressPosition).manhattanLength() < 4)
             return;
         mHasPress = false; // one drag per press
         prepareDrag();
     });
-    connect(mBrowseView, &ik_BrowseView::mouseReleased, this, [this] { mHasPress = false; });
-    connect(mItems, &QAbstractItemModel::modelReset, this, &gg_GraphicsBrowserController::selectionDidChange);
+    connect(grid, &ik_BrowseView::mouseReleased, this, [this] { mHasPress = false; });
+    connect(&itemsModel(), &QAbstractItemModel::modelReset, this,
+            &gg_GraphicsBrowserController::selectionDidChange);
 
     auto* smaller = new QPushButton(tr("−"));
     auto* larger = new QPushButton(tr("+"));
@@ -165,7 +156,7 @@ void gg_GraphicsBrowserController::buildWindow()
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->addWidget(mSearchField);
-    rightLayout->addWidget(mBrowseView, 1);
+    rightLayout->addWidget(grid, 1);
     auto* zoomRow = new QHBoxLayout;
     zoomRow->addStretch();
     zoomRow->addWidget(smaller);
@@ -173,7 +164,7 @@ void gg_GraphicsBrowserController::buildWindow()
     rightLayout->addLayout(zoomRow);
 
     mSplitter = new QSplitter;
-    mSplitter->addWidget(mOutline);
+    mSplitter->addWidget(&outline);
     mSplitter->addWidget(right);
     mSplitter->setStretchFactor(1, 1);
     mSplitter->setSizes({kOutlineMinimumWidth + 12, 460});
@@ -250,32 +241,32 @@ void gg_GraphicsBrowserController::chooseSegment(int index)
     }
     const QList<std::shared_ptr<col_Collection>> tops =
         mRoot ? mRoot->subcollections() : QList<std::shared_ptr<col_Collection>>();
-    mFolders->setRootCollection(index >= 0 && index < tops.size() ? tops.at(index) : nullptr);
-    const QModelIndex first = mFolders->index(0, 0);
-    if (first.isValid())
-        mOutline->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect);
-    else
-        chooseFolder();
-}
-
-void gg_GraphicsBrowserController::chooseFolder()
-{
-    const QModelIndex current = mOutline->selectionModel()->currentIndex();
-    std::shared_ptr<col_Collection> folder = mFolders->collectionForIndex(current);
-    // A collection without folders shows its own graphics.
-    if (!folder && mFolders->rootCollection() && mFolders->rowCount() == 0)
-        folder = mFolders->rootCollection();
-    mItems->setItems(folder ? folder->items() : QList<std::shared_ptr<col_Item>>());
+    mPane->showCollection(index >= 0 && index < tops.size() ? tops.at(index) : nullptr);
 }
 
 void gg_GraphicsBrowserController::selectionDidChange()
 {
-    mItemToOpen = itemAtIndex(mBrowseView->selectedIndex());
+    mItemToOpen = itemAtIndex(browseView().selectedIndex());
 }
 
 std::shared_ptr<col_Item> gg_GraphicsBrowserController::itemAtIndex(int index) const
 {
-    return mItems->itemAt(index);
+    return mPane->itemAtIndex(index);
+}
+
+ik_BrowseView& gg_GraphicsBrowserController::browseView() const
+{
+    return mPane->browseView();
+}
+
+QTreeView& gg_GraphicsBrowserController::outlineView() const
+{
+    return mPane->outlineView();
+}
+
+gg_ItemListModel& gg_GraphicsBrowserController::itemsModel() const
+{
+    return mPane->itemsModel();
 }
 
 QUrl gg_GraphicsBrowserController::getSelectedItemUrl() const
@@ -293,12 +284,7 @@ void gg_GraphicsBrowserController::selectItemWithItemPath(const QString& path)
 
 ns_IndexPathExt::IndexPath gg_GraphicsBrowserController::selectionIndexPath() const
 {
-    ns_IndexPathExt::IndexPath path{std::max(0, mSegments->currentIndex())};
-    const QModelIndex folder = mOutline->selectionModel()->currentIndex();
-    if (folder.isValid())
-        path += mFolders->pathForIndex(folder);
-    path.append(std::max(0, mBrowseView->selectedIndex()));
-    return path;
+    return mPane->selectionIndexPath(mSegments->currentIndex(), {});
 }
 
 void gg_GraphicsBrowserController::setSelectionIndexPath(const ns_IndexPathExt::IndexPath& path)
@@ -307,37 +293,27 @@ void gg_GraphicsBrowserController::setSelectionIndexPath(const ns_IndexPathExt::
         return;
     if (path.first() < mSegments->count())
         chooseSegment(int(path.first()));
-    const std::optional<ns_IndexPathExt::IndexPath> middle =
-        path.size() > 2 ? ns_IndexPathExt::extractIndexPathRange(path, 1, path.size() - 2)
-                        : std::optional<ns_IndexPathExt::IndexPath>(ns_IndexPathExt::IndexPath{0});
-    if (middle) {
-        const QModelIndex folder = mFolders->indexForPath(*middle);
-        if (folder.isValid()) {
-            mOutline->selectionModel()->setCurrentIndex(folder, QItemSelectionModel::ClearAndSelect);
-            mOutline->scrollTo(folder);
-        }
-    }
-    const int item = int(path.last());
-    if (item < mItems->rowCount()) {
-        mBrowseView->selectIndex(item);
-        mBrowseView->scrollIndexToVisible(item);
-    }
+    mPane->selectFolderAndItem(path);
+}
+
+double gg_GraphicsBrowserController::zoom() const
+{
+    return mPane->zoom();
 }
 
 void gg_GraphicsBrowserController::setZoom(double zoom)
 {
-    mZoom = zoom;
-    mBrowseView->setZoomValue(zoom);
+    mPane->setZoom(zoom);
 }
 
 void gg_GraphicsBrowserController::zoomIn()
 {
-    setZoom(std::min(mZoom * 1.2, 1.0));
+    mPane->zoomIn();
 }
 
 void gg_GraphicsBrowserController::zoomOut()
 {
-    setZoom(mZoom * 0.8);
+    mPane->zoomOut();
 }
 
 QVariantMap gg_GraphicsBrowserController::doubleClickUserInfo() const
@@ -369,13 +345,13 @@ void gg_GraphicsBrowserController::openItem()
 void gg_GraphicsBrowserController::prepareDrag()
 {
     CF_GUARDED_VOID([&] {
-        const std::shared_ptr<col_Item> item = itemAtIndex(mBrowseView->indexOfItemAtPoint(mPressPosition));
+        const std::shared_ptr<col_Item> item = itemAtIndex(browseView().indexOfItemAtPoint(mPressPosition));
         CF_FAIL_IF(!item);
         const QUrl url = item->propertyForKey(QLatin1StringView(col_Property::kCEPNUrl)).toUrl();
         CF_FAIL_IF(url.toLocalFile().isEmpty());
         auto* data = new QMimeData;
         data->setUrls({url});
-        auto* drag = new QDrag(mBrowseView);
+        auto* drag = new QDrag(&browseView());
         drag->setMimeData(data);
         const QImage picture = item->imageRepresentation();
         if (!picture.isNull()) {
@@ -402,7 +378,7 @@ QString gg_GraphicsBrowserController::getVolatileDomainName() const
 
 void gg_GraphicsBrowserController::registerPreferences()
 {
-    mDefaults.registerDefaults({{QString::fromLatin1(kPreferenceZoom), mZoom},
+    mDefaults.registerDefaults({{QString::fromLatin1(kPreferenceZoom), zoom()},
                                 {QString::fromLatin1(kPreferenceVisible), isVisible()}});
 }
 
@@ -416,7 +392,7 @@ void gg_GraphicsBrowserController::loadPreferences()
 
 void gg_GraphicsBrowserController::savePreferences()
 {
-    mDefaults.setValue(QString::fromLatin1(kPreferenceZoom), float(mZoom));
+    mDefaults.setValue(QString::fromLatin1(kPreferenceZoom), float(zoom()));
     mDefaults.setValue(QString::fromLatin1(kPreferenceVisible), isVisible());
     mDefaults.setValue(QString::fromLatin1(kPreferenceWindow), saveGeometry());
 }

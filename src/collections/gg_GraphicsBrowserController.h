@@ -15,8 +15,8 @@ class QSplitter;
 class QTabBar;
 class QTreeView;
 class col_Collection;
-class col_CollectionOutlineModel;
 class col_Item;
+class gg_CollectionPane;
 class gg_ItemListModel;
 class ik_BrowseView;
 class mw_GraphicBrowser;
@@ -78,7 +78,7 @@ public:
     void setSelectionIndexPath(const ns_IndexPathExt::IndexPath& path);
     [[nodiscard]] std::shared_ptr<col_Item> itemAtIndex(int index) const;
 
-    [[nodiscard]] double zoom() const { return mZoom; }
+    [[nodiscard]] double zoom() const;
     void setZoom(double zoom);
     void zoomIn();
     void zoomOut();
@@ -96,11 +96,11 @@ public:
     void saveCollectionPreferences();
     [[nodiscard]] QString getVolatileDomainName() const;
 
-    [[nodiscard]] ik_BrowseView& browseView() const { return *mBrowseView; }
-    [[nodiscard]] QTreeView& outlineView() const { return *mOutline; }
+    [[nodiscard]] ik_BrowseView& browseView() const;
+    [[nodiscard]] QTreeView& outlineView() const;
     [[nodiscard]] QTabBar& collectionsSegment() const { return *mSegments; }
     [[nodiscard]] QLineEdit& searchField() const { return *mSearchField; }
-    [[nodiscard]] gg_ItemListModel& itemsModel() const { return *mItems; }
+    [[nodiscard]] gg_ItemListModel& itemsModel() const;
     // The browser as the document windows reach it.
     [[nodiscard]] mw_GraphicBrowser& documentFace() const { return *mDocumentFace; }
 
@@ -114,22 +114,17 @@ private:
     void buildWindow();
     void updateCollectionSegmentsControl();
     void chooseSegment(int index);
-    void chooseFolder();
     void selectionDidChange();
     void prepareDrag();
 
     pf::UserDefaults& mDefaults;
     std::shared_ptr<col_Collection> mRoot;
     std::shared_ptr<col_Item> mItemToOpen;
-    double mZoom = 0.5;
     std::optional<ns_IndexPathExt::IndexPath> mInitialSelectionPath;
     bool mHasPress = false;
     QPoint mPressPosition;
+    gg_CollectionPane* mPane;
     QTabBar* mSegments = nullptr;
-    QTreeView* mOutline = nullptr;
-    col_CollectionOutlineModel* mFolders;
-    gg_ItemListModel* mItems;
-    ik_BrowseView* mBrowseView = nullptr;
     QLineEdit* mSearchField = nullptr;
     QSplitter* mSplitter = nullptr;
     mw_GraphicBrowser* mDocumentFace;

@@ -1,7 +1,5 @@
 #include "collections/gg_GraphicsGrabberController.h"
 
-#include <algorithm>
-
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -13,15 +11,13 @@
 
 #include "collections/brw_DescriptiveTextAttributes.h"
 #include "collections/col_Collection.h"
-#include "collections/col_CollectionOutlineModel.h"
 #include "collections/col_Item.h"
-#include "collections/col_Operation.h"
 #include "collections/col_Property.h"
 #include "collections/col_VolatileDefaults.h"
+#include "collections/gg_CollectionPane.h"
 #include "collections/gg_ItemListModel.h"
 #include "collections/ik_BrowseView.h"
 #include "foundation/CReportError.h"
-#include "foundation/PreferencesDefaultsKeysCPP.h"
 #include "platform/HelpManager.h"
 #include "platform/StringTable.h"
 #include "platform/UserDefaults.h"
@@ -55,8 +51,7 @@ gg_GraphicsGrabberController::gg_GraphicsGrabberController(std::shared_ptr<col_C
                                                            pf::UserDefaults* defaults, QWidget* parent)
     : QDialog(parent), mDefaults(defaults ? *defaults : pf::UserDefaults::standard()),
       mRoot(std::move(collection)), mInitialSelectionPath(std::move(initial)),
-      mSingleLeaf(isSingleLeafCollection(mRoot)), mFolders(new col_CollectionOutlineModel(this)),
-      mItems(new gg_ItemListModel(this))
+      mSingleLeaf(isSingleLeafCollection(mRoot)), mPane(new gg_CollectionPane(this))
 {
     brw_DescriptiveTextAttributes::setInstance(std::make_shared<brw_DescriptiveTextAttributes>());
     buildWindow();
@@ -89,19 +84,11 @@ void gg_GraphicsGrabberController::buildWindow()
             mTops->addItem(top->name());
     connect(mTops, &QComboBox::currentIndexChanged, this, &gg_GraphicsGrabberController::chooseTop);
 
-    mOutline = new QTreeView(this);
-    mOutline->setModel(mFolders);
-    mOutline->setHeaderHidden(true);
-    mOutline->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(mOutline->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &gg_GraphicsGrabberController::chooseFolder);
-
-    mBrowseView = new ik_BrowseView;
-    mBrowseView->setBrowseModel(mItems);
-    mBrowseView->setCellStyleMask(
-        PreferencesDefaultsKeysCPP::GetDesignerMode() ? ik_BrowseView::kCellsStyleTitled : 0);
-    connect(mBrowseView, &ik_BrowseView::cellDoubleClicked, this, &gg_GraphicsGrabberController::onFinish);
-    connect(mItems, &gg_ItemListModel::contentWillChange, this,
+    QTreeView& outline = mPane->outlineView();
+    connect(outline.selectionModel(), &QItemSelectionModel::currentChanged, mPane,
+            &gg_CollectionPane::chooseFolder);
+    connect(&browseView(), &ik_BrowseView::cellDoubleClicked, this, &gg_GraphicsGrabberController::onFinish);
+    connect(&itemsModel(), &gg_ItemListModel::contentWillChange, this,
             &gg_GraphicsGrabberController::contentArrayWillChange);
 
     auto* buttons =
@@ -126,15 +113,15 @@ void gg_GraphicsGrabberController::buildWindow()
     auto* layout = new QVBoxLayout(this);
     if (mSingleLeaf) {
         mTops->hide();
-        mOutline->hide();
-        layout->addWidget(mBrowseView, 1);
+        outline.hide();
+        layout->addWidget(&browseView(), 1);
     } else {
         // One top-level collection needs no choice.
         mTops->setVisible(mTops->count() != 1);
         layout->addWidget(mTops);
         auto* splitter = new QSplitter;
-        splitter->addWidget(mOutline);
-        splitter->addWidget(mBrowseView);
+        splitter->addWidget(&outline);
+        splitter->addWidget(&browseView());
         splitter->setStretchFactor(1, 1);
         splitter->setSizes({170, 450});
         layout->addWidget(splitter, 1);
@@ -143,12 +130,19 @@ void gg_GraphicsGrabberController::buildWindow()
     chooseTop(mTops->count() > 0 ? 0 : -1);
 }
 
+ik_BrowseView& gg_GraphicsGrabberController::browseView() const
+{
+    return mPane->browseView();
+}
+
+gg_ItemListModel& gg_GraphicsGrabberController::itemsModel() const
+{
+    return mPane->itemsModel();
+}
+
 void gg_GraphicsGrabberController::contentArrayWillChange(const QList<std::shared_ptr<col_Item>>& outgoing)
 {
-    const QString operationKey = QString::fromLatin1(col_Property::kCEPImageLoadOperation);
-    for (const auto& item : outgoing)
-        if (const auto pending = item->propertyForKey(operationKey).value<std::shared_ptr<col_Operation>>())
-            pending->cancel();
+    gg_CollectionPane::cancelImageLoads(outgoing);
 }
 
 void gg_GraphicsGrabberController::chooseTop(int index)
@@ -159,22 +153,7 @@ void gg_GraphicsGrabberController::chooseTop(int index)
     }
     const QList<std::shared_ptr<col_Collection>> tops =
         mRoot ? mRoot->subcollections() : QList<std::shared_ptr<col_Collection>>();
-    mFolders->setRootCollection(index >= 0 && index < tops.size() ? tops.at(index) : nullptr);
-    const QModelIndex first = mFolders->index(0, 0);
-    if (first.isValid())
-        mOutline->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect);
-    else
-        chooseFolder();
-}
-
-void gg_GraphicsGrabberController::chooseFolder()
-{
-    std::shared_ptr<col_Collection> folder =
-        mFolders->collectionForIndex(mOutline->selectionModel()->currentIndex());
-    // A collection without folders shows its own graphics.
-    if (!folder && mFolders->rootCollection() && mFolders->rowCount() == 0)
-        folder = mFolders->rootCollection();
-    mItems->setItems(folder ? folder->items() : QList<std::shared_ptr<col_Item>>());
+    mPane->showCollection(index >= 0 && index < tops.size() ? tops.at(index) : nullptr);
 }
 
 void gg_GraphicsGrabberController::showGraphicsGrabber()
@@ -191,7 +170,7 @@ QUrl gg_GraphicsGrabberController::getSelectedItemUrl() const
 
 void gg_GraphicsGrabberController::onFinish()
 {
-    mItemToOpen = itemAtIndex(mBrowseView->selectedIndex());
+    mItemToOpen = itemAtIndex(browseView().selectedIndex());
     accept();
 }
 
@@ -221,16 +200,12 @@ void gg_GraphicsGrabberController::onHelp()
 
 std::shared_ptr<col_Item> gg_GraphicsGrabberController::itemAtIndex(int index) const
 {
-    return mItems->itemAt(index);
+    return mPane->itemAtIndex(index);
 }
 
 ns_IndexPathExt::IndexPath gg_GraphicsGrabberController::selectionIndexPath() const
 {
-    ns_IndexPathExt::IndexPath path{std::max(0, mTops->currentIndex())};
-    const QModelIndex folder = mOutline->selectionModel()->currentIndex();
-    path += folder.isValid() ? mFolders->pathForIndex(folder) : ns_IndexPathExt::IndexPath{0};
-    path.append(std::max(0, mBrowseView->selectedIndex()));
-    return path;
+    return mPane->selectionIndexPath(mTops->currentIndex(), ns_IndexPathExt::IndexPath{0});
 }
 
 void gg_GraphicsGrabberController::setSelectionIndexPath(const ns_IndexPathExt::IndexPath& path)
@@ -239,35 +214,27 @@ void gg_GraphicsGrabberController::setSelectionIndexPath(const ns_IndexPathExt::
         return;
     if (path.first() < mTops->count())
         chooseTop(int(path.first()));
-    const std::optional<ns_IndexPathExt::IndexPath> middle =
-        path.size() > 2 ? ns_IndexPathExt::extractIndexPathRange(path, 1, path.size() - 2)
-                        : std::optional<ns_IndexPathExt::IndexPath>(ns_IndexPathExt::IndexPath{0});
-    if (middle) {
-        const QModelIndex folder = mFolders->indexForPath(*middle);
-        if (folder.isValid())
-            mOutline->selectionModel()->setCurrentIndex(folder, QItemSelectionModel::ClearAndSelect);
-    }
-    const int item = int(path.last());
-    if (item < mItems->rowCount()) {
-        mBrowseView->selectIndex(item);
-        mBrowseView->scrollIndexToVisible(item);
-    }
+    mPane->selectFolderAndItem(path);
+}
+
+double gg_GraphicsGrabberController::zoom() const
+{
+    return mPane->zoom();
 }
 
 void gg_GraphicsGrabberController::setZoom(double zoom)
 {
-    mZoom = zoom;
-    mBrowseView->setZoomValue(zoom);
+    mPane->setZoom(zoom);
 }
 
 void gg_GraphicsGrabberController::zoomIn()
 {
-    setZoom(std::min(mZoom * 1.2, 1.0));
+    mPane->zoomIn();
 }
 
 void gg_GraphicsGrabberController::zoomOut()
 {
-    setZoom(mZoom * 0.8);
+    mPane->zoomOut();
 }
 
 QString gg_GraphicsGrabberController::getVolatileDomainName() const
@@ -283,7 +250,7 @@ void gg_GraphicsGrabberController::registerPreferences()
 {
     pf::centreOnScreen(*this);
     mDefaults.registerDefaults({{QString::fromLatin1(kPreferenceWindow), saveGeometry()},
-                                {QString::fromLatin1(kPreferenceZoom), mZoom}});
+                                {QString::fromLatin1(kPreferenceZoom), zoom()}});
 }
 
 void gg_GraphicsGrabberController::loadPreferences()
@@ -304,7 +271,7 @@ void gg_GraphicsGrabberController::loadPreferences()
 void gg_GraphicsGrabberController::savePreferences()
 {
     mDefaults.setValue(QString::fromLatin1(kPreferenceWindow), saveGeometry());
-    mDefaults.setValue(QString::fromLatin1(kPreferenceZoom), mZoom);
+    mDefaults.setValue(QString::fromLatin1(kPreferenceZoom), zoom());
     const QString domain = getVolatileDomainName();
     if (!domain.isEmpty())
         col_VolatileDefaults::setDomain(domain,

@@ -9,10 +9,9 @@
 #include "foundation/ns_IndexPathExt.h"
 
 class QComboBox;
-class QTreeView;
 class col_Collection;
-class col_CollectionOutlineModel;
 class col_Item;
+class gg_CollectionPane;
 class gg_ItemListModel;
 class ik_BrowseView;
 
@@ -63,7 +62,7 @@ public:
     [[nodiscard]] ns_IndexPathExt::IndexPath selectionIndexPath() const;
     void setSelectionIndexPath(const ns_IndexPathExt::IndexPath& path);
 
-    [[nodiscard]] double zoom() const { return mZoom; }
+    [[nodiscard]] double zoom() const;
     void setZoom(double zoom);
     void zoomIn();
     void zoomOut();
@@ -73,25 +72,20 @@ public:
     void savePreferences();
     [[nodiscard]] QString getVolatileDomainName() const;
 
-    [[nodiscard]] ik_BrowseView& browseView() const { return *mBrowseView; }
-    [[nodiscard]] gg_ItemListModel& itemsModel() const { return *mItems; }
+    [[nodiscard]] ik_BrowseView& browseView() const;
+    [[nodiscard]] gg_ItemListModel& itemsModel() const;
     // Cancels the pending thumbnail loads of items leaving the grid.
     void contentArrayWillChange(const QList<std::shared_ptr<col_Item>>& outgoing);
 
 private:
     void buildWindow();
     void chooseTop(int index);
-    void chooseFolder();
 
     pf::UserDefaults& mDefaults;
     const std::shared_ptr<col_Collection> mRoot;
     const std::optional<ns_IndexPathExt::IndexPath> mInitialSelectionPath;
     const bool mSingleLeaf;
     std::shared_ptr<col_Item> mItemToOpen;
-    double mZoom = 0.5;
+    gg_CollectionPane* mPane;
     QComboBox* mTops = nullptr;
-    QTreeView* mOutline = nullptr;
-    col_CollectionOutlineModel* mFolders;
-    gg_ItemListModel* mItems;
-    ik_BrowseView* mBrowseView = nullptr;
 };

@@ -22,6 +22,7 @@
 #include "editors/mw_TextAttributeApplier.h"
 #include "editors/ns_TextViewExt.h"
 #include "foundation/CReportError.h"
+#include "model/mw_CalendarStyle.h"
 #include "platform/Bundle.h"
 #include "platform/PropertyList.h"
 #include "platform/StringTable.h"
@@ -135,20 +136,6 @@ template <class Has> bool familyHasOther(const QString& family, bool current, Ha
     const QStringList styles = QFontDatabase::styles(family);
     return std::any_of(styles.cbegin(), styles.cend(),
                        [&](const QString& style) { return has(family, style) != current; });
-}
-
-Qt::Alignment qtAlignment(int alignment)
-{
-    switch (alignment) {
-    case 1:
-        return Qt::AlignRight;
-    case 2:
-        return Qt::AlignHCenter;
-    case 3:
-        return Qt::AlignJustify;
-    default:
-        return Qt::AlignLeft;
-    }
 }
 
 } // namespace
@@ -502,7 +489,7 @@ void mw_BodyTextEditPanelController::setTextAlignment(int alignment)
     QTextCursor cursor(text);
     cursor.beginEditBlock();
     QTextBlockFormat format;
-    format.setAlignment(qtAlignment(alignment));
+    format.setAlignment(mw_CalendarStyle::AlignmentOfCode(alignment));
     const int last = text->characterCount() - 1;
     for (const mw_TextRange& range : selection) {
         if (range.isNotFound())

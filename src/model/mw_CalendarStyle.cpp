@@ -19,22 +19,6 @@ QString Key(const char* key)
     return QString::fromLatin1(key);
 }
 
-Qt::Alignment AlignmentOfCode(int code)
-{
-    switch (code) {
-    case 1:
-        return Qt::AlignRight;
-    case 2:
-        return Qt::AlignHCenter;
-    case 3:
-        return Qt::AlignJustify;
-    case 4:
-        return Qt::AlignLeading;
-    default:
-        return Qt::AlignLeft;
-    }
-}
-
 // The text formats of a style; false when one of the four text values is missing or unusable.
 bool TextFormats(const QVariantMap& style, QTextCharFormat& charFormat, QTextBlockFormat& blockFormat)
 {
@@ -116,6 +100,22 @@ constexpr const char* kBorderKeys[] = {kBorderStyleKey, kTopBorderStyleKey, kLef
                                        kRightBorderStyleKey, kBottomBorderStyleKey};
 
 } // namespace
+
+Qt::Alignment AlignmentOfCode(int code)
+{
+    switch (code) {
+    case 1:
+        return Qt::AlignRight;
+    case 2:
+        return Qt::AlignHCenter;
+    case 3:
+        return Qt::AlignJustify;
+    case 4:
+        return Qt::AlignLeading;
+    default:
+        return Qt::AlignLeft;
+    }
+}
 
 void ApplyStyle(const QVariantMap& style, QTextTableCell* cell, pf::AttributedString& text)
 {

@@ -32,6 +32,9 @@ inline constexpr char kDaynumberStyleKey[] = "kDaynumberStyleKey";
 
 inline constexpr char kDefaultCalendarStylesPlist[] = "DefaultCalendarStyles";
 
+// The paragraph alignment of an alignment code (see kParagraphStyleAlignmentKey); left when unknown.
+Qt::Alignment AlignmentOfCode(int code);
+
 // Gives the whole text the style's font, alignment and colour, then the cell (when given) the style's
 // borders. A style lacking one of its four text values is reported and changes nothing; a bad border
 // entry is reported and skipped.
