@@ -339,20 +339,20 @@ bool mw_Document::supportsMultiplePages() const
     return mModel && mModel->GetModelSpec().supportsMultiplePages != 0;
 }
 
-std::optional<mw_GuidesSpecification> mw_Document::guidesSpecification() const
+std::optional<mw_GuideLayout> mw_Document::guideLayout() const
 {
     if (!mModel) {
         CReportError::ReportError(__FILE__, __LINE__);
         return std::nullopt;
     }
     const RGBColor color = mModel->GetGuideColor();
-    return mw_GuidesSpecification(
+    return mw_GuideLayout(
         mModel->GetGuideDiameterInner(), mModel->GetGuideDiameterOuter(),
         QColor::fromRgbF(color.red / 65535.0f, color.green / 65535.0f, color.blue / 65535.0f, 1.0f),
         mModel->GetOverlay() != 0);
 }
 
-void mw_Document::storeGuides(const mw_GuidesSpecification& guides)
+void mw_Document::storeGuides(const mw_GuideLayout& guides)
 {
     mModel->SetGuideDiameterOuter(guides.outerDiameter());
     mModel->SetGuideDiameterInner(guides.innerDiameter());
@@ -362,15 +362,15 @@ void mw_Document::storeGuides(const mw_GuidesSpecification& guides)
                                    uint16_t(color.blueF() * 65535)});
 }
 
-void mw_Document::setGuidesSpecification(const mw_GuidesSpecification& guides)
+void mw_Document::setGuideLayout(const mw_GuideLayout& guides)
 {
     if (!mModel) {
         CReportError::ReportError(__FILE__, __LINE__);
         return;
     }
-    const mw_GuidesSpecification old = *guidesSpecification();
+    const mw_GuideLayout old = *guideLayout();
     storeGuides(guides);
-    undoManager()->registerUndo(this, [this, old] { setGuidesSpecification(old); });
+    undoManager()->registerUndo(this, [this, old] { setGuideLayout(old); });
 }
 
 QVariantMap mw_Document::documentSettings() const
@@ -387,8 +387,8 @@ QVariantMap mw_Document::documentSettings() const
         {QLatin1String(kWidthKey), int(record.layoutWidth)},
         {QLatin1String(kHeightKey), int(record.layoutHeight)},
     };
-    settings.insert(panel->labelSpecification().dictionaryForDocumentSettings());
-    if (const auto guides = guidesSpecification())
+    settings.insert(panel->labelLayout().dictionaryForDocumentSettings());
+    if (const auto guides = guideLayout())
         settings.insert(guides->dictionaryForDocumentSettings());
     const PresetSource& presets = presetSource();
     settings.insert(QLatin1String(kPresetSettingsKey), presets ? presets(modelOSType()) : QVariantList());
@@ -408,12 +408,12 @@ void mw_Document::setDocumentSettings(const QVariantMap& settings)
     const bool resize = settings.value(QLatin1String(kResizeObjectsKey)).toBool();
     const QSizeF size(settings.value(QLatin1String(kWidthKey)).toUInt(),
                       settings.value(QLatin1String(kHeightKey)).toUInt());
-    const mw_LabelSpecification label = mw_LabelSpecification::fromDocumentSettings(settings);
+    const mw_LabelLayout label = mw_LabelLayout::fromDocumentSettings(settings);
     for (const auto& panel : mPanels) {
         panel->setFaceDimensions(size, resize);
-        panel->setLabelSpecification(label);
+        panel->setLabelLayout(label);
     }
-    setGuidesSpecification(mw_GuidesSpecification::fromDocumentSettings(settings));
+    setGuideLayout(mw_GuideLayout::fromDocumentSettings(settings));
 }
 
 // Editors

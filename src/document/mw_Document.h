@@ -11,7 +11,7 @@
 #include <QUrl>
 #include <QVariantMap>
 
-#include "document/mw_GuidesSpecification.h"
+#include "document/mw_GuideLayout.h"
 #include "document/mw_Panel.h"
 #include "platform/Document.h"
 #include "platform/IdleSignal.h"
@@ -100,9 +100,9 @@ public:
     [[nodiscard]] QString modelOSType() const;
     [[nodiscard]] bool supportsMerge() const;
     [[nodiscard]] bool supportsMultiplePages() const;
-    [[nodiscard]] std::optional<mw_GuidesSpecification> guidesSpecification() const;
+    [[nodiscard]] std::optional<mw_GuideLayout> guideLayout() const;
     // Undoable.
-    void setGuidesSpecification(const mw_GuidesSpecification& guides);
+    void setGuideLayout(const mw_GuideLayout& guides);
     // What the setup dialog edits; empty (reported) without a current panel.
     [[nodiscard]] QVariantMap documentSettings() const;
     // A greeting card takes only the card type; other projects resize every panel, replace their
@@ -181,7 +181,7 @@ private:
     // Logs the reason, fills `error` with the message (naming the file) and the reason; false.
     static bool failed(const QString& message, const QString& path, const QString& reason, Error* error);
     void notifyDocumentDidChange() { mDidChange.post(); }
-    void storeGuides(const mw_GuidesSpecification& guides);
+    void storeGuides(const mw_GuideLayout& guides);
     void registerCommands();
 
     std::unique_ptr<dm_MWModel> mModel;

@@ -78,7 +78,7 @@ QVariantMap initialPrintSettings(const mw_Document& document)
         services().defaultPrintSettings ? services().defaultPrintSettings() : QVariantMap();
     const uint16_t flags = model->GetDefaultPrintingFlags();
     const auto panel = document.currentPanel();
-    const mw_LabelSpecification labels = panel ? panel->labelSpecification() : mw_LabelSpecification();
+    const mw_LabelLayout labels = panel ? panel->labelLayout() : mw_LabelLayout();
     settings.insert(QStringLiteral("scaleToFitPage"), (flags & 0x80) == 0 || (flags & 0x04) != 0);
     settings.insert(QStringLiteral("autorotateToFitPage"), (flags & 0x30) == 0);
     settings.insert(QStringLiteral("mirrored"), (flags & 0x1000) != 0);

@@ -318,7 +318,7 @@ void mw_Panel::setFaceDimensions(const QSizeF& size, bool resizeObjects)
 
 QSizeF mw_Panel::pageSize() const
 {
-    return usesLabelSpec() ? labelSpecification().pageSize(mPlacement.size()) : mPlacement.size();
+    return usesLabelSpec() ? labelLayout().pageSize(mPlacement.size()) : mPlacement.size();
 }
 
 bool mw_Panel::isPortrait() const
@@ -337,16 +337,16 @@ bool mw_Panel::usesLabelSpec() const
     return project->UsesLabelInfo();
 }
 
-mw_LabelSpecification mw_Panel::labelSpecification() const
+mw_LabelLayout mw_Panel::labelLayout() const
 {
     if (!mPanelRef) {
         CReportError::ReportError(__FILE__, __LINE__);
         return {};
     }
-    return mw_LabelSpecification(mPanelRef->GetPanelStruct().labelSpec);
+    return mw_LabelLayout(mPanelRef->GetPanelStruct().labelSpec);
 }
 
-void mw_Panel::store_labelSpecification(const mw_LabelSpecification& label)
+void mw_Panel::store_labelLayout(const mw_LabelLayout& label)
 {
     if (!mPanelRef) {
         CReportError::ReportError(__FILE__, __LINE__);

@@ -11,7 +11,7 @@
 #include <QSizeF>
 #include <QString>
 
-#include "document/mw_LabelSpecification.h"
+#include "document/mw_LabelLayout.h"
 #include "document/mw_Site.h"
 #include "foundation/HORef.h"
 #include "model/SMergeInfo.h"
@@ -39,7 +39,7 @@ class mw_Panel : public QObject, public std::enable_shared_from_this<mw_Panel>
     // Only blank panels a person added may be removed from the document.
     PF_STORED_PROPERTY(bool, removable, setRemovable, mRemovable)
     // Each change is an undo step; only the fields the setup dialog edits change.
-    PF_UNDOABLE_PROPERTY(mw_LabelSpecification, labelSpecification, setLabelSpecification, kAlwaysRegister)
+    PF_UNDOABLE_PROPERTY(mw_LabelLayout, labelLayout, setLabelLayout, kAlwaysRegister)
 
 public:
     static constexpr pf::PropertyUndo kAlwaysRegister{true, nullptr};

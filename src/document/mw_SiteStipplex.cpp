@@ -224,36 +224,36 @@ std::optional<mutablePresetEffectSpec> mw_SiteStipplex::presetEffectSpec() const
         CReportError::ReportError(__FILE__, __LINE__);
         return std::nullopt;
     }
-    mutablePresetEffectSpec spec;
-    spec.setFontname(QLatin1StringView(kPresetFontName));
-    spec.setShapeId(mEffect->shapeId());
-    spec.setEffectCode(mEffect->effectCode());
-    spec.setEffectType(uint16_t(mEffect->effectType()));
-    spec.setModifier(mEffect->modifiers());
-    spec.setColors(mEffect->colors());
-    spec.setDefaultColor(int8_t(mEffect->defaultColor()));
-    spec.setGradientData(mEffect->gradientData());
-    spec.setAlignment(site->GetSiteStruct().alignment);
-    return spec;
+    mutablePresetEffectSpec preset;
+    preset.setFontname(QLatin1StringView(kPresetFontName));
+    preset.setShapeId(mEffect->shapeId());
+    preset.setEffectCode(mEffect->effectCode());
+    preset.setEffectType(uint16_t(mEffect->effectType()));
+    preset.setModifier(mEffect->modifiers());
+    preset.setColors(mEffect->colors());
+    preset.setDefaultColor(int8_t(mEffect->defaultColor()));
+    preset.setGradientData(mEffect->gradientData());
+    preset.setAlignment(site->GetSiteStruct().alignment);
+    return preset;
 }
 
-void mw_SiteStipplex::setPresetEffectSpec(const ::presetEffectSpec& spec)
+void mw_SiteStipplex::setPresetEffectSpec(const ::presetEffectSpec& preset)
 {
     const HORef<SSite> site = siteRef();
     const std::optional<mutablePresetEffectSpec> previous = presetEffectSpec();
     if (!site || !previous)
         return;
     changeEffectUnobserved([&](mw_EffectStipplex& effect) {
-        effect.setShapeId(spec.shapeId());
-        effect.setEffectCode(spec.effectCode());
-        effect.setModifiers(spec.modifier());
-        effect.setColors(spec.colors());
-        effect.setDefaultColor(spec.defaultColor() != 0);
-        effect.setGradientData(spec.gradientData());
+        effect.setShapeId(preset.shapeId());
+        effect.setEffectCode(preset.effectCode());
+        effect.setModifiers(preset.modifier());
+        effect.setColors(preset.colors());
+        effect.setDefaultColor(preset.defaultColor() != 0);
+        effect.setGradientData(preset.gradientData());
     });
     SSiteEffectRecord record(*site);
     mEffect->applyToSSite(&record);
-    site->GetSiteStruct().alignment = spec.alignment();
+    site->GetSiteStruct().alignment = preset.alignment();
     emit alignXChanged();
     emit alignYChanged();
     emit presetEffectSpecChanged();

@@ -35,7 +35,7 @@ public:
     [[nodiscard]] std::optional<mutablePresetEffectSpec> presetEffectSpec() const;
     // Applies shape, effect code, modifiers, colours, default colour, gradient and alignment as one
     // undo step; the placement follows the model's, which a shape may change.
-    void setPresetEffectSpec(const ::presetEffectSpec& spec);
+    void setPresetEffectSpec(const ::presetEffectSpec& preset);
 
     // Undo targets: set the effect's value, which the observation pushes and registers again.
     void updateSiteWithNewEffectValue(const SEffect& effect);

@@ -11,7 +11,7 @@
 
 namespace {
 
-struct ButtonSpec
+struct ButtonEntry
 {
     const char* name;
     const char* glyph;
@@ -20,16 +20,16 @@ struct ButtonSpec
 };
 
 // The groups of buttons, left to right, each under its caption.
-struct GroupSpec
+struct ButtonGroup
 {
     const char* caption;
-    std::vector<ButtonSpec> buttons;
+    std::vector<ButtonEntry> buttons;
 };
 
-const std::vector<GroupSpec>& groups()
+const std::vector<ButtonGroup>& groups()
 {
     using C = mw_PhotoFrameEditorWindowCtrl;
-    static const std::vector<GroupSpec> specs{
+    static const std::vector<ButtonGroup> table{
         {"Move",
          {{"moveUp", "\u2191", "Move the photo up", &C::onMoveUp},
           {"moveDown", "\u2193", "Move the photo down", &C::onMoveDown},
@@ -45,7 +45,7 @@ const std::vector<GroupSpec>& groups()
          {{"fineRotateCCW", "\u21b6", "Rotate the photo left by 1\u00b0", &C::onFineRotateCCW},
           {"fineRotateCW", "\u21b7", "Rotate the photo right by 1\u00b0", &C::onFineRotateCW}}},
     };
-    return specs;
+    return table;
 }
 
 } // namespace
@@ -74,18 +74,18 @@ void mw_PhotoFrameEditorWindowCtrl::buildControls()
     grid->setHorizontalSpacing(2);
     grid->setVerticalSpacing(4);
     int column = 0;
-    for (const GroupSpec& group : groups()) {
+    for (const ButtonGroup& group : groups()) {
         auto* caption = new QLabel(tr(group.caption), this);
         caption->setAlignment(Qt::AlignCenter);
         grid->addWidget(caption, 0, column, 1, int(group.buttons.size()));
-        for (const ButtonSpec& spec : group.buttons) {
+        for (const ButtonEntry& entry : group.buttons) {
             auto* button = new QToolButton(this);
-            button->setObjectName(QString::fromLatin1(spec.name));
-            button->setText(QString::fromUtf8(spec.glyph));
-            button->setToolTip(tr(spec.tip));
+            button->setObjectName(QString::fromLatin1(entry.name));
+            button->setText(QString::fromUtf8(entry.glyph));
+            button->setToolTip(tr(entry.tip));
             button->setFocusPolicy(Qt::NoFocus);
             button->setFixedSize(28, 28);
-            connect(button, &QToolButton::clicked, this, spec.action);
+            connect(button, &QToolButton::clicked, this, entry.action);
             grid->addWidget(button, 1, column++);
         }
         grid->setColumnMinimumWidth(column, 6);

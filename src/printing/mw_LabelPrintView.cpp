@@ -11,17 +11,17 @@ mw_LabelPrintView::mw_LabelPrintView(prn_PrintDocument* document, QObject* paren
     : mw_PrintView(document, parent)
 {}
 
-std::optional<mw_LabelSpecification> mw_LabelPrintView::labelSpec()
+std::optional<mw_LabelLayout> mw_LabelPrintView::labelLayout()
 {
-    if (!mLabelSpec) {
+    if (!mLabelLayout) {
         const QVariantMap settings = document() ? document()->documentSettings() : QVariantMap();
         if (settings.isEmpty()) {
             CReportError::ReportError(__FILE__, __LINE__);
             return std::nullopt;
         }
-        mLabelSpec = mw_LabelSpecification::fromDocumentSettings(settings);
+        mLabelLayout = mw_LabelLayout::fromDocumentSettings(settings);
     }
-    return mLabelSpec;
+    return mLabelLayout;
 }
 
 QSizeF mw_LabelPrintView::labelDimensions() const
@@ -48,13 +48,13 @@ PrintRange mw_LabelPrintView::pageRange(const PrintRange& custom, uint32_t count
 
 PrintRange mw_LabelPrintView::pageRowRange()
 {
-    const auto sheet = labelSpec();
+    const auto sheet = labelLayout();
     return pageRange(info().rowRange(), sheet ? sheet->numberDown() : 0);
 }
 
 PrintRange mw_LabelPrintView::pageColumnRange()
 {
-    const auto sheet = labelSpec();
+    const auto sheet = labelLayout();
     return pageRange(info().columnRange(), sheet ? sheet->numberAcross() : 0);
 }
 
@@ -85,7 +85,7 @@ int mw_LabelPrintView::panelForLabelAtIndex(int k)
 
 QRectF mw_LabelPrintView::documentBounds()
 {
-    const auto sheet = labelSpec();
+    const auto sheet = labelLayout();
     if (!sheet || sheet->numberAcross() == 0 || sheet->numberDown() == 0) {
         CReportError::ReportError(__FILE__, __LINE__);
         return {};
@@ -133,7 +133,7 @@ void mw_LabelPrintView::beginPage(QPainter& painter)
 
 void mw_LabelPrintView::drawRect(QPainter& painter, const QRectF&)
 {
-    const auto sheet = labelSpec();
+    const auto sheet = labelLayout();
     if (!document() || !sheet)
         return;
     const PrintRange rows = pageRowRange();

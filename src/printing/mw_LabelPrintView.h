@@ -2,10 +2,10 @@
 
 #include <optional>
 
-#include "document/mw_LabelSpecification.h"
+#include "document/mw_LabelLayout.h"
 #include "printing/mw_PrintView.h"
 
-// Labels on a sheet in the grid of the document's label specification. Every label is one merge
+// Labels on a sheet in the grid of the document's label layout. Every label is one merge
 // record and the document's panels repeat in turn; with "fill to end of page" the sheet (or the
 // chosen rows and columns) is filled, otherwise each record is printed once. Never scaled, turned or
 // mirrored; placed from the paper's corner.
@@ -17,8 +17,8 @@ public:
     explicit mw_LabelPrintView(prn_PrintDocument* document, QObject* parent = nullptr);
 
     // Built from the document's settings on first use; none (reported) without them.
-    [[nodiscard]] std::optional<mw_LabelSpecification> labelSpec();
-    void setLabelSpec(const mw_LabelSpecification& sheet) { mLabelSpec = sheet; }
+    [[nodiscard]] std::optional<mw_LabelLayout> labelLayout();
+    void setLabelLayout(const mw_LabelLayout& sheet) { mLabelLayout = sheet; }
     [[nodiscard]] QSizeF labelDimensions() const;
     [[nodiscard]] bool fillToEndOfPage() const { return info().fillToEndOfPage(); }
     [[nodiscard]] PrintRange pageRowRange();
@@ -42,5 +42,5 @@ public:
 private:
     [[nodiscard]] PrintRange pageRange(const PrintRange& custom, uint32_t count) const;
 
-    std::optional<mw_LabelSpecification> mLabelSpec;
+    std::optional<mw_LabelLayout> mLabelLayout;
 };

@@ -52,9 +52,9 @@ prn_AccessoryViewController::prn_AccessoryViewController(mw_PrintView& view, QWi
     form->addRow(text("rowRange", "Rows"), span(mFirstRow, mLastRow, this));
     form->addRow(text("columnRange", "Columns"), span(mFirstColumn, mLastColumn, this));
 
-    // The sheet's rows and columns are those of the label specification.
+    // The sheet's rows and columns are those of the label layout.
     PrintInfo& info = view.info();
-    if (const auto sheet = labels->labelSpec()) {
+    if (const auto sheet = labels->labelLayout()) {
         info.setAvailableRowRange({0, sheet->numberDown()});
         info.setAvailableColumnRange({0, sheet->numberAcross()});
         if (!info.useCustomRange()) {

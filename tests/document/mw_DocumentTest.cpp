@@ -127,12 +127,12 @@ const Change kChanges[] = {
          record.numberDown = 10;
          record.topMargin = 128;
          record.horizPitch = 32;
-         d.panels()[0]->setLabelSpecification(mw_LabelSpecification(record));
+         d.panels()[0]->setLabelLayout(mw_LabelLayout(record));
      },
      doctest::kLabel},
     {"the guides",
      [](mw_Document& d) {
-         d.setGuidesSpecification({1.5f, 4.0f, Qt::white, true});
+         d.setGuideLayout({1.5f, 4.0f, Qt::white, true});
      }},
     {"document settings resize every panel",
      [](mw_Document& d) {
@@ -255,7 +255,7 @@ TEST(DocumentSettings, GreetingCardsTakeOnlyTheCardTypeAndOthersEverything)
     sign->setDocumentSettings(settings);
     for (const auto& panel : sign->panels()) {
         EXPECT_EQ(panel->faceDimensions().width(), 1024);
-        EXPECT_EQ(panel->labelSpecification().numberAcross(), 2);
+        EXPECT_EQ(panel->labelLayout().numberAcross(), 2);
     }
 
     mw_Document empty;

@@ -10,13 +10,13 @@
 
 // The label-sheet geometry of a panel as the setup dialog and the document settings see it: a copy
 // of the panel's LabelSpecFormat record. A value type.
-class mw_LabelSpecification
+class mw_LabelLayout
 {
 public:
-    mw_LabelSpecification() = default;
-    explicit mw_LabelSpecification(const LabelSpecFormat& record) : mRecord(record) {}
+    mw_LabelLayout() = default;
+    explicit mw_LabelLayout(const LabelSpecFormat& record) : mRecord(record) {}
     // The eight geometry keys of the document settings; the other fields 0.
-    [[nodiscard]] static mw_LabelSpecification fromDocumentSettings(const QVariantMap& settings);
+    [[nodiscard]] static mw_LabelLayout fromDocumentSettings(const QVariantMap& settings);
     // "verticalPitch", "horizontalPitch", "topMargin", "bottomMargin", "leftMargin", "rightMargin",
     // "numberAcross", "numberDown".
     [[nodiscard]] QVariantMap dictionaryForDocumentSettings() const;
@@ -34,10 +34,10 @@ public:
     // The sheet that holds the labels of this size: margins, labels and the pitches between them.
     [[nodiscard]] QSizeF pageSize(const QSizeF& labelSize) const;
 
-    friend bool operator==(const mw_LabelSpecification& a, const mw_LabelSpecification& b);
+    friend bool operator==(const mw_LabelLayout& a, const mw_LabelLayout& b);
 
 private:
     LabelSpecFormat mRecord;
 };
 
-Q_DECLARE_METATYPE(mw_LabelSpecification)
+Q_DECLARE_METATYPE(mw_LabelLayout)

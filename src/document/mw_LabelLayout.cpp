@@ -1,4 +1,4 @@
-#include "document/mw_LabelSpecification.h"
+#include "document/mw_LabelLayout.h"
 
 #include <cstring>
 
@@ -20,7 +20,7 @@ uint16_t field(const QVariantMap& settings, const char* key)
 
 } // namespace
 
-mw_LabelSpecification mw_LabelSpecification::fromDocumentSettings(const QVariantMap& settings)
+mw_LabelLayout mw_LabelLayout::fromDocumentSettings(const QVariantMap& settings)
 {
     LabelSpecFormat record;
     record.vertPitch = field(settings, kVerticalPitch);
@@ -31,10 +31,10 @@ mw_LabelSpecification mw_LabelSpecification::fromDocumentSettings(const QVariant
     record.rightMargin = field(settings, kRightMargin);
     record.numberAcross = field(settings, kNumberAcross);
     record.numberDown = field(settings, kNumberDown);
-    return mw_LabelSpecification(record);
+    return mw_LabelLayout(record);
 }
 
-QVariantMap mw_LabelSpecification::dictionaryForDocumentSettings() const
+QVariantMap mw_LabelLayout::dictionaryForDocumentSettings() const
 {
     return {
         {QLatin1String(kVerticalPitch), mRecord.vertPitch},
@@ -48,7 +48,7 @@ QVariantMap mw_LabelSpecification::dictionaryForDocumentSettings() const
     };
 }
 
-QSizeF mw_LabelSpecification::pageSize(const QSizeF& labelSize) const
+QSizeF mw_LabelLayout::pageSize(const QSizeF& labelSize) const
 {
     const double across = mRecord.numberAcross;
     const double down = mRecord.numberDown;
@@ -58,7 +58,7 @@ QSizeF mw_LabelSpecification::pageSize(const QSizeF& labelSize) const
                       mRecord.bottomMargin);
 }
 
-bool operator==(const mw_LabelSpecification& a, const mw_LabelSpecification& b)
+bool operator==(const mw_LabelLayout& a, const mw_LabelLayout& b)
 {
     return std::memcmp(&a.mRecord, &b.mRecord, sizeof(LabelSpecFormat)) == 0;
 }

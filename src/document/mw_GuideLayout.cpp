@@ -1,4 +1,4 @@
-#include "document/mw_GuidesSpecification.h"
+#include "document/mw_GuideLayout.h"
 
 namespace {
 
@@ -9,16 +9,16 @@ constexpr char kGuideColor[] = "guideColor";
 
 } // namespace
 
-mw_GuidesSpecification mw_GuidesSpecification::fromDocumentSettings(const QVariantMap& settings)
+mw_GuideLayout mw_GuideLayout::fromDocumentSettings(const QVariantMap& settings)
 {
     const bool white = settings.value(QLatin1String(kGuideColor)).toInt() != 0;
-    return mw_GuidesSpecification(settings.value(QLatin1String(kInnerDiameter)).toFloat(),
-                                  settings.value(QLatin1String(kOuterDiameter)).toFloat(),
-                                  white ? QColor(Qt::white) : QColor(Qt::black),
-                                  settings.value(QLatin1String(kShowGuides)).toBool());
+    return mw_GuideLayout(settings.value(QLatin1String(kInnerDiameter)).toFloat(),
+                          settings.value(QLatin1String(kOuterDiameter)).toFloat(),
+                          white ? QColor(Qt::white) : QColor(Qt::black),
+                          settings.value(QLatin1String(kShowGuides)).toBool());
 }
 
-QVariantMap mw_GuidesSpecification::dictionaryForDocumentSettings() const
+QVariantMap mw_GuideLayout::dictionaryForDocumentSettings() const
 {
     const bool white = mColor.rgba() == QColor(Qt::white).rgba();
     return {
