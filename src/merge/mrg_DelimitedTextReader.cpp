@@ -62,18 +62,18 @@ mrg_DelimitedTextReader::Result mrg_DelimitedTextReader::parseText(const QString
     Result result;
     const QChar delimiter = delimiterOf(text);
     QStringList row;
-    QString piece;
+    QString field;
     bool quoted = false;    // inside quotes
-    bool wasQuoted = false; // the piece had quotes: keep its inner blanks
+    bool wasQuoted = false; // the field had quotes: keep its inner blanks
     qsizetype trailing = 0; // blanks after the last quoted or kept character
 
     const auto endPiece = [&] {
         if (!wasQuoted)
-            piece = piece.trimmed();
+            field = field.trimmed();
         else
-            piece.chop(trailing);
-        row.append(piece);
-        piece.clear();
+            field.chop(trailing);
+        row.append(field);
+        field.clear();
         wasQuoted = false;
         trailing = 0;
     };
@@ -87,9 +87,9 @@ mrg_DelimitedTextReader::Result mrg_DelimitedTextReader::parseText(const QString
         const QChar c = text.at(i);
         if (quoted) {
             if (c != kQuote)
-                piece.append(c);
+                field.append(c);
             else if (i + 1 < text.size() && text.at(i + 1) == kQuote)
-                piece.append(kQuote), ++i;
+                field.append(kQuote), ++i;
             else
                 quoted = false, trailing = 0;
             continue;
@@ -100,11 +100,11 @@ mrg_DelimitedTextReader::Result mrg_DelimitedTextReader::parseText(const QString
             if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
                 ++i;
             endRow();
-        } else if (c == kQuote && !wasQuoted && piece.trimmed().isEmpty()) {
-            piece.clear();
+        } else if (c == kQuote && !wasQuoted && field.trimmed().isEmpty()) {
+            field.clear();
             quoted = wasQuoted = true;
         } else {
-            piece.append(c);
+            field.append(c);
             trailing = isBlank(c) ? trailing + 1 : 0;
         }
     }

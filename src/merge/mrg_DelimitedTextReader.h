@@ -7,15 +7,15 @@
 
 // Rows of a delimited text file (comma, tab or semicolon separated values). The delimiter is the
 // first of comma, tab and semicolon that the first line holds outside quotes (comma when it holds
-// none); fields in double quotes may hold delimiters, line breaks and doubled quotes. Pieces are
-// trimmed of spaces and tabs outside their quotes; empty pieces are kept.
+// none); fields in double quotes may hold delimiters, line breaks and doubled quotes. Fields are
+// trimmed of spaces and tabs outside their quotes; empty fields are kept.
 class mrg_DelimitedTextReader
 {
 public:
     struct Result
     {
         QList<QStringList> rows;
-        // The largest and smallest number of pieces in a line; 0 and 0 without lines.
+        // The largest and smallest number of fields in a line; 0 and 0 without lines.
         int maxFieldCount = 0;
         int minFieldCount = 0;
         // Why nothing was read (the file is missing, not text, or a quote is never closed).

@@ -17,7 +17,7 @@ mrg_MergeRecords::Result failure(const char* message, int line)
     return result;
 }
 
-// The number of pieces up to the last non-empty one.
+// The number of values up to the last non-empty one.
 int usedLength(const QStringList& row)
 {
     int length = int(row.size());

@@ -25,11 +25,11 @@ public:
         [[nodiscard]] bool ok() const { return error.isEmpty(); }
     };
 
-    // Piece i of a row becomes the value of field i; empty pieces add nothing, pieces past the names
+    // Value i of a row becomes the value of field i; empty values add nothing, values past the names
     // are left out, and a row without any value gives no record.
     [[nodiscard]] static QVariantList composeRecordsIntoDictionaryRecords(const QList<QStringList>& rows,
                                                                           const QStringList& names);
-    // The same with named columns: the piece at a column's index becomes that column's value.
+    // The same with named columns: the field at a column's index becomes that column's value.
     [[nodiscard]] static QVariantList composeRecords(const QList<QStringList>& rows,
                                                      const QList<Column>& columns);
 

@@ -76,21 +76,21 @@ QByteArray decodeQuotedPrintable(const QString& value)
 // Splits at separators outside double quotes.
 QStringList splitOutsideQuotes(const QString& text, QChar separator)
 {
-    QStringList pieces;
-    QString piece;
+    QStringList fields;
+    QString field;
     bool quoted = false;
     for (const QChar c : text) {
         if (c == u'"')
             quoted = !quoted;
         if (c == separator && !quoted) {
-            pieces.append(piece);
-            piece.clear();
+            fields.append(field);
+            field.clear();
         } else {
-            piece.append(c);
+            field.append(c);
         }
     }
-    pieces.append(piece);
-    return pieces;
+    fields.append(field);
+    return fields;
 }
 
 QString unquote(QString value)
@@ -205,18 +205,18 @@ QString mrg_VCardReader::unescape(const QString& text)
 
 QStringList mrg_VCardReader::split(const QString& text, QChar separator)
 {
-    QStringList pieces;
+    QStringList fields;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text.at(i) == u'\\') {
             ++i;
         } else if (text.at(i) == separator) {
-            pieces.append(unescape(text.mid(start, i - start)));
+            fields.append(unescape(text.mid(start, i - start)));
             start = i + 1;
         }
     }
-    pieces.append(unescape(text.mid(start)));
-    return pieces;
+    fields.append(unescape(text.mid(start)));
+    return fields;
 }
 
 mrg_VCardReader::Result mrg_VCardReader::read(const QByteArray& bytes)

@@ -52,6 +52,6 @@ public:
 
     // "\n" and "\N" to line breaks, "\x" to x.
     [[nodiscard]] static QString unescape(const QString& text);
-    // Splits at separators that no backslash escapes, then unescapes each piece.
+    // Splits at separators that no backslash escapes, then unescapes each field.
     [[nodiscard]] static QStringList split(const QString& text, QChar separator);
 };

@@ -614,7 +614,7 @@ void SSiteBodyText::DrawDecorations(GContext& context, const QGlyphRun& run,
 {
     if (!run.underline() && !run.strikeOut() && !run.overline())
         return;
-    // Each glyph's piece of the line, turned with the glyph.
+    // Each glyph's share of the line, turned with the glyph.
     const QRawFont font = run.rawFont();
     const double thickness = std::max(font.lineThickness(), 0.5);
     std::vector<double> offsets;

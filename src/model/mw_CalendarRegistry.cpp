@@ -368,10 +368,10 @@ pf::AttributedString GetMiniMonthText(unsigned year, int month, const QVariantMa
         table->mergeCells(0, 0, 1, kWeekdays);
 
         auto setCell = [&](int row, int column, const QString& text, const QVariantMap& style) {
-            pf::AttributedString piece(text);
+            pf::AttributedString cellText(text);
             QTextTableCell cell = table->cellAt(row, column);
-            mw_CalendarStyle::ApplyStyle(style, &cell, piece);
-            pf::AttributedString::setCellText(*table, row, column, piece);
+            mw_CalendarStyle::ApplyStyle(style, &cell, cellText);
+            pf::AttributedString::setCellText(*table, row, column, cellText);
         };
         setCell(0, 0, GetCalendarMonthText(month), headingStyle);
         for (int weekday = 0; weekday < kWeekdays; ++weekday)

@@ -44,7 +44,7 @@ struct Target
     QTextTableCellFormat cellFormat() const { return table->cellAt(0, 0).format().toTableCellFormat(); }
     pf::AttributedString text;
     QTextTable* table;
-    pf::AttributedString piece{QStringLiteral("12")};
+    pf::AttributedString cellText{QStringLiteral("12")};
 };
 
 QTextCharFormat FirstCharFormat(const pf::AttributedString& text)
@@ -64,13 +64,13 @@ TEST(CalendarStyle, TextValuesAndLaterEdgesOverrideAllEdges)
     s.insert(Key(style::kBorderStyleKey), Border(true, 2));
     s.insert(Key(style::kTopBorderStyleKey), Border(false, 5));
     QTextTableCell cell = target.table->cellAt(0, 0);
-    style::ApplyStyle(s, &cell, target.piece);
+    style::ApplyStyle(s, &cell, target.cellText);
 
-    const QTextCharFormat format = FirstCharFormat(target.piece);
+    const QTextCharFormat format = FirstCharFormat(target.cellText);
     EXPECT_EQ(format.fontPointSize(), 13.0);
     EXPECT_EQ(format.fontFamilies().toStringList().value(0), QStringLiteral("DejaVu Serif"));
     EXPECT_EQ(format.foreground().color(), QColor(255, 0, 0));
-    EXPECT_EQ(target.piece.document()->begin().blockFormat().alignment(), Qt::AlignRight);
+    EXPECT_EQ(target.cellText.document()->begin().blockFormat().alignment(), Qt::AlignRight);
     const QTextTableCellFormat cellFormat = target.cellFormat();
     EXPECT_EQ(cellFormat.topBorder(), 0.0);
     EXPECT_EQ(cellFormat.leftBorder(), 2.0);
@@ -88,9 +88,9 @@ TEST(CalendarStyle, FaultsAreReportedAndLeaveTheRestAlone)
         s.remove(Key(style::kTextForegroundColorKey));
         s.insert(Key(style::kBorderStyleKey), Border(true, 2));
         QTextTableCell cell = target.table->cellAt(0, 0);
-        style::ApplyStyle(s, &cell, target.piece);
+        style::ApplyStyle(s, &cell, target.cellText);
         EXPECT_EQ(log.take(), 1u);
-        EXPECT_FALSE(FirstCharFormat(target.piece).hasProperty(QTextFormat::FontPointSize));
+        EXPECT_FALSE(FirstCharFormat(target.cellText).hasProperty(QTextFormat::FontPointSize));
         EXPECT_EQ(target.cellFormat().leftBorder(), 0.0);
     }
     {
@@ -99,9 +99,9 @@ TEST(CalendarStyle, FaultsAreReportedAndLeaveTheRestAlone)
         s.insert(Key(style::kBorderStyleKey), Border(true, 2, false));
         s.insert(Key(style::kBottomBorderStyleKey), Border(true, 3));
         QTextTableCell cell = target.table->cellAt(0, 0);
-        style::ApplyStyle(s, &cell, target.piece);
+        style::ApplyStyle(s, &cell, target.cellText);
         EXPECT_EQ(log.take(), 1u);
-        EXPECT_EQ(FirstCharFormat(target.piece).fontPointSize(), 13.0);
+        EXPECT_EQ(FirstCharFormat(target.cellText).fontPointSize(), 13.0);
         EXPECT_EQ(target.cellFormat().leftBorder(), 0.0);
         EXPECT_EQ(target.cellFormat().bottomBorder(), 3.0);
     }
@@ -118,8 +118,8 @@ void ExpectUsable(const QVariantMap& entry, const QString& type, const QString& 
     const auto apply = [](const QVariantMap& s) {
         Target target;
         QTextTableCell cell = target.table->cellAt(0, 0);
-        style::ApplyStyle(s, &cell, target.piece);
-        EXPECT_TRUE(FirstCharFormat(target.piece).hasProperty(QTextFormat::FontPointSize));
+        style::ApplyStyle(s, &cell, target.cellText);
+        EXPECT_TRUE(FirstCharFormat(target.cellText).hasProperty(QTextFormat::FontPointSize));
     };
     if (type == QStringLiteral("miniMonth")) {
         Target target;

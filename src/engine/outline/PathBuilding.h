@@ -20,7 +20,7 @@ uint16_t BuildPathMoveTo(Outline* outline, int16_t x, int16_t y);
 uint16_t BuildPathLineTo(Outline* outline, int16_t x, int16_t y, uint16_t tolerance);
 uint16_t BuildPathCurveTo(Outline* outline, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3,
                           int16_t y3);
-// An elliptical arc, one Bezier piece per quarter turn.
+// An elliptical arc, one Bezier segment per quarter turn.
 uint16_t BuildPathArcTo(Outline* outline, int16_t cx, int16_t cy, int16_t rx, int16_t ry, uint16_t startAngle,
                         uint16_t endAngle);
 uint16_t BuildPathEnd(Outline* outline);

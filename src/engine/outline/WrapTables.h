@@ -8,7 +8,7 @@
 // Polygon bookkeeping for the banded and solid effects: wrap tables (each vertex's successor and
 // predecessor within its polygon, turning one way whatever the polygons' orientation), sides (runs of
 // edges facing a direction, sorted back to front) and slicing (cutting the polygons to a horizontal
-// band, joining the pieces along the band's edges). Coordinates are read as box fractions.
+// band, joining the segments along the band's edges). Coordinates are read as box fractions.
 
 struct WrapTable
 {
@@ -55,7 +55,7 @@ void SortTheSideArray();
 using VertexFunction = int (*)(uint16_t x, uint16_t y);
 int AddVertex90Counterclockwise(uint16_t x, uint16_t y);
 // Cuts the path workspace's polygons to low <= y < high (high 0xFFFF: no upper limit) into the
-// polylist, shrinking the vector scales while it overflows. 0 done; 1 the pieces could not be joined
+// polylist, shrinking the vector scales while it overflows. 0 done; 1 the segments could not be joined
 // (the polylist is empty); -1 it never fitted.
 int BuildSlicedPolylist(uint16_t low, uint16_t high, uint16_t code, VertexFunction vertex);
 int AttemptSlicedPolylist(uint16_t low, uint16_t high, VertexFunction vertex);

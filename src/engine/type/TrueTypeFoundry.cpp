@@ -34,7 +34,7 @@ public:
         mCurrent = p;
         return BuildPathLineTo(mPath, Clamp(p.x), Clamp(p.y), 0);
     }
-    // A quadratic piece as a cubic with its controls two thirds of the way to the off-curve point.
+    // A quadratic segment as a cubic with its controls two thirds of the way to the off-curve point.
     uint16_t Quadratic(Point off, Point end)
     {
         const Point c1{(mCurrent.x + 2 * off.x) / 3, (mCurrent.y + 2 * off.y) / 3};

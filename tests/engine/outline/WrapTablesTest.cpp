@@ -138,15 +138,15 @@ TEST_F(SlicingTest, BandCutsAndJoinsThePieces)
         EXPECT_TRUE(y == 3000 || y == 5000);
     }
 
-    // A U shape cut across its arms gives two pieces.
+    // A U shape cut across its arms gives two polygons.
     const Polygon u = {{1000, 1000}, {3000, 1000}, {3000, 7000}, {7000, 7000},
                        {7000, 1000}, {9000, 1000}, {9000, 9000}, {1000, 9000}};
     fill(&ThePathWorkspace(), {u});
     ASSERT_EQ(BuildSlicedPolylist(2000, 4000, 0, AddVertex), 0);
-    const std::vector<Polygon> pieces = polygonsOf(ThePolylist());
-    ASSERT_EQ(pieces.size(), 2u);
-    EXPECT_EQ(pieces[0].size(), 4u);
-    EXPECT_EQ(pieces[1].size(), 4u);
+    const std::vector<Polygon> polygons = polygonsOf(ThePolylist());
+    ASSERT_EQ(polygons.size(), 2u);
+    EXPECT_EQ(polygons[0].size(), 4u);
+    EXPECT_EQ(polygons[1].size(), 4u);
 
     // Turned a quarter: (x, y) becomes (y, 65535 - x).
     fill(&ThePathWorkspace(), {kClockwiseSquare});
