@@ -102,7 +102,20 @@ void mw_AppController::willTerminate()
 void mw_AppController::setAction(const QString& action, std::function<void()> perform,
                                  std::function<bool()> enabled)
 {
-    mActions[action] = Action{std::move(perform), std::move(enabled)};
+    Action& entry = mActions[action];
+    entry.perform = std::move(perform);
+    entry.enabled = std::move(enabled);
+}
+
+void mw_AppController::setActionChecked(const QString& action, std::function<bool()> checked)
+{
+    mActions[action].checked = std::move(checked);
+}
+
+bool mw_AppController::isChecked(const QString& action) const
+{
+    const auto found = mActions.find(action);
+    return found != mActions.end() && found->second.checked && found->second.checked();
 }
 
 bool mw_AppController::canPerform(const QString& action) const

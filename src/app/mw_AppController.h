@@ -60,7 +60,10 @@ public:
     // Application-level actions. The controller answers "showWelcome:" and "showTutorial:" itself;
     // the rest are installed by the program. An action whose `enabled` says false is refused.
     void setAction(const QString& action, std::function<void()> perform, std::function<bool()> enabled = {});
+    // A menu item of the action shows a check mark exactly when `checked` says so.
+    void setActionChecked(const QString& action, std::function<bool()> checked);
     [[nodiscard]] bool canPerform(const QString& action) const override;
+    [[nodiscard]] bool isChecked(const QString& action) const;
     bool tryToPerform(const QString& action) override;
 
     // Appends the Debug Mode and Tool Mode menus of this launch's modes to a window's menu bar.
@@ -71,6 +74,7 @@ private:
     {
         std::function<void()> perform;
         std::function<bool()> enabled;
+        std::function<bool()> checked;
     };
 
     void showWelcome();

@@ -15,6 +15,7 @@
 #include "app/PreferencesDefaultsKeys.h"
 #include "app/au_UpdateRegistry.h"
 #include "app/mw_AppController.h"
+#include "app/mw_ApplicationMenu.h"
 #include "app/mw_ApplicationServices.h"
 #include "app/mw_CommandLineEntry.h"
 #include "app/mw_DocumentMenu.h"
@@ -63,6 +64,7 @@ void MakeDocumentWindow(mw_Document& document, mw_DocumentController& documents,
 {
     auto* window = new mw_WindowController(document, &documents);
     mw_DocumentMenu::install(*window, document);
+    mw_ApplicationMenu::install(app, *window->menuBar());
     app.addModeMenus(*window->menuBar());
     // A new calendar asks for its month once its window shows.
     QObject::connect(&documents, &mw_DocumentController::windowDidFinishShowForNewUntitledDocument, window,
@@ -206,6 +208,10 @@ int RunPlumewick(int argc, char** argv, const mw_ProgramHooks& hooks)
                          [&] { documents.runChoosePredesignedTemplate(); });
     gg_GraphicsBrowserController graphicsBrowser;
     mw_GraphicBrowser::setShared(&graphicsBrowser.documentFace());
+    controller.setAction(QStringLiteral("showOrHideGraphicBrowser:"),
+                         [&] { graphicsBrowser.showOrHideWindow(); });
+    controller.setActionChecked(QStringLiteral("showOrHideGraphicBrowser:"),
+                                [&] { return graphicsBrowser.isWindowVisible(); });
 
     int result = 0;
     if (const std::optional<int> exitCode = controller.startLaunching()) {

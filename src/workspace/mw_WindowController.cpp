@@ -680,18 +680,21 @@ void mw_WindowController::addCommand(QMenu* menu, const QString& title, const pf
 void mw_WindowController::buildMenus()
 {
     QMenuBar* bar = menuBar();
-    const auto menu = [&](const char* title) {
+    // Named so that the application can add its own items.
+    const auto menu = [&](const char* title, const char* name = nullptr) {
         QMenu* m = bar->addMenu(uiText(title));
+        if (name)
+            m->setObjectName(QLatin1String(name));
         connect(m, &QMenu::aboutToShow, &mValidator, &pf::ActionValidator::validateNow);
         return m;
     };
-    QMenu* file = menu("&File");
+    QMenu* file = menu("&File", "fileMenu");
     addCommand(file, uiText("Save"), QStringLiteral("saveDocument:"), QKeySequence::Save);
     addCommand(file, uiText("Save As…"), QStringLiteral("saveDocumentAs:"), QKeySequence::SaveAs);
     file->addSeparator();
     addCommand(file, uiText("Close"), QStringLiteral("performClose:"), QKeySequence::Close);
 
-    QMenu* edit = menu("&Edit");
+    QMenu* edit = menu("&Edit", "editMenu");
     addCommand(edit, uiText("Undo"), QStringLiteral("undo:"), QKeySequence::Undo);
     addCommand(edit, uiText("Redo"), QStringLiteral("redo:"), QKeySequence::Redo);
     edit->addSeparator();
@@ -709,7 +712,7 @@ void mw_WindowController::buildMenus()
     addCommand(edit, uiText("Select Next Object"), QStringLiteral("selectNextSite:"), {});
     addCommand(edit, uiText("Select Previous Object"), QStringLiteral("selectPreviousSite:"), {});
 
-    QMenu* view = menu("&View");
+    QMenu* view = menu("&View", "viewMenu");
     addCommand(view, uiText("Zoom In"), QStringLiteral("zoomIn:"), QKeySequence::ZoomIn);
     addCommand(view, uiText("Zoom Out"), QStringLiteral("zoomOut:"), QKeySequence::ZoomOut);
     addCommand(view, uiText("Actual Size"), QStringLiteral("zoomActualSize:"),

@@ -10,10 +10,12 @@
 #include <QTemporaryDir>
 
 #include "app/mw_AppController.h"
+#include "app/mw_ApplicationMenu.h"
 #include "app/mw_LaunchServices.h"
 #include "app/mw_UserExperienceRegistry.h"
 #include "TallyloomTestSupport.h"
 #include "platform/UserDefaults.h"
+#include "support/TestSupport.h"
 #include "tallyloom/br_UserExperienceProcessor.h"
 #include "tallyloom/br_UserExperienceRecorder.h"
 
@@ -361,4 +363,76 @@ TEST(AppController, AboutAndPreferencesWaitForOtherModalWindowsButCloseTheWelcom
     EXPECT_FALSE(app.canPerform("purchasePremiumPaper:"));
     EXPECT_FALSE(app.canPerform("runChoosePredesignedTemplate:"));
     EXPECT_FALSE(app.tryToPerform("runChoosePredesignedTemplate:"));
+}
+
+TEST(AppController, DocumentWindowMenusReachTheApplication)
+{
+    RecordingServices services;
+    mw_AppController app(services, Options());
+    app.startLaunching();
+    bool browserVisible = false;
+    int toggled = 0;
+    app.setAction("showOrHideGraphicBrowser:", [&] {
+        ++toggled;
+        browserVisible = !browserVisible;
+    });
+    app.setActionChecked("showOrHideGraphicBrowser:", [&] { return browserVisible; });
+    app.setAction("showPreferencesPane:", [] {});
+    app.setAction("showAbout:", [] {});
+
+    // The window's own menus, named as the document window names them.
+    QMenuBar bar;
+    const auto windowMenu = [&](const char* title, const char* name) {
+        QMenu* menu = bar.addMenu(QString::fromLatin1(title));
+        menu->setObjectName(QLatin1String(name));
+        menu->addAction(QStringLiteral("Window item"));
+        return menu;
+    };
+    QMenu* file = windowMenu("File", mw_ApplicationMenu::kFileMenu);
+    QMenu* edit = windowMenu("Edit", mw_ApplicationMenu::kEditMenu);
+    QMenu* view = windowMenu("View", mw_ApplicationMenu::kViewMenu);
+    mw_ApplicationMenu::install(app, bar);
+
+    const auto titles = [](QMenu* menu) {
+        QStringList items;
+        for (QAction* item : menu->actions())
+            items << (item->isSeparator() ? "-" : item->text());
+        return items;
+    };
+    EXPECT_EQ(titles(file),
+              (QStringList{"New Project…", "New from Design…", "Open…", "-", "Window item", "-", "Quit"}));
+    EXPECT_EQ(titles(edit), (QStringList{"Window item", "-", "Preferences…"}));
+    EXPECT_EQ(titles(view), (QStringList{"Window item", "-", "Clip Art Browser"}));
+    ASSERT_EQ(bar.actions().size(), 4);
+    QMenu* help = bar.actions().last()->menu();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(titles(help), (QStringList{"Tutorial", "Welcome Window", "-", "Check for Updates…",
+                                         "Purchase Premium Paper", "-", "About Plumewick"}));
+    EXPECT_EQ(file->actions().last()->shortcut(), QKeySequence(QKeySequence::Quit));
+
+    // The browser item shows whether the browser is visible each time the menu opens.
+    QAction* browser = view->actions().last();
+    ASSERT_TRUE(browser->isCheckable());
+    EXPECT_FALSE(browser->isChecked());
+    browser->trigger();
+    EXPECT_EQ(toggled, 1);
+    emit view->aboutToShow();
+    EXPECT_TRUE(browser->isChecked());
+
+    // Items the application cannot perform now are disabled; the window's own items are left alone.
+    services.otherModal = true;
+    emit help->aboutToShow();
+    EXPECT_FALSE(help->actions().last()->isEnabled());
+    EXPECT_FALSE(help->actions()[4]->isEnabled()) << "not installed here";
+    emit edit->aboutToShow();
+    EXPECT_FALSE(edit->actions().last()->isEnabled());
+    EXPECT_TRUE(edit->actions().first()->isEnabled());
+    services.otherModal = false;
+    emit help->aboutToShow();
+    EXPECT_TRUE(help->actions().last()->isEnabled());
+
+    bar.show();
+    help->popup(QPoint());
+    EXPECT_TRUE(help->grab().save(pwtest::outputPath(QStringLiteral("app/help-menu.png"))));
+    help->close();
 }
