@@ -277,3 +277,31 @@ TEST(DapPathBuilder, PacksRunsAndRefusesWhatTheRendererCannotDraw)
 }
 
 } // namespace
+
+// The program's own basic shapes are drawn through this converter: each one becomes one filled and
+// stroked outline.
+TEST(EPSDapGraphicConverter, BundledBasicShapesConvert)
+{
+    for (const char* name : {"Square", "Circle", "Triangle"}) {
+        const QString path =
+            QStringLiteral(PW_SOURCE_BUNDLE_DIR "/SharedSupport/Graphics/Basic Shapes/%1.eps")
+                .arg(QLatin1String(name));
+        const QByteArray dap = mw_EPSDapGraphicConverter::ConvertEPSFile(path, 0);
+        ASSERT_FALSE(dap.isEmpty()) << name;
+        const std::vector<GraphicItemData> items = readItems(dap, 0);
+        ASSERT_EQ(items.size(), 1u) << name;
+
+        GRecordingContext context;
+        SDapLib::InitContextDrawDevice(&context);
+        DapGraphic g;
+        g.graphicData = bytesOf(dap);
+        g.placement.length = 400;
+        g.placement.breadth = 400;
+        g.placement.pivot = {1000, 1000};
+        EXPECT_EQ(DaptypeDrawGraphic(&g), 0) << name;
+        const auto paints = context.paints();
+        ASSERT_EQ(paints.size(), 1u) << name;
+        EXPECT_EQ(paints[0].mode, GContext::DrawingMode::FillStroke) << name;
+        SDapLib::CloseDrawDevice();
+    }
+}
