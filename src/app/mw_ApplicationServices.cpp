@@ -62,8 +62,9 @@ void InstallGraphicServices()
         }
         if (!collection)
             return std::nullopt;
-        return gg_GraphicsGrabberController::promptForURLUsingCollection(collection, {}, nullptr,
-                                                                         QApplication::activeWindow());
+        return gg_GraphicsGrabberController::promptForURLUsingCollection(
+            gg_GraphicsGrabberController::rootAroundCollection(collection), {}, nullptr,
+            QApplication::activeWindow());
     };
     services.basicShapePath = [](mw_WindowServices::BasicShape shape) {
         const auto& registry = col_GraphicRegistry::sharedRegistry();
