@@ -10,9 +10,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontComboBox>
-#include <QImageReader>
+#include <QGraphicsOpacityEffect>
 #include <QLineEdit>
-#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -414,7 +413,12 @@ std::vector<Step> textSteps(Journey& j, const QString& text, const char* shotNam
         {"the text shows its format panel",
          [] {
              mw_BodyTextEditor* editor = openTextEditor(documentWindow());
-             return editor && editor->editPanelController()->isVisible();
+             if (!editor || !editor->editPanelController()->isVisible())
+                 return false;
+             // Once it has faded in.
+             const auto* fade =
+                 qobject_cast<QGraphicsOpacityEffect*>(editor->editPanelController()->graphicsEffect());
+             return !fade || fade->opacity() >= 1.0;
          },
          [shotName] {
              mw_WindowController* window = documentWindow();
@@ -707,7 +711,7 @@ TEST(Journey, FoldedCardDesignedSavedReopenedPrintedAndExported)
          [&j] {
              j.shapeAfterRotate = j.shape->placement()->placement();
              EXPECT_NE(j.shapeAfterRotate.baselineAngle, j.shapeAfterResize.baselineAngle);
-             shoot(documentWindow(), "10-tracked");
+             shoot(documentWindow(), "09-tracked");
              chooseMenuItem(documentWindow(), QStringLiteral("Edit"), QStringLiteral("Undo Rotate"));
          }},
         {"undo turns it back", [] { return true; },
@@ -731,7 +735,7 @@ TEST(Journey, FoldedCardDesignedSavedReopenedPrintedAndExported)
              const auto& frame = window->currentPanel()->sites().back();
              EXPECT_EQ(frame->siteType(), mw_Site::kFill);
              EXPECT_TRUE(effectOf(*frame).isMap());
-             shoot(window, "11-frame");
+             shoot(window, "10-frame");
          }},
     });
 
@@ -750,7 +754,7 @@ TEST(Journey, FoldedCardDesignedSavedReopenedPrintedAndExported)
              EXPECT_EQ(window->navigationIndex(), uint32_t(pages->row(face)));
          }},
     });
-    append(textSteps(j, kInsideText, "12-inside"));
+    append(textSteps(j, kInsideText, "11-inside"));
     append({
         clickOnTheEmptyPage("the inside text is done"),
         {"Save As", [] { return !openTextEditor(documentWindow()); },
@@ -765,13 +769,13 @@ TEST(Journey, FoldedCardDesignedSavedReopenedPrintedAndExported)
              mw_WindowController* window = documentWindow();
              EXPECT_FALSE(window->isWindowModified());
              EXPECT_EQ(window->document()->fileUrl(), QUrl::fromLocalFile(j.projectPath));
-             shoot(window, "13-saved");
+             shoot(window, "12-saved");
              chooseMenuItem(window, QStringLiteral("File"), QStringLiteral("Close"));
          }},
         // 4. Open again from the Welcome window, which comes back with the last window gone.
         {"the Welcome window comes back", [] { return !documentWindow() && welcomeButton("onOpenFile:"); },
          [&j] {
-             shoot(visibleWindow<wc_WelcomeWindow>(), "14-welcome-again");
+             shoot(visibleWindow<wc_WelcomeWindow>(), "13-welcome-again");
              j.interaction.openLocations.push_back({QUrl::fromLocalFile(j.projectPath)});
              welcomeButton("onOpenFile:")->click();
          }},
@@ -779,7 +783,7 @@ TEST(Journey, FoldedCardDesignedSavedReopenedPrintedAndExported)
          [&j] {
              mw_WindowController* window = documentWindow();
              window->activateWindow();
-             shoot(window, "15-reopened");
+             shoot(window, "14-reopened");
              const DesignLook reopened = lookOf(*window->document());
              ASSERT_EQ(reopened.size(), j.saved.size());
              for (size_t p = 0; p < reopened.size(); ++p) {
@@ -801,7 +805,7 @@ TEST(Journey, FoldedCardDesignedSavedReopenedPrintedAndExported)
          [] {
              QWidget* modal = QApplication::activeModalWidget();
              if (auto* tip = qobject_cast<prn_CardPrintTipWindowController*>(modal)) {
-                 shoot(tip, "16-print-tip");
+                 shoot(tip, "15-print-tip");
                  tip->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close)->click();
                  return false;
              }
@@ -811,7 +815,7 @@ TEST(Journey, FoldedCardDesignedSavedReopenedPrintedAndExported)
              auto* panel = qobject_cast<prn_PrintPanel*>(QApplication::activeModalWidget());
              QComboBox* printers = panel->printerBox();
              pickFromPopup(printers, printers->findText(prn_PrintPanel::saveAsPdfTitle()));
-             shoot(panel, "17-print-panel");
+             shoot(panel, "16-print-panel");
              // OK asks where the PDF goes.
              panel->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
          }},
@@ -826,7 +830,7 @@ TEST(Journey, FoldedCardDesignedSavedReopenedPrintedAndExported)
              name->setFocus();
              name->selectAll();
              typeText(name, QFileInfo(j.pdfPath).fileName());
-             shoot(files, "18-pdf-name");
+             shoot(files, "17-pdf-name");
              auto* buttons = files->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
              ASSERT_TRUE(buttons);
              buttons->button(QDialogButtonBox::Save)->click();
@@ -841,7 +845,7 @@ TEST(Journey, FoldedCardDesignedSavedReopenedPrintedAndExported)
              EXPECT_NEAR(paper.width(), 612, 1) << "US Letter";
              EXPECT_NEAR(paper.height(), 792, 1);
              const QImage shot = page->renderToImage(72, 72);
-             EXPECT_TRUE(shot.save(pwtest::outputPath(QStringLiteral("journey/19-printed.png"))));
+             EXPECT_TRUE(shot.save(pwtest::outputPath(QStringLiteral("journey/18-printed.png"))));
              // The words as the PDF holds them (a word may break in two at a kerned pair).
              QString letters;
              QRectF happy;
@@ -873,7 +877,7 @@ TEST(Journey, FoldedCardDesignedSavedReopenedPrintedAndExported)
                      inked = qGray(front.pixel(x, y)) < 200;
              }
              EXPECT_TRUE(inked) << "the front shows its design";
-             shoot(documentWindow(), "20-sent");
+             shoot(documentWindow(), "19-sent");
              chooseMenuItem(documentWindow(), QStringLiteral("File"), QStringLiteral("Close"));
          }},
         {"the Welcome window comes back at the end", [] { return !documentWindow() && welcomeButton("onQuit:"); },
