@@ -18,6 +18,7 @@
 #include "app/au_UpdateRegistry.h"
 #include "app/mw_AppController.h"
 #include "app/mw_GeneralPreferencePane.h"
+#include "app/mw_HiddenWindowWatcher.h"
 #include "app/mw_UIConfigurationPreferences.h"
 #include "app/mw_UpdatePreferencePane.h"
 #include "app/mw_UserExperienceController.h"
@@ -62,8 +63,9 @@ void InstallGraphicServices()
         }
         if (!collection)
             return std::nullopt;
-        return gg_GraphicsGrabberController::promptForURLUsingCollection(collection, {}, nullptr,
-                                                                         QApplication::activeWindow());
+        return gg_GraphicsGrabberController::promptForURLUsingCollection(
+            gg_GraphicsGrabberController::rootAroundCollection(collection), {}, nullptr,
+            QApplication::activeWindow());
     };
     services.basicShapePath = [](mw_WindowServices::BasicShape shape) {
         const auto& registry = col_GraphicRegistry::sharedRegistry();
@@ -147,6 +149,8 @@ void mw_ApplicationServices::attach(mw_AppController& controller)
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, &controller, &mw_AppController::willTerminate);
     QObject::connect(qApp, &QGuiApplication::lastWindowClosed, &controller,
                      &mw_AppController::handleNoWindows, Qt::QueuedConnection);
+    // The last window may also go by hiding, or while another one still fades out.
+    new mw_HiddenWindowWatcher([&controller] { controller.handleNoWindows(); }, &controller);
 }
 
 void mw_ApplicationServices::showSplash(bool show)

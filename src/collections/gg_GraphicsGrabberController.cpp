@@ -72,6 +72,17 @@ bool gg_GraphicsGrabberController::isSingleLeafCollection(const std::shared_ptr<
     return children.size() == 1 && children.first()->isLeaf();
 }
 
+std::shared_ptr<col_Collection>
+gg_GraphicsGrabberController::rootAroundCollection(const std::shared_ptr<col_Collection>& content)
+{
+    if (!content)
+        return nullptr;
+    auto root = col_Collection::create();
+    root->setName(content->name());
+    root->setSubcollections({content});
+    return root;
+}
+
 void gg_GraphicsGrabberController::buildWindow()
 {
     setWindowTitle(mRoot && !mRoot->name().isEmpty() ? mRoot->name() : tr("Choose a Graphic"));

@@ -46,6 +46,10 @@ public:
     ~gg_GraphicsGrabberController() override;
 
     [[nodiscard]] static bool isSingleLeafCollection(const std::shared_ptr<col_Collection>& collection);
+    // The root the picker shows a content folder under (basic shapes, borders ...): named like it,
+    // with the folder as its only subcollection. Null for none.
+    [[nodiscard]] static std::shared_ptr<col_Collection>
+    rootAroundCollection(const std::shared_ptr<col_Collection>& content);
     [[nodiscard]] bool isSingleLeafLayout() const { return mSingleLeaf; }
 
     // Runs the window modally and saves the preferences afterwards.

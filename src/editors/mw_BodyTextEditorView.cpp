@@ -282,10 +282,11 @@ void mw_BodyTextEditorView::focusInEvent(QFocusEvent* event)
 void mw_BodyTextEditorView::focusOutEvent(QFocusEvent* event)
 {
     QGraphicsView::focusOutEvent(event);
-    // The window going to the back, or a menu or pop-up list opening, keeps the edit.
+    // The window going to the back, or a menu or pop-up list opening, keeps the edit. A pop-up list
+    // (the format panel's font or size) takes the focus for its items after it opened.
     const Qt::FocusReason reason = event->reason();
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
-        reason == Qt::MenuBarFocusReason)
+        reason == Qt::MenuBarFocusReason || QApplication::activePopupWidget())
         return;
     emit focusLost();
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QWidget>
@@ -7,6 +9,7 @@
 #include "../foundation/ErrorLogCapture.h"
 #include "app/AboutBoxController.h"
 #include "app/SplashWindow.h"
+#include "app/mw_HiddenWindowWatcher.h"
 #include "support/TestSupport.h"
 
 TEST(SplashWindow, OneAtATimeAndEndingWithoutOneIsReported)
@@ -62,4 +65,37 @@ TEST(AboutBox, ShowsNameAndVersionAndStaysPutWhenShownAgain)
     EXPECT_EQ(about.window()->pos(), placed + QPoint(30, 30));
 
     EXPECT_TRUE(about.window()->grab().save(pwtest::outputPath("screenshots/about.png")));
+}
+
+TEST(HiddenWindowWatcher, CallsBackOnceWindowsGo)
+{
+    int calls = 0;
+    mw_HiddenWindowWatcher watcher([&] { ++calls; });
+    QWidget chooser;
+    QWidget document;
+    auto* view = new QWidget(&document);
+    QMenu menu;
+    chooser.show();
+    document.show();
+    menu.popup(QPoint(10, 10));
+    QCoreApplication::processEvents();
+    calls = 0;
+
+    view->hide();
+    menu.hide();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 0) << "a pop-up or a view inside a window";
+
+    // The last document window closes while the chooser still fades out, then the chooser goes.
+    document.close();
+    chooser.hide();
+    EXPECT_EQ(calls, 0) << "called once the events at hand are done";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 1) << "windows that go together are one call";
+
+    QWidget browser(nullptr, Qt::Tool);
+    browser.show();
+    browser.hide();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 2) << "a tool window too";
 }

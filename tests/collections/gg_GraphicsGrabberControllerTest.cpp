@@ -17,10 +17,7 @@ namespace {
 // A root named like a content collection around it, as the insert commands make them.
 std::shared_ptr<col_Collection> Wrapped(const std::shared_ptr<col_Collection>& content)
 {
-    auto root = col_Collection::create();
-    root->setName(content->name());
-    root->setSubcollections({content});
-    return root;
+    return gg_GraphicsGrabberController::rootAroundCollection(content);
 }
 
 class GraphicsGrabber : public ::testing::Test
@@ -48,6 +45,19 @@ TEST_F(GraphicsGrabber, ChoosesLayoutByTheShapeOfTheRoot)
         gg_GraphicsGrabberController::isSingleLeafCollection(Wrapped(registry.basicShapesCollection())));
     EXPECT_FALSE(
         gg_GraphicsGrabberController::isSingleLeafCollection(Wrapped(registry.graphicsCollection())));
+}
+
+TEST_F(GraphicsGrabber, ContentFoldersShowTheirGraphics)
+{
+    // Every content folder of the insert commands holds its graphics without subfolders.
+    for (const auto& content : {registry.basicShapesCollection(), registry.bordersCollection(),
+                                registry.backgroundsCollection(), registry.framesCollection()}) {
+        ASSERT_TRUE(content);
+        gg_GraphicsGrabberController picker(Wrapped(content), {}, &defaults);
+        EXPECT_TRUE(picker.isSingleLeafLayout()) << content->name().toStdString();
+        EXPECT_FALSE(picker.itemsModel().arrangedItems().isEmpty()) << content->name().toStdString();
+    }
+    EXPECT_FALSE(Wrapped(nullptr));
 }
 
 TEST_F(GraphicsGrabber, AnswersTheChosenGraphicOrNothing)

@@ -2,13 +2,16 @@
 
 #include <cmath>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QEventLoop>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QGraphicsTextItem>
 #include <QMouseEvent>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
@@ -351,6 +354,35 @@ TEST_F(BodyTextEditorTest, ObjectsWithoutAnEditor)
     EXPECT_TRUE(window->tryToPerform(QStringLiteral("editSelectedSite:")));
     EXPECT_FALSE(openEditor());
     EXPECT_TRUE(interaction.alerts.empty());
+}
+
+TEST_F(BodyTextEditorTest, ChoosingFromTheFormatPanelsListsKeepsTheEdit)
+{
+    mw_BodyTextEditor* editor = edit(text);
+    ASSERT_TRUE(editor);
+    mw_BodyTextEditorView* view = editor->view();
+    ASSERT_EQ(QApplication::focusWidget(), view);
+    QTextCursor all = view->textItem()->textCursor();
+    all.select(QTextCursor::Document);
+    view->textItem()->setTextCursor(all);
+    // The size list opens, its items take the focus, and Return chooses the marked size.
+    QComboBox* sizes = editor->editPanelController()->sizeBox();
+    const int index = sizes->findData(36.0);
+    ASSERT_GE(index, 0);
+    sizes->showPopup();
+    QAbstractItemView* list = sizes->view();
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(index, 0));
+    QKeyEvent choose(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(list, &choose);
+    flushDeletes();
+    ASSERT_EQ(openEditor(), editor) << "the text is still edited";
+    EXPECT_EQ(view->textItem()->textCursor().charFormat().fontPointSize(), 36.0);
+
+    clickElsewhere(*view);
+    flushDeletes();
+    EXPECT_FALSE(openEditor());
+    EXPECT_EQ(text->formattedText().document()->begin().begin().fragment().charFormat().fontPointSize(), 36.0);
 }
 
 TEST_F(BodyTextEditorTest, ScreenshotOfTheEditorWithItsPanel)
