@@ -1,4 +1,4 @@
-// Draws the pictures of the floating panels' chrome into a bundle's Resources folder: the nine pieces of
+// Draws the pictures of the floating panels' chrome into a bundle's Resources folder: the nine tiles of
 // the edit panels' frame (light, rounded, with a thin dark border) and the resize grip and close button
 // of the dark heads-up windows.
 //
@@ -19,7 +19,7 @@ namespace {
 constexpr int kCorner = 10;
 constexpr double kRadius = 7;
 
-// A whole small panel: the nine pieces are cut out of it.
+// A whole small panel: the nine tiles are cut out of it.
 QImage Panel()
 {
     const int side = 2 * kCorner + 1;
@@ -70,7 +70,7 @@ int main(int argc, char* argv[])
     const char* tool = "chrome-pictures";
     const QImage panel = Panel();
     const int far = kCorner + 1;
-    const std::pair<const char*, QRect> pieces[] = {
+    const std::pair<const char*, QRect> tiles[] = {
         {"tl", {0, 0, kCorner, kCorner}},     {"te", {kCorner, 0, 1, kCorner}},
         {"tr", {far, 0, kCorner, kCorner}},   {"re", {far, kCorner, kCorner, 1}},
         {"br", {far, far, kCorner, kCorner}}, {"be", {kCorner, far, 1, kCorner}},
@@ -78,7 +78,7 @@ int main(int argc, char* argv[])
         {"fill", {kCorner, kCorner, 1, 1}},
     };
     bool written = true;
-    for (const auto& [name, area] : pieces)
+    for (const auto& [name, area] : tiles)
         written = picture_tool::SavePng(
                       panel.copy(area), *folder,
                       QString::fromLatin1(name) + QStringLiteral("BodyTextEditPanelTheme.png"), tool) &&

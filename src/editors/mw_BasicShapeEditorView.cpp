@@ -119,7 +119,6 @@ void mw_BasicShapeEditorView::setFrameRotation(double degrees)
         previewSite()->placement()->setPlacement(record);
     }
     placeView();
-    emit frameChanged();
 }
 
 QRectF mw_BasicShapeEditorView::computeRotatedFrame(double degrees, const mw_Site* site) const
@@ -175,6 +174,7 @@ void mw_BasicShapeEditorView::placeView()
     setGeometry(outline.boundingRect().toAlignedRect().adjusted(-kMarginPixels, -kMarginPixels, kMarginPixels,
                                                                 kMarginPixels));
     update();
+    emit frameChanged();
 }
 
 // Drawing

@@ -59,7 +59,7 @@ public:
     void focusShape();
 
 signals:
-    // The frame (position, size or angle) changed.
+    // The frame (position, size or angle) changed, or the view moved with the page.
     void frameChanged();
     void didBecomeFirstResponder();
     // The person moved the focus elsewhere: editing ends.

@@ -151,10 +151,10 @@ mw_BodyTextEditPanelController::mw_BodyTextEditPanelController(mw_BodyTextEditor
     mDefaultFontSizes = defaultFontSizes();
     mDefaultStrokeWidths = defaultStrokeWidths();
     for (const QString& name : themeImageNames()) {
-        const QPixmap piece = ui_BundleImage::named(name);
-        if (piece.isNull())
+        const QPixmap tile = ui_BundleImage::named(name);
+        if (tile.isNull())
             break;
-        mTheme.append(piece);
+        mTheme.append(tile);
     }
     QTextCharFormat typing = defaultTypingAttributes();
     if (mView) {

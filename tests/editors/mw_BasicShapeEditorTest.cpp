@@ -191,6 +191,14 @@ TEST_F(BasicShapeEditorTest, DoubleClickOpensTheEditorAndFocusLossEndsItWithoutU
     EXPECT_NEAR(popup->currentData().toDouble(), shape->outlineThickness(), 1.0);
     EXPECT_EQ(undoSteps(), 0);
 
+    // Shape and panel follow the page when it is zoomed.
+    window->setZoom(150);
+    QCoreApplication::processEvents();
+    const QRect zoomed(view->mapTo(window.get(), QPoint(0, 0)), view->size());
+    EXPECT_GT(zoomed.width(), shapeArea.width());
+    EXPECT_LE(panelWindow->geometry().bottom(), zoomed.top());
+    EXPECT_NEAR(panelWindow->geometry().center().x(), zoomed.center().x(), 2);
+
     clickElsewhere(*view);
     flushDeletes();
     EXPECT_FALSE(openEditor());
@@ -322,13 +330,13 @@ TEST_F(BasicShapeEditorTest, ColourBeingChosenWhenTheEditEndsIsTaken)
 
 TEST_F(BasicShapeEditorTest, PanelWithoutThemeOrConfigurationStillWorks)
 {
-    // A missing piece of the frame leaves the frame out, but the thicknesses are still offered.
+    // A missing image of the frame leaves the frame out, but the thicknesses are still offered.
     ui_BundleImage::setProvider([](const QString& name) {
         if (name == QLatin1String("brBodyTextEditPanelTheme"))
             return QPixmap();
-        QPixmap piece(4, 4);
-        piece.fill(Qt::white);
-        return piece;
+        QPixmap tile(4, 4);
+        tile.fill(Qt::white);
+        return tile;
     });
     mw_BasicShapeEditor* editor = edit(shape);
     ASSERT_TRUE(editor);
