@@ -1,8 +1,10 @@
 // Registrations of the editors, made before main() runs: the document window starts its in-place
 // editors through these. This file is an interface source of plumewick_app: every program that links
 // the library compiles it into its own objects, so the static linker cannot drop it.
+#include "document/mw_SiteBasicShape.h"
 #include "document/mw_SiteBodyText.h"
 #include "document/mw_SitePhotoFrame.h"
+#include "editors/mw_BasicShapeEditor.h"
 #include "editors/mw_BodyTextEditor.h"
 #include "editors/mw_CalendarStyleEditor.h"
 #include "editors/mw_PhotoFrameEditor.h"
@@ -37,11 +39,24 @@ bool startPhotoFrameEditor(mw_WindowController& window, const std::shared_ptr<mw
     return false;
 }
 
+bool startBasicShapeEditor(mw_WindowController& window, const std::shared_ptr<mw_Site>& site)
+{
+    auto shape = std::dynamic_pointer_cast<mw_SiteBasicShape>(site);
+    if (!shape)
+        return false;
+    auto* editor = new mw_BasicShapeEditor(window.document(), std::move(shape), &window);
+    if (editor->activateInView(&window))
+        return true;
+    delete editor;
+    return false;
+}
+
 [[maybe_unused]] const bool sEditorsRegistered = [] {
     mw_InPlaceEditing::setStarter(mw_InPlaceEditing::Editor::BodyText, startTextEditor<mw_BodyTextEditor>);
     mw_InPlaceEditing::setStarter(mw_InPlaceEditing::Editor::CalendarStyle,
                                   startTextEditor<mw_CalendarStyleEditor>);
     mw_InPlaceEditing::setStarter(mw_InPlaceEditing::Editor::PhotoFrame, startPhotoFrameEditor);
+    mw_InPlaceEditing::setStarter(mw_InPlaceEditing::Editor::BasicShape, startBasicShapeEditor);
     return true;
 }();
 

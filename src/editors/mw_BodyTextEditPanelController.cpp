@@ -21,6 +21,8 @@
 #include "editors/mw_InPlaceEditor.h"
 #include "editors/mw_TextAttributeApplier.h"
 #include "editors/ns_TextViewExt.h"
+#include "editors/ui_BundleImage.h"
+#include "editors/ui_NinePartTexturedView.h"
 #include "foundation/CReportError.h"
 #include "model/mw_CalendarStyle.h"
 #include "platform/Bundle.h"
@@ -148,6 +150,12 @@ mw_BodyTextEditPanelController::mw_BodyTextEditPanelController(mw_BodyTextEditor
     setAttribute(Qt::WA_TranslucentBackground);
     mDefaultFontSizes = defaultFontSizes();
     mDefaultStrokeWidths = defaultStrokeWidths();
+    for (const QString& name : themeImageNames()) {
+        const QPixmap tile = ui_BundleImage::named(name);
+        if (tile.isNull())
+            break;
+        mTheme.append(tile);
+    }
     QTextCharFormat typing = defaultTypingAttributes();
     if (mView) {
         typing.merge(mView->typingAttributes());
@@ -185,6 +193,15 @@ QList<double> mw_BodyTextEditPanelController::defaultFontSizes()
 QList<double> mw_BodyTextEditPanelController::defaultStrokeWidths()
 {
     return configuredNumbers(kDefaultStrokeWidthsKey);
+}
+
+QStringList mw_BodyTextEditPanelController::themeImageNames()
+{
+    return {QStringLiteral("tlBodyTextEditPanelTheme"), QStringLiteral("teBodyTextEditPanelTheme"),
+            QStringLiteral("trBodyTextEditPanelTheme"), QStringLiteral("reBodyTextEditPanelTheme"),
+            QStringLiteral("brBodyTextEditPanelTheme"), QStringLiteral("beBodyTextEditPanelTheme"),
+            QStringLiteral("blBodyTextEditPanelTheme"), QStringLiteral("leBodyTextEditPanelTheme"),
+            QStringLiteral("fillBodyTextEditPanelTheme")};
 }
 
 // Controls
@@ -302,8 +319,12 @@ void mw_BodyTextEditPanelController::refreshControls()
 
 void mw_BodyTextEditPanelController::paintEvent(QPaintEvent*)
 {
-    // A dark rounded frame, light inside.
+    // The edit panels' frame; without all of its pictures a rounded frame of the same look.
     QPainter painter(this);
+    if (mTheme.size() >= ui_NinePartTexturedView::kElementCount) {
+        ui_NinePartTexturedView::drawNinePartImage(painter, QRectF(rect()), mTheme);
+        return;
+    }
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(QPen(QColor(0, 0, 0, 110), 1));

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QFrame>
 #include <QList>
+#include <QPixmap>
 #include <QPointer>
 #include <QTextCharFormat>
 
@@ -47,6 +48,8 @@ public:
     // From the interface configuration ("defaultFontSizes", "defaultFontStrokeWidths"); empty without.
     [[nodiscard]] static QList<double> defaultFontSizes();
     [[nodiscard]] static QList<double> defaultStrokeWidths();
+    // The bundle images of the edit panels' frame, in the order of a nine-part view.
+    [[nodiscard]] static QStringList themeImageNames();
 
     void showTextEditTools();
     // Fades out, then closes and deletes the panel.
@@ -107,6 +110,7 @@ private:
     QTextCharFormat mTypingAttributes;
     QList<double> mDefaultFontSizes;
     QList<double> mDefaultStrokeWidths;
+    QList<QPixmap> mTheme;
     QGraphicsOpacityEffect* mOpacity = nullptr;
     QPointer<QPropertyAnimation> mFade;
     bool mClosing = false;

@@ -1,0 +1,454 @@
+#include "editors/mw_BasicShapeEditPanelController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <QColorDialog>
+#include <QComboBox>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QToolButton>
+
+#include "document/mw_SiteBasicShape.h"
+#include "editors/mw_BasicShapeEditorView.h"
+#include "editors/mw_BodyTextEditPanelController.h"
+#include "editors/mw_InPlaceEditor.h"
+#include "editors/ns_ObjectExt.h"
+#include "editors/ui_BundleImage.h"
+#include "editors/ui_NinePartTexturedView.h"
+#include "foundation/CReportError.h"
+#include "platform/Bundle.h"
+#include "platform/PropertyList.h"
+#include "platform/StringTable.h"
+
+namespace {
+
+constexpr int kFadeMs = 250;
+constexpr int kIconSize = 18;
+
+QString uiText(const char* text)
+{
+    return pf::StringTable::string(pf::StringTable::kDefault, QString::fromUtf8(text),
+                                   QString::fromUtf8(text));
+}
+
+QIcon swatchIcon(const QColor& color, bool outline)
+{
+    QPixmap pixmap(kIconSize, kIconSize);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(2.5, 2.5, kIconSize - 5, kIconSize - 5);
+    const QColor shown = color.isValid() ? color : QColor(Qt::black);
+    if (outline) {
+        painter.setPen(QPen(shown, 3));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), 2, 2);
+    } else {
+        painter.setPen(QPen(QColor(90, 90, 90), 1));
+        painter.setBrush(shown);
+        painter.drawRoundedRect(box, 2, 2);
+    }
+    return QIcon(pixmap);
+}
+
+QLabel* caption(QWidget* parent, const char* text)
+{
+    auto* label = new QLabel(uiText(text), parent);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(40, 40, 40));
+    label->setPalette(palette);
+    return label;
+}
+
+} // namespace
+
+const QList<double> mw_BasicShapeEditPanelController::kDefinitionOutlineThicknesses{1, 2, 3, 4, 6};
+
+mw_BasicShapeEditPanelController::mw_BasicShapeEditPanelController(mw_BasicShapeEditorView* view,
+                                                                   QWidget* documentWindow)
+    : QObject(documentWindow)
+{
+    mWindow = new ui_BorderlessWindow(documentWindow);
+    mWindow->setObjectName(QStringLiteral("mw_BasicShapeEditPanel"));
+    mWindow->setDelegate(this);
+    mWindow->setAttribute(Qt::WA_TranslucentBackground);
+    mWindow->setContentView(new ui_NinePartTexturedView);
+    buildControls();
+    mWindow->hide();
+    setView(view);
+    // The window is made: dress it, then let it fade.
+    configurePresentation();
+    mOpacity = new QGraphicsOpacityEffect(mWindow);
+    mOpacity->setOpacity(1.0);
+    mWindow->setGraphicsEffect(mOpacity);
+}
+
+mw_BasicShapeEditPanelController::~mw_BasicShapeEditPanelController()
+{
+    disconnect(mSiteConnection);
+    disconnect(mViewConnection);
+    if (mColorDialog)
+        delete mColorDialog;
+    if (mWindow) {
+        mWindow->setDelegate(nullptr);
+        delete mWindow;
+    }
+}
+
+ui_NinePartTexturedView* mw_BasicShapeEditPanelController::contentView() const
+{
+    return mWindow ? qobject_cast<ui_NinePartTexturedView*>(mWindow->contentView()) : nullptr;
+}
+
+QVariantMap mw_BasicShapeEditPanelController::defaultDefinitionsDictionary()
+{
+    const QString file = pf::Bundle::main().pathForResource(QStringLiteral("UserInterfaceConfiguration"),
+                                                            QStringLiteral("plist"));
+    const std::optional<QVariant> configuration =
+        file.isEmpty() ? std::nullopt : pf::PropertyList::readFile(file);
+    if (!configuration || configuration->typeId() != QMetaType::QVariantMap)
+        return {};
+    const QVariant definitions =
+        configuration->toMap().value(QLatin1StringView(kBasicShapeEditorUIDefaultsKey));
+    return definitions.typeId() == QMetaType::QVariantMap ? definitions.toMap() : QVariantMap();
+}
+
+QStringList mw_BasicShapeEditPanelController::themeImageNames()
+{
+    return mw_BodyTextEditPanelController::themeImageNames();
+}
+
+// Controls
+
+void mw_BasicShapeEditPanelController::buildControls()
+{
+    QWidget* content = mWindow->contentView();
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(12, 8, 12, 8);
+    row->setSpacing(4);
+
+    row->addWidget(caption(content, "Outline"));
+    mOutlineColorWell = new QToolButton(content);
+    mOutlineColorWell->setToolTip(uiText("Outline Color"));
+    mOutlineColorWell->setAutoRaise(true);
+    mOutlineColorWell->setIconSize(QSize(kIconSize, kIconSize));
+    connect(mOutlineColorWell, &QToolButton::clicked, this, [this] { chooseColor(ColorTarget::Outline); });
+    row->addWidget(mOutlineColorWell);
+    row->addSpacing(8);
+
+    row->addWidget(caption(content, "Fill"));
+    mFillColorWell = new QToolButton(content);
+    mFillColorWell->setToolTip(uiText("Fill Color"));
+    mFillColorWell->setAutoRaise(true);
+    mFillColorWell->setIconSize(QSize(kIconSize, kIconSize));
+    connect(mFillColorWell, &QToolButton::clicked, this, [this] { chooseColor(ColorTarget::Fill); });
+    row->addWidget(mFillColorWell);
+    row->addSpacing(8);
+
+    row->addWidget(caption(content, "Thickness"));
+    mOutlineThicknessPopup = new QComboBox(content);
+    mOutlineThicknessPopup->setToolTip(uiText("Outline Thickness"));
+    mOutlineThicknessPopup->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    for (const double thickness : kDefinitionOutlineThicknesses)
+        mOutlineThicknessPopup->addItem(QLocale().toString(thickness), thickness);
+    connect(mOutlineThicknessPopup, &QComboBox::activated, this,
+            &mw_BasicShapeEditPanelController::outlineThicknessChange);
+    row->addWidget(mOutlineThicknessPopup);
+
+    for (QWidget* control : content->findChildren<QWidget*>())
+        control->setFocusPolicy(Qt::NoFocus);
+    refreshColorWells();
+    mWindow->adjustSize();
+}
+
+void mw_BasicShapeEditPanelController::refreshColorWells()
+{
+    mOutlineColorWell->setIcon(swatchIcon(mEditSite ? mEditSite->outlineColor() : QColor(), true));
+    mFillColorWell->setIcon(swatchIcon(mEditSite ? mEditSite->fillColor() : QColor(), false));
+}
+
+void mw_BasicShapeEditPanelController::configurePresentation()
+{
+    ui_NinePartTexturedView* content = contentView();
+    if (!mWindow || !content) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return;
+    }
+    QList<QPixmap> elements;
+    for (const QString& name : themeImageNames()) {
+        const QPixmap image = ui_BundleImage::named(name);
+        if (image.isNull())
+            break;
+        elements.append(image);
+    }
+    if (elements.size() < ui_NinePartTexturedView::kElementCount)
+        CReportError::ReportError(__FILE__, __LINE__);
+    else
+        content->setUiElements(elements);
+    // A missing picture of the frame leaves the frame out, not the thicknesses.
+    initOutlineThicknessPopup(defaultDefinitionsDictionary());
+    if (mEditSite)
+        selectOutlineThickness(mEditSite->outlineThickness());
+}
+
+void mw_BasicShapeEditPanelController::initOutlineThicknessPopup(const QVariantMap& definitions)
+{
+    const QVariant list = definitions.value(QLatin1StringView(kOutlineThicknessConfiguration));
+    if (!mOutlineThicknessPopup || list.typeId() != QMetaType::QVariantList) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return;
+    }
+    const QSignalBlocker blocker(mOutlineThicknessPopup);
+    for (int index = mOutlineThicknessPopup->count() - 1; index >= 0; --index)
+        mOutlineThicknessPopup->removeItem(index);
+    for (const QVariant& value : list.toList()) {
+        bool ok = false;
+        const double thickness = value.toDouble(&ok);
+        if (!ok || !std::isfinite(thickness)) {
+            CReportError::ReportError(__FILE__, __LINE__);
+            continue;
+        }
+        mOutlineThicknessPopup->addItem(QLocale().toString(thickness), thickness);
+    }
+    mOutlineThicknessPopup->setCurrentIndex(-1);
+    mWindow->adjustSize();
+}
+
+int mw_BasicShapeEditPanelController::selectOutlineThickness(const QList<double>& values, double thickness)
+{
+    if (values.isEmpty())
+        return -1;
+    int chosen = -1;
+    double nearest = double(std::numeric_limits<float>::max());
+    for (int index = 0; index < values.size(); ++index) {
+        const double distance = std::abs(thickness - values[index]);
+        // Only a strictly nearer value wins: a tie keeps the earlier one.
+        if (distance < nearest) {
+            nearest = distance;
+            chosen = index;
+        }
+    }
+    return chosen < 0 ? 0 : chosen;
+}
+
+void mw_BasicShapeEditPanelController::selectOutlineThickness(double thickness)
+{
+    if (!mOutlineThicknessPopup)
+        return;
+    QList<double> values;
+    for (int index = 0; index < mOutlineThicknessPopup->count(); ++index)
+        values.append(mOutlineThicknessPopup->itemData(index).toDouble());
+    const QSignalBlocker blocker(mOutlineThicknessPopup);
+    mOutlineThicknessPopup->setCurrentIndex(selectOutlineThickness(values, thickness));
+}
+
+void mw_BasicShapeEditPanelController::outlineThicknessChange(int index)
+{
+    const QVariant value = mOutlineThicknessPopup ? mOutlineThicknessPopup->itemData(index) : QVariant();
+    bool ok = false;
+    const double thickness = value.toDouble(&ok);
+    if (!ok) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return;
+    }
+    if (mEditSite)
+        mEditSite->setOutlineThickness(float(thickness));
+}
+
+// Colours
+
+void mw_BasicShapeEditPanelController::previewColor(ColorTarget target, const QColor& color)
+{
+    mw_SiteBasicShape* preview = mSiteView ? mSiteView->previewShape() : nullptr;
+    if (!preview || !color.isValid())
+        return;
+    if (target == ColorTarget::Outline)
+        preview->setOutlineColor(color);
+    else
+        preview->setFillColor(color);
+}
+
+void mw_BasicShapeEditPanelController::takeColor(ColorTarget target, const QColor& color)
+{
+    if (!mEditSite || !color.isValid())
+        return;
+    if (target == ColorTarget::Outline) {
+        if (color != mEditSite->outlineColor())
+            mEditSite->setOutlineColor(color);
+    } else if (color != mEditSite->fillColor()) {
+        mEditSite->setFillColor(color);
+    }
+    // The copy shows the site again (also when the colour did not change the site).
+    if (mSiteView)
+        mSiteView->copyStyleFromSite();
+}
+
+void mw_BasicShapeEditPanelController::chooseColor(ColorTarget target)
+{
+    if (!mEditSite || !mWindow)
+        return;
+    if (mColorDialog)
+        finishColorChoice(true);
+    mColorTarget = target;
+    const QColor current =
+        target == ColorTarget::Outline ? mEditSite->outlineColor() : mEditSite->fillColor();
+    auto* dialog = new QColorDialog(current, mWindow->parentWidget());
+    dialog->setWindowTitle(uiText(target == ColorTarget::Outline ? "Outline Color" : "Fill Color"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    mColorDialog = dialog;
+    connect(dialog, &QColorDialog::currentColorChanged, this, [this, dialog](const QColor& color) {
+        if (dialog == mColorDialog)
+            previewColor(mColorTarget, color);
+    });
+    connect(dialog, &QDialog::finished, this, [this, dialog](int result) {
+        if (dialog == mColorDialog)
+            finishColorChoice(result == QDialog::Accepted);
+    });
+    dialog->open();
+}
+
+void mw_BasicShapeEditPanelController::finishColorChoice(bool accepted)
+{
+    QColorDialog* dialog = mColorDialog;
+    mColorDialog = nullptr;
+    if (!dialog)
+        return;
+    if (accepted)
+        takeColor(mColorTarget,
+                  dialog->result() == QDialog::Accepted ? dialog->selectedColor() : dialog->currentColor());
+    else if (mSiteView)
+        mSiteView->copyStyleFromSite();
+    if (dialog->isVisible())
+        dialog->close();
+}
+
+// The site and the view
+
+void mw_BasicShapeEditPanelController::setSite(const std::shared_ptr<mw_Site>& site)
+{
+    disconnect(mSiteConnection);
+    mEditSite.reset();
+    if (site && ns_ObjectExt::unwrapControllerProxyForClass<mw_SiteBasicShape>(site.get()))
+        mEditSite = std::static_pointer_cast<mw_SiteBasicShape>(site);
+    else if (site)
+        CReportError::ReportError(__FILE__, __LINE__);
+    if (mEditSite) {
+        mSiteConnection = connect(mEditSite.get(), &mw_SiteBasicShape::styleChanged, this, [this] {
+            if (!mEditSite)
+                return;
+            const float thickness = mEditSite->outlineThickness();
+            if (std::isfinite(thickness))
+                selectOutlineThickness(thickness);
+            else
+                CReportError::ReportError(__FILE__, __LINE__);
+            refreshColorWells();
+        });
+        selectOutlineThickness(mEditSite->outlineThickness());
+    }
+    refreshColorWells();
+}
+
+void mw_BasicShapeEditPanelController::setView(mw_BasicShapeEditorView* view)
+{
+    disconnect(mViewConnection);
+    mSiteView = view;
+    if (view) {
+        // The panel follows the shape (which follows the window's scrolling and zoom).
+        mViewConnection = connect(view, &mw_BasicShapeEditorView::frameChanged, this,
+                                  &mw_BasicShapeEditPanelController::updatePanelPlacement);
+        setSite(view->site());
+    }
+}
+
+// Showing and hiding
+
+void mw_BasicShapeEditPanelController::showEditTools()
+{
+    showEditToolsForView(true);
+}
+
+void mw_BasicShapeEditPanelController::hideEditTools()
+{
+    hideEditToolsAnimated(true);
+}
+
+void mw_BasicShapeEditPanelController::showEditToolsForView(bool animated)
+{
+    if (!mWindow)
+        return;
+    mClosing = false;
+    updatePanelPlacement();
+    mWindow->show();
+    mWindow->raise();
+    if (animated)
+        fade(1.0);
+    else
+        mOpacity->setOpacity(1.0);
+}
+
+void mw_BasicShapeEditPanelController::hideEditToolsAnimated(bool animated)
+{
+    mClosing = true;
+    if (animated)
+        fade(0.0);
+    else
+        close();
+}
+
+void mw_BasicShapeEditPanelController::fade(double to)
+{
+    if (mFade)
+        mFade->stop();
+    const auto done = [this] {
+        if (mClosing && mOpacity->opacity() <= 0)
+            close();
+    };
+    if (!mw_InPlaceEditor::animationsEnabledByDefault() || !mWindow || !mWindow->isVisible()) {
+        mOpacity->setOpacity(to);
+        done();
+        return;
+    }
+    auto* animation = new QPropertyAnimation(mOpacity, "opacity", this);
+    animation->setDuration(kFadeMs);
+    animation->setStartValue(to > 0 ? 0.0 : mOpacity->opacity());
+    animation->setEndValue(to);
+    connect(animation, &QPropertyAnimation::finished, this, done);
+    mFade = animation;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void mw_BasicShapeEditPanelController::close()
+{
+    // A colour being tried when the panel goes is the one chosen.
+    if (mColorDialog)
+        finishColorChoice(true);
+    if (mWindow)
+        mWindow->hide();
+    mClosing = true;
+    deleteLater();
+}
+
+QPoint mw_BasicShapeEditPanelController::computePanelOriginForView() const
+{
+    if (!mWindow || !mSiteView || !mWindow->parentWidget())
+        return mWindow ? mWindow->pos() : QPoint();
+    QWidget* host = mWindow->parentWidget();
+    const QRect shape(mSiteView->mapTo(host, QPoint(0, 0)), mSiteView->size());
+    const QSize size = mWindow->size();
+    QPoint origin(shape.x() + (shape.width() - size.width()) / 2, shape.y() - size.height());
+    const QRect area = host->rect();
+    origin.setX(std::clamp(origin.x(), area.left(), std::max(area.left(), area.right() - size.width())));
+    origin.setY(std::clamp(origin.y(), area.top(), std::max(area.top(), area.bottom() - size.height())));
+    return origin;
+}
+
+void mw_BasicShapeEditPanelController::updatePanelPlacement()
+{
+    if (mWindow && mSiteView)
+        mWindow->move(computePanelOriginForView());
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <memory>
+
+#include <QPointer>
+
+#include "editors/mw_BasicShapeEditPanelController.h"
+#include "editors/mw_BasicShapeEditorView.h"
+#include "editors/mw_InPlaceEditor.h"
+
+class QPropertyAnimation;
+class mw_SiteBasicShape;
+class mw_WindowController;
+
+// Edits a basic shape in place: lays a copy of the shape over the site, turns it upright (the shorter
+// way), stores the site upright for the session and shows a small floating panel above it with the
+// outline colour, the fill colour and the outline thickness. Every change in the panel goes straight
+// into the real site, whose setters register their own undo steps; the editor's own changes to the site
+// (angle, outline presentation, hidden) are never recorded.
+//
+// Editing ends when the view loses the keyboard focus (a click elsewhere), on commit or discard (there
+// is nothing to take over or drop: the changes are in the site already), or when another edit starts.
+class mw_BasicShapeEditor : public mw_InPlaceEditor
+{
+    Q_OBJECT
+
+public:
+    mw_BasicShapeEditor(mw_Document* document, std::shared_ptr<mw_SiteBasicShape> site,
+                        QObject* parent = nullptr);
+    ~mw_BasicShapeEditor() override;
+
+    // Starts editing over the window's page; false (reported) without a window, a site or a panel.
+    bool activateInView(mw_WindowController* window);
+    void deactivate() override;
+
+    [[nodiscard]] mw_BasicShapeEditorView* view() const { return mView; }
+    [[nodiscard]] mw_BasicShapeEditPanelController* editPanelController() const
+    {
+        return mEditPanelController;
+    }
+    [[nodiscard]] float originalRotation() const { return mOriginalRotation; }
+    [[nodiscard]] mw_SiteBasicShape* basicShapeSite() const;
+
+    // The site's rotation in 1/65536 turn, and in degrees the way the view turns.
+    [[nodiscard]] float siteRotation() const;
+    void setSiteRotation(float rotation);
+    [[nodiscard]] float siteRotationInDegrees() const;
+    void setSitePlacementPresentation(int presentation);
+    void setSiteHiddenStatus(bool hidden);
+
+    // The frame rotation the view turns to when ordering in: the nearer of 0 and 360 degrees.
+    [[nodiscard]] static double uprightRotationFor(double siteDegrees);
+
+    void editViewDidResignFirstResponder();
+
+private:
+    void performOrderIn();
+    void performOrderOut();
+    void viewWillOrderIn();
+    void viewDidOrderIn();
+    void viewWillOrderOut();
+    void viewDidOrderOut();
+    void animateRotation(double to, void (mw_BasicShapeEditor::*start)(), void (mw_BasicShapeEditor::*end)());
+    void followWindow();
+    // Gives the site back its angle, outline and visibility.
+    void restoreSiteLook();
+
+    QPointer<mw_WindowController> mWindow;
+    QPointer<mw_BasicShapeEditorView> mView;
+    QPointer<mw_BasicShapeEditPanelController> mEditPanelController;
+    float mOriginalRotation = 0;
+    QPointer<QPropertyAnimation> mAnimation;
+    bool mSiteChanged = false;
+    bool mTurnedUpright = false;
+    bool mOrderingOut = false;
+};
