@@ -60,8 +60,9 @@ QRect ui_CollapsibleBox::titleRect() const
 QSize ui_CollapsibleBox::sizeHint() const
 {
     const QSize content =
-        mContent ? mContent->sizeHint().expandedTo(mContent->minimumSizeHint()).expandedTo(mContent->minimumSize())
-                 : QSize(0, 0);
+        mContent
+            ? mContent->sizeHint().expandedTo(mContent->minimumSizeHint()).expandedTo(mContent->minimumSize())
+            : QSize(0, 0);
     const int width = std::max(content.width() + 2 * kContentMargin,
                                fontMetrics().horizontalAdvance(title()) + 2 * kTitleInset + 24);
     return {width, mExpanded ? collapsedHeight() + content.height() : collapsedHeight()};

@@ -13,7 +13,8 @@ namespace {
 // A filled triangle on a 9 x 9 transparent image, pointing right and turned by `degrees` about the centre.
 QImage drawTriangle(double degrees, const QColor& colour)
 {
-    QImage image(ui_TitleCell::kTriangleSide, ui_TitleCell::kTriangleSide, QImage::Format_ARGB32_Premultiplied);
+    QImage image(ui_TitleCell::kTriangleSide, ui_TitleCell::kTriangleSide,
+                 QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -32,8 +33,8 @@ QImage drawTriangle(double degrees, const QColor& colour)
 
 QRectF ui_TitleCell::disclosureRectForBounds(const QRectF& bounds)
 {
-    return {bounds.x() + bounds.width() - 5 - kTriangleSide, bounds.y() + (bounds.height() - kTriangleSide) * 0.5,
-            kTriangleSide, kTriangleSide};
+    return {bounds.x() + bounds.width() - 5 - kTriangleSide,
+            bounds.y() + (bounds.height() - kTriangleSide) * 0.5, kTriangleSide, kTriangleSide};
 }
 
 const QImage& ui_TitleCell::triangle(Triangle kind)
@@ -41,7 +42,7 @@ const QImage& ui_TitleCell::triangle(Triangle kind)
     static const QColor normal(0x55, 0x55, 0x55);
     static const QColor pressed(0x1a, 0x1a, 0x1a);
     static const std::array<QImage, 5> images = {
-        drawTriangle(0, normal), drawTriangle(0, pressed), drawTriangle(90, normal),
+        drawTriangle(0, normal),   drawTriangle(0, pressed), drawTriangle(90, normal),
         drawTriangle(90, pressed), drawTriangle(45, normal),
     };
     return images[static_cast<size_t>(kind)];

@@ -247,7 +247,8 @@ TEST_F(StackWindow, AWindowNearTheScreensBottomRisesAsItGrows)
     waitForBox(*mMiddle);
     QCoreApplication::processEvents();
     const QRect after = mWindow.geometry();
-    EXPECT_EQ(after.size(), before.size() + QSize(0, mMiddle->height() - ui_CollapsibleBox::collapsedHeight()));
+    EXPECT_EQ(after.size(),
+              before.size() + QSize(0, mMiddle->height() - ui_CollapsibleBox::collapsedHeight()));
     EXPECT_EQ(after.bottom(), screen.bottom()) << "moved up just enough";
 }
 
@@ -294,12 +295,14 @@ protected:
         mTable.show();
         QObject::connect(&mTable, &ui_TableView::mouseEntered, [this] { mTold << "entered"; });
         QObject::connect(&mTable, &ui_TableView::mouseExited, [this] { mTold << "exited"; });
-        QObject::connect(&mTable, &ui_TableView::mouseOverCell, [this](const QModelIndex& cell, int c, int r) {
-            mTold << QStringLiteral("over %1 %2 %3").arg(c).arg(r).arg(cell.data().toString());
-        });
-        QObject::connect(&mTable, &ui_TableView::didClickOnCell, [this](const QModelIndex& cell, int c, int r) {
-            mTold << QStringLiteral("click %1 %2 %3").arg(c).arg(r).arg(cell.data().toString());
-        });
+        QObject::connect(
+            &mTable, &ui_TableView::mouseOverCell, [this](const QModelIndex& cell, int c, int r) {
+                mTold << QStringLiteral("over %1 %2 %3").arg(c).arg(r).arg(cell.data().toString());
+            });
+        QObject::connect(
+            &mTable, &ui_TableView::didClickOnCell, [this](const QModelIndex& cell, int c, int r) {
+                mTold << QStringLiteral("click %1 %2 %3").arg(c).arg(r).arg(cell.data().toString());
+            });
     }
 
     QPoint centreOf(int column, int row) const

@@ -57,7 +57,8 @@ TEST(NavCollectionItemView, FitsTheThumbnailAboveTheTitle)
         {{0, 50}, box, 1},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ui_NavCollectionItemView::imageFrameForBounds(bounds, c.image), c.expected) << c.image.width();
+        EXPECT_EQ(ui_NavCollectionItemView::imageFrameForBounds(bounds, c.image), c.expected)
+            << c.image.width();
         EXPECT_EQ(log.take(), c.reported) << c.image.width();
     }
 
