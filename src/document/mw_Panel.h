@@ -36,6 +36,7 @@ class mw_Panel : public QObject, public std::enable_shared_from_this<mw_Panel>
     Q_PROPERTY(QSizeF faceDimensions READ faceDimensions NOTIFY faceDimensionsChanged)
     PF_STORED_PROPERTY(double, rotation, setRotation, mRotation)
     PF_STORED_PROPERTY(QString, localizedName, setLocalizedName, mLocalizedName)
+    Q_PROPERTY(QImage thumbnail READ thumbnail WRITE setThumbnail NOTIFY thumbnailChanged)
     // Only blank panels a person added may be removed from the document.
     PF_STORED_PROPERTY(bool, removable, setRemovable, mRemovable)
     // Each change is an undo step; only the fields the setup dialog edits change.

@@ -4,13 +4,22 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
-#include <QLabel>
-#include <QListWidget>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 #include "editors/ui_MusicPlayer.h"
+#include "editors/ui_TableView.h"
+
+namespace {
+
+constexpr int kRowHeight = 15;
+
+} // namespace
 
 ui_InsertPlaylistController::ui_InsertPlaylistController(ui_MusicPlayer& player, QWidget* parent)
     : QDialog(parent), mPlayer(player), mPlaylists(player.playlists()), mArtists(player.artists()),
@@ -22,20 +31,15 @@ ui_InsertPlaylistController::ui_InsertPlaylistController(ui_MusicPlayer& player,
 void ui_InsertPlaylistController::buildWindow()
 {
     setWindowTitle(tr("Insert Playlist"));
-    const auto list = [this](const QStringList& names) {
-        auto* table = new QListWidget(this);
-        table->addItems(names);
-        table->setSelectionMode(QAbstractItemView::SingleSelection);
-        table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        return table;
-    };
-    mPlaylistTable = list(mPlaylists);
-    mArtistTable = list(mArtists);
-    mAlbumTable = list(mAlbums);
-    connect(mPlaylistTable, &QListWidget::currentRowChanged, this,
-            &ui_InsertPlaylistController::loadPlaylist);
-    connect(mArtistTable, &QListWidget::currentRowChanged, this, &ui_InsertPlaylistController::loadArtist);
-    connect(mAlbumTable, &QListWidget::currentRowChanged, this, &ui_InsertPlaylistController::loadAlbum);
+    mPlaylistTable = makeTable(tr("Playlists"), mPlaylists);
+    mArtistTable = makeTable(tr("Artists"), mArtists);
+    mAlbumTable = makeTable(tr("Albums"), mAlbums);
+    connect(mPlaylistTable, &ui_TableView::didClickOnCell, this,
+            [this](const QModelIndex&, int, int row) { loadPlaylist(row); });
+    connect(mArtistTable, &ui_TableView::didClickOnCell, this,
+            [this](const QModelIndex&, int, int row) { loadArtist(row); });
+    connect(mAlbumTable, &ui_TableView::didClickOnCell, this,
+            [this](const QModelIndex&, int, int row) { loadAlbum(row); });
 
     mTrackNumber = new QCheckBox(tr("Track numbers"), this);
     mTrackTime = new QCheckBox(tr("Track times"), this);
@@ -50,13 +54,9 @@ void ui_InsertPlaylistController::buildWindow()
     mPreview = new QPlainTextEdit(this);
     mPreview->setReadOnly(true);
 
-    auto* grid = new QGridLayout;
-    const QStringList titles = {tr("Playlists"), tr("Artists"), tr("Albums")};
-    const QList<QListWidget*> tables = {mPlaylistTable, mArtistTable, mAlbumTable};
-    for (int i = 0; i < 3; ++i) {
-        grid->addWidget(new QLabel(titles[i], this), 0, i);
-        grid->addWidget(tables[i], 1, i);
-    }
+    auto* grid = new QHBoxLayout;
+    for (ui_TableView* table : {mPlaylistTable, mArtistTable, mAlbumTable})
+        grid->addWidget(table);
     auto* options = new QGridLayout;
     options->addWidget(mTrackNumber, 0, 0);
     options->addWidget(mTrackTime, 0, 1);
@@ -75,6 +75,31 @@ void ui_InsertPlaylistController::buildWindow()
     layout->addWidget(buttons);
     reflectSetting();
     mPreview->setPlainText(mTrackInformation);
+}
+
+// One titled column of names; rows are selected whole, nothing is edited.
+ui_TableView* ui_InsertPlaylistController::makeTable(const QString& title, const QStringList& names)
+{
+    auto* model = new QStandardItemModel(int(names.size()), 1, this);
+    model->setHorizontalHeaderLabels({title});
+    for (int row = 0; row < names.size(); ++row) {
+        auto* item = new QStandardItem(names[row]);
+        item->setEditable(false);
+        model->setItem(row, 0, item);
+    }
+    auto* table = new ui_TableView(this);
+    table->setModel(model);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setShowGrid(false);
+    table->setWordWrap(false);
+    table->verticalHeader()->hide();
+    table->verticalHeader()->setMinimumSectionSize(kRowHeight);
+    table->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->horizontalHeader()->setSectionsClickable(false);
+    return table;
 }
 
 QStringList ui_InsertPlaylistController::insertPlaylist(ui_MusicPlayer& player, QWidget* parent)
@@ -157,11 +182,13 @@ void ui_InsertPlaylistController::takeSetting()
 }
 
 // One selection at a time: the row in its list, none in the others.
-void ui_InsertPlaylistController::selectRow(QListWidget* table, int row)
+void ui_InsertPlaylistController::selectRow(ui_TableView* table, int row)
 {
-    for (QListWidget* each : {mPlaylistTable, mArtistTable, mAlbumTable}) {
-        const QSignalBlocker blocker(each);
-        each->setCurrentRow(each == table ? row : -1);
+    for (ui_TableView* each : {mPlaylistTable, mArtistTable, mAlbumTable}) {
+        if (each == table)
+            each->selectRow(row);
+        else
+            each->clearSelection();
     }
 }
 

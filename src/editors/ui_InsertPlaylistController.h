@@ -7,9 +7,9 @@
 
 class QCheckBox;
 class QComboBox;
-class QListWidget;
 class QPlainTextEdit;
 class ui_MusicPlayer;
+class ui_TableView;
 
 // Turns a playlist, an artist's or an album's tracks of the music player into text to insert:
 // application-modal; the result holds the album (or playlist) text, the artist text and the track
@@ -49,7 +49,8 @@ private:
     void buildWindow();
     void reflectSetting();
     void takeSetting();
-    void selectRow(QListWidget* table, int row);
+    ui_TableView* makeTable(const QString& title, const QStringList& names);
+    void selectRow(ui_TableView* table, int row);
     void showTracks(const QStringList& tracks, const QString& artist, const QString& album);
 
     ui_MusicPlayer& mPlayer;
@@ -62,9 +63,9 @@ private:
     QString mAlbumInformation = QStringLiteral("Album/Playlist Name");
     ui_InsertPlaylistSetting mSetting;
 
-    QListWidget* mPlaylistTable = nullptr;
-    QListWidget* mArtistTable = nullptr;
-    QListWidget* mAlbumTable = nullptr;
+    ui_TableView* mPlaylistTable = nullptr;
+    ui_TableView* mArtistTable = nullptr;
+    ui_TableView* mAlbumTable = nullptr;
     QCheckBox* mTrackNumber = nullptr;
     QCheckBox* mTrackTime = nullptr;
     QCheckBox* mTotalTime = nullptr;

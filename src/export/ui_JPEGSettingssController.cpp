@@ -14,9 +14,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
+#include "editors/ui_CollapsibleBox.h"
+#include "editors/ui_StackView.h"
 #include "export/js_JPEGSettingsTrans.h"
 #include "export/ui_JPEGPreviewView.h"
 #include "foundation/CReportError.h"
@@ -58,6 +59,10 @@ ui_JPEGSettingssController::~ui_JPEGSettingssController() = default;
 void ui_JPEGSettingssController::buildInterface()
 {
     auto* layout = new QVBoxLayout(this);
+    // The sections stand in a stack, so that opening the options pushes the rest down and grows the
+    // window with it.
+    mStackView = new ui_StackView;
+    layout->addWidget(mStackView, 1);
 
     auto* size = new QGroupBox(tr("Image Size"));
     auto* sizeLayout = new QGridLayout(size);
@@ -67,7 +72,7 @@ void ui_JPEGSettingssController::buildInterface()
     sizeLayout->addWidget(mScreenSizeChoice, 0, 0);
     sizeLayout->addWidget(mScreenSizes, 0, 1);
     sizeLayout->addWidget(mCustomSizeChoice, 1, 0, 1, 2);
-    layout->addWidget(size);
+    mStackView->addView(size);
     connect(mScreenSizeChoice, &QRadioButton::toggled, this, [this](bool on) {
         if (!mSyncing)
             setUseScreenSize(on);
@@ -77,16 +82,9 @@ void ui_JPEGSettingssController::buildInterface()
             setScreenSizeIdx(index);
     });
 
-    mOptionsToggle = new QToolButton;
-    mOptionsToggle->setText(tr("Options"));
-    mOptionsToggle->setCheckable(true);
-    mOptionsToggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    mOptionsToggle->setAutoRaise(true);
-    layout->addWidget(mOptionsToggle);
-    connect(mOptionsToggle, &QToolButton::toggled, this, &ui_JPEGSettingssController::setOptionsExpanded);
-
-    mOptions = new QWidget;
-    auto* form = new QFormLayout(mOptions);
+    mOptionsBox = new ui_CollapsibleBox(tr("Options"));
+    auto* options = new QWidget;
+    auto* form = new QFormLayout(options);
     const QStringList sizeUnits = {tr("inches"), tr("cm"), tr("pixels")};
     mWidth = spin();
     mWidthUnit = comboOf(sizeUnits);
@@ -112,7 +110,8 @@ void ui_JPEGSettingssController::buildInterface()
     mFormat->addItem(tr("Baseline"), 0);
     mFormat->addItem(tr("Progressive"), js_JPEGSettings::kProgressiveFormat);
     form->addRow(tr("Format:"), mFormat);
-    layout->addWidget(mOptions);
+    mOptionsBox->setContentWidget(options);
+    mStackView->addView(mOptionsBox);
 
     const auto edited = [this](auto apply) {
         return [this, apply](auto value) {
@@ -139,18 +138,19 @@ void ui_JPEGSettingssController::buildInterface()
             edited([this](int i) { mTrans->setFormat(mFormat->itemData(i).toInt()); }));
 
     mAllPanels = new QCheckBox(tr("Export every panel (one file each)"));
-    layout->addWidget(mAllPanels);
+    mStackView->addView(mAllPanels);
     connect(mAllPanels, &QCheckBox::toggled, this,
             edited([this](bool all) { mTrans->setSaveAllFaces(all); }));
 
     mShowPreviewBox = new QCheckBox(tr("Show preview"));
-    layout->addWidget(mShowPreviewBox);
+    mStackView->addView(mShowPreviewBox);
     connect(mShowPreviewBox, &QCheckBox::toggled, this, edited([this](bool show) { setShowPreview(show); }));
     mPreview = new ui_JPEGPreviewView;
     mPreview->setShouldShowPreview([this] { return shouldShowPreview(); });
-    layout->addWidget(mPreview, 1);
+    mPreview->setMinimumHeight(kPreviewHeight);
+    mStackView->addView(mPreview);
     mEstimate = new QLabel;
-    layout->addWidget(mEstimate);
+    mStackView->addView(mEstimate);
 
     auto* buttons =
         new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help);
@@ -169,15 +169,14 @@ void ui_JPEGSettingssController::buildInterface()
         connect(trans, &js_JPEGSettingsTrans::unitsChanged, this, &ui_JPEGSettingssController::syncControls);
     };
     observe(mTrans.get());
-    resize(480, 640);
+    // Sized for every section open; closing the options shrinks it.
+    mStackView->resize(kWidth, mStackView->sizeHint().height());
+    resize(kWidth, sizeHint().height());
 }
 
 void ui_JPEGSettingssController::setOptionsExpanded(bool expanded)
 {
-    mOptions->setVisible(expanded);
-    const QSignalBlocker blocker(mOptionsToggle);
-    mOptionsToggle->setChecked(expanded);
-    mOptionsToggle->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
+    mOptionsBox->setExpanded(expanded, isVisible());
 }
 
 js_JPEGSettings ui_JPEGSettingssController::settings() const

@@ -15,10 +15,11 @@ class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QRadioButton;
-class QToolButton;
 class dm_MWModel;
 class js_JPEGSettingsTrans;
+class ui_CollapsibleBox;
 class ui_JPEGPreviewView;
+class ui_StackView;
 
 // The dialog in which a person sets up a JPEG export of a project: a screen-size preset or a custom
 // size in a chosen unit, resolution, quality and format, all panels or the current one, and a
@@ -30,6 +31,8 @@ class ui_JPEGSettingssController : public QDialog
 
 public:
     static constexpr char kHelpAnchor[] = "2903";
+    static constexpr int kWidth = 480;
+    static constexpr int kPreviewHeight = 220;
 
     // The model is not owned and must outlive the dialog.
     explicit ui_JPEGSettingssController(dm_MWModel* model, QWidget* parent = nullptr);
@@ -60,7 +63,9 @@ public:
     // A preset index past the last is reported and changes nothing.
     void setScreenSizeIdx(int index);
     [[nodiscard]] float estFileSize() const { return mEstFileSize; }
+    // Opens or closes the options section, animated while the dialog shows.
     void setOptionsExpanded(bool expanded);
+    [[nodiscard]] ui_CollapsibleBox* optionsBox() const { return mOptionsBox; }
 
     void resetPreviewImage();
 
@@ -92,8 +97,8 @@ private:
     QRadioButton* mScreenSizeChoice = nullptr;
     QRadioButton* mCustomSizeChoice = nullptr;
     QComboBox* mScreenSizes = nullptr;
-    QToolButton* mOptionsToggle = nullptr;
-    QWidget* mOptions = nullptr;
+    ui_StackView* mStackView = nullptr;
+    ui_CollapsibleBox* mOptionsBox = nullptr;
     QDoubleSpinBox* mWidth = nullptr;
     QDoubleSpinBox* mHeight = nullptr;
     QDoubleSpinBox* mResolution = nullptr;

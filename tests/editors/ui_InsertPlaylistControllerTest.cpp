@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <QListWidget>
+#include <QMouseEvent>
 
 #include "editors/ui_InsertPlaylistController.h"
 #include "editors/ui_MusicPlayer.h"
+#include "editors/ui_TableView.h"
 #include "support/ModalAnswer.h"
 #include "support/TestSupport.h"
 
@@ -37,6 +38,20 @@ private:
     }
 };
 
+// A click on the row of the dialog's list (playlists 0, artists 1, albums 2), as a person makes it.
+void clickRow(ui_InsertPlaylistController& dialog, int list, int row)
+{
+    ui_TableView* table = dialog.findChildren<ui_TableView*>()[list];
+    const QPointF at = table->visualRect(table->model()->index(row, 0)).center();
+    QWidget* viewport = table->viewport();
+    QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &release);
+}
+
 TEST(PlaylistText, WritesTracksAsTheOptionsAsk)
 {
     struct Case
@@ -67,7 +82,9 @@ TEST(InsertPlaylist, SelectionsFillTheTexts)
 {
     FakePlayer player;
     ui_InsertPlaylistController dialog(player);
-    dialog.findChildren<QListWidget*>()[1]->setCurrentRow(1);
+    dialog.resize(560, 420);
+    dialog.show();
+    clickRow(dialog, 1, 1);
     EXPECT_EQ(dialog.artistInformation(), "Bo \"B\"") << "a quote in a name is matched as itself";
     EXPECT_EQ(dialog.albumInformation(), "All Track");
     EXPECT_EQ(dialog.trackInformation(), "1.Beta");
@@ -80,13 +97,12 @@ TEST(InsertPlaylist, SelectionsFillTheTexts)
 
     dialog.loadPlaylist(0);
     EXPECT_EQ(dialog.artistInformation(), "Various Artists");
-    EXPECT_EQ(dialog.findChildren<QListWidget*>()[1]->currentRow(), -1) << "one selection at a time";
+    EXPECT_FALSE(dialog.findChildren<ui_TableView*>()[1]->selectionModel()->hasSelection())
+        << "one selection at a time";
     ui_InsertPlaylistSetting perLine;
     perLine.option = 1;
     dialog.setSetting(perLine);
     EXPECT_EQ(dialog.trackInformation(), "1.Alpha\n2.Beta\n3.Gamma\n");
-    dialog.resize(560, 420);
-    dialog.show();
     EXPECT_TRUE(dialog.grab().save(pwtest::outputPath("editors/insert-playlist.png")));
 }
 
@@ -110,7 +126,7 @@ TEST(InsertPlaylist, OkAnswersTheTextsAndCancelNothing)
     }
     ui_NoMusicPlayer none;
     ui_InsertPlaylistController empty(none);
-    EXPECT_EQ(empty.findChildren<QListWidget*>()[0]->count(), 0);
+    EXPECT_EQ(empty.findChildren<ui_TableView*>()[0]->model()->rowCount(), 0);
 }
 
 } // namespace

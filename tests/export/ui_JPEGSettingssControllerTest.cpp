@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include "editors/ui_CollapsibleBox.h"
 #include "export/js_JPEGSettingsTrans.h"
 #include "export/ui_JPEGPreviewView.h"
 #include "export/ui_JPEGSettingssController.h"
@@ -90,6 +94,32 @@ TEST_F(JPEGDialog, PresetsUnitsRevertAndLockedPreview)
     bare.beginSheetWithSettings(std::nullopt, nullptr);
     EXPECT_EQ(bare.settings(), js_JPEGSettings());
     bare.onCancel();
+}
+
+TEST_F(JPEGDialog, OptionsOpenBelowTheSizeAndPushThePreviewDown)
+{
+    ui_CollapsibleBox& options = *mDialog.optionsBox();
+    EXPECT_FALSE(options.expanded()) << "closed at first";
+    mDialog.beginSheetWithSettings(js_JPEGSettings::settings(), nullptr);
+    QCoreApplication::processEvents();
+    const QRect window = mDialog.geometry();
+    const QRect preview = mDialog.preview()->geometry();
+    const QRect closed = options.geometry();
+
+    mDialog.setOptionsExpanded(true);
+    for (int i = 0; i < 300 && options.isAnimating(); ++i) {
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    QCoreApplication::processEvents();
+    const int dh = options.height() - closed.height();
+    EXPECT_GT(dh, 100) << "the whole form shows";
+    EXPECT_EQ(options.pos(), closed.topLeft());
+    EXPECT_EQ(mDialog.preview()->geometry(), preview.translated(0, dh));
+    EXPECT_EQ(mDialog.geometry().size(), window.size() + QSize(0, dh));
+    EXPECT_TRUE(mDialog.grab().save(pwtest::outputPath("export/jpeg-options-opened.png")));
+    mDialog.onCancel();
 }
 
 TEST_F(JPEGDialog, HelpOpensItsPage)

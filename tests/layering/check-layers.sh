@@ -38,9 +38,11 @@ BEGIN {
     rank["platform"] = 0; rank["foundation"] = 1; rank["engine"] = 2; rank["model"] = 3
     rank["persistence"] = 4; rank["platform/ui"] = 5; rank["document"] = 6
     rank["workspace"] = 7; rank["printing"] = 7; rank["collections"] = 7
-    rank["merge"] = 7; rank["export"] = 7
+    rank["merge"] = 7
     # In-place editors sit on the panel view of the document window.
     rank["editors"] = 7.25
+    # The export dialog lays itself out with the inspector controls of the editors.
+    rank["export"] = 7.3
     rank["designer"] = 7.5
     rank["app"] = 8
     while ((getline name < widgets) > 0)
