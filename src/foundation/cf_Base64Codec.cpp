@@ -3,6 +3,9 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <cstring>
+
+#include <QtEndian>
 
 #include "foundation/cf_Failure.h"
 
@@ -47,15 +50,43 @@ std::size_t roomFor(std::size_t alphabetChars)
     return (alphabetChars + 3) / 4 * 3 + 1;
 }
 
-int encode(char* out, const unsigned char* in, int n)
+// The two characters of each 12-bit group, first character in the low byte.
+constexpr std::array<std::uint16_t, 4096> makePairTable()
+{
+    std::array<std::uint16_t, 4096> table{};
+    for (unsigned group = 0; group < 4096; ++group)
+        table[group] = static_cast<std::uint16_t>(static_cast<unsigned char>(kAlphabet[group >> 6]) |
+                                                  static_cast<unsigned char>(kAlphabet[group & 63]) << 8);
+    return table;
+}
+constexpr std::array<std::uint16_t, 4096> kPairs = makePairTable();
+
+void putPair(char* out, unsigned group)
+{
+    const std::uint16_t pair = kPairs[group];
+    out[0] = static_cast<char>(pair & 0xFF);
+    out[1] = static_cast<char>(pair >> 8);
+}
+
+// The text of n bytes without its zero byte; returns the text length.
+std::size_t encodeText(char* out, const unsigned char* in, std::size_t n)
 {
     char* o = out;
-    int i = 0;
-    for (; n - i >= 3; i += 3) {
-        *o++ = kAlphabet[in[i] >> 2];
-        *o++ = kAlphabet[((in[i] & 3) << 4) | (in[i + 1] >> 4)];
-        *o++ = kAlphabet[((in[i + 1] & 15) << 2) | (in[i + 2] >> 6)];
-        *o++ = kAlphabet[in[i + 2] & 63];
+    std::size_t i = 0;
+    // Four 12-bit groups per 6 bytes, from a table of character pairs, while 8 bytes can be read.
+    for (; n - i >= 8; i += 6, o += 8) {
+        const std::uint64_t bits = qFromBigEndian<quint64>(in + i);
+        const std::uint64_t chars = std::uint64_t(kPairs[(bits >> 52) & 0xFFF]) |
+                                    std::uint64_t(kPairs[(bits >> 40) & 0xFFF]) << 16 |
+                                    std::uint64_t(kPairs[(bits >> 28) & 0xFFF]) << 32 |
+                                    std::uint64_t(kPairs[(bits >> 16) & 0xFFF]) << 48;
+        const std::uint64_t stored = qToLittleEndian(chars);
+        std::memcpy(o, &stored, sizeof stored);
+    }
+    for (; n - i >= 3; i += 3, o += 4) {
+        const unsigned bits = unsigned(in[i]) << 16 | unsigned(in[i + 1]) << 8 | in[i + 2];
+        putPair(o, bits >> 12);
+        putPair(o + 2, bits & 0xFFF);
     }
     if (n - i == 1) {
         *o++ = kAlphabet[in[i] >> 2];
@@ -68,8 +99,14 @@ int encode(char* out, const unsigned char* in, int n)
         *o++ = kAlphabet[(in[i + 1] & 15) << 2];
         *o++ = '=';
     }
-    *o = '\0';
-    return static_cast<int>(o - out) + 1;
+    return static_cast<std::size_t>(o - out);
+}
+
+int encode(char* out, const unsigned char* in, int n)
+{
+    const std::size_t length = encodeText(out, in, static_cast<std::size_t>(n));
+    out[length] = '\0';
+    return static_cast<int>(length) + 1;
 }
 
 // Decodes the first `length` characters (all in the alphabet); a lone last character gives nothing.
@@ -137,6 +174,14 @@ cf_AutoRef<QByteArray> cf_Base64Codec::Encode(const QByteArray& in)
         text.truncate(encode(text.data(), reinterpret_cast<const unsigned char*>(in.constData()), n));
         return cf_AutoRef<QByteArray>(text);
     });
+}
+
+QByteArray cf_Base64Codec::EncodeBytes(QByteArrayView bytes)
+{
+    QByteArray text(static_cast<qsizetype>(encodedRoom(bytes.size()) - 1), Qt::Uninitialized);
+    encodeText(text.data(), reinterpret_cast<const unsigned char*>(bytes.data()),
+               static_cast<std::size_t>(bytes.size()));
+    return text;
 }
 
 unsigned cf_Base64Codec::DecodeLength(const char* text)

@@ -22,6 +22,8 @@ public:
     static int Encode(QByteArray& out, const QByteArray& in, int n);
     // New data holding the text and its zero byte (both counted in its length).
     static cf_AutoRef<QByteArray> Encode(const QByteArray& in);
+    // The text of any bytes, without a zero byte; empty for none.
+    static QByteArray EncodeBytes(QByteArrayView bytes);
 
     // Room for the bytes of the text's leading alphabet characters and a zero byte.
     static unsigned DecodeLength(const char* text);

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "foundation/cf_Base64Codec.h"
 #include "foundation/cf_Failure.h"
 #include "foundation/cf_UUID.h"
 #include "foundation/cf_Url.h"
@@ -47,7 +48,8 @@ QByteArray Base64OfGraphicFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return file.readAll().toBase64();
+    // Read, not mapped: a file another program shortens while it is mapped would end the program.
+    return cf_Base64Codec::EncodeBytes(file.readAll());
 }
 
 } // namespace

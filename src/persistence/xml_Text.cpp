@@ -304,9 +304,22 @@ void xml_Text::AppendSanitized(QByteArray& out, QByteArrayView markup, bool attr
 
 bool xml_Text::IsPlain(QByteArrayView markup)
 {
-    return std::all_of(markup.begin(), markup.end(), [](char c) {
-        return uchar(c) >= 0x20 && uchar(c) < 0x7F && c != '&' && c != '<' && c != '>' && c != '"';
-    });
+    // Blocks without an early way out inside, so that the compiler checks many bytes at once: base64
+    // entries of several megabytes pass through here.
+    constexpr qsizetype kBlock = 4096;
+    const auto* bytes = reinterpret_cast<const uchar*>(markup.data());
+    for (qsizetype start = 0; start < markup.size(); start += kBlock) {
+        const qsizetype end = std::min(markup.size(), start + kBlock);
+        uchar marked = 0;
+        for (qsizetype i = start; i < end; ++i) {
+            const uchar c = bytes[i];
+            marked |= uchar(c < 0x20) | uchar(c >= 0x7F) | uchar(c == '&') | uchar(c == '<') | uchar(c == '>') |
+                      uchar(c == '"');
+        }
+        if (marked)
+            return false;
+    }
+    return true;
 }
 
 QString xml_Text::Decode(QByteArrayView markup)

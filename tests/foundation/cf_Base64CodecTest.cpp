@@ -97,6 +97,27 @@ TEST(cf_Base64Codec, RoundTripsEveryByteValue)
     }
 }
 
+TEST(cf_Base64Codec, EncodesEveryLengthAsQtDoes)
+{
+    // Lengths around the 6-byte steps of the fast loop and its tail, and a photo-sized buffer.
+    QByteArray bytes;
+    quint32 state = 12345;
+    for (int i = 0; i < 3 * 1024 * 1024 + 7; ++i) {
+        state = state * 1664525u + 1013904223u;
+        bytes.append(char(state >> 24));
+    }
+    for (qsizetype length = 0; length <= 40; ++length) {
+        const QByteArray part = bytes.left(length);
+        EXPECT_EQ(cf_Base64Codec::EncodeBytes(part), part.toBase64()) << "length " << length;
+        if (length > 0) {
+            EXPECT_EQ(*cf_Base64Codec::Encode(part), part.toBase64() + '\0') << "length " << length;
+        }
+    }
+    const QByteArray text = cf_Base64Codec::EncodeBytes(bytes);
+    EXPECT_EQ(text, bytes.toBase64());
+    EXPECT_EQ(cf_Base64Codec::DecodeBytes(text), bytes);
+}
+
 TEST(cf_Base64Codec, RejectsMissingInputAndShortBuffers)
 {
     ErrorLogCapture log;

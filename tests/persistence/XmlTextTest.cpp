@@ -4,6 +4,7 @@
 
 #include "LogLines.h"
 #include "persistence/xml_DOMImpl.h"
+#include "persistence/xml_Text.h"
 
 namespace {
 
@@ -162,4 +163,21 @@ TEST(XmlOutput, EscapedPlatformStringsReadBackExactly)
     auto reread = xml_DOMImpl::CreateXMLDocument(document->getDataRef());
     ASSERT_TRUE(reread);
     EXPECT_EQ(reread->getDocumentElement().getText(), text);
+}
+
+TEST(XmlPlainText, EveryByteIsJudgedWhereverItLies)
+{
+    // Long runs are checked block by block: a byte that needs escaping counts in any block, the last
+    // partial one included.
+    const QByteArray plain(9000, 'Q');
+    EXPECT_TRUE(xml_Text::IsPlain(plain));
+    EXPECT_TRUE(xml_Text::IsPlain(QByteArrayView()));
+    for (int b = 0; b < 256; ++b) {
+        const bool expected = b >= 0x20 && b < 0x7F && b != '&' && b != '<' && b != '>' && b != '"';
+        for (const qsizetype at : {qsizetype(0), qsizetype(4095), qsizetype(4096), qsizetype(8999)}) {
+            QByteArray text = plain;
+            text[at] = char(b);
+            EXPECT_EQ(xml_Text::IsPlain(text), expected) << "byte " << b << " at " << at;
+        }
+    }
 }
