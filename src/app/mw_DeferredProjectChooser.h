@@ -6,7 +6,7 @@
 #include "document/mw_ProjectChooser.h"
 
 // Stands in for the project chooser and makes it the first time it is used: building the chooser's window
-// would be the largest piece of work before the Welcome window, and a launch needs it only once the person
+// would be the largest job before the Welcome window, and a launch needs it only once the person
 // asks for a template.
 class mw_DeferredProjectChooser : public mw_ProjectChooser
 {
