@@ -1,5 +1,11 @@
 // Time from process start to the first window on screen (offscreen platform): Plumewick up to its Welcome
-// window, beside a minimal Qt Widgets program that shows one empty window, in the same run.
+// window, beside a minimal Qt Widgets program that shows one empty window, in the same run. Each
+// benchmark also reports the processor time the started program used (counter "cpu_ms"), which a machine
+// busy with other work disturbs less than the wall time. BM_PlumewickOverMinimal starts the two programs
+// in turn and reports the medians of the pairs' ratios, so that a change of load hits both sides alike.
+#include <algorithm>
+#include <vector>
+
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -7,6 +13,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
 
 #include "app/mw_FirstWindowReporter.h"
 
@@ -40,9 +48,28 @@ private:
     QTemporaryDir mFolder;
 };
 
-// Seconds from starting the program to its report of the first window; negative when none came.
-double TimeToFirstWindow(const QString& program, const QProcessEnvironment& environment)
+// Processor time (user and system) of the children this process has waited for.
+double ChildrenCpuSeconds()
 {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval& time) {
+        return double(time.tv_sec) + double(time.tv_usec) * 1e-6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+struct Launch
+{
+    double seconds = -1; // negative when no window came
+    double cpuSeconds = 0;
+};
+
+// Starts the program and stops it once it reports its first window.
+Launch TimeToFirstWindow(const QString& program, const QProcessEnvironment& environment)
+{
+    Launch launch;
+    const double cpuBefore = ChildrenCpuSeconds();
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::SeparateChannels);
@@ -50,31 +77,43 @@ double TimeToFirstWindow(const QString& program, const QProcessEnvironment& envi
     timer.start();
     process.start(program, {});
     QByteArray output;
-    double seconds = -1;
     while (process.waitForReadyRead(30000)) {
         output += process.readAllStandardOutput();
         if (output.contains(mw_FirstWindowReporter::kLine)) {
-            seconds = double(timer.nsecsElapsed()) / 1e9;
+            launch.seconds = double(timer.nsecsElapsed()) / 1e9;
             break;
         }
     }
     process.kill();
     process.waitForFinished();
-    return seconds;
+    launch.cpuSeconds = ChildrenCpuSeconds() - cpuBefore;
+    return launch;
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
 }
 
 void Measure(benchmark::State& state, const char* program)
 {
     const AnsweredHome home;
     const QProcessEnvironment environment = home.environment();
+    double cpuSeconds = 0;
     for (auto _ : state) {
-        const double seconds = TimeToFirstWindow(QString::fromLocal8Bit(program), environment);
-        if (seconds < 0) {
+        const Launch launch = TimeToFirstWindow(QString::fromLocal8Bit(program), environment);
+        if (launch.seconds < 0) {
             state.SkipWithError("the program showed no window");
             break;
         }
-        state.SetIterationTime(seconds);
+        state.SetIterationTime(launch.seconds);
+        cpuSeconds += launch.cpuSeconds;
     }
+    state.counters["cpu_ms"] = benchmark::Counter(cpuSeconds * 1e3, benchmark::Counter::kAvgIterations);
 }
 
 void BM_MinimalWidgetsWindow(benchmark::State& state)
@@ -87,7 +126,31 @@ void BM_PlumewickWelcome(benchmark::State& state)
     Measure(state, PW_PLUMEWICK);
 }
 
+// Each iteration starts the minimal program, then Plumewick; the time shown is Plumewick's.
+void BM_PlumewickOverMinimal(benchmark::State& state)
+{
+    const AnsweredHome home;
+    const QProcessEnvironment environment = home.environment();
+    std::vector<double> wallRatios;
+    std::vector<double> cpuRatios;
+    for (auto _ : state) {
+        const Launch minimal = TimeToFirstWindow(QString::fromLocal8Bit(PW_MINIMAL_WINDOW), environment);
+        const Launch plumewick = TimeToFirstWindow(QString::fromLocal8Bit(PW_PLUMEWICK), environment);
+        if (minimal.seconds <= 0 || plumewick.seconds < 0) {
+            state.SkipWithError("a program showed no window");
+            break;
+        }
+        state.SetIterationTime(plumewick.seconds);
+        wallRatios.push_back(plumewick.seconds / minimal.seconds);
+        if (minimal.cpuSeconds > 0)
+            cpuRatios.push_back(plumewick.cpuSeconds / minimal.cpuSeconds);
+    }
+    state.counters["wall_ratio"] = Median(wallRatios);
+    state.counters["cpu_ratio"] = Median(cpuRatios);
+}
+
 } // namespace
 
 BENCHMARK(BM_MinimalWidgetsWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(BM_PlumewickWelcome)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_PlumewickOverMinimal)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);

@@ -1,5 +1,7 @@
 #include "app/mw_ProgramMain.h"
 
+#include <memory>
+
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
@@ -18,6 +20,7 @@
 #include "app/mw_ApplicationMenu.h"
 #include "app/mw_ApplicationServices.h"
 #include "app/mw_CommandLineEntry.h"
+#include "app/mw_DeferredProjectChooser.h"
 #include "app/mw_DocumentMenu.h"
 #include "app/mw_FirstWindowReporter.h"
 #include "app/mw_LaunchOptions.h"
@@ -47,6 +50,22 @@
 #include "workspace/mw_WindowController.h"
 
 namespace {
+
+// The usage recorder is made when recording first starts: before that it would drop every event, and
+// making it reads the bundle and starts its worker thread, which a launch of someone who declined (or
+// has not answered yet) need not pay for.
+bool sRecorderStarted = false;
+
+br_UserExperienceRecorder* StartedRecorder()
+{
+    sRecorderStarted = true;
+    return br_UserExperienceRecorder::sharedInstance();
+}
+
+br_UserExperienceRecorder* RecorderIfStarted()
+{
+    return sRecorderStarted ? br_UserExperienceRecorder::sharedInstance() : nullptr;
+}
 
 // Prints the text of --help or --version.
 int PrintHelpOrVersion(mw_LaunchOptions::Request request)
@@ -165,20 +184,20 @@ int RunPlumewick(int argc, char** argv, const mw_ProgramHooks& hooks)
     pf::DocumentInteraction::install(hooks.interaction ? hooks.interaction : &interaction);
     mw_DocumentController documents;
 
-    // The recorder is made on first use; it records nothing until the person agreed.
+    // The recorder is made when recording first starts; it records nothing until the person agreed.
     mw_ApplicationServices::UsageRecorder recorder{
         [](bool on) {
-            on ? br_UserExperienceRecorder::sharedInstance()->run()
-               : br_UserExperienceRecorder::sharedInstance()->stopRun();
+            if (on)
+                StartedRecorder()->run();
+            else if (br_UserExperienceRecorder* started = RecorderIfStarted())
+                started->stopRun();
         },
-        [](int type) { br_UserExperienceRecorder::sharedInstance()->recordEvent(type); }};
-    // Dialogs of every layer open the help book; the document commands record their usage events.
+        [](int type) {
+            if (br_UserExperienceRecorder* started = RecorderIfStarted())
+                started->recordEvent(type);
+        }};
+    // Dialogs of every layer open the help book.
     pf::HelpManager::install(&mw_ShowHelp::showHelpForAnchor);
-    mw_DocumentCommands::services().recordEvent = [](int type, int identifier, const QString& message) {
-        br_UserExperienceRecorder* recorder = br_UserExperienceRecorder::sharedInstance();
-        message.isEmpty() ? recorder->recordEvent(type, identifier)
-                          : recorder->recordEvent(type, identifier, message);
-    };
     mw_ApplicationServices services(pf::Bundle::main(), PreferencesDefaultsKeys::standard(), documents,
                                     au_UpdateRegistry::sharedRegistry(), options, std::move(recorder));
     mw_AppController controller(services, options);
@@ -187,7 +206,9 @@ int RunPlumewick(int argc, char** argv, const mw_ProgramHooks& hooks)
         [&](mw_Document& document) { MakeDocumentWindow(document, documents, controller); });
     // The usage events of the document and its window's commands.
     mw_DocumentCommands::services().recordEvent = [](int type, int identifier, const QString& message) {
-        br_UserExperienceRecorder* recorder = br_UserExperienceRecorder::sharedInstance();
+        br_UserExperienceRecorder* recorder = RecorderIfStarted();
+        if (!recorder)
+            return;
         if (message.isEmpty())
             recorder->recordEvent(type, identifier);
         else
@@ -200,7 +221,8 @@ int RunPlumewick(int argc, char** argv, const mw_ProgramHooks& hooks)
     col_ApplicationHooks::setConfigurationReader([](const QString& keyPath) {
         return mw_UIConfigurationPreferences::sharedInstance().value(keyPath);
     });
-    cp_ChooseProjectsController chooser(&documents);
+    mw_DeferredProjectChooser chooser(
+        [&documents] { return std::make_unique<cp_ChooseProjectsController>(&documents); });
     documents.setProjectChooser(&chooser);
     controller.setAction(QStringLiteral("runChooseBlankTemplate:"),
                          [&] { documents.runChooseBlankTemplate(); });

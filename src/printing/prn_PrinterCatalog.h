@@ -23,6 +23,9 @@ struct prn_Paper
 
 // The printers of the system and the papers each offers. The print system's catalogue is installed
 // by default; tests install a fake. Main thread only.
+//
+// The print system's catalogue lives in a module of its own, loaded the first time it is asked for, so
+// that a launch that never prints does not load the print system's libraries.
 class prn_PrinterCatalog
 {
 public:
@@ -39,3 +42,8 @@ public:
     // Not owned; null restores the print system's.
     static void install(const prn_PrinterCatalog* catalog);
 };
+
+// Where the module reports its failures: the program's error log.
+using prn_FailureReporter = void (*)(const char* sourceFile, int sourceLine);
+// The module exports this function under the name "pw_printer_catalog".
+using prn_PrinterCatalogEntry = const prn_PrinterCatalog* (*)(prn_FailureReporter report);

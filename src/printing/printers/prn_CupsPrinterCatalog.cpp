@@ -1,10 +1,8 @@
-#include "printing/prn_CupsPrinterCatalog.h"
+#include "printing/printers/prn_CupsPrinterCatalog.h"
 
 #include <cups/cups.h>
 
 #include <QPrinterInfo>
-
-#include "foundation/CReportError.h"
 
 namespace {
 
@@ -38,6 +36,12 @@ private:
 
 } // namespace
 
+void prn_CupsPrinterCatalog::report(const char* sourceFile, int sourceLine) const
+{
+    if (mReport)
+        mReport(sourceFile, sourceLine);
+}
+
 QStringList prn_CupsPrinterCatalog::printerNames() const
 {
     return QPrinterInfo::availablePrinterNames();
@@ -54,19 +58,19 @@ std::vector<prn_Paper> prn_CupsPrinterCatalog::papers(const QString& printer) co
     const Destinations destinations;
     cups_dest_t* dest = destinations.find(printer);
     if (!dest) {
-        CReportError::ReportError(__FILE__, __LINE__);
+        report(__FILE__, __LINE__);
         return list;
     }
     cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
     if (!info) {
-        CReportError::ReportError(__FILE__, __LINE__);
+        report(__FILE__, __LINE__);
         return list;
     }
     const int count = cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT);
     for (int i = 0; i < count; ++i) {
         cups_size_t size{};
         if (!cupsGetDestMediaByIndex(CUPS_HTTP_DEFAULT, dest, info, i, CUPS_MEDIA_FLAGS_DEFAULT, &size)) {
-            CReportError::ReportError(__FILE__, __LINE__);
+            report(__FILE__, __LINE__);
             continue;
         }
         const char* localized =
