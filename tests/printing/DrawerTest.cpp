@@ -160,15 +160,16 @@ TEST(DrawerTest, PanelsForEncodingHoldTheUsualPixels)
         {QColor(Qt::white), points + QSize(40, 0), false}, // placed on the background, resampled
     };
     for (const Case& c : cases) {
-        const QImage usual = renderer->DrawPanel(panel.panelRef(), c.box.width(), c.box.height(), c.background,
-                                                 144, false);
-        const QImage encoded =
-            renderer->DrawPanelForEncoding(panel.panelRef(), c.box.width(), c.box.height(), c.background, 144);
+        const QImage usual =
+            renderer->DrawPanel(panel.panelRef(), c.box.width(), c.box.height(), c.background, 144, false);
+        const QImage encoded = renderer->DrawPanelForEncoding(panel.panelRef(), c.box.width(), c.box.height(),
+                                                              c.background, 144);
         ASSERT_FALSE(encoded.isNull()) << c.background.name().toStdString();
         EXPECT_EQ(encoded.format(), c.rgb32 ? QImage::Format_RGB32 : usual.format());
         EXPECT_EQ(encoded.size(), usual.size());
         EXPECT_EQ(encoded.devicePixelRatio(), usual.devicePixelRatio());
-        EXPECT_EQ(encoded.convertToFormat(QImage::Format_ARGB32), usual.convertToFormat(QImage::Format_ARGB32))
+        EXPECT_EQ(encoded.convertToFormat(QImage::Format_ARGB32),
+                  usual.convertToFormat(QImage::Format_ARGB32))
             << c.background.name(QColor::HexArgb).toStdString();
     }
 }
