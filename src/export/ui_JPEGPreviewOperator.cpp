@@ -70,7 +70,7 @@ QImage ui_JPEGPreviewOperator::renderPanel(const js_JPEGSettings& settings, dm_M
         const cf_AutoRef<QColor> chosen = panel->GetSiteList().empty() ? preferences.GetBlankBackgroundColor()
                                                                        : preferences.GetBackgroundColor();
         const QColor background = chosen && chosen->isValid() ? *chosen : QColor(Qt::white);
-        QImage image = renderer().DrawPanel(panel, int(width), int(height), background, 72.0f, false);
+        QImage image = renderer().DrawPanelForEncoding(panel, int(width), int(height), background, 72.0f);
         CF_FAIL_IF(image.isNull());
         const int dotsPerMetre = int(std::lround(double(settings.enResolution) / kMetresPerInch));
         image.setDotsPerMeterX(dotsPerMetre);
@@ -89,7 +89,8 @@ QByteArray ui_JPEGPreviewOperator::encode(const js_JPEGSettings& settings, QImag
         QImageWriter writer(&buffer, "jpeg");
         writer.setQuality(int(std::lround(double(settings.compressionFactor()) * 100.0)));
         writer.setProgressiveScanWrite(settings.progressive());
-        // In place when the image is ours alone: a panel at print resolution is tens of megabytes.
+        // The writer takes RGB32 as it is; another format changes in place when the image is ours alone
+        // (a panel at print resolution is tens of megabytes).
         image.convertTo(QImage::Format_RGB32);
         CF_FAIL_IF(!writer.write(image));
         return data;

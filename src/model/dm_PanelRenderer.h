@@ -18,6 +18,14 @@ public:
     // with adjustSizeToFit the image takes the fitted size. A null image when nothing was rendered.
     virtual QImage DrawPanel(const HORef<SPanel>& panel, int width, int height, const QColor& background,
                              float resolution, bool adjustSizeToFit) const = 0;
+    // The same pixels as DrawPanel without fitting, for an image that is encoded at once: in a 32-bit
+    // format the image writers take without converting (RGB32 when every pixel is opaque) rather than
+    // the format DrawPanel hands out. By default DrawPanel's image.
+    [[nodiscard]] virtual QImage DrawPanelForEncoding(const HORef<SPanel>& panel, int width, int height,
+                                                      const QColor& background, float resolution) const
+    {
+        return DrawPanel(panel, width, height, background, resolution, false);
+    }
 
     // The installed renderer, or null.
     static const dm_PanelRenderer* Installed();

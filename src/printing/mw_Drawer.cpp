@@ -63,6 +63,18 @@ bool isOpaque(const QImage& bitmap)
     return true;
 }
 
+// A panel drawn into width x height points at the resolution over the background, aspect kept.
+QVariantMap panelSettings(int width, int height, const QColor& background, float resolution, bool fit)
+{
+    return {
+        {QLatin1String(mw_Drawer::kDrawerSettingDimensionKey), QSizeF(width, height)},
+        {QLatin1String(mw_Drawer::kDrawerSettingResolutionKey), double(resolution)},
+        {QLatin1String(mw_Drawer::kDrawerSettingBackgroundColorKey), background},
+        {QLatin1String(mw_Drawer::kDrawerSettingKeepAspectRatioKey), true},
+        {QLatin1String(mw_Drawer::kDrawerSettingAdjustSizeToFitKey), fit},
+    };
+}
+
 QImage newBitmap(int width, int height, const QColor& fill)
 {
     QImage bitmap(width, height, QImage::Format_ARGB32_Premultiplied);
@@ -78,14 +90,13 @@ public:
     QImage DrawPanel(const HORef<SPanel>& panel, int width, int height, const QColor& background,
                      float resolution, bool adjustSizeToFit) const override
     {
-        QVariantMap settings = {
-            {QLatin1String(mw_Drawer::kDrawerSettingDimensionKey), QSizeF(width, height)},
-            {QLatin1String(mw_Drawer::kDrawerSettingResolutionKey), double(resolution)},
-            {QLatin1String(mw_Drawer::kDrawerSettingBackgroundColorKey), background},
-            {QLatin1String(mw_Drawer::kDrawerSettingKeepAspectRatioKey), true},
-            {QLatin1String(mw_Drawer::kDrawerSettingAdjustSizeToFitKey), adjustSizeToFit},
-        };
-        return mw_Drawer::sharedDrawer().drawSPanel(panel, settings);
+        return mw_Drawer::sharedDrawer().drawSPanel(
+            panel, panelSettings(width, height, background, resolution, adjustSizeToFit));
+    }
+    QImage DrawPanelForEncoding(const HORef<SPanel>& panel, int width, int height, const QColor& background,
+                                float resolution) const override
+    {
+        return mw_Drawer::sharedDrawer().drawSPanelForEncoding(panel, width, height, background, resolution);
     }
 };
 
@@ -157,14 +168,19 @@ QImage mw_Drawer::drawSSite(const HORef<SSite>& site, const QVariantMap& setting
 QImage mw_Drawer::drawSPanel(const HORef<SPanel>& panel, int width, int height, const QColor& background,
                              float resolution) const
 {
-    const QVariantMap settings = {
-        {QLatin1String(kDrawerSettingDimensionKey), QSizeF(width, height)},
-        {QLatin1String(kDrawerSettingResolutionKey), double(resolution)},
-        {QLatin1String(kDrawerSettingBackgroundColorKey), background},
-        {QLatin1String(kDrawerSettingKeepAspectRatioKey), true},
-        {QLatin1String(kDrawerSettingAdjustSizeToFitKey), false},
-    };
-    return drawSPanel(panel, settings);
+    return drawSPanel(panel, panelSettings(width, height, background, resolution, false));
+}
+
+QImage mw_Drawer::drawSPanelForEncoding(const HORef<SPanel>& panel, int width, int height,
+                                        const QColor& background, float resolution) const
+{
+    if (!panel) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return {};
+    }
+    const QVariantMap settings = panelSettings(width, height, background, resolution, false);
+    const mw_Panel wrapper(panel);
+    return placeBitmap(pixelDrawPanel(wrapper, settings), settings, true);
 }
 
 QImage mw_Drawer::pixelDrawPanel(const mw_Panel& panel, const QVariantMap& settings) const
@@ -228,6 +244,11 @@ QImage mw_Drawer::pixelDrawSite(const mw_Site& site, const QVariantMap& settings
 
 QImage mw_Drawer::drawBitmap(QImage bitmap, const QVariantMap& settings) const
 {
+    return placeBitmap(std::move(bitmap), settings, false);
+}
+
+QImage mw_Drawer::placeBitmap(QImage bitmap, const QVariantMap& settings, bool forEncoding) const
+{
     const double r = resolution(settings);
     if (bitmap.isNull() || !(r > 0)) {
         CReportError::ReportError(__FILE__, __LINE__);
@@ -240,8 +261,12 @@ QImage mw_Drawer::drawBitmap(QImage bitmap, const QVariantMap& settings) const
     QImage resampled;
     if (!fit && bitmap.size() == QSize(width, height) && isOpaque(bitmap)) {
         // Drawn at its final size and opaque, the bitmap covers the background pixel for pixel: placing
-        // it is a change of format, made in place when the bitmap is ours alone.
-        bitmap.convertTo(QImage::Format_RGBA8888_Premultiplied);
+        // it is a change of format, made in place when the bitmap is ours alone. For an encoder the
+        // opaque premultiplied pixels are taken as they are: they are RGB32's own.
+        if (forEncoding)
+            bitmap.reinterpretAsFormat(QImage::Format_RGB32);
+        else
+            bitmap.convertTo(QImage::Format_RGBA8888_Premultiplied);
         resampled = std::move(bitmap);
     } else {
         resampled = fit ? ns_BitmapImageRepExt::resampleBitmapToFitIntoPixelWide(bitmap, width, height)

@@ -36,6 +36,10 @@ public:
     [[nodiscard]] QImage drawSSite(const HORef<SSite>& site, const QVariantMap& settings) const;
     [[nodiscard]] QImage drawSPanel(const HORef<SPanel>& panel, int width, int height,
                                     const QColor& background, float resolution) const;
+    // As drawSPanel(panel, width, height, ...), for an image that is encoded at once: drawn at its final
+    // size and opaque, the panel comes as RGB32 (the same pixels, no pass over them to change format).
+    [[nodiscard]] QImage drawSPanelForEncoding(const HORef<SPanel>& panel, int width, int height,
+                                               const QColor& background, float resolution) const;
     // The bitmap resampled to the settings' size.
     [[nodiscard]] QImage drawBitmap(QImage bitmap, const QVariantMap& settings) const;
 
@@ -48,4 +52,5 @@ public:
 
 private:
     mw_Drawer() = default;
+    [[nodiscard]] QImage placeBitmap(QImage bitmap, const QVariantMap& settings, bool forEncoding) const;
 };

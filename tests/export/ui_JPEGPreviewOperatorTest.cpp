@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -15,8 +17,10 @@
 #include "export/ui_JPEGPreviewOperator.h"
 #include "foundation/ErrorLogCapture.h"
 #include "foundation/SDocThumbPreferences.h"
+#include "model/SPanel.h"
 #include "model/dm_MWModel.h"
 #include "model/dm_MWModelRegistry.h"
+#include "model/dm_PanelRenderer.h"
 #include "support/SampleProject.h"
 #include "support/TestSupport.h"
 
@@ -142,6 +146,30 @@ TEST_F(JPEGExport, QualityAndFormatReachTheFile)
     EXPECT_FALSE(isProgressive(baseline));
     settings.format = 2;
     EXPECT_TRUE(isProgressive(ui_JPEGPreviewOperator::encode(settings, image)));
+}
+
+TEST_F(JPEGExport, FileHoldsTheUsualDrawingEncoded)
+{
+    js_JPEGSettings settings = js_JPEGSettings::settings();
+    settings.saveAllFaces = false;
+    settings.enResolution = 144;
+    const QString path = mDir.filePath("Card.jpg");
+    ASSERT_EQ(
+        ui_JPEGPreviewOperator().saveImageWithSettings(settings, mModel.get(), QUrl::fromLocalFile(path)),
+        QStringList{path});
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+
+    // The usual drawing of the panel, encoded with the same settings, gives the same bytes.
+    const dm_PanelRenderer* renderer = dm_PanelRenderer::Installed();
+    ASSERT_NE(renderer, nullptr);
+    QImage usual = renderer->DrawPanel(mModel->GetPanel(mModel->GetCurrentPanelIndex()), 1600, 1200,
+                                       kBackground, 72.0f, false);
+    ASSERT_EQ(usual.size(), QSize(1600, 1200));
+    const int dotsPerMetre = int(std::lround(144 / 0.0254));
+    usual.setDotsPerMeterX(dotsPerMetre);
+    usual.setDotsPerMeterY(dotsPerMetre);
+    EXPECT_EQ(file.readAll(), ui_JPEGPreviewOperator::encode(settings, usual));
 }
 
 TEST_F(JPEGExport, PreviewAndFailures)

@@ -141,6 +141,39 @@ TEST(DrawerTest, ModelThumbnailsComeFromTheDrawer)
     EXPECT_EQ(image, direct);
 }
 
+TEST(DrawerTest, PanelsForEncodingHoldTheUsualPixels)
+{
+    const auto document = doctest::sampleDocument(1, 6);
+    const mw_Panel& panel = *document->panels().front();
+    const dm_PanelRenderer* renderer = dm_PanelRenderer::Installed();
+    ASSERT_NE(renderer, nullptr);
+    const QSize points = panel.placement().size().toSize();
+    struct Case
+    {
+        QColor background;
+        QSize box;
+        bool rgb32; // drawn at its final size and opaque: handed out without a change of format
+    };
+    const Case cases[] = {
+        {QColor(20, 180, 60), points, true},
+        {QColor(0, 0, 255, 100), points, false},
+        {QColor(Qt::white), points + QSize(40, 0), false}, // placed on the background, resampled
+    };
+    for (const Case& c : cases) {
+        const QImage usual =
+            renderer->DrawPanel(panel.panelRef(), c.box.width(), c.box.height(), c.background, 144, false);
+        const QImage encoded = renderer->DrawPanelForEncoding(panel.panelRef(), c.box.width(), c.box.height(),
+                                                              c.background, 144);
+        ASSERT_FALSE(encoded.isNull()) << c.background.name().toStdString();
+        EXPECT_EQ(encoded.format(), c.rgb32 ? QImage::Format_RGB32 : usual.format());
+        EXPECT_EQ(encoded.size(), usual.size());
+        EXPECT_EQ(encoded.devicePixelRatio(), usual.devicePixelRatio());
+        EXPECT_EQ(encoded.convertToFormat(QImage::Format_ARGB32),
+                  usual.convertToFormat(QImage::Format_ARGB32))
+            << c.background.name(QColor::HexArgb).toStdString();
+    }
+}
+
 TEST(DrawerTest, SitesRenderAtOnePixelPerUnitThenResample)
 {
     const auto document = doctest::sampleDocument(1, 3);
