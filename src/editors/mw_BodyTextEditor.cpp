@@ -369,7 +369,8 @@ void mw_BodyTextEditor::viewDidOrderOut()
 bool mw_BodyTextEditor::grownPlacement(Placement& record, double height)
 {
     const Placement before = record;
-    const float h = float(std::clamp(height, 0.0, 65535.0));
+    // Whole units, rounded up: a box a fraction short of its text would lose the last line.
+    const float h = float(std::ceil(std::clamp(height, 0.0, 65535.0)));
     const float d = (h - float(record.breadth)) * 0.5f;
     switch (record.type) {
     case Placement::kRectangle:

@@ -247,6 +247,7 @@ TEST(BodyTextEditorGeometryTest, GrowthOfTheBox)
     const Case cases[] = {
         {"a rectangle grows at its bottom", Placement::kRectangle, 600, true, 600, 144},
         {"a rectangle shrinks at its bottom", Placement::kRectangle, 400, true, 400, 44},
+        {"a fraction of a unit still fits the text", Placement::kRectangle, 149.33, true, 150, -81},
         {"an arc grows while its band keeps room inside", Placement::kClockwiseArc, 630, true, 630, 159},
         {"an arc refuses to close its band", Placement::kClockwiseArc, 631, true, 512, 100},
         {"a counter-clockwise arc likewise", Placement::kCounterclockwiseArc, 631, true, 512, 100},

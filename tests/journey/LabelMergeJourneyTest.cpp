@@ -1,0 +1,602 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <poppler-qt6.h>
+
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QTableWidget>
+#include <QTreeView>
+
+#include "JourneyDriver.h"
+#include "app/PreferencesDefaultsKeys.h"
+#include "app/mw_ProgramMain.h"
+#include "app/mw_UserExperienceRegistry.h"
+#include "app/wc_RolloverButton.h"
+#include "app/wc_WelcomeWindow.h"
+#include "collections/cp_BrowseItem.h"
+#include "collections/cp_BrowseView.h"
+#include "collections/cp_ChooseProjectsController.h"
+#include "document/mw_Document.h"
+#include "document/mw_DocumentCommands.h"
+#include "document/mw_LabelLayout.h"
+#include "document/mw_Panel.h"
+#include "document/mw_Placement.h"
+#include "document/mw_SiteBodyText.h"
+#include "editors/mw_BodyTextEditorView.h"
+#include "merge/mrg_MergeWizard.h"
+#include "platform/UserDefaults.h"
+#include "printing/prn_PrintPanel.h"
+#include "printing/ui_DocumentSettings.h"
+#include "support/EventScript.h"
+#include "support/FakeDocumentInteraction.h"
+#include "support/TestSupport.h"
+#include "workspace/mw_WindowController.h"
+#include "workspace/mw_ZoomScrollView.h"
+
+// A label sheet from the Welcome window to the printed sheet: a blank address label on a sheet of 30,
+// a text of three merge fields typed in place, a ten-record data file chosen in the Mail Merge
+// assistant, saved, closed, opened again, printed to PDF and sent as JPEG pictures.
+namespace {
+
+using pwtest::JourneyDriver;
+using pwtest::visibleWindow;
+
+constexpr char kSheetPreset[] = "Address labels, 1 x 2-5/8 in (30 per sheet)";
+constexpr int kAcross = 3;
+constexpr int kDown = 10;
+constexpr double kPointsPerUnit = 72.0 / 256.0;
+// How far the text is dragged down (1/256 inch): its box's top edge comes to lie just inside the label.
+constexpr double kTextDrop = 154;
+// The text typed into the label: one merge field per line.
+const QString kFieldText = QStringLiteral("<<Name>>\n<<Street>>\n<<City>>");
+
+struct Address
+{
+    QString name;
+    QString street;
+    QString city;
+};
+
+// The records of tests/fixtures/merge/ten-addresses.csv, in order.
+const std::vector<Address>& addresses()
+{
+    static const std::vector<Address> list{
+        {QStringLiteral("Zoë Łukasiewicz"), QStringLiteral("Flat 2, 14 Mill Lane"), QStringLiteral("Kraków")},
+        {QStringLiteral("Ahmed Farouk"), QStringLiteral("3 Harbour Road"), QStringLiteral("Alexandria")},
+        {QStringLiteral("Brigitte Olsen"), QStringLiteral("Unit 7, Quay Street"), QStringLiteral("Bergen")},
+        {QStringLiteral("Carlos Mendes"), QStringLiteral("88 Rua Augusta"), QStringLiteral("Lisboa")},
+        {QStringLiteral("Dana Whitfield"), QStringLiteral("5 Birch Close"), QStringLiteral("Leeds")},
+        {QStringLiteral("Emeka Obi"), QStringLiteral("21 Marina Drive"), QStringLiteral("Lagos")},
+        {QStringLiteral("Fiona Gallagher"), QStringLiteral("9 Church Hill"), QStringLiteral("Galway")},
+        {QStringLiteral("Gustav Lindqvist"), QStringLiteral("40 Storgatan"), QStringLiteral("Uppsala")},
+        {QStringLiteral("Hiroko Tanabe"), QStringLiteral("2-6 Sakura Avenue"), QStringLiteral("Sapporo")},
+        {QStringLiteral("Ivan Petrov"), QStringLiteral("17 Nevsky Prospekt"), QStringLiteral("Novgorod")},
+    };
+    return list;
+}
+
+QString output(const QString& name)
+{
+    return pwtest::outputPath(QStringLiteral("journey-labels/") + name);
+}
+
+void shoot(QWidget* window, const char* name)
+{
+    ASSERT_TRUE(window) << name;
+    const QImage shot = window->grab().toImage();
+    EXPECT_FALSE(shot.isNull()) << name;
+    EXPECT_TRUE(shot.save(output(QStringLiteral("%1.png").arg(QLatin1String(name))))) << name;
+}
+
+template <class T> T* modal()
+{
+    return qobject_cast<T*>(QApplication::activeModalWidget());
+}
+
+wc_RolloverButton* welcomeButton(const char* action)
+{
+    auto* welcome = visibleWindow<wc_WelcomeWindow>();
+    if (!welcome)
+        return nullptr;
+    for (auto* button : welcome->findChildren<wc_RolloverButton*>()) {
+        if (button->property("onclick").toString() == QLatin1String(action))
+            return button;
+    }
+    return nullptr;
+}
+
+int rowOfTitle(const cp_ChooseProjectsController& chooser, const QString& title)
+{
+    const auto& items = chooser.items();
+    for (int row = 0; row < items.size(); ++row) {
+        if (items[row]->imageTitle() == title)
+            return row;
+    }
+    return -1;
+}
+
+// The shown control of that kind with that text.
+template <class T> T* childWithText(QWidget* parent, const QString& text)
+{
+    for (T* child : parent->findChildren<T*>()) {
+        if (child->text() == text && child->isVisible())
+            return child;
+    }
+    return nullptr;
+}
+
+// The window's menu item for the command, validated as the opening menu validates it.
+QAction* menuItem(mw_WindowController* window, const char* command)
+{
+    window->validator().validateNow();
+    QList<QAction*> pending = window->menuBar()->actions();
+    while (!pending.isEmpty()) {
+        QAction* action = pending.takeFirst();
+        if (action->menu())
+            pending.append(action->menu()->actions());
+        else if (action->data().toString() == QLatin1String(command))
+            return action;
+    }
+    return nullptr;
+}
+
+void choose(mw_WindowController* window, const char* command)
+{
+    QAction* item = menuItem(window, command);
+    ASSERT_TRUE(item) << command;
+    ASSERT_TRUE(item->isEnabled()) << command;
+    item->trigger();
+}
+
+void press(QWidget* target, int key, Qt::KeyboardModifiers modifiers = {}, const QString& text = {})
+{
+    QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
+    QCoreApplication::sendEvent(target, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
+    QCoreApplication::sendEvent(target, &up);
+}
+
+// Types the text key by key; a line break is the Return key.
+void type(QWidget* target, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c == u'\n')
+            press(target, Qt::Key_Return);
+        else
+            press(target, c.isLetterOrNumber() ? int(c.toUpper().unicode()) : 0, {}, QString(c));
+    }
+}
+
+// A click (or double click) on the page, one event at a time from the event loop: a press on a
+// selected site runs the drag loop that the release ends.
+void clickPage(QWidget* viewport, QPointF at, bool twice = false)
+{
+    std::vector<pwtest::Script::Step> steps{pwtest::mouse(viewport, QEvent::MouseButtonPress, at),
+                                            pwtest::mouse(viewport, QEvent::MouseButtonRelease, at)};
+    if (twice) {
+        steps.push_back(pwtest::mouse(viewport, QEvent::MouseButtonDblClick, at));
+        steps.push_back(pwtest::mouse(viewport, QEvent::MouseButtonRelease, at));
+    }
+    // The script's steps start from the event loop, once it is made.
+    auto script = std::make_shared<pwtest::Script*>(nullptr);
+    steps.push_back([script] { (*script)->deleteLater(); });
+    *script = new pwtest::Script(std::move(steps));
+}
+
+// The open or save panel gets the file's path pasted into its name field, then its default button.
+void answerFilePanel(const QString& path)
+{
+    auto* panel = modal<QFileDialog>();
+    ASSERT_TRUE(panel);
+    auto* name = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_TRUE(name);
+    name->setText(path);
+    auto* buttons = panel->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    ASSERT_TRUE(buttons);
+    QPushButton* accept = buttons->button(panel->acceptMode() == QFileDialog::AcceptOpen ? QDialogButtonBox::Open
+                                                                                         : QDialogButtonBox::Save);
+    ASSERT_TRUE(accept && accept->isEnabled());
+    accept->click();
+}
+
+// A drag on the page from one point to another, one event at a time.
+void dragPage(QWidget* viewport, QPointF from, QPointF to)
+{
+    std::vector<pwtest::Script::Step> steps{pwtest::mouse(viewport, QEvent::MouseButtonPress, from)};
+    constexpr int kMoves = 8;
+    for (int i = 1; i <= kMoves; ++i)
+        steps.push_back(pwtest::mouse(viewport, QEvent::MouseMove, from + (to - from) * i / kMoves));
+    steps.push_back(pwtest::mouse(viewport, QEvent::MouseButtonRelease, to));
+    auto script = std::make_shared<pwtest::Script*>(nullptr);
+    steps.push_back([script] { (*script)->deleteLater(); });
+    *script = new pwtest::Script(std::move(steps));
+}
+
+// Where a point of the current panel (1/256 inch) lies in the page's viewport.
+QPointF viewportPointOfPanelPoint(const mw_WindowController& window, const QPointF& panelPoint)
+{
+    const QPointF origin = window.panelPointFromViewport({0, 0});
+    const QPointF right = window.panelPointFromViewport({100, 0}) - origin;
+    const QPointF down = window.panelPointFromViewport({0, 100}) - origin;
+    const QTransform toPanel(right.x() / 100, right.y() / 100, down.x() / 100, down.y() / 100, origin.x(),
+                             origin.y());
+    return toPanel.inverted().map(panelPoint);
+}
+
+std::shared_ptr<mw_SiteBodyText> onlyText(mw_WindowController* window)
+{
+    const std::shared_ptr<mw_Panel> panel = window ? window->currentPanel() : nullptr;
+    if (!panel || panel->sites().size() != 1)
+        return nullptr;
+    return std::dynamic_pointer_cast<mw_SiteBodyText>(panel->sites().front());
+}
+
+// The steps of the Mail Merge assistant, from File > Mail Merge… to Finish with the fixture's records.
+std::vector<JourneyDriver::Step> mergeSteps(const char* shotPrefix)
+{
+    const QString prefix = QLatin1String(shotPrefix);
+    return {
+        {"File > Mail Merge…", [] { return visibleWindow<mw_WindowController>() != nullptr; },
+         [] { choose(visibleWindow<mw_WindowController>(), "runMailMergeAssistant:"); }},
+        {"the assistant asks for the source", [] { return modal<mrg_MergeWizard>() != nullptr; },
+         [] {
+             auto* wizard = modal<mrg_MergeWizard>();
+             auto* file = childWithText<QRadioButton>(
+                 wizard, QStringLiteral("A text file of comma, tab or semicolon separated values"));
+             ASSERT_TRUE(file);
+             file->click();
+             childWithText<QPushButton>(wizard, QStringLiteral("Next"))->click();
+             auto* firstRow = childWithText<QCheckBox>(wizard, QStringLiteral("The first row names the fields"));
+             ASSERT_TRUE(firstRow && firstRow->isVisible());
+             firstRow->click();
+             // Opens the file panel, in whose loop the journey goes on.
+             childWithText<QPushButton>(wizard, QStringLiteral("Choose..."))->click();
+         }},
+        {"the file panel asks for the data file", [] { return modal<QFileDialog>() != nullptr; },
+         [] {
+             answerFilePanel(pwtest::fixturePath(QStringLiteral("merge/ten-addresses.csv")));
+         }},
+        {"the assistant shows the first record",
+         [] {
+             auto* wizard = modal<mrg_MergeWizard>();
+             return wizard && childWithText<QLabel>(wizard, QStringLiteral("Record 1 of 10"));
+         },
+         [prefix] {
+             auto* wizard = modal<mrg_MergeWizard>();
+             EXPECT_TRUE(wizard->problemText().isEmpty()) << wizard->problemText().toStdString();
+             auto* table = wizard->findChild<QTableWidget*>();
+             ASSERT_TRUE(table);
+             ASSERT_EQ(table->rowCount(), 3);
+             EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("Name"));
+             EXPECT_EQ(table->item(0, 1)->text(), addresses()[0].name);
+             EXPECT_EQ(table->item(1, 1)->text(), addresses()[0].street);
+             // The last record, as a person checks the end of the file.
+             childWithText<QPushButton>(wizard, QStringLiteral("Last"))->click();
+             EXPECT_TRUE(childWithText<QLabel>(wizard, QStringLiteral("Record 10 of 10")));
+             EXPECT_EQ(table->item(2, 1)->text(), addresses()[9].city);
+             shoot(wizard, (prefix + QStringLiteral("-merge-assistant")).toUtf8().constData());
+             childWithText<QPushButton>(wizard, QStringLiteral("Finish"))->click();
+         }},
+    };
+}
+
+// Runs the program with the given steps; returns its exit code.
+int runJourney(JourneyDriver& driver, pwtest::FakeDocumentInteraction& interaction)
+{
+    mw_ProgramHooks hooks;
+    hooks.interaction = &interaction;
+    hooks.beforeLaunch = [] {
+        // A person who already answered the usage question, with no update check over the network.
+        pf::UserDefaults& defaults = pf::UserDefaults::standard();
+        defaults.setValue(QString::fromLatin1(mw_UserExperienceRegistry::kUserExperienceRegistry), false);
+        defaults.setValue(QString::fromLatin1(PreferencesDefaultsKeys::kPreferenceAutoCheckUpdateKey), false);
+    };
+    hooks.onLaunched = [&driver] { driver.start(); };
+    char name[] = "plumewick";
+    char* argv[] = {name, nullptr};
+    return RunPlumewick(1, argv, hooks);
+}
+
+// The label cell (0-based, across then down) a point of the printed page lies in, or -1.
+int labelCellAt(const QPointF& point, const QSizeF& paper)
+{
+    // The sheet's grid in points; the sheet is centred on the paper.
+    const double width = 672 * kPointsPerUnit, height = 256 * kPointsPerUnit;
+    const double left = 48 * kPointsPerUnit, top = 128 * kPointsPerUnit, gap = 32 * kPointsPerUnit;
+    const QSizeF sheet = QSizeF(2176, 2816) * kPointsPerUnit;
+    const QPointF origin(std::max(0.0, (paper.width() - sheet.width()) / 2) + left,
+                         std::max(0.0, (paper.height() - sheet.height()) / 2) + top);
+    const QPointF local = point - origin;
+    const int column = int(std::floor(local.x() / (width + gap)));
+    const int row = int(std::floor(local.y() / height));
+    if (column < 0 || column >= kAcross || row < 0 || row >= kDown ||
+        local.x() - column * (width + gap) > width)
+        return -1;
+    return row * kAcross + column;
+}
+
+// Each record's three lines are printed once, all in the label of that record.
+void expectOneLabelPerRecord(const QString& pdfPath)
+{
+    const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(pdfPath);
+    ASSERT_TRUE(pdf && !pdf->isLocked()) << pdfPath.toStdString();
+    ASSERT_EQ(pdf->numPages(), 1);
+    const std::unique_ptr<Poppler::Page> page = pdf->page(0);
+    const QSizeF paper = page->pageSizeF();
+    // Ligatures ("fi") come back as their letters.
+    const QString all = page->text(QRectF()).normalized(QString::NormalizationForm_KC);
+    EXPECT_FALSE(all.contains(QLatin1String("<<"))) << all.toStdString();
+    QSet<int> cells;
+    for (int k = 0; k < int(addresses().size()); ++k) {
+        const Address& address = addresses()[size_t(k)];
+        for (const QString& line : {address.name, address.street, address.city}) {
+            EXPECT_EQ(all.count(line), 1) << line.toStdString();
+            const QList<QRectF> found = page->search(line);
+            ASSERT_EQ(found.size(), 1) << line.toStdString();
+            EXPECT_EQ(labelCellAt(found.front().center(), paper), k) << line.toStdString();
+        }
+        cells.insert(labelCellAt(page->search(address.name).front().center(), paper));
+    }
+    EXPECT_EQ(cells.size(), 10);
+}
+
+TEST(LabelJourney, TenMergedAddressLabelsFromTheWelcomeWindow)
+{
+    pwtest::FakeDocumentInteraction interaction;
+    const QString saved = output(QStringLiteral("Addresses.plwx"));
+    const QString printed = output(QStringLiteral("labels.pdf"));
+    QFile::remove(saved);
+    QFile::remove(printed);
+    interaction.saveLocations.push_back(QUrl::fromLocalFile(saved));
+    interaction.openLocations.push_back({QUrl::fromLocalFile(saved)});
+
+    // The mail program receives the JPEG pictures.
+    QStringList mailed;
+    mw_DocumentCommands::services().mailFiles = [&mailed](const QStringList& files) {
+        for (const QString& file : files) {
+            const QString kept = output(QStringLiteral("mailed-") + QFileInfo(file).fileName());
+            QFile::remove(kept);
+            if (QFile::copy(file, kept))
+                mailed.append(kept);
+        }
+        return !files.isEmpty();
+    };
+
+    std::vector<JourneyDriver::Step> steps{
+        {"the Welcome window shows", [] { return welcomeButton("onDesignFromScratch:") != nullptr; },
+         [] {
+             shoot(visibleWindow<wc_WelcomeWindow>(), "01-welcome");
+             welcomeButton("onDesignFromScratch:")->click();
+         }},
+        {"the project chooser shows the blanks",
+         [] {
+             auto* chooser = visibleWindow<cp_ChooseProjectsController>();
+             return chooser && chooser->findChild<QTreeView*>();
+         },
+         [] {
+             auto* chooser = visibleWindow<cp_ChooseProjectsController>();
+             auto* outline = chooser->findChild<QTreeView*>();
+             QAbstractItemModel* model = outline->model();
+             const QModelIndexList found = model->match(model->index(0, 0), Qt::DisplayRole,
+                                                        QStringLiteral("Labels"), 1,
+                                                        Qt::MatchExactly | Qt::MatchRecursive);
+             ASSERT_EQ(found.size(), 1);
+             outline->scrollTo(found.front());
+             pwtest::click(outline->viewport(), outline->visualRect(found.front()).center());
+         }},
+        {"the labels list the address label",
+         [] {
+             auto* chooser = visibleWindow<cp_ChooseProjectsController>();
+             return chooser && rowOfTitle(*chooser, QStringLiteral("Address Label")) >= 0;
+         },
+         [] {
+             auto* chooser = visibleWindow<cp_ChooseProjectsController>();
+             shoot(chooser, "02-chooser");
+             cp_BrowseView& view = chooser->browseView();
+             const int row = rowOfTitle(*chooser, QStringLiteral("Address Label"));
+             pwtest::doubleClick(view.viewport(), view.itemFrameAtIndex(row).center());
+         }},
+        {"the label window shows", [] { return visibleWindow<mw_WindowController>() != nullptr; },
+         [] {
+             auto* window = visibleWindow<mw_WindowController>();
+             shoot(window, "03-label-window");
+             choose(window, "runDocumentSetup:");
+         }},
+        {"Document Setup offers the label sheets", [] { return modal<ui_DocumentSettings>() != nullptr; },
+         [] {
+             auto* setup = modal<ui_DocumentSettings>();
+             QComboBox* presets = setup->presetBox();
+             ASSERT_TRUE(presets);
+             const int wanted = presets->findText(QLatin1String(kSheetPreset));
+             ASSERT_GE(wanted, 0);
+             // Down the list with the arrow key, as from the keyboard.
+             presets->setFocus();
+             for (int guard = 0; presets->currentIndex() != wanted && guard < presets->count(); ++guard)
+                 press(presets, presets->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
+             ASSERT_EQ(presets->currentIndex(), wanted);
+             shoot(setup, "04-document-setup");
+             setup->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+         }},
+        {"the page is one label of the sheet",
+         [] {
+             auto* window = visibleWindow<mw_WindowController>();
+             return window && !QApplication::activeModalWidget() && window->currentPanel() &&
+                    window->currentPanel()->labelLayout().numberAcross() == kAcross;
+         },
+         [] {
+             auto* window = visibleWindow<mw_WindowController>();
+             EXPECT_EQ(window->currentPanel()->labelLayout().numberDown(), kDown);
+             choose(window, "insertBodyText:");
+         }},
+        {"the new text is selected", [] { return onlyText(visibleWindow<mw_WindowController>()) != nullptr; },
+         [] {
+             auto* window = visibleWindow<mw_WindowController>();
+             const std::shared_ptr<mw_Panel> panel = window->currentPanel();
+             const QPointF centre =
+                 panel->transformPointToPanelFromLegacyPanel(onlyText(window)->placement()->pivot());
+             const QPointF at = viewportPointOfPanelPoint(*window, centre);
+             // The dialogs have closed: the window manager gives the window back the keyboard.
+             QApplication::setActiveWindow(window);
+             clickPage(window->scrollView()->viewport(), at, true);
+         }},
+        {"the text opens for typing",
+         [] {
+             auto* window = visibleWindow<mw_WindowController>();
+             auto* view = window ? window->findChild<mw_BodyTextEditorView*>() : nullptr;
+             return view && view->isVisible();
+         },
+         [] {
+             auto* window = visibleWindow<mw_WindowController>();
+             auto* view = window->findChild<mw_BodyTextEditorView*>();
+             press(view, Qt::Key_A, Qt::ControlModifier);
+             type(view, kFieldText);
+             EXPECT_EQ(view->document()->toPlainText(), kFieldText);
+             shoot(window, "05-typing-fields");
+             // A click beside the page ends the editing.
+             clickPage(window->scrollView()->viewport(), QPointF(4, 4));
+         }},
+        {"the text holds the merge fields",
+         [] {
+             auto* window = visibleWindow<mw_WindowController>();
+             const auto text = onlyText(window);
+             return text && text->text() == kFieldText && !window->findChild<mw_BodyTextEditorView*>();
+         },
+         [] {
+             // The new text box, two inches square, is centred on the one-inch label, so its lines start
+             // above the label's edge: the person drags the text down onto the label.
+             auto* window = visibleWindow<mw_WindowController>();
+             shoot(window, "06-fields-typed");
+             choose(window, "selectAll:");
+             const std::shared_ptr<mw_Panel> panel = window->currentPanel();
+             const QPointF from = panel->placement().center();
+             dragPage(window->scrollView()->viewport(), viewportPointOfPanelPoint(*window, from),
+                      viewportPointOfPanelPoint(*window, from + QPointF(0, kTextDrop)));
+         }},
+        {"the text lies on the label",
+         [] {
+             auto* window = visibleWindow<mw_WindowController>();
+             const auto text = onlyText(window);
+             if (!text)
+                 return false;
+             const std::shared_ptr<mw_Panel> panel = window->currentPanel();
+             const double y = panel->transformPointToPanelFromLegacyPanel(text->placement()->pivot()).y();
+             return std::abs(y - panel->placement().center().y() - kTextDrop) < 8;
+         },
+         [] { shoot(visibleWindow<mw_WindowController>(), "07-fields-on-the-label"); }},
+    };
+    for (JourneyDriver::Step& step : mergeSteps("08"))
+        steps.push_back(std::move(step));
+    const std::vector<JourneyDriver::Step> rest{
+        {"the assistant has finished, File > Save As…",
+         [] { return visibleWindow<mw_WindowController>() && !QApplication::activeModalWidget(); },
+         [] {
+             auto* window = visibleWindow<mw_WindowController>();
+             shoot(window, "09-merged");
+             choose(window, "saveDocumentAs:");
+         }},
+        {"the project is saved",
+         [saved] {
+             auto* window = visibleWindow<mw_WindowController>();
+             return window && QFileInfo::exists(saved) && !window->document()->isDocumentEdited();
+         },
+         [saved] {
+             choose(visibleWindow<mw_WindowController>(), "performClose:");
+         }},
+        {"the window closes and the Welcome window comes back",
+         [] { return !visibleWindow<mw_WindowController>() && welcomeButton("onOpenFile:") != nullptr; },
+         [] { welcomeButton("onOpenFile:")->click(); }},
+        {"the saved project opens",
+         [saved] {
+             auto* window = visibleWindow<mw_WindowController>();
+             return window && window->document() && window->document()->fileUrl().toLocalFile() == saved;
+         },
+         [] {
+             auto* window = visibleWindow<mw_WindowController>();
+             QApplication::setActiveWindow(window);
+             shoot(window, "10-reopened");
+             const std::shared_ptr<mw_Panel> panel = window->currentPanel();
+             ASSERT_TRUE(panel);
+             EXPECT_EQ(panel->labelLayout().numberAcross(), kAcross);
+             EXPECT_EQ(panel->labelLayout().numberDown(), kDown);
+             const auto text = onlyText(window);
+             ASSERT_TRUE(text);
+             EXPECT_EQ(text->text(), kFieldText);
+         }},
+    };
+    for (const JourneyDriver::Step& step : rest)
+        steps.push_back(step);
+    // The project file keeps no merge data: the person picks the file again before printing.
+    for (JourneyDriver::Step& step : mergeSteps("11"))
+        steps.push_back(std::move(step));
+    const std::vector<JourneyDriver::Step> printing{
+        {"File > Print…", [] { return visibleWindow<mw_WindowController>() && !QApplication::activeModalWidget(); },
+         [] { choose(visibleWindow<mw_WindowController>(), "printDocument:"); }},
+        {"the print panel shows", [] { return modal<prn_PrintPanel>() != nullptr; },
+         [] {
+             auto* panel = modal<prn_PrintPanel>();
+             panel->printerBox()->setCurrentIndex(panel->printerBox()->findText(prn_PrintPanel::saveAsPdfTitle()));
+             auto* fill = childWithText<QCheckBox>(panel, QStringLiteral("Fill the sheet"));
+             ASSERT_TRUE(fill);
+             if (fill->isChecked())
+                 fill->click();
+             shoot(panel, "12-print-panel");
+             // OK asks where the PDF goes, in a file panel whose loop the journey goes on in.
+             panel->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+         }},
+        {"the file panel asks where the PDF goes", [] { return modal<QFileDialog>() != nullptr; },
+         [printed] {
+             answerFilePanel(printed);
+         }},
+        {"the sheet is printed",
+         [printed] { return !QApplication::activeModalWidget() && QFileInfo(printed).size() > 0; },
+         [printed] {
+             expectOneLabelPerRecord(printed);
+             choose(visibleWindow<mw_WindowController>(), "runSendViaEmailJPEG:");
+         }},
+        {"the label goes out as a JPEG picture", [&mailed] { return !mailed.isEmpty(); },
+         [&mailed] {
+             ASSERT_EQ(mailed.size(), 1);
+             const QImage picture(mailed.front());
+             ASSERT_FALSE(picture.isNull());
+             EXPECT_EQ(QImageReader(mailed.front()).format(), "jpeg");
+             // The text is drawn: dark letters on the light background.
+             int dark = 0;
+             for (int y = 0; y < picture.height(); y += 2)
+                 for (int x = 0; x < picture.width(); x += 2)
+                     dark += qGray(picture.pixel(x, y)) < 64;
+             EXPECT_GT(dark, 100);
+             auto* window = visibleWindow<mw_WindowController>();
+             shoot(window, "13-printed");
+             choose(window, "performClose:");
+         }},
+        {"the window closes", [] { return !visibleWindow<mw_WindowController>(); },
+         [] { QCoreApplication::exit(0); }},
+    };
+    for (const JourneyDriver::Step& step : printing)
+        steps.push_back(step);
+
+    JourneyDriver driver(std::move(steps), 60000);
+    EXPECT_EQ(runJourney(driver, interaction), 0);
+    EXPECT_TRUE(driver.failedStep().isEmpty()) << "waited in vain: " << driver.failedStep().toStdString();
+    EXPECT_TRUE(driver.finished());
+    mw_DocumentCommands::services().mailFiles = nullptr;
+}
+
+} // namespace
