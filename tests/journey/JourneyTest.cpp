@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <poppler-qt6.h>
 
 #include <QAbstractItemModel>
@@ -15,6 +17,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -330,6 +333,38 @@ DesignLook lookOf(const mw_Document& document)
     return looks;
 }
 
+// The panel drawn as the workspace draws it, at 72 pixels per inch.
+QImage pageOnScreen(const mw_Panel& panel)
+{
+    constexpr double kPixelsPerUnit = 72.0 / 256;
+    const QRectF area = panel.placement();
+    QImage image(QSize(int(area.width() * kPixelsPerUnit), int(area.height() * kPixelsPerUnit)),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(kPixelsPerUnit, kPixelsPerUnit);
+    painter.translate(-area.topLeft());
+    panel.draw(painter);
+    return image;
+}
+
+// Pixels within a small distance of the colour.
+int colouredPixels(const QImage& image, const QColor& colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (std::abs(qRed(pixel) - colour.red()) + std::abs(qGreen(pixel) - colour.green()) +
+                    std::abs(qBlue(pixel) - colour.blue()) <
+                60)
+                ++count;
+        }
+    }
+    return count;
+}
+
 const mw_SiteBodyText* textSiteWith(const mw_Document& document, const QString& text, int* panelIndex)
 {
     for (size_t p = 0; p < document.panels().size(); ++p) {
@@ -600,7 +635,13 @@ TEST(Journey, FoldedCardDesignedSavedReopenedPrintedAndExported)
          }},
         clickOnTheEmptyPage("the text is done"),
         {"the front holds the formatted text",
-         [] { return !openTextEditor(documentWindow()); },
+         [] {
+             // The editor hands the site back (shown again) once its closing turn has run.
+             if (!activeDocumentWindow() || openTextEditor(documentWindow()))
+                 return false;
+             const mw_SiteBodyText* text = textSiteWith(*documentWindow()->document(), kFrontText, nullptr);
+             return text && !text->hidden();
+         },
          [] {
              mw_WindowController* window = documentWindow();
              const mw_SiteBodyText* text = textSiteWith(*window->document(), kFrontText, nullptr);
@@ -609,6 +650,10 @@ TEST(Journey, FoldedCardDesignedSavedReopenedPrintedAndExported)
              EXPECT_EQ(look.fontFamily, kFontFamily);
              EXPECT_EQ(look.fontSize, kFontSize);
              EXPECT_EQ(look.colour, kTextColour);
+             // The page as the workspace draws it shows the words: 36 pt letters in the text's colour
+             // cover far more than a stray mark would (about 1500 pixels here).
+             EXPECT_GT(colouredPixels(pageOnScreen(*window->currentPanel()), kTextColour), 800)
+                 << "the committed text shows on the page";
          }},
     });
 
