@@ -281,6 +281,9 @@ struct SiteLook
     QColor colour;
     QByteArray effect;
     QString graphic;
+    // The site's colour codes and whether it shows its default colours instead.
+    bool defaultColours = false;
+    std::vector<int> colourCodes;
 
     bool operator==(const SiteLook&) const = default;
 };
@@ -288,11 +291,15 @@ struct SiteLook
 std::ostream& operator<<(std::ostream& out, const SiteLook& look)
 {
     const Placement& p = look.placement;
-    return out << "type " << look.type << " at " << p.pivot.x << "," << p.pivot.y << " " << p.length << "x"
+    out << "type " << look.type << " at " << p.pivot.x << "," << p.pivot.y << " " << p.length << "x"
                << p.breadth << " angle " << p.baselineAngle << " text \"" << look.text.toStdString() << "\" "
                << look.fontFamily.toStdString() << " " << look.fontSize << " "
                << look.colour.name().toStdString() << " graphic " << look.graphic.toStdString()
-               << " effect " << look.effect.toHex().toStdString();
+               << " effect " << look.effect.toHex().toStdString() << " default colours "
+               << look.defaultColours << " codes";
+    for (const int code : look.colourCodes)
+        out << " " << code;
+    return out;
 }
 
 SiteLook lookOf(const mw_Site& site)
@@ -317,8 +324,12 @@ SiteLook lookOf(const mw_Site& site)
     if (look.type == mw_Site::kBasicShape || look.type == mw_Site::kFill)
         look.effect = site.siteRef()->GetEffect().Archive();
     look.graphic = site.exProperty(QStringLiteral("graphicPath")).toString();
+    const SiteStruct& record = site.siteRef()->GetSiteStruct();
+    look.defaultColours = (record.internalStatus & SSite::kDefaultColors) != 0;
+    look.colourCodes.assign(record.colors.begin(), record.colors.end());
     return look;
 }
+
 
 using DesignLook = std::vector<std::vector<SiteLook>>;
 
