@@ -37,6 +37,7 @@
 #include "collections/gg_GraphicsGrabberController.h"
 #include "collections/gg_ItemListModel.h"
 #include "collections/col_Item.h"
+#include "collections/ik_BrowseModel.h"
 #include "collections/ik_BrowseView.h"
 #include "document/mw_Document.h"
 #include "document/mw_DocumentCommands.h"
@@ -376,6 +377,27 @@ int colouredPixels(const QImage& image, const QColor& colour)
     return count;
 }
 
+// Thumbnails are made in the background: every listed item has its picture (or its failed attempt).
+bool thumbnailsArrived(const ik_BrowseModel& model)
+{
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex index = model.index(row);
+        (void)model.data(index, Qt::DecorationRole); // starts a load not yet asked for
+        if (!model.data(index, ik_BrowseModel::ImageReadyRole).toBool())
+            return false;
+    }
+    return true;
+}
+
+// The number of listed items whose picture arrived.
+int thumbnailsShown(const ik_BrowseModel& model)
+{
+    int shown = 0;
+    for (int row = 0; row < model.rowCount(); ++row)
+        shown += model.data(model.index(row), Qt::DecorationRole).value<QImage>().isNull() ? 0 : 1;
+    return shown;
+}
+
 const mw_SiteBodyText* textSiteWith(const mw_Document& document, const QString& text, int* panelIndex)
 {
     for (size_t p = 0; p < document.panels().size(); ++p) {
@@ -689,14 +711,15 @@ TEST(Journey, FoldedCardDesignedSavedReopenedPrintedAndExported)
              auto* browser = visibleWindow<gg_GraphicsBrowserController>();
              if (!browser)
                  return false;
-             for (const auto& item : browser->itemsModel().arrangedItems()) {
-                 if (item->name() == QLatin1String("Sun"))
-                     return true;
-             }
-             return false;
+             bool listed = false;
+             for (const auto& item : browser->itemsModel().arrangedItems())
+                 listed = listed || item->name() == QLatin1String("Sun");
+             return listed && thumbnailsArrived(browser->itemsModel());
          },
          [] {
              auto* browser = visibleWindow<gg_GraphicsBrowserController>();
+             EXPECT_EQ(thumbnailsShown(browser->itemsModel()), browser->itemsModel().rowCount())
+                 << "every clip art shows its picture";
              shoot(browser, "07-clip-art");
              const auto& items = browser->itemsModel().arrangedItems();
              int row = 0;
@@ -720,10 +743,13 @@ TEST(Journey, FoldedCardDesignedSavedReopenedPrintedAndExported)
         {"the shape picker shows the shapes",
          [] {
              auto* picker = qobject_cast<gg_GraphicsGrabberController*>(QApplication::activeModalWidget());
-             return picker && !picker->itemsModel().arrangedItems().isEmpty();
+             return picker && !picker->itemsModel().arrangedItems().isEmpty() &&
+                    thumbnailsArrived(picker->itemsModel());
          },
          [] {
              auto* picker = qobject_cast<gg_GraphicsGrabberController*>(QApplication::activeModalWidget());
+             EXPECT_EQ(thumbnailsShown(picker->itemsModel()), picker->itemsModel().rowCount())
+                 << "every shape shows its picture";
              shoot(picker, "08-shapes");
              const auto& items = picker->itemsModel().arrangedItems();
              int row = 0;
