@@ -54,7 +54,8 @@ HORef<SSite> constructModelSite(uint16_t kind, uint16_t status, APoint pivot, ui
     }
     HORef<SSite> handle(site);
     SiteStruct& record = site->GetSiteStruct();
-    record.internalStatus = status;
+    // Added to what the kind's constructor set: a graphic starts in its default colours (0x8000).
+    record.internalStatus = uint16_t(record.internalStatus | status);
     record.placement.pivot = pivot;
     record.placement.length = length;
     record.placement.breadth = breadth;

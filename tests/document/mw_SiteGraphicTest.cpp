@@ -72,6 +72,9 @@ TEST(SiteGraphic, FilesInsideTheCollectionAreLinkedOthersCopied)
     EXPECT_EQ(model.GetGraphic().category, 246) << "PNG";
     EXPECT_EQ(model.GetGraphic().refType, 1);
     EXPECT_TRUE(model.GetSiteStruct().internalStatus & SSite::kBitmapGraphic);
+    // The graphic starts in its default colours, as a reopened document reads it back.
+    EXPECT_TRUE(model.GetSiteStruct().internalStatus & SSite::kDefaultColors);
+    EXPECT_EQ(model.GetGraphic().polyColorBits & GraphicStruct::kMapThroughTable, 0);
     EXPECT_EQ(model.GetSiteStruct().alignment, 255);
 
     QTemporaryDir elsewhere;

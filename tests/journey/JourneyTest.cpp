@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <poppler-qt6.h>
 
 #include <QAbstractItemModel>
@@ -15,6 +17,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -34,6 +37,7 @@
 #include "collections/gg_GraphicsGrabberController.h"
 #include "collections/gg_ItemListModel.h"
 #include "collections/col_Item.h"
+#include "collections/ik_BrowseModel.h"
 #include "collections/ik_BrowseView.h"
 #include "document/mw_Document.h"
 #include "document/mw_DocumentCommands.h"
@@ -278,6 +282,9 @@ struct SiteLook
     QColor colour;
     QByteArray effect;
     QString graphic;
+    // The site's colour codes and whether it shows its default colours instead.
+    bool defaultColours = false;
+    std::vector<int> colourCodes;
 
     bool operator==(const SiteLook&) const = default;
 };
@@ -285,11 +292,15 @@ struct SiteLook
 std::ostream& operator<<(std::ostream& out, const SiteLook& look)
 {
     const Placement& p = look.placement;
-    return out << "type " << look.type << " at " << p.pivot.x << "," << p.pivot.y << " " << p.length << "x"
+    out << "type " << look.type << " at " << p.pivot.x << "," << p.pivot.y << " " << p.length << "x"
                << p.breadth << " angle " << p.baselineAngle << " text \"" << look.text.toStdString() << "\" "
                << look.fontFamily.toStdString() << " " << look.fontSize << " "
                << look.colour.name().toStdString() << " graphic " << look.graphic.toStdString()
-               << " effect " << look.effect.toHex().toStdString();
+               << " effect " << look.effect.toHex().toStdString() << " default colours "
+               << look.defaultColours << " codes";
+    for (const int code : look.colourCodes)
+        out << " " << code;
+    return out;
 }
 
 SiteLook lookOf(const mw_Site& site)
@@ -314,8 +325,12 @@ SiteLook lookOf(const mw_Site& site)
     if (look.type == mw_Site::kBasicShape || look.type == mw_Site::kFill)
         look.effect = site.siteRef()->GetEffect().Archive();
     look.graphic = site.exProperty(QStringLiteral("graphicPath")).toString();
+    const SiteStruct& record = site.siteRef()->GetSiteStruct();
+    look.defaultColours = (record.internalStatus & SSite::kDefaultColors) != 0;
+    look.colourCodes.assign(record.colors.begin(), record.colors.end());
     return look;
 }
+
 
 using DesignLook = std::vector<std::vector<SiteLook>>;
 
@@ -328,6 +343,59 @@ DesignLook lookOf(const mw_Document& document)
             looks.back().push_back(lookOf(*site));
     }
     return looks;
+}
+
+// The panel drawn as the workspace draws it, at 72 pixels per inch.
+QImage pageOnScreen(const mw_Panel& panel)
+{
+    constexpr double kPixelsPerUnit = 72.0 / 256;
+    const QRectF area = panel.placement();
+    QImage image(QSize(int(area.width() * kPixelsPerUnit), int(area.height() * kPixelsPerUnit)),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(kPixelsPerUnit, kPixelsPerUnit);
+    painter.translate(-area.topLeft());
+    panel.draw(painter);
+    return image;
+}
+
+// Pixels within a small distance of the colour.
+int colouredPixels(const QImage& image, const QColor& colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (std::abs(qRed(pixel) - colour.red()) + std::abs(qGreen(pixel) - colour.green()) +
+                    std::abs(qBlue(pixel) - colour.blue()) <
+                60)
+                ++count;
+        }
+    }
+    return count;
+}
+
+// Thumbnails are made in the background: every listed item has its picture (or its failed attempt).
+bool thumbnailsArrived(const ik_BrowseModel& model)
+{
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex index = model.index(row);
+        (void)model.data(index, Qt::DecorationRole); // starts a load not yet asked for
+        if (!model.data(index, ik_BrowseModel::ImageReadyRole).toBool())
+            return false;
+    }
+    return true;
+}
+
+// The number of listed items whose picture arrived.
+int thumbnailsShown(const ik_BrowseModel& model)
+{
+    int shown = 0;
+    for (int row = 0; row < model.rowCount(); ++row)
+        shown += model.data(model.index(row), Qt::DecorationRole).value<QImage>().isNull() ? 0 : 1;
+    return shown;
 }
 
 const mw_SiteBodyText* textSiteWith(const mw_Document& document, const QString& text, int* panelIndex)
@@ -600,7 +668,13 @@ TEST(Journey, FoldedCardDesignedSavedReopenedPrintedAndExported)
          }},
         clickOnTheEmptyPage("the text is done"),
         {"the front holds the formatted text",
-         [] { return !openTextEditor(documentWindow()); },
+         [] {
+             // The editor hands the site back (shown again) once its closing turn has run.
+             if (!activeDocumentWindow() || openTextEditor(documentWindow()))
+                 return false;
+             const mw_SiteBodyText* text = textSiteWith(*documentWindow()->document(), kFrontText, nullptr);
+             return text && !text->hidden();
+         },
          [] {
              mw_WindowController* window = documentWindow();
              const mw_SiteBodyText* text = textSiteWith(*window->document(), kFrontText, nullptr);
@@ -609,6 +683,10 @@ TEST(Journey, FoldedCardDesignedSavedReopenedPrintedAndExported)
              EXPECT_EQ(look.fontFamily, kFontFamily);
              EXPECT_EQ(look.fontSize, kFontSize);
              EXPECT_EQ(look.colour, kTextColour);
+             // The page as the workspace draws it shows the words: 36 pt letters in the text's colour
+             // cover far more than a stray mark would (about 1500 pixels here).
+             EXPECT_GT(colouredPixels(pageOnScreen(*window->currentPanel()), kTextColour), 800)
+                 << "the committed text shows on the page";
          }},
     });
 
@@ -633,14 +711,15 @@ TEST(Journey, FoldedCardDesignedSavedReopenedPrintedAndExported)
              auto* browser = visibleWindow<gg_GraphicsBrowserController>();
              if (!browser)
                  return false;
-             for (const auto& item : browser->itemsModel().arrangedItems()) {
-                 if (item->name() == QLatin1String("Sun"))
-                     return true;
-             }
-             return false;
+             bool listed = false;
+             for (const auto& item : browser->itemsModel().arrangedItems())
+                 listed = listed || item->name() == QLatin1String("Sun");
+             return listed && thumbnailsArrived(browser->itemsModel());
          },
          [] {
              auto* browser = visibleWindow<gg_GraphicsBrowserController>();
+             EXPECT_EQ(thumbnailsShown(browser->itemsModel()), browser->itemsModel().rowCount())
+                 << "every clip art shows its picture";
              shoot(browser, "07-clip-art");
              const auto& items = browser->itemsModel().arrangedItems();
              int row = 0;
@@ -664,10 +743,13 @@ TEST(Journey, FoldedCardDesignedSavedReopenedPrintedAndExported)
         {"the shape picker shows the shapes",
          [] {
              auto* picker = qobject_cast<gg_GraphicsGrabberController*>(QApplication::activeModalWidget());
-             return picker && !picker->itemsModel().arrangedItems().isEmpty();
+             return picker && !picker->itemsModel().arrangedItems().isEmpty() &&
+                    thumbnailsArrived(picker->itemsModel());
          },
          [] {
              auto* picker = qobject_cast<gg_GraphicsGrabberController*>(QApplication::activeModalWidget());
+             EXPECT_EQ(thumbnailsShown(picker->itemsModel()), picker->itemsModel().rowCount())
+                 << "every shape shows its picture";
              shoot(picker, "08-shapes");
              const auto& items = picker->itemsModel().arrangedItems();
              int row = 0;
