@@ -80,6 +80,13 @@ void mw_BasicShapeEditor::followWindow()
         connect(host, &mw_Document::currentPanelChanged, this, [this] { commitEditing(); });
 }
 
+void mw_BasicShapeEditor::completeOrderingOut()
+{
+    // Jumping to its end finishes the turn, which gives the site back its look.
+    if (mAnimation && mAnimation->state() == QAbstractAnimation::Running)
+        mAnimation->setCurrentTime(mAnimation->totalDuration());
+}
+
 void mw_BasicShapeEditor::deactivate()
 {
     endEditSession();

@@ -32,6 +32,7 @@ public:
     // Starts editing over the window's page; false (reported) without a window, a site or a panel.
     bool activateInView(mw_WindowController* window);
     void deactivate() override;
+    void completeOrderingOut() override;
 
     [[nodiscard]] mw_BasicShapeEditorView* view() const { return mView; }
     [[nodiscard]] mw_BasicShapeEditPanelController* editPanelController() const

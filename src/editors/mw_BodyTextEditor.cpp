@@ -126,6 +126,13 @@ void mw_BodyTextEditor::endEditSession()
     mUndoPlacement.reset();
 }
 
+void mw_BodyTextEditor::completeOrderingOut()
+{
+    // Jumping to its end finishes the turn, which gives the site back its look.
+    if (mAnimation && mAnimation->state() == QAbstractAnimation::Running)
+        mAnimation->setCurrentTime(mAnimation->totalDuration());
+}
+
 void mw_BodyTextEditor::deactivate()
 {
     endEditSession();

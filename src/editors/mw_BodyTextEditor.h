@@ -71,6 +71,8 @@ protected:
     virtual void configureEditorView(mw_BodyTextEditorView* view);
 
     bool commitEditingContent() override;
+
+    void completeOrderingOut() override;
     void discardEditingContent() override;
 
 private:

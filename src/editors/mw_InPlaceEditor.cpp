@@ -61,8 +61,10 @@ void mw_InPlaceEditor::endEditSession()
 bool mw_InPlaceEditor::commitEditing()
 {
     const bool committed = commitEditingContent();
-    if (mIsInEditSession)
+    if (mIsInEditSession) {
         deactivate();
+        completeOrderingOut();
+    }
     return committed;
 }
 

@@ -83,6 +83,9 @@ signals:
 protected:
     // What commitEditing and discardEditing do with the kind's own work before deactivating.
     virtual bool commitEditingContent() { return true; }
+    // Ends a turn back that deactivating started, at once: whoever committed (a save) must find the site
+    // with its own look again, not hidden or upright for editing.
+    virtual void completeOrderingOut() {}
     virtual void discardEditingContent() {}
     // Kinds call this when their view has ordered out: the editor is finished.
     void finish();

@@ -383,7 +383,8 @@ TEST_F(BodyTextEditorTest, ChoosingFromTheFormatPanelsListsKeepsTheEdit)
     clickElsewhere(*view);
     flushDeletes();
     EXPECT_FALSE(openEditor());
-    EXPECT_EQ(text->formattedText().document()->begin().begin().fragment().charFormat().fontPointSize(), 36.0);
+    EXPECT_EQ(text->formattedText().document()->begin().begin().fragment().charFormat().fontPointSize(),
+              36.0);
 }
 
 TEST_F(BodyTextEditorTest, ScreenshotOfTheEditorWithItsPanel)
@@ -504,6 +505,24 @@ TEST_F(BodyTextEditorTest, AnimatedSessionTurnsTheTextAndBack)
     EXPECT_FALSE(watched) << "the editor is gone once it has turned back";
     EXPECT_EQ(turned->placement()->placement().baselineAngle, 49152);
     EXPECT_FALSE(turned->hidden());
+}
+
+TEST_F(BodyTextEditorTest, CommittingForASaveGivesTheSiteItsLookAtOnce)
+{
+    mw_InPlaceEditor::setAnimationsEnabledByDefault(true);
+    auto turned = addText(*panel, QStringLiteral("Saved"), QPoint(-600, -600), QSize(512, 256), 49152);
+    mw_BodyTextEditor* editor = edit(turned);
+    ASSERT_TRUE(editor);
+    wait(600);
+    typeText(*editor->view(), QStringLiteral("!"));
+    // A save commits every editor and writes the document straight after, while the turn back would
+    // still be running.
+    EXPECT_TRUE(document->commitEditing());
+    EXPECT_EQ(turned->text(), QStringLiteral("Saved!"));
+    EXPECT_FALSE(turned->hidden()) << "a saved text would stay invisible";
+    EXPECT_EQ(turned->placement()->placement().baselineAngle, 49152);
+    EXPECT_EQ(turned->placement()->presentation(), mw_Placement::kSolid);
+    flushDeletes();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include <poppler-qt6.h>
 
@@ -293,11 +294,10 @@ std::ostream& operator<<(std::ostream& out, const SiteLook& look)
 {
     const Placement& p = look.placement;
     out << "type " << look.type << " at " << p.pivot.x << "," << p.pivot.y << " " << p.length << "x"
-               << p.breadth << " angle " << p.baselineAngle << " text \"" << look.text.toStdString() << "\" "
-               << look.fontFamily.toStdString() << " " << look.fontSize << " "
-               << look.colour.name().toStdString() << " graphic " << look.graphic.toStdString()
-               << " effect " << look.effect.toHex().toStdString() << " default colours "
-               << look.defaultColours << " codes";
+        << p.breadth << " angle " << p.baselineAngle << " text \"" << look.text.toStdString() << "\" "
+        << look.fontFamily.toStdString() << " " << look.fontSize << " " << look.colour.name().toStdString()
+        << " graphic " << look.graphic.toStdString() << " effect " << look.effect.toHex().toStdString()
+        << " default colours " << look.defaultColours << " codes";
     for (const int code : look.colourCodes)
         out << " " << code;
     return out;
@@ -330,7 +330,6 @@ SiteLook lookOf(const mw_Site& site)
     look.colourCodes.assign(record.colors.begin(), record.colors.end());
     return look;
 }
-
 
 using DesignLook = std::vector<std::vector<SiteLook>>;
 
@@ -436,14 +435,16 @@ std::vector<Step> doubleClickOnTheSelection()
         return [at, type, buttons] { mouse(pageViewport(*documentWindow()), type, *at, buttons); };
     };
     return {
-        {"the selection is pressed", [] { return activeDocumentWindow() && documentWindow()->lastSelectedSite(); },
+        {"the selection is pressed",
+         [] { return activeDocumentWindow() && documentWindow()->lastSelectedSite(); },
          [at, send] {
              mw_WindowController* window = documentWindow();
              *at = siteCentreOnScreen(*window, *window->lastSelectedSite());
              send(QEvent::MouseButtonPress, Qt::LeftButton)();
          }},
         {"the selection is released", [] { return true; }, send(QEvent::MouseButtonRelease, {})},
-        {"the selection is pressed again", [] { return true; }, send(QEvent::MouseButtonDblClick, Qt::LeftButton)},
+        {"the selection is pressed again", [] { return true; },
+         send(QEvent::MouseButtonDblClick, Qt::LeftButton)},
         {"the double click ends", [] { return true; }, send(QEvent::MouseButtonRelease, {})},
     };
 }
@@ -452,7 +453,8 @@ std::vector<Step> doubleClickOnTheSelection()
 std::vector<Step> textSteps(Journey& j, const QString& text, const char* shotName)
 {
     std::vector<Step> steps = {
-        {"the page is ready for a text", [] { return activeDocumentWindow() && !openTextEditor(documentWindow()); },
+        {"the page is ready for a text",
+         [] { return activeDocumentWindow() && !openTextEditor(documentWindow()); },
          [&j] {
              mw_WindowController* window = documentWindow();
              j.sitesBefore = window->currentPanel()->sites().size();
@@ -467,32 +469,33 @@ std::vector<Step> textSteps(Journey& j, const QString& text, const char* shotNam
     };
     for (Step& step : doubleClickOnTheSelection())
         steps.push_back(std::move(step));
-    steps.insert(steps.end(), {
-        {"the text is edited in place",
-         [] { return activeDocumentWindow() && openTextEditor(documentWindow()); },
-         [text] {
-             mw_WindowController* window = documentWindow();
-             mw_BodyTextEditorView* view = openTextEditor(window)->view();
-             ASSERT_EQ(QApplication::focusWidget(), view) << "the text takes the keyboard";
-             chooseMenuItem(window, QStringLiteral("Edit"), QStringLiteral("Select All"));
-             typeText(view, text);
-             EXPECT_EQ(view->document()->toPlainText(), text);
-         }},
-        {"the text shows its format panel",
-         [] {
-             mw_BodyTextEditor* editor = openTextEditor(documentWindow());
-             if (!editor || !editor->editPanelController()->isVisible())
-                 return false;
-             // Once it has faded in.
-             const auto* fade =
-                 qobject_cast<QGraphicsOpacityEffect*>(editor->editPanelController()->graphicsEffect());
-             return !fade || fade->opacity() >= 1.0;
-         },
-         [shotName] {
-             mw_WindowController* window = documentWindow();
-             shoot(window, shotName);
-         }},
-    });
+    steps.insert(steps.end(),
+                 {
+                     {"the text is edited in place",
+                      [] { return activeDocumentWindow() && openTextEditor(documentWindow()); },
+                      [text] {
+                          mw_WindowController* window = documentWindow();
+                          mw_BodyTextEditorView* view = openTextEditor(window)->view();
+                          ASSERT_EQ(QApplication::focusWidget(), view) << "the text takes the keyboard";
+                          chooseMenuItem(window, QStringLiteral("Edit"), QStringLiteral("Select All"));
+                          typeText(view, text);
+                          EXPECT_EQ(view->document()->toPlainText(), text);
+                      }},
+                     {"the text shows its format panel",
+                      [] {
+                          mw_BodyTextEditor* editor = openTextEditor(documentWindow());
+                          if (!editor || !editor->editPanelController()->isVisible())
+                              return false;
+                          // Once it has faded in.
+                          const auto* fade = qobject_cast<QGraphicsOpacityEffect*>(
+                              editor->editPanelController()->graphicsEffect());
+                          return !fade || fade->opacity() >= 1.0;
+                      },
+                      [shotName] {
+                          mw_WindowController* window = documentWindow();
+                          shoot(window, shotName);
+                      }},
+                 });
     return steps;
 }
 
@@ -511,12 +514,19 @@ Step clickOnTheEmptyPage(const char* name)
 std::vector<Step> dragSteps(Journey& j, const char* name, uint32_t grab, QPointF by)
 {
     auto from = std::make_shared<QPointF>();
+    auto seen = std::make_shared<std::optional<QPointF>>();
     const QString what = QString::fromLatin1(name);
     return {
+        // The handle stays where it is for two looks in a row: the window is done laying out.
         {what + QStringLiteral(": the handle shows"),
-         [&j, grab] {
+         [&j, grab, seen] {
              mw_WindowController* window = documentWindow();
-             return window && window->lastSelectedSite() == j.shape && handle(*window, grab).has_value();
+             if (!window || window->lastSelectedSite() != j.shape)
+                 return false;
+             const std::optional<QPointF> now = handle(*window, grab);
+             const bool still = now && *seen && **seen == *now;
+             *seen = now;
+             return still;
          },
          [from, grab] {
              mw_WindowController* window = documentWindow();
@@ -525,7 +535,11 @@ std::vector<Step> dragSteps(Journey& j, const char* name, uint32_t grab, QPointF
              mouse(view, QEvent::MouseMove, *from, Qt::NoButton);
              mouse(view, QEvent::MouseButtonPress, *from, Qt::LeftButton);
          }},
-        {what + QStringLiteral(": dragging"), [] { return true; },
+        {what + QStringLiteral(": dragging"),
+         [] {
+             mw_WindowController* window = documentWindow();
+             return window && window->placementTracker() && window->placementTracker()->isTracking();
+         },
          [from, by] {
              QWidget* view = pageViewport(*documentWindow());
              mouse(view, QEvent::MouseMove, *from + by / 2, Qt::LeftButton);
@@ -611,8 +625,7 @@ TEST(Journey, FoldedCardDesignedSavedReopenedPrintedAndExported)
              const int row = rowOfTitle(*chooser, QStringLiteral("Folded Card"));
              pwtest::doubleClick(view.viewport(), view.itemFrameAtIndex(row).center());
          }},
-        {"the document window shows",
-         [] { return documentWindow() && !visibleWindow<wc_WelcomeWindow>(); },
+        {"the document window shows", [] { return documentWindow() && !visibleWindow<wc_WelcomeWindow>(); },
          [] {
              mw_WindowController* window = documentWindow();
              shoot(window, "03-document");
@@ -697,12 +710,14 @@ TEST(Journey, FoldedCardDesignedSavedReopenedPrintedAndExported)
              j.sitesBefore = documentWindow()->currentPanel()->sites().size();
              chooseMenuItem(documentWindow(), QStringLiteral("Insert"), QStringLiteral("Graphic…"));
          }},
-        {"the clip-art browser shows", [] { return visibleWindow<gg_GraphicsBrowserController>() != nullptr; },
+        {"the clip-art browser shows",
+         [] { return visibleWindow<gg_GraphicsBrowserController>() != nullptr; },
          [] {
              auto* browser = visibleWindow<gg_GraphicsBrowserController>();
              QTreeView& outline = browser->outlineView();
-             const QModelIndexList found = outline.model()->match(
-                 outline.model()->index(0, 0), Qt::DisplayRole, QStringLiteral("Nature"), 1, Qt::MatchExactly);
+             const QModelIndexList found =
+                 outline.model()->match(outline.model()->index(0, 0), Qt::DisplayRole,
+                                        QStringLiteral("Nature"), 1, Qt::MatchExactly);
              ASSERT_EQ(found.size(), 1);
              pwtest::click(outline.viewport(), outline.visualRect(found.front()).center());
          }},
@@ -734,7 +749,8 @@ TEST(Journey, FoldedCardDesignedSavedReopenedPrintedAndExported)
              return window && window->currentPanel()->sites().size() == j.sitesBefore + 1;
          },
          [&j] {
-             EXPECT_FALSE(visibleWindow<gg_GraphicsBrowserController>()) << "the browser goes once it is used";
+             EXPECT_FALSE(visibleWindow<gg_GraphicsBrowserController>())
+                 << "the browser goes once it is used";
              const auto& sites = documentWindow()->currentPanel()->sites();
              EXPECT_EQ(sites.back()->siteType(), mw_Site::kGraphic);
              j.sitesBefore = sites.size();
@@ -874,7 +890,8 @@ TEST(Journey, FoldedCardDesignedSavedReopenedPrintedAndExported)
                      EXPECT_EQ(reopened[p][s], j.saved[p][s]) << "panel " << p << " site " << s;
              }
              int inside = -1;
-             ASSERT_TRUE(textSiteWith(*window->document(), kInsideText, &inside));
+             const mw_SiteBodyText* insideText = textSiteWith(*window->document(), kInsideText, &inside);
+             ASSERT_TRUE(insideText);
              EXPECT_GT(inside, 0);
          }},
         // 5. Print to a PDF file through the print panel.
@@ -917,7 +934,8 @@ TEST(Journey, FoldedCardDesignedSavedReopenedPrintedAndExported)
              ASSERT_TRUE(buttons);
              buttons->button(QDialogButtonBox::Save)->click();
          }},
-        {"the PDF is written", [&j] { return !QApplication::activeModalWidget() && QFileInfo(j.pdfPath).size() > 0; },
+        {"the PDF is written",
+         [&j] { return !QApplication::activeModalWidget() && QFileInfo(j.pdfPath).size() > 0; },
          [&j] {
              const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(j.pdfPath);
              ASSERT_TRUE(pdf);
@@ -936,7 +954,8 @@ TEST(Journey, FoldedCardDesignedSavedReopenedPrintedAndExported)
                  if (box->text() == QLatin1String("Happy"))
                      happy = box->boundingBox();
              }
-             EXPECT_TRUE(letters.contains(QString(kFrontText).remove(QLatin1Char(' ')))) << letters.toStdString();
+             EXPECT_TRUE(letters.contains(QString(kFrontText).remove(QLatin1Char(' '))))
+                 << letters.toStdString();
              // A side-folded card prints its four faces in the quarters of the sheet, the front at the top
              // left (turned over for the fold).
              ASSERT_FALSE(happy.isEmpty());
@@ -946,7 +965,8 @@ TEST(Journey, FoldedCardDesignedSavedReopenedPrintedAndExported)
         // 6. The panels as JPEG pictures for the mail program.
         {"File > Send as JPEG Pictures", [] { return activeDocumentWindow() != nullptr; },
          [] {
-             chooseMenuItem(documentWindow(), QStringLiteral("File"), QStringLiteral("Send as JPEG Pictures"));
+             chooseMenuItem(documentWindow(), QStringLiteral("File"),
+                            QStringLiteral("Send as JPEG Pictures"));
          }},
         {"the mail program has the pictures", [&j] { return !j.mailed.isEmpty(); },
          [&j] {
@@ -962,7 +982,8 @@ TEST(Journey, FoldedCardDesignedSavedReopenedPrintedAndExported)
              shoot(documentWindow(), "19-sent");
              chooseMenuItem(documentWindow(), QStringLiteral("File"), QStringLiteral("Close"));
          }},
-        {"the Welcome window comes back at the end", [] { return !documentWindow() && welcomeButton("onQuit:"); },
+        {"the Welcome window comes back at the end",
+         [] { return !documentWindow() && welcomeButton("onQuit:"); },
          [] { welcomeButton("onQuit:")->click(); }},
     });
 
