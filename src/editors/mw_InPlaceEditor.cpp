@@ -1,5 +1,7 @@
 #include "editors/mw_InPlaceEditor.h"
 
+#include <utility>
+
 #include "document/mw_Document.h"
 #include "document/mw_Site.h"
 #include "foundation/CReportError.h"
@@ -19,8 +21,7 @@ mw_InPlaceEditor::mw_InPlaceEditor(mw_Document* document, std::shared_ptr<mw_Sit
 mw_InPlaceEditor::~mw_InPlaceEditor()
 {
     // Never leave a dangling registration behind, whatever road ended the editor.
-    if (mIsInEditSession && mDocument)
-        mDocument->objectDidEndEditing(this);
+    unregister();
 }
 
 bool mw_InPlaceEditor::animationsEnabledByDefault()
@@ -43,6 +44,7 @@ void mw_InPlaceEditor::beginEditSession()
         // Starting an edit ends every other one of the document.
         mDocument->commitEditing();
         mDocument->objectDidBeginEditing(this);
+        mRegistered = true;
     }
     mIsInEditSession = true;
     emit editSessionBegan();
@@ -53,26 +55,38 @@ void mw_InPlaceEditor::endEditSession()
     if (!mIsInEditSession)
         return;
     mIsInEditSession = false;
-    if (mDocument)
-        mDocument->objectDidEndEditing(this);
+    // The editor stays known to its document until it has finished: a save meanwhile must be able to
+    // end its turn back first.
     emit editSessionEnded();
 }
 
 bool mw_InPlaceEditor::commitEditing()
 {
-    const bool committed = commitEditingContent();
-    if (mIsInEditSession) {
-        deactivate();
+    if (!mIsInEditSession) {
+        // An edit that has ended may still be turning back.
         completeOrderingOut();
+        return true;
     }
+    const bool committed = commitEditingContent();
+    deactivate();
+    completeOrderingOut();
     return committed;
 }
 
 void mw_InPlaceEditor::discardEditing()
 {
+    if (!mIsInEditSession) {
+        completeOrderingOut();
+        return;
+    }
     discardEditingContent();
-    if (mIsInEditSession)
-        deactivate();
+    deactivate();
+}
+
+void mw_InPlaceEditor::unregister()
+{
+    if (std::exchange(mRegistered, false) && mDocument)
+        mDocument->objectDidEndEditing(this);
 }
 
 pf::UndoManager* mw_InPlaceEditor::siteUndoManager() const
@@ -85,6 +99,7 @@ void mw_InPlaceEditor::finish()
     if (mFinished)
         return;
     mFinished = true;
+    unregister();
     emit finished();
     deleteLater();
 }

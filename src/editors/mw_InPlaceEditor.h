@@ -91,9 +91,13 @@ protected:
     void finish();
 
 private:
+    void unregister();
+
     QPointer<mw_Document> mDocument;
     std::shared_ptr<mw_Site> mSite;
     bool mIsInEditSession = false;
     bool mAnimationsEnabled;
     bool mFinished = false;
+    // Known to the document from the start of the edit until the editor has finished.
+    bool mRegistered = false;
 };

@@ -523,6 +523,17 @@ TEST_F(BodyTextEditorTest, CommittingForASaveGivesTheSiteItsLookAtOnce)
     EXPECT_EQ(turned->placement()->placement().baselineAngle, 49152);
     EXPECT_EQ(turned->placement()->presentation(), mw_Placement::kSolid);
     flushDeletes();
+
+    // The same when the edit had ended with a click beside it and the text is still turning back.
+    editor = edit(turned);
+    ASSERT_TRUE(editor);
+    wait(600);
+    clickElsewhere(*editor->view());
+    ASSERT_TRUE(turned->hidden()) << "still turning back";
+    EXPECT_TRUE(document->commitEditing());
+    EXPECT_FALSE(turned->hidden());
+    EXPECT_EQ(turned->placement()->placement().baselineAngle, 49152);
+    flushDeletes();
 }
 
 } // namespace

@@ -893,6 +893,7 @@ TEST(Journey, FoldedCardDesignedSavedReopenedPrintedAndExported)
              const mw_SiteBodyText* insideText = textSiteWith(*window->document(), kInsideText, &inside);
              ASSERT_TRUE(insideText);
              EXPECT_GT(inside, 0);
+             EXPECT_FALSE(insideText->hidden()) << "the inside text shows";
          }},
         // 5. Print to a PDF file through the print panel.
         {"File > Print", [] { return activeDocumentWindow() != nullptr; },
@@ -949,10 +950,13 @@ TEST(Journey, FoldedCardDesignedSavedReopenedPrintedAndExported)
              // The words as the PDF holds them (a word may break in two at a kerned pair).
              QString letters;
              QRectF happy;
+             QRectF love;
              for (const std::unique_ptr<Poppler::TextBox>& box : page->textList()) {
                  letters += box->text();
                  if (box->text() == QLatin1String("Happy"))
                      happy = box->boundingBox();
+                 if (box->text() == QLatin1String("love"))
+                     love = box->boundingBox();
              }
              EXPECT_TRUE(letters.contains(QString(kFrontText).remove(QLatin1Char(' '))))
                  << letters.toStdString();
@@ -961,6 +965,11 @@ TEST(Journey, FoldedCardDesignedSavedReopenedPrintedAndExported)
              ASSERT_FALSE(happy.isEmpty());
              EXPECT_LT(happy.center().x(), paper.width() / 2);
              EXPECT_LT(happy.center().y(), paper.height() / 2);
+             // The inside faces share the sheet's other half.
+             EXPECT_TRUE(letters.contains(QString(kInsideText).remove(QLatin1Char(' '))))
+                 << letters.toStdString();
+             ASSERT_FALSE(love.isEmpty());
+             EXPECT_GT(love.center().y(), paper.height() / 2);
          }},
         // 6. The panels as JPEG pictures for the mail program.
         {"File > Send as JPEG Pictures", [] { return activeDocumentWindow() != nullptr; },
