@@ -26,6 +26,7 @@
 #include <QTreeView>
 
 #include "JourneyDriver.h"
+#include "JourneyWindows.h"
 #include "app/PreferencesDefaultsKeys.h"
 #include "app/mw_ProgramMain.h"
 #include "app/mw_UserExperienceRegistry.h"
@@ -73,6 +74,8 @@ inline void PrintTo(const QColor& colour, std::ostream* out)
 
 namespace {
 
+using pwtest::rowOfTitle;
+using pwtest::welcomeButton;
 using pwtest::JourneyDriver;
 using pwtest::visibleWindow;
 using Step = JourneyDriver::Step;
@@ -89,28 +92,6 @@ void shoot(QWidget* window, const char* name)
     EXPECT_FALSE(shot.isNull()) << name;
     EXPECT_TRUE(shot.save(pwtest::outputPath(QStringLiteral("journey/%1.png").arg(QLatin1String(name)))))
         << name;
-}
-
-wc_RolloverButton* welcomeButton(const char* action)
-{
-    auto* welcome = visibleWindow<wc_WelcomeWindow>();
-    if (!welcome)
-        return nullptr;
-    for (auto* button : welcome->findChildren<wc_RolloverButton*>()) {
-        if (button->property("onclick").toString() == QLatin1String(action))
-            return button;
-    }
-    return nullptr;
-}
-
-int rowOfTitle(const cp_ChooseProjectsController& chooser, const QString& title)
-{
-    const auto& items = chooser.items();
-    for (int row = 0; row < items.size(); ++row) {
-        if (items[row]->imageTitle() == title)
-            return row;
-    }
-    return -1;
 }
 
 mw_WindowController* documentWindow()

@@ -25,6 +25,7 @@
 #include <QTreeView>
 
 #include "JourneyDriver.h"
+#include "JourneyWindows.h"
 #include "app/PreferencesDefaultsKeys.h"
 #include "app/mw_ProgramMain.h"
 #include "app/mw_UserExperienceRegistry.h"
@@ -55,6 +56,8 @@
 // assistant, saved, closed, opened again, printed to PDF and sent as JPEG pictures.
 namespace {
 
+using pwtest::rowOfTitle;
+using pwtest::welcomeButton;
 using pwtest::JourneyDriver;
 using pwtest::visibleWindow;
 
@@ -108,28 +111,6 @@ void shoot(QWidget* window, const char* name)
 template <class T> T* modal()
 {
     return qobject_cast<T*>(QApplication::activeModalWidget());
-}
-
-wc_RolloverButton* welcomeButton(const char* action)
-{
-    auto* welcome = visibleWindow<wc_WelcomeWindow>();
-    if (!welcome)
-        return nullptr;
-    for (auto* button : welcome->findChildren<wc_RolloverButton*>()) {
-        if (button->property("onclick").toString() == QLatin1String(action))
-            return button;
-    }
-    return nullptr;
-}
-
-int rowOfTitle(const cp_ChooseProjectsController& chooser, const QString& title)
-{
-    const auto& items = chooser.items();
-    for (int row = 0; row < items.size(); ++row) {
-        if (items[row]->imageTitle() == title)
-            return row;
-    }
-    return -1;
 }
 
 // The shown control of that kind with that text.
@@ -210,8 +191,8 @@ void answerFilePanel(const QString& path)
     name->setText(path);
     auto* buttons = panel->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
     ASSERT_TRUE(buttons);
-    QPushButton* accept = buttons->button(panel->acceptMode() == QFileDialog::AcceptOpen ? QDialogButtonBox::Open
-                                                                                         : QDialogButtonBox::Save);
+    QPushButton* accept = buttons->button(
+        panel->acceptMode() == QFileDialog::AcceptOpen ? QDialogButtonBox::Open : QDialogButtonBox::Save);
     ASSERT_TRUE(accept && accept->isEnabled());
     accept->click();
 }
@@ -263,16 +244,15 @@ std::vector<JourneyDriver::Step> mergeSteps(const char* shotPrefix)
              ASSERT_TRUE(file);
              file->click();
              childWithText<QPushButton>(wizard, QStringLiteral("Next"))->click();
-             auto* firstRow = childWithText<QCheckBox>(wizard, QStringLiteral("The first row names the fields"));
+             auto* firstRow =
+                 childWithText<QCheckBox>(wizard, QStringLiteral("The first row names the fields"));
              ASSERT_TRUE(firstRow && firstRow->isVisible());
              firstRow->click();
              // Opens the file panel, in whose loop the journey goes on.
              childWithText<QPushButton>(wizard, QStringLiteral("Choose..."))->click();
          }},
         {"the file panel asks for the data file", [] { return modal<QFileDialog>() != nullptr; },
-         [] {
-             answerFilePanel(pwtest::fixturePath(QStringLiteral("merge/ten-addresses.csv")));
-         }},
+         [] { answerFilePanel(pwtest::fixturePath(QStringLiteral("merge/ten-addresses.csv"))); }},
         {"the assistant shows the first record",
          [] {
              auto* wizard = modal<mrg_MergeWizard>();
@@ -394,9 +374,9 @@ TEST(LabelJourney, TenMergedAddressLabelsFromTheWelcomeWindow)
              auto* chooser = visibleWindow<cp_ChooseProjectsController>();
              auto* outline = chooser->findChild<QTreeView*>();
              QAbstractItemModel* model = outline->model();
-             const QModelIndexList found = model->match(model->index(0, 0), Qt::DisplayRole,
-                                                        QStringLiteral("Labels"), 1,
-                                                        Qt::MatchExactly | Qt::MatchRecursive);
+             const QModelIndexList found =
+                 model->match(model->index(0, 0), Qt::DisplayRole, QStringLiteral("Labels"), 1,
+                              Qt::MatchExactly | Qt::MatchRecursive);
              ASSERT_EQ(found.size(), 1);
              outline->scrollTo(found.front());
              pwtest::click(outline->viewport(), outline->visualRect(found.front()).center());
@@ -516,9 +496,7 @@ TEST(LabelJourney, TenMergedAddressLabelsFromTheWelcomeWindow)
              auto* window = visibleWindow<mw_WindowController>();
              return window && QFileInfo::exists(saved) && !window->document()->isDocumentEdited();
          },
-         [saved] {
-             choose(visibleWindow<mw_WindowController>(), "performClose:");
-         }},
+         [saved] { choose(visibleWindow<mw_WindowController>(), "performClose:"); }},
         {"the window closes and the Welcome window comes back",
          [] { return !visibleWindow<mw_WindowController>() && welcomeButton("onOpenFile:") != nullptr; },
          [] { welcomeButton("onOpenFile:")->click(); }},
@@ -546,12 +524,14 @@ TEST(LabelJourney, TenMergedAddressLabelsFromTheWelcomeWindow)
     for (JourneyDriver::Step& step : mergeSteps("11"))
         steps.push_back(std::move(step));
     const std::vector<JourneyDriver::Step> printing{
-        {"File > Print…", [] { return visibleWindow<mw_WindowController>() && !QApplication::activeModalWidget(); },
+        {"File > Print…",
+         [] { return visibleWindow<mw_WindowController>() && !QApplication::activeModalWidget(); },
          [] { choose(visibleWindow<mw_WindowController>(), "printDocument:"); }},
         {"the print panel shows", [] { return modal<prn_PrintPanel>() != nullptr; },
          [] {
              auto* panel = modal<prn_PrintPanel>();
-             panel->printerBox()->setCurrentIndex(panel->printerBox()->findText(prn_PrintPanel::saveAsPdfTitle()));
+             panel->printerBox()->setCurrentIndex(
+                 panel->printerBox()->findText(prn_PrintPanel::saveAsPdfTitle()));
              auto* fill = childWithText<QCheckBox>(panel, QStringLiteral("Fill the sheet"));
              ASSERT_TRUE(fill);
              if (fill->isChecked())
@@ -561,9 +541,7 @@ TEST(LabelJourney, TenMergedAddressLabelsFromTheWelcomeWindow)
              panel->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
          }},
         {"the file panel asks where the PDF goes", [] { return modal<QFileDialog>() != nullptr; },
-         [printed] {
-             answerFilePanel(printed);
-         }},
+         [printed] { answerFilePanel(printed); }},
         {"the sheet is printed",
          [printed] { return !QApplication::activeModalWidget() && QFileInfo(printed).size() > 0; },
          [printed] {
