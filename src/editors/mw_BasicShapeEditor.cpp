@@ -99,50 +99,7 @@ void mw_BasicShapeEditor::editViewDidResignFirstResponder()
         deactivate();
 }
 
-// Site access, none of it recorded for undo
-
-float mw_BasicShapeEditor::siteRotation() const
-{
-    return site() && site()->placement() ? float(site()->placement()->baselineAngle()) : 0.0f;
-}
-
-void mw_BasicShapeEditor::setSiteRotation(float rotation)
-{
-    if (!site() || !site()->placement())
-        return;
-    const UndoSuspended quiet(*this);
-    site()->placement()->setBaselineAngle(rotation);
-}
-
-float mw_BasicShapeEditor::siteRotationInDegrees() const
-{
-    if (!site() || !site()->placement())
-        return 0;
-    return float(std::fmod(360.0 - site()->placement()->rotationAngleInDegrees(), 360.0));
-}
-
-void mw_BasicShapeEditor::setSitePlacementPresentation(int presentation)
-{
-    if (!site() || !site()->placement())
-        return;
-    const UndoSuspended quiet(*this);
-    site()->placement()->setPresentation(presentation);
-}
-
-void mw_BasicShapeEditor::setSiteHiddenStatus(bool hidden)
-{
-    if (!site())
-        return;
-    const UndoSuspended quiet(*this);
-    site()->setHidden(hidden);
-}
-
 // Order in and out
-
-double mw_BasicShapeEditor::uprightRotationFor(double siteDegrees)
-{
-    return siteDegrees > 180 ? 360 : 0;
-}
 
 void mw_BasicShapeEditor::animateRotation(double to, void (mw_BasicShapeEditor::*start)(),
                                           void (mw_BasicShapeEditor::*end)())

@@ -42,16 +42,6 @@ public:
     [[nodiscard]] float originalRotation() const { return mOriginalRotation; }
     [[nodiscard]] mw_SiteBasicShape* basicShapeSite() const;
 
-    // The site's rotation in 1/65536 turn, and in degrees the way the view turns.
-    [[nodiscard]] float siteRotation() const;
-    void setSiteRotation(float rotation);
-    [[nodiscard]] float siteRotationInDegrees() const;
-    void setSitePlacementPresentation(int presentation);
-    void setSiteHiddenStatus(bool hidden);
-
-    // The frame rotation the view turns to when ordering in: the nearer of 0 and 360 degrees.
-    [[nodiscard]] static double uprightRotationFor(double siteDegrees);
-
     void editViewDidResignFirstResponder();
 
 private:

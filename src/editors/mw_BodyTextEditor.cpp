@@ -207,50 +207,7 @@ void mw_BodyTextEditor::restoreUndoPlacement()
     site()->placement()->setPlacement(record);
 }
 
-// Site access, none of it recorded for undo
-
-float mw_BodyTextEditor::siteRotation() const
-{
-    return site() && site()->placement() ? float(site()->placement()->baselineAngle()) : 0.0f;
-}
-
-void mw_BodyTextEditor::setSiteRotation(float rotation)
-{
-    if (!site() || !site()->placement())
-        return;
-    const UndoSuspended quiet(*this);
-    site()->placement()->setBaselineAngle(rotation);
-}
-
-float mw_BodyTextEditor::siteRotationInDegrees() const
-{
-    if (!site() || !site()->placement())
-        return 0;
-    return float(std::fmod(360.0 - site()->placement()->rotationAngleInDegrees(), 360.0));
-}
-
-void mw_BodyTextEditor::setSitePlacementPresentation(int presentation)
-{
-    if (!site() || !site()->placement())
-        return;
-    const UndoSuspended quiet(*this);
-    site()->placement()->setPresentation(presentation);
-}
-
-void mw_BodyTextEditor::setSiteHiddenStatus(bool hidden)
-{
-    if (!site())
-        return;
-    const UndoSuspended quiet(*this);
-    site()->setHidden(hidden);
-}
-
 // Order in and out
-
-double mw_BodyTextEditor::uprightRotationFor(double siteDegrees)
-{
-    return siteDegrees > 180 ? 360 : 0;
-}
 
 void mw_BodyTextEditor::animateRotation(double to, void (mw_BodyTextEditor::*start)(),
                                         void (mw_BodyTextEditor::*end)())

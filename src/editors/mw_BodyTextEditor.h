@@ -47,15 +47,6 @@ public:
     [[nodiscard]] float originalRotation() const { return mOriginalRotation; }
     [[nodiscard]] mw_SiteBodyText* bodyTextSite() const;
 
-    // The site's rotation in 1/65536 turn, and in degrees the way the view turns.
-    [[nodiscard]] float siteRotation() const;
-    void setSiteRotation(float rotation);
-    [[nodiscard]] float siteRotationInDegrees() const;
-    void setSitePlacementPresentation(int presentation);
-    void setSiteHiddenStatus(bool hidden);
-
-    // The frame rotation the view turns to when ordering in: the nearer of 0 and 360 degrees.
-    [[nodiscard]] static double uprightRotationFor(double siteDegrees);
     // The record after the text's height became `height` (panel units): the box keeps its top edge and
     // grows or shrinks at the bottom. An arc whose inner radius would fall to 10 units or less keeps
     // its record; false for a record of another type (nothing may be written).

@@ -1,8 +1,10 @@
 #include "editors/mw_InPlaceEditor.h"
 
+#include <cmath>
 #include <utility>
 
 #include "document/mw_Document.h"
+#include "document/mw_Placement.h"
 #include "document/mw_Site.h"
 #include "foundation/CReportError.h"
 #include "platform/UndoManager.h"
@@ -92,6 +94,47 @@ void mw_InPlaceEditor::unregister()
 pf::UndoManager* mw_InPlaceEditor::siteUndoManager() const
 {
     return mSite ? mSite->undoManager() : nullptr;
+}
+
+float mw_InPlaceEditor::siteRotation() const
+{
+    return site() && site()->placement() ? float(site()->placement()->baselineAngle()) : 0.0f;
+}
+
+void mw_InPlaceEditor::setSiteRotation(float rotation)
+{
+    if (!site() || !site()->placement())
+        return;
+    const UndoSuspended quiet(*this);
+    site()->placement()->setBaselineAngle(rotation);
+}
+
+float mw_InPlaceEditor::siteRotationInDegrees() const
+{
+    if (!site() || !site()->placement())
+        return 0;
+    return float(std::fmod(360.0 - site()->placement()->rotationAngleInDegrees(), 360.0));
+}
+
+void mw_InPlaceEditor::setSitePlacementPresentation(int presentation)
+{
+    if (!site() || !site()->placement())
+        return;
+    const UndoSuspended quiet(*this);
+    site()->placement()->setPresentation(presentation);
+}
+
+void mw_InPlaceEditor::setSiteHiddenStatus(bool hidden)
+{
+    if (!site())
+        return;
+    const UndoSuspended quiet(*this);
+    site()->setHidden(hidden);
+}
+
+double mw_InPlaceEditor::uprightRotationFor(double siteDegrees)
+{
+    return siteDegrees > 180 ? 360 : 0;
 }
 
 void mw_InPlaceEditor::finish()

@@ -48,6 +48,17 @@ public:
     static void setAnimationsEnabledByDefault(bool enabled);
     [[nodiscard]] bool animationsEnabled() const { return mAnimationsEnabled; }
 
+    // Site access for editors that show the site turned upright under a copy; none of it is recorded for
+    // undo. The rotation is in 1/65536 turn, and in degrees the way the view turns.
+    [[nodiscard]] float siteRotation() const;
+    void setSiteRotation(float rotation);
+    [[nodiscard]] float siteRotationInDegrees() const;
+    void setSitePlacementPresentation(int presentation);
+    void setSiteHiddenStatus(bool hidden);
+
+    // The frame rotation the view turns to when ordering in: the nearer of 0 and 360 degrees.
+    [[nodiscard]] static double uprightRotationFor(double siteDegrees);
+
     virtual void beginEditSession();
     virtual void endEditSession();
 
