@@ -74,10 +74,10 @@ inline void PrintTo(const QColor& colour, std::ostream* out)
 
 namespace {
 
-using pwtest::rowOfTitle;
-using pwtest::welcomeButton;
 using pwtest::JourneyDriver;
+using pwtest::rowOfTitle;
 using pwtest::visibleWindow;
+using pwtest::welcomeButton;
 using Step = JourneyDriver::Step;
 
 const QString kFrontText = QStringLiteral("Happy birthday");
@@ -571,49 +571,19 @@ TEST(Journey, FoldedCardDesignedSavedReopenedPrintedAndExported)
     j.jpegFolder = QDir(folder).filePath(QStringLiteral("mailed"));
     ASSERT_TRUE(QDir().mkpath(j.jpegFolder));
 
-    std::vector<Step> steps = {
-        // 1. A new blank folded card from the Welcome window.
-        {"the Welcome window shows", [] { return welcomeButton("onDesignFromScratch:") != nullptr; },
-         [] {
-             shoot(visibleWindow<wc_WelcomeWindow>(), "01-welcome");
-             welcomeButton("onDesignFromScratch:")->click();
-         }},
-        {"the project chooser shows the blanks",
-         [] {
-             auto* chooser = visibleWindow<cp_ChooseProjectsController>();
-             return chooser && chooser->findChild<QTreeView*>();
-         },
-         [] {
-             auto* chooser = visibleWindow<cp_ChooseProjectsController>();
-             auto* outline = chooser->findChild<QTreeView*>();
-             QAbstractItemModel* model = outline->model();
-             const QModelIndexList found =
-                 model->match(model->index(0, 0), Qt::DisplayRole, QStringLiteral("Greeting Cards"), 1,
-                              Qt::MatchExactly | Qt::MatchRecursive);
-             ASSERT_EQ(found.size(), 1);
-             outline->scrollTo(found.front());
-             pwtest::click(outline->viewport(), outline->visualRect(found.front()).center());
-         }},
-        {"the greeting cards list the folded card",
-         [] {
-             auto* chooser = visibleWindow<cp_ChooseProjectsController>();
-             return chooser && rowOfTitle(*chooser, QStringLiteral("Folded Card")) >= 0;
-         },
-         [] {
-             auto* chooser = visibleWindow<cp_ChooseProjectsController>();
-             shoot(chooser, "02-chooser");
-             cp_BrowseView& view = chooser->browseView();
-             const int row = rowOfTitle(*chooser, QStringLiteral("Folded Card"));
-             pwtest::doubleClick(view.viewport(), view.itemFrameAtIndex(row).center());
-         }},
-        {"the document window shows", [] { return documentWindow() && !visibleWindow<wc_WelcomeWindow>(); },
-         [] {
-             mw_WindowController* window = documentWindow();
-             shoot(window, "03-document");
-             ASSERT_GE(window->document()->panels().size(), 2u);
-             EXPECT_EQ(window->navigationIndex(), 0u) << "the front comes first";
-         }},
-    };
+    // 1. A new blank folded card from the Welcome window.
+    std::vector<Step> steps =
+        pwtest::newBlankProjectSteps(QStringLiteral("Greeting Cards"), QStringLiteral("Folded Card"), shoot);
+    steps.insert(steps.end(), {
+                                  {"the document window shows",
+                                   [] { return documentWindow() && !visibleWindow<wc_WelcomeWindow>(); },
+                                   [] {
+                                       mw_WindowController* window = documentWindow();
+                                       shoot(window, "03-document");
+                                       ASSERT_GE(window->document()->panels().size(), 2u);
+                                       EXPECT_EQ(window->navigationIndex(), 0u) << "the front comes first";
+                                   }},
+                              });
     const auto append = [&steps](std::vector<Step> more) {
         for (Step& step : more)
             steps.push_back(std::move(step));

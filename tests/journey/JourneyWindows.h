@@ -1,11 +1,17 @@
 #pragma once
 
+#include <functional>
+#include <vector>
+
+#include <QAbstractItemModel>
 #include <QString>
+#include <QTreeView>
 
 #include "JourneyDriver.h"
 #include "app/wc_RolloverButton.h"
 #include "app/wc_WelcomeWindow.h"
 #include "collections/cp_BrowseItem.h"
+#include "collections/cp_BrowseView.h"
 #include "collections/cp_ChooseProjectsController.h"
 
 namespace pwtest {
@@ -32,6 +38,47 @@ inline int rowOfTitle(const cp_ChooseProjectsController& chooser, const QString&
             return row;
     }
     return -1;
+}
+
+// From the Welcome window through the project chooser to a new blank project: Start from Scratch, the
+// category in the outline, a double click on the project type. `shoot` takes the Welcome window and the
+// chooser ("01-welcome", "02-chooser").
+inline std::vector<JourneyDriver::Step> newBlankProjectSteps(const QString& category, const QString& type,
+                                                             std::function<void(QWidget*, const char*)> shoot)
+{
+    return {
+        {"the Welcome window shows", [] { return welcomeButton("onDesignFromScratch:") != nullptr; },
+         [shoot] {
+             shoot(visibleWindow<wc_WelcomeWindow>(), "01-welcome");
+             welcomeButton("onDesignFromScratch:")->click();
+         }},
+        {"the project chooser shows the blanks",
+         [] {
+             auto* chooser = visibleWindow<cp_ChooseProjectsController>();
+             return chooser && chooser->findChild<QTreeView*>();
+         },
+         [category] {
+             auto* chooser = visibleWindow<cp_ChooseProjectsController>();
+             auto* outline = chooser->findChild<QTreeView*>();
+             QAbstractItemModel* model = outline->model();
+             const QModelIndexList found = model->match(model->index(0, 0), Qt::DisplayRole, category, 1,
+                                                        Qt::MatchExactly | Qt::MatchRecursive);
+             ASSERT_EQ(found.size(), 1);
+             outline->scrollTo(found.front());
+             click(outline->viewport(), outline->visualRect(found.front()).center());
+         }},
+        {"the chooser lists the project type",
+         [type] {
+             auto* chooser = visibleWindow<cp_ChooseProjectsController>();
+             return chooser && rowOfTitle(*chooser, type) >= 0;
+         },
+         [type, shoot] {
+             auto* chooser = visibleWindow<cp_ChooseProjectsController>();
+             shoot(chooser, "02-chooser");
+             cp_BrowseView& view = chooser->browseView();
+             doubleClick(view.viewport(), view.itemFrameAtIndex(rowOfTitle(*chooser, type)).center());
+         }},
+    };
 }
 
 } // namespace pwtest

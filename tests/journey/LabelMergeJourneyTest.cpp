@@ -56,10 +56,10 @@
 // assistant, saved, closed, opened again, printed to PDF and sent as JPEG pictures.
 namespace {
 
-using pwtest::rowOfTitle;
-using pwtest::welcomeButton;
 using pwtest::JourneyDriver;
+using pwtest::rowOfTitle;
 using pwtest::visibleWindow;
+using pwtest::welcomeButton;
 
 constexpr char kSheetPreset[] = "Address labels, 1 x 2-5/8 in (30 per sheet)";
 constexpr int kAcross = 3;
@@ -359,128 +359,100 @@ TEST(LabelJourney, TenMergedAddressLabelsFromTheWelcomeWindow)
         return !files.isEmpty();
     };
 
-    std::vector<JourneyDriver::Step> steps{
-        {"the Welcome window shows", [] { return welcomeButton("onDesignFromScratch:") != nullptr; },
-         [] {
-             shoot(visibleWindow<wc_WelcomeWindow>(), "01-welcome");
-             welcomeButton("onDesignFromScratch:")->click();
-         }},
-        {"the project chooser shows the blanks",
-         [] {
-             auto* chooser = visibleWindow<cp_ChooseProjectsController>();
-             return chooser && chooser->findChild<QTreeView*>();
-         },
-         [] {
-             auto* chooser = visibleWindow<cp_ChooseProjectsController>();
-             auto* outline = chooser->findChild<QTreeView*>();
-             QAbstractItemModel* model = outline->model();
-             const QModelIndexList found =
-                 model->match(model->index(0, 0), Qt::DisplayRole, QStringLiteral("Labels"), 1,
-                              Qt::MatchExactly | Qt::MatchRecursive);
-             ASSERT_EQ(found.size(), 1);
-             outline->scrollTo(found.front());
-             pwtest::click(outline->viewport(), outline->visualRect(found.front()).center());
-         }},
-        {"the labels list the address label",
-         [] {
-             auto* chooser = visibleWindow<cp_ChooseProjectsController>();
-             return chooser && rowOfTitle(*chooser, QStringLiteral("Address Label")) >= 0;
-         },
-         [] {
-             auto* chooser = visibleWindow<cp_ChooseProjectsController>();
-             shoot(chooser, "02-chooser");
-             cp_BrowseView& view = chooser->browseView();
-             const int row = rowOfTitle(*chooser, QStringLiteral("Address Label"));
-             pwtest::doubleClick(view.viewport(), view.itemFrameAtIndex(row).center());
-         }},
-        {"the label window shows", [] { return visibleWindow<mw_WindowController>() != nullptr; },
-         [] {
-             auto* window = visibleWindow<mw_WindowController>();
-             shoot(window, "03-label-window");
-             choose(window, "runDocumentSetup:");
-         }},
-        {"Document Setup offers the label sheets", [] { return modal<ui_DocumentSettings>() != nullptr; },
-         [] {
-             auto* setup = modal<ui_DocumentSettings>();
-             QComboBox* presets = setup->presetBox();
-             ASSERT_TRUE(presets);
-             const int wanted = presets->findText(QLatin1String(kSheetPreset));
-             ASSERT_GE(wanted, 0);
-             // Down the list with the arrow key, as from the keyboard.
-             presets->setFocus();
-             for (int guard = 0; presets->currentIndex() != wanted && guard < presets->count(); ++guard)
-                 press(presets, presets->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
-             ASSERT_EQ(presets->currentIndex(), wanted);
-             shoot(setup, "04-document-setup");
-             setup->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-         }},
-        {"the page is one label of the sheet",
-         [] {
-             auto* window = visibleWindow<mw_WindowController>();
-             return window && !QApplication::activeModalWidget() && window->currentPanel() &&
-                    window->currentPanel()->labelLayout().numberAcross() == kAcross;
-         },
-         [] {
-             auto* window = visibleWindow<mw_WindowController>();
-             EXPECT_EQ(window->currentPanel()->labelLayout().numberDown(), kDown);
-             choose(window, "insertBodyText:");
-         }},
-        {"the new text is selected", [] { return onlyText(visibleWindow<mw_WindowController>()) != nullptr; },
-         [] {
-             auto* window = visibleWindow<mw_WindowController>();
-             const std::shared_ptr<mw_Panel> panel = window->currentPanel();
-             const QPointF centre =
-                 panel->transformPointToPanelFromLegacyPanel(onlyText(window)->placement()->pivot());
-             const QPointF at = viewportPointOfPanelPoint(*window, centre);
-             // The dialogs have closed: the window manager gives the window back the keyboard.
-             QApplication::setActiveWindow(window);
-             clickPage(window->scrollView()->viewport(), at, true);
-         }},
-        {"the text opens for typing",
-         [] {
-             auto* window = visibleWindow<mw_WindowController>();
-             auto* view = window ? window->findChild<mw_BodyTextEditorView*>() : nullptr;
-             return view && view->isVisible();
-         },
-         [] {
-             auto* window = visibleWindow<mw_WindowController>();
-             auto* view = window->findChild<mw_BodyTextEditorView*>();
-             press(view, Qt::Key_A, Qt::ControlModifier);
-             type(view, kFieldText);
-             EXPECT_EQ(view->document()->toPlainText(), kFieldText);
-             shoot(window, "05-typing-fields");
-             // A click beside the page ends the editing.
-             clickPage(window->scrollView()->viewport(), QPointF(4, 4));
-         }},
-        {"the text holds the merge fields",
-         [] {
-             auto* window = visibleWindow<mw_WindowController>();
-             const auto text = onlyText(window);
-             return text && text->text() == kFieldText && !window->findChild<mw_BodyTextEditorView*>();
-         },
-         [] {
-             // The new text box, two inches square, is centred on the one-inch label, so its lines start
-             // above the label's edge: the person drags the text down onto the label.
-             auto* window = visibleWindow<mw_WindowController>();
-             shoot(window, "06-fields-typed");
-             choose(window, "selectAll:");
-             const std::shared_ptr<mw_Panel> panel = window->currentPanel();
-             const QPointF from = panel->placement().center();
-             dragPage(window->scrollView()->viewport(), viewportPointOfPanelPoint(*window, from),
-                      viewportPointOfPanelPoint(*window, from + QPointF(0, kTextDrop)));
-         }},
-        {"the text lies on the label",
-         [] {
-             auto* window = visibleWindow<mw_WindowController>();
-             const auto text = onlyText(window);
-             if (!text)
-                 return false;
-             const std::shared_ptr<mw_Panel> panel = window->currentPanel();
-             const double y = panel->transformPointToPanelFromLegacyPanel(text->placement()->pivot()).y();
-             return std::abs(y - panel->placement().center().y() - kTextDrop) < 8;
-         },
-         [] { shoot(visibleWindow<mw_WindowController>(), "07-fields-on-the-label"); }},
-    };
+    std::vector<JourneyDriver::Step> steps =
+        pwtest::newBlankProjectSteps(QStringLiteral("Labels"), QStringLiteral("Address Label"), shoot);
+    steps.insert(
+        steps.end(),
+        {
+            {"the label window shows", [] { return visibleWindow<mw_WindowController>() != nullptr; },
+             [] {
+                 auto* window = visibleWindow<mw_WindowController>();
+                 shoot(window, "03-label-window");
+                 choose(window, "runDocumentSetup:");
+             }},
+            {"Document Setup offers the label sheets", [] { return modal<ui_DocumentSettings>() != nullptr; },
+             [] {
+                 auto* setup = modal<ui_DocumentSettings>();
+                 QComboBox* presets = setup->presetBox();
+                 ASSERT_TRUE(presets);
+                 const int wanted = presets->findText(QLatin1String(kSheetPreset));
+                 ASSERT_GE(wanted, 0);
+                 // Down the list with the arrow key, as from the keyboard.
+                 presets->setFocus();
+                 for (int guard = 0; presets->currentIndex() != wanted && guard < presets->count(); ++guard)
+                     press(presets, presets->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
+                 ASSERT_EQ(presets->currentIndex(), wanted);
+                 shoot(setup, "04-document-setup");
+                 setup->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+             }},
+            {"the page is one label of the sheet",
+             [] {
+                 auto* window = visibleWindow<mw_WindowController>();
+                 return window && !QApplication::activeModalWidget() && window->currentPanel() &&
+                        window->currentPanel()->labelLayout().numberAcross() == kAcross;
+             },
+             [] {
+                 auto* window = visibleWindow<mw_WindowController>();
+                 EXPECT_EQ(window->currentPanel()->labelLayout().numberDown(), kDown);
+                 choose(window, "insertBodyText:");
+             }},
+            {"the new text is selected",
+             [] { return onlyText(visibleWindow<mw_WindowController>()) != nullptr; },
+             [] {
+                 auto* window = visibleWindow<mw_WindowController>();
+                 const std::shared_ptr<mw_Panel> panel = window->currentPanel();
+                 const QPointF centre =
+                     panel->transformPointToPanelFromLegacyPanel(onlyText(window)->placement()->pivot());
+                 const QPointF at = viewportPointOfPanelPoint(*window, centre);
+                 // The dialogs have closed: the window manager gives the window back the keyboard.
+                 QApplication::setActiveWindow(window);
+                 clickPage(window->scrollView()->viewport(), at, true);
+             }},
+            {"the text opens for typing",
+             [] {
+                 auto* window = visibleWindow<mw_WindowController>();
+                 auto* view = window ? window->findChild<mw_BodyTextEditorView*>() : nullptr;
+                 return view && view->isVisible();
+             },
+             [] {
+                 auto* window = visibleWindow<mw_WindowController>();
+                 auto* view = window->findChild<mw_BodyTextEditorView*>();
+                 press(view, Qt::Key_A, Qt::ControlModifier);
+                 type(view, kFieldText);
+                 EXPECT_EQ(view->document()->toPlainText(), kFieldText);
+                 shoot(window, "05-typing-fields");
+                 // A click beside the page ends the editing.
+                 clickPage(window->scrollView()->viewport(), QPointF(4, 4));
+             }},
+            {"the text holds the merge fields",
+             [] {
+                 auto* window = visibleWindow<mw_WindowController>();
+                 const auto text = onlyText(window);
+                 return text && text->text() == kFieldText && !window->findChild<mw_BodyTextEditorView*>();
+             },
+             [] {
+                 // The new text box, two inches square, is centred on the one-inch label, so its lines start
+                 // above the label's edge: the person drags the text down onto the label.
+                 auto* window = visibleWindow<mw_WindowController>();
+                 shoot(window, "06-fields-typed");
+                 choose(window, "selectAll:");
+                 const std::shared_ptr<mw_Panel> panel = window->currentPanel();
+                 const QPointF from = panel->placement().center();
+                 dragPage(window->scrollView()->viewport(), viewportPointOfPanelPoint(*window, from),
+                          viewportPointOfPanelPoint(*window, from + QPointF(0, kTextDrop)));
+             }},
+            {"the text lies on the label",
+             [] {
+                 auto* window = visibleWindow<mw_WindowController>();
+                 const auto text = onlyText(window);
+                 if (!text)
+                     return false;
+                 const std::shared_ptr<mw_Panel> panel = window->currentPanel();
+                 const double y = panel->transformPointToPanelFromLegacyPanel(text->placement()->pivot()).y();
+                 return std::abs(y - panel->placement().center().y() - kTextDrop) < 8;
+             },
+             [] { shoot(visibleWindow<mw_WindowController>(), "07-fields-on-the-label"); }},
+        });
     for (JourneyDriver::Step& step : mergeSteps("08"))
         steps.push_back(std::move(step));
     const std::vector<JourneyDriver::Step> rest{
