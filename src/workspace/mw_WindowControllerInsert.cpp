@@ -36,6 +36,9 @@ constexpr uint16_t kBasicShapeStatus = 4;
 constexpr uint16_t kBorderStatus = 8;
 constexpr uint16_t kBackgroundStatus = 16;
 constexpr uint16_t kBasicShapeCategory = 24;
+// The frame: a plain one-stage face, so that its inner colour fills and its edge colour outlines.
+// (The fill's default effect lays its surfaces out as eighteen bands: an edge colour there is one bar.)
+constexpr uint16_t kFrameEffectCode = 0;
 // The frame's inner colour and its edge, palette codes.
 constexpr uint8_t kFrameInnerColor = 0;
 constexpr uint8_t kFrameEdgeColor = 17;
@@ -204,11 +207,16 @@ void insertFrame(mw_WindowController& window)
 {
     std::shared_ptr<mw_Site> site = newFill(mw_Placement::defaultPlacementLarge(), 0, kAlignStretchBoth);
     auto* fill = dynamic_cast<mw_SiteStipplex*>(site.get());
-    std::shared_ptr<mw_EffectStipplex> effect = mw_EffectStipplex::defaultEffectForSiteType(mw_Site::kFill);
-    if (!fill || !effect) {
+    const std::unique_ptr<mw_EffectStipplex> fillEffect =
+        mw_EffectStipplex::defaultEffectForSiteType(mw_Site::kFill);
+    if (!fill || !fillEffect) {
         CReportError::ReportError(QStringLiteral("No frame effect"), __FILE__, __LINE__);
         return;
     }
+    // Built for the plain face from the start, as reading it back will build it.
+    SEffect frameEffect = fillEffect->effect();
+    frameEffect.effectData.effectId = kFrameEffectCode;
+    std::shared_ptr<mw_EffectStipplex> effect = mw_EffectStipplex::withSEffect(frameEffect);
     effect->setColor(colorRegistryNSColorExt::colorFromDapColor(kFrameInnerColor), 2);
     effect->setColor(colorRegistryNSColorExt::colorFromDapColor(kFrameEdgeColor), 3);
     fill->setEffect(effect);

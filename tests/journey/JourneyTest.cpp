@@ -357,6 +357,39 @@ int colouredPixels(const QImage& image, const QColor& colour)
     return count;
 }
 
+// Pixels of the colour along a rectangle's edges (from three pixels out to six in) and inside it.
+struct EdgeAndInside
+{
+    int edge = 0;
+    int inside = 0;
+    int perimeter = 0;
+};
+
+EdgeAndInside colouredAlong(const QImage& image, const QRect& box, const QColor& colour)
+{
+    EdgeAndInside counts;
+    const QRect outer = box.adjusted(-3, -3, 3, 3);
+    const QRect innerEdge = box.adjusted(6, 6, -6, -6);
+    const QRect inside = box.adjusted(8, 8, -8, -8);
+    counts.perimeter = 2 * (box.width() + box.height());
+    for (int y = outer.top(); y <= outer.bottom(); ++y) {
+        for (int x = outer.left(); x <= outer.right(); ++x) {
+            if (!image.rect().contains(x, y))
+                continue;
+            const QRgb pixel = image.pixel(x, y);
+            if (std::abs(qRed(pixel) - colour.red()) + std::abs(qGreen(pixel) - colour.green()) +
+                    std::abs(qBlue(pixel) - colour.blue()) >=
+                60)
+                continue;
+            if (inside.contains(x, y))
+                ++counts.inside;
+            else if (!innerEdge.contains(x, y))
+                ++counts.edge;
+        }
+    }
+    return counts;
+}
+
 // Thumbnails are made in the background: every listed item has its picture (or its failed attempt).
 bool thumbnailsArrived(const ik_BrowseModel& model)
 {
@@ -784,6 +817,19 @@ TEST(Journey, FoldedCardDesignedSavedReopenedPrintedAndExported)
              const auto& frame = window->currentPanel()->sites().back();
              EXPECT_EQ(frame->siteType(), mw_Site::kFill);
              EXPECT_TRUE(effectOf(*frame).isMap());
+             // Drawn as a frame: its edge colour runs round the box and nothing of it lies inside.
+             const auto* fill = dynamic_cast<const mw_SiteStipplex*>(frame.get());
+             ASSERT_TRUE(fill && fill->effect());
+             constexpr double kPixelsPerUnit = 72.0 / 256;
+             // Site coordinates start at the panel's centre.
+             const QSizeF page = window->currentPanel()->placement().size();
+             const QRectF units = frame->placement()->bounds().translated(page.width() / 2, page.height() / 2);
+             const QRect box = QRectF(units.topLeft() * kPixelsPerUnit, units.size() * kPixelsPerUnit)
+                                   .toAlignedRect();
+             const EdgeAndInside counts = colouredAlong(pageOnScreen(*window->currentPanel()), box,
+                                                        fill->effect()->colorAtSurface(3));
+             EXPECT_GT(counts.edge, counts.perimeter) << "the edge runs all round the box";
+             EXPECT_LT(counts.inside, counts.perimeter / 20) << "nothing of the edge colour inside";
              shoot(window, "10-frame");
          }},
     });

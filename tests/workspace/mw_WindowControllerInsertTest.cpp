@@ -152,6 +152,7 @@ TEST_F(InsertTest, TheFrameIsATransparentFillWithAnEdge)
     ASSERT_TRUE(perform("insertFrame:"));
     const auto* frame = dynamic_cast<mw_SiteStipplex*>(panel().sites().back().get());
     ASSERT_TRUE(frame && frame->effect());
+    EXPECT_EQ(frame->effect()->effectCode().Code, 0) << "a plain face: surface 3 outlines, no bands";
     EXPECT_EQ(frame->effect()->colorAtSurface(2), colorRegistryNSColorExt::colorFromDapColor(0));
     EXPECT_EQ(frame->effect()->colorAtSurface(3), colorRegistryNSColorExt::colorFromDapColor(17));
     EXPECT_EQ(frame->alignX(), 80);
