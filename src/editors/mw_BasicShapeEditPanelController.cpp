@@ -6,17 +6,16 @@
 
 #include <QColorDialog>
 #include <QComboBox>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPropertyAnimation>
 #include <QToolButton>
 
 #include "document/mw_SiteBasicShape.h"
 #include "editors/mw_BasicShapeEditorView.h"
 #include "editors/mw_BodyTextEditPanelController.h"
-#include "editors/mw_InPlaceEditor.h"
+#include "editors/mw_ColorSwatch.h"
+#include "editors/mw_EditPanelPresenter.h"
 #include "editors/ns_ObjectExt.h"
 #include "editors/ui_BundleImage.h"
 #include "editors/ui_NinePartTexturedView.h"
@@ -27,33 +26,12 @@
 
 namespace {
 
-constexpr int kFadeMs = 250;
-constexpr int kIconSize = 18;
+constexpr int kIconSize = mw_ColorSwatch::kIconSize;
 
 QString uiText(const char* text)
 {
     return pf::StringTable::string(pf::StringTable::kDefault, QString::fromUtf8(text),
                                    QString::fromUtf8(text));
-}
-
-QIcon swatchIcon(const QColor& color, bool outline)
-{
-    QPixmap pixmap(kIconSize, kIconSize);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(2.5, 2.5, kIconSize - 5, kIconSize - 5);
-    const QColor shown = color.isValid() ? color : QColor(Qt::black);
-    if (outline) {
-        painter.setPen(QPen(shown, 3));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), 2, 2);
-    } else {
-        painter.setPen(QPen(QColor(90, 90, 90), 1));
-        painter.setBrush(shown);
-        painter.drawRoundedRect(box, 2, 2);
-    }
-    return QIcon(pixmap);
 }
 
 QLabel* caption(QWidget* parent, const char* text)
@@ -83,9 +61,7 @@ mw_BasicShapeEditPanelController::mw_BasicShapeEditPanelController(mw_BasicShape
     setView(view);
     // The window is made: dress it, then let it fade.
     configurePresentation();
-    mOpacity = new QGraphicsOpacityEffect(mWindow);
-    mOpacity->setOpacity(1.0);
-    mWindow->setGraphicsEffect(mOpacity);
+    mPresenter = new mw_EditPanelPresenter(mWindow, [this] { close(); }, this);
 }
 
 mw_BasicShapeEditPanelController::~mw_BasicShapeEditPanelController()
@@ -168,8 +144,8 @@ void mw_BasicShapeEditPanelController::buildControls()
 
 void mw_BasicShapeEditPanelController::refreshColorWells()
 {
-    mOutlineColorWell->setIcon(swatchIcon(mEditSite ? mEditSite->outlineColor() : QColor(), true));
-    mFillColorWell->setIcon(swatchIcon(mEditSite ? mEditSite->fillColor() : QColor(), false));
+    mOutlineColorWell->setIcon(mw_ColorSwatch::icon(mEditSite ? mEditSite->outlineColor() : QColor(), true));
+    mFillColorWell->setIcon(mw_ColorSwatch::icon(mEditSite ? mEditSite->fillColor() : QColor(), false));
 }
 
 void mw_BasicShapeEditPanelController::configurePresentation()
@@ -381,45 +357,13 @@ void mw_BasicShapeEditPanelController::showEditToolsForView(bool animated)
 {
     if (!mWindow)
         return;
-    mClosing = false;
     updatePanelPlacement();
-    mWindow->show();
-    mWindow->raise();
-    if (animated)
-        fade(1.0);
-    else
-        mOpacity->setOpacity(1.0);
+    mPresenter->show(animated);
 }
 
 void mw_BasicShapeEditPanelController::hideEditToolsAnimated(bool animated)
 {
-    mClosing = true;
-    if (animated)
-        fade(0.0);
-    else
-        close();
-}
-
-void mw_BasicShapeEditPanelController::fade(double to)
-{
-    if (mFade)
-        mFade->stop();
-    const auto done = [this] {
-        if (mClosing && mOpacity->opacity() <= 0)
-            close();
-    };
-    if (!mw_InPlaceEditor::animationsEnabledByDefault() || !mWindow || !mWindow->isVisible()) {
-        mOpacity->setOpacity(to);
-        done();
-        return;
-    }
-    auto* animation = new QPropertyAnimation(mOpacity, "opacity", this);
-    animation->setDuration(kFadeMs);
-    animation->setStartValue(to > 0 ? 0.0 : mOpacity->opacity());
-    animation->setEndValue(to);
-    connect(animation, &QPropertyAnimation::finished, this, done);
-    mFade = animation;
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    mPresenter->hide(animated);
 }
 
 void mw_BasicShapeEditPanelController::close()
@@ -429,22 +373,14 @@ void mw_BasicShapeEditPanelController::close()
         finishColorChoice(true);
     if (mWindow)
         mWindow->hide();
-    mClosing = true;
     deleteLater();
 }
 
 QPoint mw_BasicShapeEditPanelController::computePanelOriginForView() const
 {
-    if (!mWindow || !mSiteView || !mWindow->parentWidget())
+    if (!mPresenter)
         return mWindow ? mWindow->pos() : QPoint();
-    QWidget* host = mWindow->parentWidget();
-    const QRect shape(mSiteView->mapTo(host, QPoint(0, 0)), mSiteView->size());
-    const QSize size = mWindow->size();
-    QPoint origin(shape.x() + (shape.width() - size.width()) / 2, shape.y() - size.height());
-    const QRect area = host->rect();
-    origin.setX(std::clamp(origin.x(), area.left(), std::max(area.left(), area.right() - size.width())));
-    origin.setY(std::clamp(origin.y(), area.top(), std::max(area.top(), area.bottom() - size.height())));
-    return origin;
+    return mPresenter->originAbove(mSiteView);
 }
 
 void mw_BasicShapeEditPanelController::updatePanelPlacement()

@@ -12,10 +12,9 @@
 #include "editors/ui_BorderlessWindow.h"
 
 class QComboBox;
-class QGraphicsOpacityEffect;
-class QPropertyAnimation;
 class QToolButton;
 class mw_BasicShapeEditorView;
+class mw_EditPanelPresenter;
 class mw_Site;
 class mw_SiteBasicShape;
 class ui_NinePartTexturedView;
@@ -105,7 +104,6 @@ public:
 private:
     void buildControls();
     void refreshColorWells();
-    void fade(double to);
     void finishColorChoice(bool accepted);
 
     QPointer<ui_BorderlessWindow> mWindow;
@@ -116,9 +114,7 @@ private:
     QComboBox* mOutlineThicknessPopup = nullptr;
     QToolButton* mOutlineColorWell = nullptr;
     QToolButton* mFillColorWell = nullptr;
-    QGraphicsOpacityEffect* mOpacity = nullptr;
-    QPointer<QPropertyAnimation> mFade;
+    mw_EditPanelPresenter* mPresenter = nullptr;
     QPointer<QColorDialog> mColorDialog;
     ColorTarget mColorTarget = ColorTarget::Outline;
-    bool mClosing = false;
 };

@@ -8,7 +8,6 @@
 #include "editors/mw_BasicShapeEditorView.h"
 #include "editors/mw_InPlaceEditor.h"
 
-class QPropertyAnimation;
 class mw_SiteBasicShape;
 class mw_WindowController;
 
@@ -32,36 +31,19 @@ public:
     // Starts editing over the window's page; false (reported) without a window, a site or a panel.
     bool activateInView(mw_WindowController* window);
     void deactivate() override;
-    void completeOrderingOut() override;
 
-    [[nodiscard]] mw_BasicShapeEditorView* view() const { return mView; }
+    [[nodiscard]] mw_BasicShapeEditorView* view() const;
     [[nodiscard]] mw_BasicShapeEditPanelController* editPanelController() const
     {
         return mEditPanelController;
     }
-    [[nodiscard]] float originalRotation() const { return mOriginalRotation; }
     [[nodiscard]] mw_SiteBasicShape* basicShapeSite() const;
 
-    void editViewDidResignFirstResponder();
+protected:
+    void viewDidOrderIn() override;
+    void viewWillOrderOut() override;
+    void viewDidOrderOut() override;
 
 private:
-    void performOrderIn();
-    void performOrderOut();
-    void viewWillOrderIn();
-    void viewDidOrderIn();
-    void viewWillOrderOut();
-    void viewDidOrderOut();
-    void animateRotation(double to, void (mw_BasicShapeEditor::*start)(), void (mw_BasicShapeEditor::*end)());
-    void followWindow();
-    // Gives the site back its angle, outline and visibility.
-    void restoreSiteLook();
-
-    QPointer<mw_WindowController> mWindow;
-    QPointer<mw_BasicShapeEditorView> mView;
     QPointer<mw_BasicShapeEditPanelController> mEditPanelController;
-    float mOriginalRotation = 0;
-    QPointer<QPropertyAnimation> mAnimation;
-    bool mSiteChanged = false;
-    bool mTurnedUpright = false;
-    bool mOrderingOut = false;
 };

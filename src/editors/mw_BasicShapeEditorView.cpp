@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -74,7 +73,7 @@ void mw_BasicShapeEditorView::setSite(const std::shared_ptr<mw_Site>& site)
         return;
     }
     mSiteConnections.push_back(
-        connect(mSite.get(), &mw_Site::geometryChanged, this, &mw_BasicShapeEditorView::updateFrameWithSite));
+        connect(mSite.get(), &mw_Site::geometryChanged, this, [this] { updateFrameWithSite(); }));
     mSiteConnections.push_back(connect(mSite.get(), &mw_SiteBasicShape::styleChanged, this,
                                        &mw_BasicShapeEditorView::copyStyleFromSite));
     updateFrameWithSite();
@@ -97,15 +96,14 @@ void mw_BasicShapeEditorView::copyStyleFromSite()
     const float thickness = mSite->outlineThickness();
     if (std::isfinite(thickness) && thickness != preview->outlineThickness())
         preview->setOutlineThickness(thickness);
-    placeView();
+    placeOverlay();
 }
 
 // Geometry
 
-void mw_BasicShapeEditorView::setPanelToParent(const QTransform& transform)
+const mw_Site* mw_BasicShapeEditorView::overlaidSite() const
 {
-    mPanelToParent = transform;
-    placeView();
+    return mSite.get();
 }
 
 void mw_BasicShapeEditorView::setFrameRotation(double degrees)
@@ -118,35 +116,7 @@ void mw_BasicShapeEditorView::setFrameRotation(double degrees)
         record.baselineAngle = uint16_t(baselineAngleForDegrees(degrees));
         previewSite()->placement()->setPlacement(record);
     }
-    placeView();
-}
-
-QRectF mw_BasicShapeEditorView::computeRotatedFrame(double degrees, const mw_Site* site) const
-{
-    if (!site)
-        return mFrame;
-    const mw_Panel* panel = site->panel();
-    const mw_Placement* placement = site->placementObject();
-    if (!panel || !placement) {
-        CReportError::ReportError(__FILE__, __LINE__);
-        return mFrame;
-    }
-    const QRectF bounds = placement->bounds();
-    const QPointF pivot = placement->pivot();
-    const QPointF origin = pivot + QTransform().rotate(degrees).map(bounds.topLeft() - pivot);
-    return panel->transformRectToPanelFromLegacyPanel(QRectF(origin, bounds.size()));
-}
-
-void mw_BasicShapeEditorView::updateFrameWithSite()
-{
-    if (!mSite)
-        return;
-    const mw_Placement* placement = mSite->placementObject();
-    if (!placement) {
-        CReportError::ReportError(__FILE__, __LINE__);
-        return;
-    }
-    setFrameRotation(std::fmod(360.0 - placement->rotationAngleInDegrees(), 360.0));
+    placeOverlay();
 }
 
 QPolygonF mw_BasicShapeEditorView::outlineInParent() const
@@ -166,7 +136,7 @@ QPolygonF mw_BasicShapeEditorView::outlineInParent() const
     return mPanelToParent.map(outlineInPanel);
 }
 
-void mw_BasicShapeEditorView::placeView()
+void mw_BasicShapeEditorView::placeOverlay()
 {
     const QPolygonF outline = outlineInParent();
     if (outline.isEmpty())
@@ -211,12 +181,8 @@ void mw_BasicShapeEditorView::focusInEvent(QFocusEvent* event)
 void mw_BasicShapeEditorView::focusOutEvent(QFocusEvent* event)
 {
     mw_SitePreviewView::focusOutEvent(event);
-    // The window going to the back, or a menu or pop-up list opening, keeps the edit.
-    const Qt::FocusReason reason = event->reason();
-    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
-        reason == Qt::MenuBarFocusReason)
-        return;
-    emit focusLost();
+    if (focusLossEndsEditing(*event))
+        emit focusLost();
 }
 
 void mw_BasicShapeEditorView::mousePressEvent(QMouseEvent* event)
@@ -227,9 +193,5 @@ void mw_BasicShapeEditorView::mousePressEvent(QMouseEvent* event)
         return;
     }
     // A press beside the shape (the corners of a turned shape) belongs to the page under it.
-    QWidget* page = parentWidget();
-    page->setFocus(Qt::MouseFocusReason);
-    QMouseEvent forwarded(event->type(), inParent, event->globalPosition(), event->button(), event->buttons(),
-                          event->modifiers());
-    QCoreApplication::sendEvent(page, &forwarded);
+    forwardPressToPage(*this, *event, inParent);
 }

@@ -7,6 +7,7 @@
 #include <QPolygonF>
 #include <QTransform>
 
+#include "editors/mw_SiteOverlay.h"
 #include "workspace/mw_SitePreviewView.h"
 
 class mw_Site;
@@ -21,7 +22,7 @@ class mw_SiteBasicShape;
 //
 // Focus: losing the keyboard focus to another view of the application (a click elsewhere) is the end
 // of editing, reported by focusLost(); focus that leaves with the window or to a pop-up is not.
-class mw_BasicShapeEditorView : public mw_SitePreviewView
+class mw_BasicShapeEditorView : public mw_SitePreviewView, public mw_SiteOverlay
 {
     Q_OBJECT
     Q_PROPERTY(double frameRotation READ frameRotation WRITE setFrameRotation)
@@ -38,21 +39,8 @@ public:
     // Gives the copy the real site's colours and thickness again (after a preview).
     void copyStyleFromSite();
 
-    // Maps panel coordinates (1/256 inch from the panel's corner) to the parent widget.
-    void setPanelToParent(const QTransform& transform);
-    [[nodiscard]] const QTransform& panelToParent() const { return mPanelToParent; }
-
-    // Degrees, turning the way the site's baseline angle turns.
-    [[nodiscard]] double frameRotation() const { return mFrameRotation; }
-    void setFrameRotation(double degrees);
-    // The site's upright bounds, moved so that turning them by `degrees` about their corner puts them
-    // over the site turned by the same angle; in panel coordinates. The current frame without a site,
-    // reported when the site has no panel or placement.
-    [[nodiscard]] QRectF computeRotatedFrame(double degrees, const mw_Site* site) const;
-    // Follows the site's placement at its own angle.
-    void updateFrameWithSite();
-    // In panel coordinates: the frame's corner and the site's size, before turning.
-    [[nodiscard]] QRectF frame() const { return mFrame; }
+    // The frame is the frame's corner and the site's size; the copy turns with it.
+    void setFrameRotation(double degrees) override;
     // The outline of the shown shape in the parent widget.
     [[nodiscard]] QPolygonF outlineInParent() const;
 
@@ -66,6 +54,8 @@ signals:
     void focusLost();
 
 protected:
+    [[nodiscard]] const mw_Site* overlaidSite() const override;
+    void placeOverlay() override;
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -73,11 +63,7 @@ protected:
 
 private:
     void stopObservingSite();
-    void placeView();
 
     std::shared_ptr<mw_SiteBasicShape> mSite;
     std::vector<QMetaObject::Connection> mSiteConnections;
-    QTransform mPanelToParent;
-    double mFrameRotation = 0;
-    QRectF mFrame;
 };

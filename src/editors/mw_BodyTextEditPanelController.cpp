@@ -6,19 +6,18 @@
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QFontDatabase>
-#include <QGraphicsOpacityEffect>
 #include <QGraphicsTextItem>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPropertyAnimation>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QToolButton>
 
 #include "editors/mw_BodyTextEditorView.h"
-#include "editors/mw_InPlaceEditor.h"
+#include "editors/mw_ColorSwatch.h"
+#include "editors/mw_EditPanelPresenter.h"
 #include "editors/mw_TextAttributeApplier.h"
 #include "editors/ns_TextViewExt.h"
 #include "editors/ui_BundleImage.h"
@@ -34,8 +33,7 @@ namespace {
 
 constexpr char kDefaultFontSizesKey[] = "defaultFontSizes";
 constexpr char kDefaultStrokeWidthsKey[] = "defaultFontStrokeWidths";
-constexpr int kFadeMs = 250;
-constexpr int kIconSize = 18;
+constexpr int kIconSize = mw_ColorSwatch::kIconSize;
 constexpr double kCornerRadius = 7;
 
 QString uiText(const char* text)
@@ -102,25 +100,6 @@ QIcon strokeIcon(int state)
     return QIcon(pixmap);
 }
 
-QIcon swatchIcon(const QColor& color, bool outline)
-{
-    QPixmap pixmap(kIconSize, kIconSize);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(2.5, 2.5, kIconSize - 5, kIconSize - 5);
-    if (outline) {
-        painter.setPen(QPen(color, 3));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), 2, 2);
-    } else {
-        painter.setPen(QPen(QColor(90, 90, 90), 1));
-        painter.setBrush(color);
-        painter.drawRoundedRect(box, 2, 2);
-    }
-    return QIcon(pixmap);
-}
-
 QToolButton* toolButton(QWidget* parent, const QString& tip, bool checkable)
 {
     auto* button = new QToolButton(parent);
@@ -168,9 +147,10 @@ mw_BodyTextEditPanelController::mw_BodyTextEditPanelController(mw_BodyTextEditor
     mTypingAttributes = typing;
     buildControls();
     refreshControls();
-    mOpacity = new QGraphicsOpacityEffect(this);
-    mOpacity->setOpacity(1.0);
-    setGraphicsEffect(mOpacity);
+    mPresenter = new mw_EditPanelPresenter(this, [this] {
+        hide();
+        deleteLater();
+    }, this);
     hide();
 }
 
@@ -311,9 +291,9 @@ void mw_BodyTextEditPanelController::refreshControls()
     mStrokeWidthBox->setEnabled(textIsStroked() || textIsStrokedAndFilled());
     const QBrush foreground = mTypingAttributes.foreground();
     mColor->setIcon(
-        swatchIcon(foreground.style() == Qt::NoBrush ? QColor(Qt::black) : foreground.color(), false));
+        mw_ColorSwatch::icon(foreground.style() == Qt::NoBrush ? QColor(Qt::black) : foreground.color(), false));
     const QColor stroke = textStrokeColor();
-    mStrokeColor->setIcon(swatchIcon(stroke.isValid() ? stroke : QColor(Qt::black), true));
+    mStrokeColor->setIcon(mw_ColorSwatch::icon(stroke.isValid() ? stroke : QColor(Qt::black), true));
     mStrokeColor->setEnabled(!textIsFilled());
 }
 
@@ -336,53 +316,18 @@ void mw_BodyTextEditPanelController::paintEvent(QPaintEvent*)
 
 void mw_BodyTextEditPanelController::showTextEditTools()
 {
-    mClosing = false;
     updatePanelPlacement();
-    show();
-    raise();
-    fade(1.0);
+    mPresenter->show(true);
 }
 
 void mw_BodyTextEditPanelController::hideTextEditTools()
 {
-    mClosing = true;
-    fade(0.0);
-}
-
-void mw_BodyTextEditPanelController::fade(double to)
-{
-    if (mFade)
-        mFade->stop();
-    const auto done = [this] {
-        if (mClosing && mOpacity->opacity() <= 0) {
-            hide();
-            deleteLater();
-        }
-    };
-    if (!mw_InPlaceEditor::animationsEnabledByDefault() || !isVisible()) {
-        mOpacity->setOpacity(to);
-        done();
-        return;
-    }
-    auto* animation = new QPropertyAnimation(mOpacity, "opacity", this);
-    animation->setDuration(kFadeMs);
-    animation->setStartValue(to > 0 ? 0.0 : mOpacity->opacity());
-    animation->setEndValue(to);
-    connect(animation, &QPropertyAnimation::finished, this, done);
-    mFade = animation;
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    mPresenter->hide(true);
 }
 
 QPoint mw_BodyTextEditPanelController::computePanelOriginForView() const
 {
-    if (!mView || !parentWidget())
-        return pos();
-    const QRect text(mView->mapTo(parentWidget(), QPoint(0, 0)), mView->size());
-    QPoint origin(text.x() + (text.width() - width()) / 2, text.y() - height());
-    const QRect area = parentWidget()->rect();
-    origin.setX(std::clamp(origin.x(), area.left(), std::max(area.left(), area.right() - width())));
-    origin.setY(std::clamp(origin.y(), area.top(), std::max(area.top(), area.bottom() - height())));
-    return origin;
+    return mPresenter ? mPresenter->originAbove(mView) : pos();
 }
 
 void mw_BodyTextEditPanelController::updatePanelPlacement()

@@ -11,10 +11,9 @@
 class QAbstractButton;
 class QComboBox;
 class QFontComboBox;
-class QGraphicsOpacityEffect;
-class QPropertyAnimation;
 class QToolButton;
 class mw_BodyTextEditorView;
+class mw_EditPanelPresenter;
 
 // The small floating panel that sits centred above a text while it is edited in place: font family,
 // size, bold, italic, underline, the four alignments, fill, outline or both, the outline width and the
@@ -104,16 +103,13 @@ private:
     void applyCharacterChange(int property, const QVariant& value);
     void chooseColor();
     void chooseStrokeColor();
-    void fade(double to);
 
     QPointer<mw_BodyTextEditorView> mView;
     QTextCharFormat mTypingAttributes;
     QList<double> mDefaultFontSizes;
     QList<double> mDefaultStrokeWidths;
     QList<QPixmap> mTheme;
-    QGraphicsOpacityEffect* mOpacity = nullptr;
-    QPointer<QPropertyAnimation> mFade;
-    bool mClosing = false;
+    mw_EditPanelPresenter* mPresenter = nullptr;
 
     QFontComboBox* mFontBox = nullptr;
     QComboBox* mSizeBox = nullptr;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QPropertyAnimation>
 #include <QTextDocument>
 
 #include "document/mw_Document.h"
@@ -25,7 +24,6 @@ namespace {
 
 // The inner radius of a text band must stay above this many units.
 constexpr int kMinArcInnerRadius = 10;
-constexpr int kRotationAnimationMs = 250;
 
 int16_t clampedCoordinate(double value)
 {
@@ -41,15 +39,15 @@ mw_BodyTextEditor::mw_BodyTextEditor(mw_Document* document, std::shared_ptr<mw_S
 
 mw_BodyTextEditor::~mw_BodyTextEditor()
 {
-    // An editor freed before its view ordered out still gives the site back its look.
-    if (mAnimation)
-        mAnimation->stop();
     if (isInEditSession())
         endEditSession();
     if (mEditPanelController)
         mEditPanelController->hideTextEditTools();
-    restoreSiteLook();
-    delete mView;
+}
+
+mw_BodyTextEditorView* mw_BodyTextEditor::view() const
+{
+    return static_cast<mw_BodyTextEditorView*>(editView());
 }
 
 mw_SiteBodyText* mw_BodyTextEditor::bodyTextSite() const
@@ -61,26 +59,20 @@ mw_SiteBodyText* mw_BodyTextEditor::bodyTextSite() const
 
 bool mw_BodyTextEditor::activateInView(mw_WindowController* window)
 {
-    if (!window || !window->scrollView() || !site() || !site()->panel() || !site()->placement()) {
-        CReportError::ReportError(__FILE__, __LINE__);
+    if (!canLayViewOver(window))
         return false;
-    }
-    mWindow = window;
     mw_BodyTextEditorView* view = createEditorView(window->scrollView()->viewport());
     if (!view) {
         CReportError::ReportError(__FILE__, __LINE__);
         return false;
     }
     configureEditorView(view);
-    mView = view;
     view->setPanelToParent(panelToViewport(*window));
     view->setSite(std::static_pointer_cast<mw_SiteBodyText>(site()));
     view->show();
     view->raise();
     view->focusText();
-    followWindow();
-    beginEditSession();
-    performOrderIn();
+    layViewOver(window, view);
     return true;
 }
 
@@ -98,19 +90,6 @@ void mw_BodyTextEditor::configureEditorView(mw_BodyTextEditorView* view)
     connect(view, &mw_BodyTextEditorView::focusLost, this, &mw_BodyTextEditor::onFocusLost);
 }
 
-void mw_BodyTextEditor::followWindow()
-{
-    const auto follow = [this] {
-        if (mView && mWindow)
-            mView->setPanelToParent(panelToViewport(*mWindow));
-    };
-    connect(mWindow->scrollView(), &mw_ZoomScrollView::viewTransformChanged, this, follow);
-    connect(&mWindow->workspaceView(), &mw_WorkspaceView::frameSizeChanged, this, follow);
-    // Another page shown, or the document closing: the edit is taken over first.
-    if (mw_Document* host = document())
-        connect(host, &mw_Document::currentPanelChanged, this, [this] { commitEditing(); });
-}
-
 // Session
 
 void mw_BodyTextEditor::beginEditSession()
@@ -126,17 +105,9 @@ void mw_BodyTextEditor::endEditSession()
     mUndoPlacement.reset();
 }
 
-void mw_BodyTextEditor::completeOrderingOut()
-{
-    // Jumping to its end finishes the turn, which gives the site back its look.
-    if (mAnimation && mAnimation->state() == QAbstractAnimation::Running)
-        mAnimation->setCurrentTime(mAnimation->totalDuration());
-}
-
 void mw_BodyTextEditor::deactivate()
 {
-    endEditSession();
-    performOrderOut();
+    orderOutView();
 }
 
 void mw_BodyTextEditor::registerPlacementUndo()
@@ -145,8 +116,8 @@ void mw_BodyTextEditor::registerPlacementUndo()
     if (!mUndoPlacement || !site() || !site()->placement())
         return;
     Placement current = site()->placement()->placement();
-    if (mTurnedUpright)
-        current.baselineAngle = Calclib::Angle(mOriginalRotation);
+    if (isTurnedUpright())
+        current.baselineAngle = Calclib::Angle(originalRotation());
     if (current != mUndoPlacement->placement())
         site()->registerUndoWithOldPlacement(mUndoPlacement);
 }
@@ -157,22 +128,16 @@ void mw_BodyTextEditor::editViewWillResignFirstResponder()
         registerPlacementUndo();
 }
 
-void mw_BodyTextEditor::editViewDidResignFirstResponder()
-{
-    if (isInEditSession())
-        deactivate();
-}
-
 void mw_BodyTextEditor::onFocusLost()
 {
-    if (!isInEditSession() || !mView)
+    if (!isInEditSession() || !view())
         return;
     {
         // Placement and text undo as one step.
         const pf::UndoGroup group(siteUndoManager(), pf::StringTable::commandName("Edit Text"));
         editViewWillResignFirstResponder();
-        mView->commitText();
-        mView->document()->clearUndoRedoStacks();
+        view()->commitText();
+        view()->document()->clearUndoRedoStacks();
         deactivate();
     }
     editViewDidResignFirstResponder();
@@ -180,20 +145,20 @@ void mw_BodyTextEditor::onFocusLost()
 
 bool mw_BodyTextEditor::commitEditingContent()
 {
-    if (!isInEditSession() || !mView)
+    if (!isInEditSession() || !view())
         return true;
     const pf::UndoGroup group(siteUndoManager(), pf::StringTable::commandName("Edit Text"));
     registerPlacementUndo();
-    mView->commitText();
-    mView->document()->clearUndoRedoStacks();
+    view()->commitText();
+    view()->document()->clearUndoRedoStacks();
     return true;
 }
 
 void mw_BodyTextEditor::discardEditingContent()
 {
-    if (!isInEditSession() || !mView)
+    if (!isInEditSession() || !view())
         return;
-    mView->discardText();
+    view()->discardText();
     restoreUndoPlacement();
 }
 
@@ -209,93 +174,25 @@ void mw_BodyTextEditor::restoreUndoPlacement()
 
 // Order in and out
 
-void mw_BodyTextEditor::animateRotation(double to, void (mw_BodyTextEditor::*start)(),
-                                        void (mw_BodyTextEditor::*end)())
-{
-    // A turn still running ends first, its last step included.
-    if (mAnimation) {
-        QPropertyAnimation* running = mAnimation;
-        mAnimation = nullptr;
-        running->stop();
-        emit running->finished();
-        running->deleteLater();
-    }
-    if (!animationsEnabled()) {
-        (this->*start)();
-        mView->setFrameRotation(to);
-        (this->*end)();
-        return;
-    }
-    auto* animation = new QPropertyAnimation(mView, "frameRotation", this);
-    animation->setDuration(kRotationAnimationMs);
-    animation->setStartValue(mView->frameRotation());
-    animation->setEndValue(to);
-    connect(animation, &QPropertyAnimation::finished, this, [this, animation, end] {
-        if (mAnimation == animation) {
-            mAnimation = nullptr;
-            animation->deleteLater();
-        }
-        if (mView)
-            (this->*end)();
-    });
-    mAnimation = animation;
-    (this->*start)();
-    animation->start();
-}
-
-void mw_BodyTextEditor::performOrderIn()
-{
-    if (!mView) {
-        CReportError::ReportError(__FILE__, __LINE__);
-        return;
-    }
-    animateRotation(uprightRotationFor(siteRotationInDegrees()), &mw_BodyTextEditor::viewWillOrderIn,
-                    &mw_BodyTextEditor::viewDidOrderIn);
-}
-
-void mw_BodyTextEditor::performOrderOut()
-{
-    if (!mView) {
-        CReportError::ReportError(__FILE__, __LINE__);
-        return;
-    }
-    mOrderingOut = true;
-    animateRotation(double(mOriginalRotation) * 360.0 / 65536.0, &mw_BodyTextEditor::viewWillOrderOut,
-                    &mw_BodyTextEditor::viewDidOrderOut);
-}
-
-void mw_BodyTextEditor::viewWillOrderIn()
-{
-    mSiteChanged = true;
-    setSitePlacementPresentation(mw_Placement::kHidden);
-    setSiteHiddenStatus(true);
-}
-
 void mw_BodyTextEditor::viewDidOrderIn()
 {
-    if (mOrderingOut)
-        return;
-    mOriginalRotation = siteRotation();
-    setSiteRotation(0);
-    mTurnedUpright = true;
-    setSitePlacementPresentation(mw_Placement::kDashed);
-    if (mWindow) {
-        mEditPanelController = new mw_BodyTextEditPanelController(mView, mWindow);
+    if (editWindow()) {
+        mEditPanelController = new mw_BodyTextEditPanelController(view(), editWindow());
         mEditPanelController->showTextEditTools();
     }
-    if (!mView) {
+    if (!view()) {
         CReportError::ReportError(__FILE__, __LINE__);
         return;
     }
-    connect(mView, &mw_BodyTextEditorView::textHeightChanged, this,
+    connect(view(), &mw_BodyTextEditorView::textHeightChanged, this,
             &mw_BodyTextEditor::onViewFrameVerticallyResizeChange);
     mWatchingGrowth = true;
 }
 
 void mw_BodyTextEditor::viewWillOrderOut()
 {
-    if (mView && mWatchingGrowth)
-        disconnect(mView, &mw_BodyTextEditorView::textHeightChanged, this,
+    if (view() && mWatchingGrowth)
+        disconnect(view(), &mw_BodyTextEditorView::textHeightChanged, this,
                    &mw_BodyTextEditor::onViewFrameVerticallyResizeChange);
     mWatchingGrowth = false;
     if (mEditPanelController) {
@@ -304,28 +201,9 @@ void mw_BodyTextEditor::viewWillOrderOut()
     }
 }
 
-void mw_BodyTextEditor::restoreSiteLook()
-{
-    if (mTurnedUpright)
-        setSiteRotation(mOriginalRotation);
-    mTurnedUpright = false;
-    if (mSiteChanged) {
-        setSitePlacementPresentation(mw_Placement::kSolid);
-        setSiteHiddenStatus(false);
-    }
-    mSiteChanged = false;
-}
-
 void mw_BodyTextEditor::viewDidOrderOut()
 {
-    restoreSiteLook();
-    if (mView) {
-        mView->setSite(nullptr);
-        mView->hide();
-        mView->deleteLater();
-        mView = nullptr;
-    }
-    finish();
+    view()->setSite(nullptr);
 }
 
 // Growth
@@ -355,12 +233,12 @@ bool mw_BodyTextEditor::grownPlacement(Placement& record, double height)
 
 void mw_BodyTextEditor::onViewFrameVerticallyResizeChange()
 {
-    if (!mView || !site() || !site()->placement() || !site()->panel()) {
+    if (!view() || !site() || !site()->placement() || !site()->panel()) {
         CReportError::ReportError(__FILE__, __LINE__);
         return;
     }
     Placement record = site()->placement()->placement();
-    if (!grownPlacement(record, mView->textHeight())) {
+    if (!grownPlacement(record, view()->textHeight())) {
         CReportError::ReportError(__FILE__, __LINE__);
         return;
     }

@@ -11,7 +11,6 @@
 #include "editors/mw_InPlaceEditor.h"
 #include "engine/core/Placement.h"
 
-class QPropertyAnimation;
 class mw_Placement;
 class mw_SiteBodyText;
 
@@ -39,12 +38,11 @@ public:
     void beginEditSession() override;
     void endEditSession() override;
 
-    [[nodiscard]] mw_BodyTextEditorView* view() const { return mView; }
+    [[nodiscard]] mw_BodyTextEditorView* view() const;
     // The window the editor works in; null before activation.
-    [[nodiscard]] mw_WindowController* window() const { return mWindow; }
+    [[nodiscard]] mw_WindowController* window() const { return editWindow(); }
     [[nodiscard]] mw_BodyTextEditPanelController* editPanelController() const { return mEditPanelController; }
     [[nodiscard]] std::shared_ptr<mw_Placement> undoPlacement() const { return mUndoPlacement; }
-    [[nodiscard]] float originalRotation() const { return mOriginalRotation; }
     [[nodiscard]] mw_SiteBodyText* bodyTextSite() const;
 
     // The record after the text's height became `height` (panel units): the box keeps its top edge and
@@ -52,9 +50,8 @@ public:
     // its record; false for a record of another type (nothing may be written).
     [[nodiscard]] static bool grownPlacement(Placement& record, double height);
 
-    // The ways editing ends (the first is the person's click elsewhere).
+    // The person's click elsewhere: the placement's undo is registered before editing ends.
     void editViewWillResignFirstResponder();
-    void editViewDidResignFirstResponder();
 
 protected:
     // The view kind and its set-up: the hooks of editors built on this one.
@@ -62,35 +59,19 @@ protected:
     virtual void configureEditorView(mw_BodyTextEditorView* view);
 
     bool commitEditingContent() override;
-
-    void completeOrderingOut() override;
     void discardEditingContent() override;
 
+    void viewDidOrderIn() override;
+    void viewWillOrderOut() override;
+    void viewDidOrderOut() override;
+
 private:
-    void performOrderIn();
-    void performOrderOut();
-    void viewWillOrderIn();
-    void viewDidOrderIn();
-    void viewWillOrderOut();
-    void viewDidOrderOut();
-    void animateRotation(double to, void (mw_BodyTextEditor::*start)(), void (mw_BodyTextEditor::*end)());
     void onViewFrameVerticallyResizeChange();
     void onFocusLost();
-    void followWindow();
     void restoreUndoPlacement();
     void registerPlacementUndo();
-    // Gives the site back its angle, outline and visibility.
-    void restoreSiteLook();
 
-    QPointer<mw_WindowController> mWindow;
-    QPointer<mw_BodyTextEditorView> mView;
     QPointer<mw_BodyTextEditPanelController> mEditPanelController;
     std::shared_ptr<mw_Placement> mUndoPlacement;
-    float mOriginalRotation = 0;
-    QPointer<QPropertyAnimation> mAnimation;
     bool mWatchingGrowth = false;
-    // The site was hidden and dashed for the session; turned upright as well.
-    bool mSiteChanged = false;
-    bool mTurnedUpright = false;
-    bool mOrderingOut = false;
 };

@@ -154,8 +154,8 @@ void mw_BodyTextEditorView::setSite(const std::shared_ptr<mw_SiteBodyText>& site
     disconnect(mSiteConnection);
     mSite = site;
     if (mSite) {
-        mSiteConnection = connect(mSite.get(), &mw_Site::needsRedrawChanged, this,
-                                  &mw_BodyTextEditorView::updateFrameWithSite);
+        mSiteConnection =
+            connect(mSite.get(), &mw_Site::needsRedrawChanged, this, [this] { updateFrameWithSite(); });
         loadText();
         updateFrameWithSite();
     }
@@ -193,9 +193,13 @@ void mw_BodyTextEditorView::discardText()
 
 // Geometry
 
-void mw_BodyTextEditorView::setPanelToParent(const QTransform& transform)
+const mw_Site* mw_BodyTextEditorView::overlaidSite() const
 {
-    mPanelToParent = transform;
+    return mSite.get();
+}
+
+void mw_BodyTextEditorView::placeOverlay()
+{
     placeTextItem();
 }
 
@@ -208,35 +212,6 @@ void mw_BodyTextEditorView::setFrameRotation(double degrees)
         document()->setTextWidth(mSite->placement()->bounds().width() / kUnitsPerPoint);
     placeTextItem();
     emit frameChanged();
-}
-
-QRectF mw_BodyTextEditorView::computeRotatedFrame(double degrees, const mw_Site* site) const
-{
-    if (!site)
-        return mFrame;
-    const mw_Panel* panel = site->panel();
-    const mw_Placement* placement = site->placementObject();
-    if (!panel || !placement) {
-        CReportError::ReportError(__FILE__, __LINE__);
-        return mFrame;
-    }
-    const QRectF bounds = placement->bounds();
-    const QPointF pivot = placement->pivot();
-    const QTransform turn = QTransform().rotate(degrees);
-    const QPointF origin = pivot + turn.map(bounds.topLeft() - pivot);
-    return panel->transformRectToPanelFromLegacyPanel(QRectF(origin, bounds.size()));
-}
-
-void mw_BodyTextEditorView::updateFrameWithSite()
-{
-    if (!mSite)
-        return;
-    const mw_Placement* placement = mSite->placementObject();
-    if (!placement) {
-        CReportError::ReportError(__FILE__, __LINE__);
-        return;
-    }
-    setFrameRotation(std::fmod(360.0 - placement->rotationAngleInDegrees(), 360.0));
 }
 
 double mw_BodyTextEditorView::textHeight() const
@@ -282,13 +257,9 @@ void mw_BodyTextEditorView::focusInEvent(QFocusEvent* event)
 void mw_BodyTextEditorView::focusOutEvent(QFocusEvent* event)
 {
     QGraphicsView::focusOutEvent(event);
-    // The window going to the back, or a menu or pop-up list opening, keeps the edit. A pop-up list
-    // (the format panel's font or size) takes the focus for its items after it opened.
-    const Qt::FocusReason reason = event->reason();
-    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
-        reason == Qt::MenuBarFocusReason || QApplication::activePopupWidget())
-        return;
-    emit focusLost();
+    // A pop-up list (the format panel's font or size) takes the focus for its items after it opened.
+    if (focusLossEndsEditing(*event) && !QApplication::activePopupWidget())
+        emit focusLost();
 }
 
 void mw_BodyTextEditorView::mousePressEvent(QMouseEvent* event)
@@ -296,12 +267,7 @@ void mw_BodyTextEditorView::mousePressEvent(QMouseEvent* event)
     // A press beside the text (the corners of a turned text) belongs to the page under it.
     if (!mTextItem->contains(mTextItem->mapFromScene(mapToScene(event->position().toPoint()))) &&
         parentWidget()) {
-        QWidget* page = parentWidget();
-        page->setFocus(Qt::MouseFocusReason);
-        const QPointF at = mapToParent(event->position().toPoint());
-        QMouseEvent forwarded(event->type(), at, event->globalPosition(), event->button(), event->buttons(),
-                              event->modifiers());
-        QCoreApplication::sendEvent(page, &forwarded);
+        forwardPressToPage(*this, *event, mapToParent(event->position().toPoint()));
         return;
     }
     QGraphicsView::mousePressEvent(event);

@@ -6,6 +6,7 @@
 #include <QMetaObject>
 #include <QTransform>
 
+#include "editors/mw_SiteOverlay.h"
 #include "editors/mw_TextView.h"
 #include "platform/Responder.h"
 
@@ -27,7 +28,10 @@ class mw_SiteBodyText;
 // end of editing, reported by focusLost(); focus that leaves with the window or to a pop-up is not.
 // While it has the focus the view is the first responder: the window's undo, redo, cut, copy, paste,
 // delete and select-all commands act on the text.
-class mw_BodyTextEditorView : public QGraphicsView, public mw_TextView, public pf::Responder
+class mw_BodyTextEditorView : public QGraphicsView,
+                              public mw_SiteOverlay,
+                              public mw_TextView,
+                              public pf::Responder
 {
     Q_OBJECT
     Q_PROPERTY(double frameRotation READ frameRotation WRITE setFrameRotation)
@@ -53,21 +57,8 @@ public:
     // The local undo history is the text's own.
     [[nodiscard]] QTextDocument* document() const;
 
-    // Maps panel coordinates (1/256 inch from the panel's corner) to the parent widget.
-    void setPanelToParent(const QTransform& transform);
-    [[nodiscard]] const QTransform& panelToParent() const { return mPanelToParent; }
-
-    // Degrees, turning the way the site's baseline angle turns.
-    [[nodiscard]] double frameRotation() const { return mFrameRotation; }
-    void setFrameRotation(double degrees);
-    // The site's upright bounds, moved so that turning them by `degrees` about their corner puts them
-    // over the site turned by the same angle; in panel coordinates. The current frame without a site,
-    // reported when the site has no panel or placement.
-    [[nodiscard]] QRectF computeRotatedFrame(double degrees, const mw_Site* site) const;
-    // Follows the site's placement at its own angle.
-    void updateFrameWithSite();
-    // In panel coordinates, before rotation: the site's width and the text's height.
-    [[nodiscard]] QRectF frame() const { return mFrame; }
+    // The frame is the site's width and the text's height.
+    void setFrameRotation(double degrees) override;
     // The height of the laid-out text in panel units.
     [[nodiscard]] double textHeight() const;
 
@@ -118,6 +109,8 @@ signals:
     void focusLost();
 
 protected:
+    [[nodiscard]] const mw_Site* overlaidSite() const override;
+    void placeOverlay() override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -138,9 +131,6 @@ private:
     TextItem* mTextItem = nullptr;
     std::shared_ptr<mw_SiteBodyText> mSite;
     QMetaObject::Connection mSiteConnection;
-    QTransform mPanelToParent;
-    double mFrameRotation = 0;
-    QRectF mFrame;
     double mTextHeight = 0;
     int mColorSelectionMode = kFillColorMode;
     int mLastPosition = -1;

@@ -9,7 +9,11 @@
 #include "document/mw_Document.h"
 #include "document/mw_Editor.h"
 
+class QPropertyAnimation;
+class QWidget;
 class mw_Site;
+class mw_SiteOverlay;
+class mw_WindowController;
 
 namespace pf {
 class UndoManager;
@@ -25,6 +29,11 @@ class UndoManager;
 // state. Every other change an editor makes to its site (turning it upright, hiding it, dashing its
 // outline, growing it) happens with undo registration off, inside UndoSuspended, so that only the
 // session's undo reaches the document's history.
+//
+// Editors that lay a view of their own over the site (the text and the basic-shape editors) turn it,
+// by its frameRotation property in degrees, from the site's angle to upright when ordering in and back
+// when ordering out. Meanwhile the site is hidden, then stored upright and outlined dashed; its look
+// comes back once the view has turned back, or when the editor is freed.
 //
 // Life: the creator hands the editor to the window (its QObject parent) and keeps no pointer; the
 // editor deletes itself (deleteLater) once it has ordered its view out, and emits finished() just
@@ -58,6 +67,8 @@ public:
 
     // The frame rotation the view turns to when ordering in: the nearer of 0 and 360 degrees.
     [[nodiscard]] static double uprightRotationFor(double siteDegrees);
+    // The site's angle before the session stored it upright (1/65536 turn); 0 until then.
+    [[nodiscard]] float originalRotation() const { return mOriginalRotation; }
 
     virtual void beginEditSession();
     virtual void endEditSession();
@@ -68,6 +79,8 @@ public:
     void discardEditing() override;
     // Ends the session and orders the editor out.
     virtual void deactivate() = 0;
+    // The editing view lost the keyboard focus: the session ends.
+    void editViewDidResignFirstResponder();
 
     // The undo manager of the site's document; null outside a document.
     [[nodiscard]] pf::UndoManager* siteUndoManager() const;
@@ -96,13 +109,49 @@ protected:
     virtual bool commitEditingContent() { return true; }
     // Ends a turn back that deactivating started, at once: whoever committed (a save) must find the site
     // with its own look again, not hidden or upright for editing.
-    virtual void completeOrderingOut() {}
+    virtual void completeOrderingOut();
     virtual void discardEditingContent() {}
     // Kinds call this when their view has ordered out: the editor is finished.
     void finish();
 
+    // Calls `follow` whenever the window's page view scrolls, zooms or changes its size.
+    void followWindow(mw_WindowController& window, const std::function<void()>& follow);
+
+    // The view laid over the site. False (reported) without a window showing a page, or without a site
+    // on a panel with a placement.
+    [[nodiscard]] bool canLayViewOver(const mw_WindowController* window) const;
+    // Takes over the view (an mw_SiteOverlay), shown and placed: it follows the window's scrolling, zoom
+    // and size, another page shown commits the edit; then the session begins and the view turns
+    // upright. The view is deleted once it has turned back, or with the editor.
+    void layViewOver(mw_WindowController* window, QWidget* view);
+    [[nodiscard]] QWidget* editView() const;
+    [[nodiscard]] mw_WindowController* editWindow() const;
+    // Whether the site is stored upright for the session.
+    [[nodiscard]] bool isTurnedUpright() const { return mTurnedUpright; }
+    // Ends the session and turns the view back.
+    void orderOutView();
+
+    // The kind's steps: the site is stored upright; the view is about to turn back; it is back (before
+    // it is deleted).
+    virtual void viewDidOrderIn() {}
+    virtual void viewWillOrderOut() {}
+    virtual void viewDidOrderOut() {}
+
 private:
     void unregister();
+    // The turning side of the view while the view is there.
+    [[nodiscard]] mw_SiteOverlay* liveOverlay() const;
+    void placeView();
+    void performOrderIn();
+    void performOrderOut();
+    // Stops a running turn where it is (the destructor gives the site its look back).
+    void stopTurning();
+    void animateRotation(double to, void (mw_InPlaceEditor::*start)(), void (mw_InPlaceEditor::*end)());
+    void hideSiteForTurn();
+    void turnedUpright();
+    void turnedBack();
+    // Gives the site back its angle, outline and visibility.
+    void restoreSiteLook();
 
     QPointer<mw_Document> mDocument;
     std::shared_ptr<mw_Site> mSite;
@@ -111,4 +160,15 @@ private:
     bool mFinished = false;
     // Known to the document from the start of the edit until the editor has finished.
     bool mRegistered = false;
+
+    QPointer<mw_WindowController> mEditWindow;
+    QPointer<QWidget> mEditView;
+    // The view's side that turns; valid while the view is.
+    mw_SiteOverlay* mOverlay = nullptr;
+    QPointer<QPropertyAnimation> mAnimation;
+    float mOriginalRotation = 0;
+    // The site was hidden and dashed for the session; turned upright as well.
+    bool mSiteChanged = false;
+    bool mTurnedUpright = false;
+    bool mOrderingOut = false;
 };

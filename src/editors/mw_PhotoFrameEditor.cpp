@@ -123,10 +123,7 @@ bool mw_PhotoFrameEditor::activateInView(mw_WindowController* window)
 
     // The controls follow the site when it moves and the window when it scrolls, zooms or resizes.
     connect(frame, &mw_Site::geometryChanged, this, &mw_PhotoFrameEditor::followSite);
-    connect(window->scrollView(), &mw_ZoomScrollView::viewTransformChanged, this,
-            &mw_PhotoFrameEditor::followSite);
-    connect(&window->workspaceView(), &mw_WorkspaceView::frameSizeChanged, this,
-            &mw_PhotoFrameEditor::followSite);
+    followWindow(*window, [this] { followSite(); });
     // Turned off elsewhere, another selection or another page: the editing stops.
     connect(frame, &mw_SitePhotoFrame::isEditingChanged, this, [this] {
         if (photoFrame() && !photoFrame()->isEditing())

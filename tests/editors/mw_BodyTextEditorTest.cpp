@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <QAbstractItemView>
@@ -11,6 +12,7 @@
 #include <QKeyEvent>
 #include <QGraphicsTextItem>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -503,6 +505,27 @@ TEST_F(BodyTextEditorTest, AnimatedSessionTurnsTheTextAndBack)
     wait(600);
     flushDeletes();
     EXPECT_FALSE(watched) << "the editor is gone once it has turned back";
+    EXPECT_EQ(turned->placement()->placement().baselineAngle, 49152);
+    EXPECT_FALSE(turned->hidden());
+}
+
+TEST_F(BodyTextEditorTest, EditEndedWhileTurningUprightTurnsBackToTheSitesAngle)
+{
+    mw_InPlaceEditor::setAnimationsEnabledByDefault(true);
+    auto turned = addText(*panel, QStringLiteral("Turned"), QPoint(-600, -600), QSize(512, 256), 49152);
+    mw_BodyTextEditor* editor = edit(turned);
+    ASSERT_TRUE(editor);
+    QPointer<mw_BodyTextEditorView> view(editor->view());
+    double farthest = 0;
+    QObject::connect(view, &mw_BodyTextEditorView::frameChanged, view, [&] {
+        farthest = std::max(farthest, std::abs(view->frameRotation() - 270));
+    });
+    // No time to stand upright: the text turns back from where it is, not by way of upright.
+    clickElsewhere(*view);
+    wait(600);
+    flushDeletes();
+    EXPECT_FALSE(view);
+    EXPECT_LT(farthest, 1.0);
     EXPECT_EQ(turned->placement()->placement().baselineAngle, 49152);
     EXPECT_FALSE(turned->hidden());
 }
