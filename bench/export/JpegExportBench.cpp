@@ -87,6 +87,8 @@ void BM_ExportDrawingOnly(benchmark::State& state)
         benchmark::DoNotOptimize(ui_JPEGPreviewOperator::renderPanel(f.settings, f.model.get(), 0));
 }
 BENCHMARK(BM_ExportDrawingOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Qt hands large fills to its thread pool; this also counts what the pool's threads spend.
+BENCHMARK(BM_ExportDrawingOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_ExportEncodingOnly(benchmark::State& state)
 {
