@@ -78,4 +78,25 @@ void BM_QImageSaveSameSize(benchmark::State& state)
 }
 BENCHMARK(BM_QImageSaveSameSize)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The export's two halves on their own: drawing the panel, and encoding the drawn panel (no file).
+void BM_ExportDrawingOnly(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    (void)ui_JPEGPreviewOperator::renderPanel(f.settings, f.model.get(), 0);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ui_JPEGPreviewOperator::renderPanel(f.settings, f.model.get(), 0));
+}
+BENCHMARK(BM_ExportDrawingOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Qt hands large fills to its thread pool; this also counts what the pool's threads spend.
+BENCHMARK(BM_ExportDrawingOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+void BM_ExportEncodingOnly(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const QImage image = ui_JPEGPreviewOperator::renderPanel(f.settings, f.model.get(), 0);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ui_JPEGPreviewOperator::encode(f.settings, image));
+}
+BENCHMARK(BM_ExportEncodingOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace

@@ -11,6 +11,7 @@
 
 #include "document/mw_Document.h"
 #include "document/mw_DocumentCommands.h"
+#include "export/js_JPEGWriter.h"
 #include "foundation/CReportError.h"
 #include "foundation/SDocThumbPreferences.h"
 #include "foundation/cf_Failure.h"
@@ -83,15 +84,21 @@ QByteArray ui_JPEGPreviewOperator::encode(const js_JPEGSettings& settings, QImag
 {
     return CF_GUARDED(QByteArray(), [&] {
         CF_FAIL_IF(image.isNull());
+        const int quality = int(std::lround(double(settings.compressionFactor()) * 100.0));
+        // Encoded from RGB32 as it is; another format changes in place when the image is ours alone
+        // (a panel at print resolution is tens of megabytes).
+        image.convertTo(QImage::Format_RGB32);
+        if (js_JPEGWriter::canWrite(image)) {
+            QByteArray data = js_JPEGWriter::write(image, quality, settings.progressive());
+            CF_FAIL_IF(data.isEmpty());
+            return data;
+        }
         QByteArray data;
         QBuffer buffer(&data);
         CF_FAIL_IF(!buffer.open(QIODevice::WriteOnly));
         QImageWriter writer(&buffer, "jpeg");
-        writer.setQuality(int(std::lround(double(settings.compressionFactor()) * 100.0)));
+        writer.setQuality(quality);
         writer.setProgressiveScanWrite(settings.progressive());
-        // The writer takes RGB32 as it is; another format changes in place when the image is ours alone
-        // (a panel at print resolution is tens of megabytes).
-        image.convertTo(QImage::Format_RGB32);
         CF_FAIL_IF(!writer.write(image));
         return data;
     });
