@@ -6,6 +6,7 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include "engine/graphics/cf_Eps.h"
@@ -178,7 +179,7 @@ TEST(ImageHelpersTest, ReducedCopyAveragesBlocksAndTheRemainderJoinsTheLastOnes)
         for (int x = 0; x < 19; ++x) {
             const int value = x < 8 ? (y < 5 ? 0 : 100) : (x == 18 ? 250 : 30);
             rgb.setPixel(x, y, qRgb(value, 255 - value, 7));
-            grey.setPixel(x, y, uint(value));
+            grey.scanLine(y)[x] = uchar(value);
         }
     // Columns 8-17 at 30 and column 18 at 250, over 11 columns.
     const int second = (10 * 30 + 250 + 5) / 11;
@@ -196,17 +197,22 @@ TEST(ImageHelpersTest, ReducedCopyAveragesBlocksAndTheRemainderJoinsTheLastOnes)
     EXPECT_EQ(cf_Image::ReducedCopy(rgb.copy(0, 0, 5, 3), 8).size(), QSize(1, 1));
     // No copy it could not average correctly.
     EXPECT_TRUE(cf_Image::ReducedCopy(rgb, 1).isNull());
+    EXPECT_TRUE(cf_Image::ReducedCopy(rgb, 129).isNull());
     EXPECT_TRUE(cf_Image::ReducedCopy(rgb.convertToFormat(QImage::Format_ARGB32), 8).isNull());
     EXPECT_TRUE(cf_Image::ReducedCopy(QImage(), 8).isNull());
 }
 
 TEST(ImageHelpersTest, ReducedCopyOfAPhotoLooksLikeTheReadersReducedDecode)
 {
-    // A smooth picture with detail finer than a block, turned by its metadata as cameras write it.
-    QImage photo(403, 250, QImage::Format_RGB32);
+    // Smooth with grain, as a camera gives, and turned by its metadata; whole blocks of 8, so that
+    // the reader does not resample its eighth.
+    QImage photo(400, 248, QImage::Format_RGB32);
+    QRandomGenerator random(7);
     for (int y = 0; y < photo.height(); ++y)
         for (int x = 0; x < photo.width(); ++x)
-            photo.setPixel(x, y, qRgb(x * 255 / 403, ((x ^ y) & 1) ? 220 : 20, y));
+            photo.setPixel(
+                x, y,
+                qRgb(x * 255 / 400, std::clamp(y * 255 / 248 + int(random.bounded(48)) - 24, 0, 255), y));
     QByteArray jpeg;
     {
         QBuffer buffer(&jpeg);
@@ -229,7 +235,7 @@ TEST(ImageHelpersTest, ReducedCopyOfAPhotoLooksLikeTheReadersReducedDecode)
             largest = std::max({largest, std::abs(qRed(a) - qRed(d)), std::abs(qGreen(a) - qGreen(d)),
                                 std::abs(qBlue(a) - qBlue(d))});
         }
-    EXPECT_LE(largest, 12);
+    EXPECT_LE(largest, 6);
 }
 
 TEST(ImageHelpersTest, ExactResampleLetterboxesOrStretches)

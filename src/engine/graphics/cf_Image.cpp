@@ -124,34 +124,35 @@ cf_ImageSourceRef SourceOf(const QUrl& url, const QString& typeHint, const QByte
 }
 
 // Each pixel of reduced the mean of the block of whole it covers, the last column and row of blocks
-// taking the remainder. Column sums are added row by row in Sum, which must hold a block's height of
-// bytes.
-template <typename Sum> void AverageBlocks(const QImage& whole, QImage& reduced, int reduction, int channels)
+// taking the remainder (at most 2 * reduction - 1 bytes high, which 16-bit column sums hold for
+// reductions up to 128).
+template <int Channels> void AverageBlocks(const QImage& whole, QImage& reduced, int reduction)
 {
     const int width = whole.width();
     const int height = whole.height();
-    const std::size_t lineBytes = std::size_t(width) * channels;
-    std::vector<Sum> sums(lineBytes);
+    const std::size_t lineBytes = std::size_t(width) * Channels;
+    std::vector<uint16_t> sums(lineBytes);
     for (int row = 0; row < reduced.height(); ++row) {
         const int top = row * reduction;
         const int bottom = row + 1 == reduced.height() ? height : top + reduction;
-        std::fill(sums.begin(), sums.end(), Sum(0));
+        std::fill(sums.begin(), sums.end(), uint16_t(0));
+        uint16_t* columnSums = sums.data();
         for (int y = top; y < bottom; ++y) {
             const uchar* line = whole.constScanLine(y);
             for (std::size_t i = 0; i < lineBytes; ++i)
-                sums[i] = Sum(sums[i] + line[i]);
+                columnSums[i] = uint16_t(columnSums[i] + line[i]);
         }
         uchar* out = reduced.scanLine(row);
         for (int column = 0; column < reduced.width(); ++column) {
             const int left = column * reduction;
             const int right = column + 1 == reduced.width() ? width : left + reduction;
             const uint64_t count = uint64_t(right - left) * uint64_t(bottom - top);
-            for (int c = 0; c < channels; ++c) {
-                uint64_t sum = 0;
-                for (int x = left; x < right; ++x)
-                    sum += sums[std::size_t(x) * channels + c];
-                out[std::size_t(column) * channels + c] = uchar((sum + count / 2) / count);
-            }
+            uint64_t totals[Channels] = {};
+            for (int x = left; x < right; ++x)
+                for (int c = 0; c < Channels; ++c)
+                    totals[c] += columnSums[std::size_t(x) * Channels + c];
+            for (int c = 0; c < Channels; ++c)
+                out[std::size_t(column) * Channels + c] = uchar((totals[c] + count / 2) / count);
         }
     }
 }
@@ -240,30 +241,18 @@ QImage cf_Image::CreateReducedImage(const QByteArray& data, int reduction)
 
 QImage cf_Image::ReducedCopy(const QImage& whole, int reduction)
 {
-    int channels = 0;
-    switch (whole.format()) {
-    case QImage::Format_RGB32:
-    case QImage::Format_ARGB32_Premultiplied:
-        channels = 4;
-        break;
-    case QImage::Format_Grayscale8:
-        channels = 1;
-        break;
-    default:
+    const QImage::Format format = whole.format();
+    const bool rgb = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied;
+    if ((!rgb && format != QImage::Format_Grayscale8) || reduction < 2 || reduction > 128 || whole.isNull())
         return {};
-    }
-    if (reduction < 2 || whole.isNull())
-        return {};
-    QImage reduced(std::max(1, whole.width() / reduction), std::max(1, whole.height() / reduction),
-                   whole.format());
+    QImage reduced(std::max(1, whole.width() / reduction), std::max(1, whole.height() / reduction), format);
     if (reduced.isNull())
         return {};
     reduced.setColorSpace(whole.colorSpace());
-    // A block is at most 2 * reduction - 1 rows high.
-    if (reduction <= 128)
-        AverageBlocks<uint16_t>(whole, reduced, reduction, channels);
+    if (rgb)
+        AverageBlocks<4>(whole, reduced, reduction);
     else
-        AverageBlocks<uint32_t>(whole, reduced, reduction, channels);
+        AverageBlocks<1>(whole, reduced, reduction);
     return reduced;
 }
 
