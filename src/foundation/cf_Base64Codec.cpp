@@ -109,25 +109,53 @@ int encode(char* out, const unsigned char* in, int n)
     return static_cast<int>(length) + 1;
 }
 
-// Decodes the first `length` characters (all in the alphabet); a lone last character gives nothing.
+// For each of the four characters of a group, its six bits already in place in the group's three
+// bytes (first byte lowest), or kOutside for a character outside the alphabet.
+constexpr std::uint32_t kOutside = 1u << 24;
+constexpr std::array<std::array<std::uint32_t, 256>, 4> makeGroupTables()
+{
+    std::array<std::array<std::uint32_t, 256>, 4> tables{};
+    for (unsigned c = 0; c < 256; ++c) {
+        const std::uint32_t v = kDecodeTable[c];
+        if (v == kStop) {
+            for (auto& table : tables)
+                table[c] = kOutside;
+            continue;
+        }
+        tables[0][c] = v << 2;
+        tables[1][c] = v >> 4 | (v & 0x0F) << 12;
+        tables[2][c] = (v >> 2) << 8 | (v & 0x03) << 22;
+        tables[3][c] = v << 16;
+    }
+    return tables;
+}
+constexpr std::array<std::array<std::uint32_t, 256>, 4> kGroupTables = makeGroupTables();
+
+// Decodes text up to its first character outside the alphabet, or its end, and writes a zero byte
+// after the bytes; a lone last character gives nothing. out has room for roomFor(length).
 std::size_t decode(unsigned char* out, const char* text, std::size_t length)
 {
+    const auto* in = reinterpret_cast<const unsigned char*>(text);
     unsigned char* o = out;
     std::size_t i = 0;
-    for (; length - i > 4; i += 4) {
-        const unsigned char c0 = valueOf(text[i]), c1 = valueOf(text[i + 1]);
-        const unsigned char c2 = valueOf(text[i + 2]), c3 = valueOf(text[i + 3]);
-        *o++ = static_cast<unsigned char>((c0 << 2) | (c1 >> 4));
-        *o++ = static_cast<unsigned char>((c1 << 4) | (c2 >> 2));
-        *o++ = static_cast<unsigned char>((c2 << 6) | c3);
+    for (; length - i >= 4; i += 4) {
+        const std::uint32_t group = kGroupTables[0][in[i]] | kGroupTables[1][in[i + 1]] |
+                                    kGroupTables[2][in[i + 2]] | kGroupTables[3][in[i + 3]];
+        if (group & kOutside)
+            break;
+        o[0] = static_cast<unsigned char>(group);
+        o[1] = static_cast<unsigned char>(group >> 8);
+        o[2] = static_cast<unsigned char>(group >> 16);
+        o += 3;
     }
-    const std::size_t rest = length - i;
+    // Fewer than four characters left, or a group that the text ends in.
+    std::size_t rest = 0;
+    while (rest < 3 && i + rest < length && valueOf(text[i + rest]) != kStop)
+        ++rest;
     if (rest >= 2)
         *o++ = static_cast<unsigned char>((valueOf(text[i]) << 2) | (valueOf(text[i + 1]) >> 4));
-    if (rest >= 3)
+    if (rest == 3)
         *o++ = static_cast<unsigned char>((valueOf(text[i + 1]) << 4) | (valueOf(text[i + 2]) >> 2));
-    if (rest == 4)
-        *o++ = static_cast<unsigned char>((valueOf(text[i + 2]) << 6) | valueOf(text[i + 3]));
     *o = 0;
     return static_cast<std::size_t>(o - out);
 }
@@ -220,11 +248,13 @@ int cf_Base64Codec::Decode(QByteArray& out, const QByteArray& in)
 
 QByteArray cf_Base64Codec::DecodeBytes(QByteArrayView text)
 {
-    const std::size_t length = alphabetLength(text);
-    // decode writes every byte it keeps, and the zero after them.
-    QByteArray bytes(static_cast<qsizetype>(roomFor(length)), Qt::Uninitialized);
-    bytes.truncate(
-        static_cast<qsizetype>(decode(reinterpret_cast<unsigned char*>(bytes.data()), text.data(), length)));
+    // Room for the whole text, found in the same pass: text is usually alphabet to its end.
+    const std::size_t room = roomFor(static_cast<std::size_t>(text.size()));
+    QByteArray bytes(static_cast<qsizetype>(room), Qt::Uninitialized);
+    bytes.truncate(static_cast<qsizetype>(decode(reinterpret_cast<unsigned char*>(bytes.data()), text.data(),
+                                                 static_cast<std::size_t>(text.size()))));
+    if (std::size_t(bytes.size()) + 1 < room / 2)
+        bytes.squeeze();
     return bytes;
 }
 

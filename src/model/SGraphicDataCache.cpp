@@ -15,6 +15,10 @@ qsizetype CostOf(qsizetype bytes)
 
 } // namespace
 
+SGraphicDataCache::SGraphicDataCache(qsizetype maxBytes)
+    : mFiles(maxBytes), mConverted(maxBytes), mDecoded(maxBytes), mReduced(maxBytes)
+{}
+
 SGraphicDataCache& SGraphicDataCache::Shared()
 {
     static SGraphicDataCache cache;
@@ -50,7 +54,22 @@ QImage SGraphicDataCache::ImageForData(const QByteArray& encoded)
     ++mDecodes;
     const QImage image = cf_Image::CreateImage(encoded, QString());
     mDecoded.insert(encoded, new QImage(image), CostOf(encoded.size() + image.sizeInBytes()));
+    KeepReducedCopy(encoded, image);
     return image;
+}
+
+void SGraphicDataCache::KeepReducedCopy(const QByteArray& encoded, const QImage& whole)
+{
+    // Averaging the whole image costs a fraction of decoding the bytes again: a reduced decode still
+    // reads the whole stream.
+    if (whole.isNull() || cf_Image::ReductionFor(encoded, QSize(1, 1)) != kKeptReduction)
+        return;
+    std::pair<QByteArray, int> key(encoded, kKeptReduction);
+    if (mReduced.contains(key))
+        return;
+    const QImage reduced = cf_Image::ReducedCopy(whole, kKeptReduction);
+    if (!reduced.isNull())
+        mReduced.insert(std::move(key), new QImage(reduced), CostOf(encoded.size() + reduced.sizeInBytes()));
 }
 
 QImage SGraphicDataCache::ImageForData(const QByteArray& encoded, const QSize& minimum)

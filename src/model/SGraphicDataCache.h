@@ -16,6 +16,10 @@
 class SGraphicDataCache
 {
 public:
+    static constexpr qsizetype kMaxBytes = 128 * 1024 * 1024;
+
+    // Each of the caches holds at most maxBytes.
+    explicit SGraphicDataCache(qsizetype maxBytes = kMaxBytes);
     static SGraphicDataCache& Shared();
 
     // The picture of a graphic file, read once; empty when the file is no graphic.
@@ -26,7 +30,8 @@ public:
     QImage ImageForData(const QByteArray& encoded);
     // The same image for a bitmap device that shows it with at least minimum pixels: decoded at a
     // fraction of its size where the reader can (JPEG), unless it is decoded whole already. An
-    // invalid minimum asks for the whole image.
+    // invalid minimum asks for the whole image. A whole decode keeps an eighth-size copy, which answers
+    // for the reader's eighth once the whole image has left the cache.
     QImage ImageForData(const QByteArray& encoded, const QSize& minimum);
 
     // How often the work was actually done (not answered from the cache).
@@ -35,13 +40,15 @@ public:
     void Clear();
 
 private:
-    static constexpr qsizetype kMaxBytes = 128 * 1024 * 1024;
+    static constexpr int kKeptReduction = 8;
 
-    QCache<QString, mw_Graphic::ImageData> mFiles{kMaxBytes};
-    QCache<QByteArray, QByteArray> mConverted{kMaxBytes};
-    QCache<QByteArray, QImage> mDecoded{kMaxBytes};
+    void KeepReducedCopy(const QByteArray& encoded, const QImage& whole);
+
+    QCache<QString, mw_Graphic::ImageData> mFiles;
+    QCache<QByteArray, QByteArray> mConverted;
+    QCache<QByteArray, QImage> mDecoded;
     // Keyed by the bytes and the reduction.
-    QCache<std::pair<QByteArray, int>, QImage> mReduced{kMaxBytes};
+    QCache<std::pair<QByteArray, int>, QImage> mReduced;
     int mConversions = 0;
     int mDecodes = 0;
 };

@@ -6,6 +6,7 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include "engine/graphics/cf_Eps.h"
@@ -167,6 +168,74 @@ TEST(ImageHelpersTest, JpegDecodesAtTheSmallestFractionThatKeepsTheMinimum)
     const QImage reduced = cf_Image::CreateReducedImage(jpeg, 4);
     EXPECT_EQ(reduced.size(), QSize(50, 25));
     EXPECT_LE(std::abs(reduced.pixelColor(25, 12).red() - 255), 8);
+}
+
+TEST(ImageHelpersTest, ReducedCopyAveragesBlocksAndTheRemainderJoinsTheLastOnes)
+{
+    // 19 x 10 at an eighth: 2 x 1 pixels, the second over columns 8-18, both over every row.
+    QImage rgb(19, 10, QImage::Format_RGB32);
+    QImage grey(19, 10, QImage::Format_Grayscale8);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 19; ++x) {
+            const int value = x < 8 ? (y < 5 ? 0 : 100) : (x == 18 ? 250 : 30);
+            rgb.setPixel(x, y, qRgb(value, 255 - value, 7));
+            grey.scanLine(y)[x] = uchar(value);
+        }
+    // Columns 8-17 at 30 and column 18 at 250, over 11 columns.
+    const int second = (10 * 30 + 250 + 5) / 11;
+    const QImage reducedRgb = cf_Image::ReducedCopy(rgb, 8);
+    ASSERT_EQ(reducedRgb.size(), QSize(2, 1));
+    EXPECT_EQ(reducedRgb.format(), QImage::Format_RGB32);
+    EXPECT_EQ(reducedRgb.pixel(0, 0), qRgb(50, 205, 7));
+    EXPECT_EQ(reducedRgb.pixel(1, 0), qRgb(second, 255 - second, 7));
+    const QImage reducedGrey = cf_Image::ReducedCopy(grey, 8);
+    ASSERT_EQ(reducedGrey.size(), QSize(2, 1));
+    EXPECT_EQ(qGray(reducedGrey.pixel(0, 0)), 50);
+    EXPECT_EQ(qGray(reducedGrey.pixel(1, 0)), second);
+
+    // Smaller than a block: one pixel of the whole.
+    EXPECT_EQ(cf_Image::ReducedCopy(rgb.copy(0, 0, 5, 3), 8).size(), QSize(1, 1));
+    // No copy it could not average correctly.
+    EXPECT_TRUE(cf_Image::ReducedCopy(rgb, 1).isNull());
+    EXPECT_TRUE(cf_Image::ReducedCopy(rgb, 129).isNull());
+    EXPECT_TRUE(cf_Image::ReducedCopy(rgb.convertToFormat(QImage::Format_ARGB32), 8).isNull());
+    EXPECT_TRUE(cf_Image::ReducedCopy(QImage(), 8).isNull());
+}
+
+TEST(ImageHelpersTest, ReducedCopyOfAPhotoLooksLikeTheReadersReducedDecode)
+{
+    // Smooth with grain, as a camera gives, and turned by its metadata; whole blocks of 8, so that
+    // the reader does not resample its eighth.
+    QImage photo(400, 248, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(
+                x, y,
+                qRgb(x * 255 / 400, std::clamp(y * 255 / 248 + int(random.bounded(48)) - 24, 0, 255), y));
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setQuality(95);
+        writer.setTransformation(QImageIOHandler::TransformationRotate90);
+        ASSERT_TRUE(writer.write(photo));
+    }
+    const QImage decoded = cf_Image::CreateReducedImage(jpeg, 8);
+    const QImage averaged = cf_Image::ReducedCopy(cf_Image::CreateImage(jpeg, QString()), 8);
+    ASSERT_EQ(decoded.size(), QSize(31, 50));
+    ASSERT_EQ(averaged.size(), decoded.size());
+    ASSERT_EQ(averaged.format(), decoded.format());
+    int largest = 0;
+    for (int y = 0; y < decoded.height(); ++y)
+        for (int x = 0; x < decoded.width(); ++x) {
+            const QRgb a = averaged.pixel(x, y);
+            const QRgb d = decoded.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(a) - qRed(d)), std::abs(qGreen(a) - qGreen(d)),
+                                std::abs(qBlue(a) - qBlue(d))});
+        }
+    EXPECT_LE(largest, 6);
 }
 
 TEST(ImageHelpersTest, ExactResampleLetterboxesOrStretches)

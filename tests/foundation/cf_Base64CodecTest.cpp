@@ -118,6 +118,26 @@ TEST(cf_Base64Codec, EncodesEveryLengthAsQtDoes)
     EXPECT_EQ(cf_Base64Codec::DecodeBytes(text), bytes);
 }
 
+TEST(cf_Base64Codec, DecodedTextEndsAtAStopInAnyPlaceOfAGroup)
+{
+    const QByteArray text = QByteArray("any carnal pleasure, and some more bytes").toBase64();
+    for (qsizetype length = 0; length <= 24; ++length) {
+        // What the characters before the stop give; a lone last one gives nothing.
+        const QByteArray expected = QByteArray::fromBase64(text.left(length % 4 == 1 ? length - 1 : length));
+        // The text's end, padding, a line break and a character beyond ASCII.
+        for (const char* stop : {"", "=", "\n", "\xC3"}) {
+            const QByteArray stopped =
+                *stop ? text.left(length) + stop + text.mid(length) : text.left(length);
+            SCOPED_TRACE(stopped.constData());
+            EXPECT_EQ(cf_Base64Codec::DecodeBytes(stopped), expected);
+            QByteArray out(cf_Base64Codec::DecodeLength(stopped), '\xAA');
+            ASSERT_EQ(cf_Base64Codec::Decode(out, stopped), int(expected.size()));
+            EXPECT_EQ(out.left(expected.size()), expected);
+            EXPECT_EQ(out[expected.size()], 0);
+        }
+    }
+}
+
 TEST(cf_Base64Codec, RejectsMissingInputAndShortBuffers)
 {
     ErrorLogCapture log;

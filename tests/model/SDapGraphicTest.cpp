@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
 #include <QPainter>
@@ -352,6 +353,45 @@ TEST_F(GraphicPlacementTest, BitmapDevicesDecodeAPhotoOnlyAsLargeAsItShows)
     EXPECT_EQ(cache.Decodes(), 2);
     ExpectQuadrants(Draw(*site), kUpright, 60);
     EXPECT_EQ(cache.Decodes(), 2);
+}
+
+TEST_F(GraphicPlacementTest, AWholeDecodeLeavesAnEighthForSmallDrawsOnceItIsDropped)
+{
+    const auto jpeg = [](const QColor& corner) {
+        QImage image(800, 400, QImage::Format_RGB32);
+        QPainter painter(&image);
+        PaintQuadrants(painter, 800, 400);
+        painter.fillRect(0, 0, 8, 8, corner);
+        painter.end();
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter(&buffer, "jpeg").write(image);
+        return bytes;
+    };
+    const QByteArray first = jpeg(Qt::black);
+    const QByteArray second = jpeg(Qt::white);
+    // Room for one whole image of 1.25 MB at a time.
+    SGraphicDataCache cache(2 << 20);
+    (void)cache.ImageForData(first);
+    (void)cache.ImageForData(second);
+    EXPECT_EQ(cache.Decodes(), 2);
+
+    // The first whole image is gone: a half is decoded, the eighth is already there.
+    EXPECT_EQ(cache.ImageForData(first, QSize(400, 200)).size(), QSize(400, 200));
+    EXPECT_EQ(cache.Decodes(), 3);
+    const QImage eighth = cache.ImageForData(first, QSize(48, 24));
+    EXPECT_EQ(cache.Decodes(), 3);
+    ASSERT_EQ(eighth.size(), QSize(100, 50));
+    const QPoint probes[4] = {{25, 12}, {75, 12}, {25, 37}, {75, 37}};
+    for (int i = 0; i < 4; ++i) {
+        const QColor found = eighth.pixelColor(probes[i]);
+        EXPECT_LE(std::abs(found.red() - kUpright[i].red()) + std::abs(found.green() - kUpright[i].green()) +
+                      std::abs(found.blue() - kUpright[i].blue()),
+                  24)
+            << i;
+    }
+    EXPECT_LT(qGray(eighth.pixel(0, 0)), 80);
 }
 
 TEST_F(GraphicPlacementTest, UndrawableFilesDrawTheEmptyFrame)

@@ -1,6 +1,10 @@
 #include "engine/graphics/cf_Image.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QBuffer>
+#include <QColorSpace>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -119,6 +123,40 @@ cf_ImageSourceRef SourceOf(const QUrl& url, const QString& typeHint, const QByte
     });
 }
 
+// Each pixel of reduced the mean of the block of whole it covers, the last column and row of blocks
+// taking the remainder (at most 2 * reduction - 1 bytes high, which 16-bit column sums hold for
+// reductions up to 128).
+template <int Channels> void AverageBlocks(const QImage& whole, QImage& reduced, int reduction)
+{
+    const int width = whole.width();
+    const int height = whole.height();
+    const std::size_t lineBytes = std::size_t(width) * Channels;
+    std::vector<uint16_t> sums(lineBytes);
+    for (int row = 0; row < reduced.height(); ++row) {
+        const int top = row * reduction;
+        const int bottom = row + 1 == reduced.height() ? height : top + reduction;
+        std::fill(sums.begin(), sums.end(), uint16_t(0));
+        uint16_t* columnSums = sums.data();
+        for (int y = top; y < bottom; ++y) {
+            const uchar* line = whole.constScanLine(y);
+            for (std::size_t i = 0; i < lineBytes; ++i)
+                columnSums[i] = uint16_t(columnSums[i] + line[i]);
+        }
+        uchar* out = reduced.scanLine(row);
+        for (int column = 0; column < reduced.width(); ++column) {
+            const int left = column * reduction;
+            const int right = column + 1 == reduced.width() ? width : left + reduction;
+            const uint64_t count = uint64_t(right - left) * uint64_t(bottom - top);
+            uint64_t totals[Channels] = {};
+            for (int x = left; x < right; ++x)
+                for (int c = 0; c < Channels; ++c)
+                    totals[c] += columnSums[std::size_t(x) * Channels + c];
+            for (int c = 0; c < Channels; ++c)
+                out[std::size_t(column) * Channels + c] = uchar((totals[c] + count / 2) / count);
+        }
+    }
+}
+
 } // namespace
 
 cf_AutoRef<QString> cf_Image::GetImageSourceUTI(const cf_ImageSourceRef& source)
@@ -199,6 +237,23 @@ QImage cf_Image::CreateReducedImage(const QByteArray& data, int reduction)
         decoder.reader.setScaledSize(
             QSize(std::max(1, stored.width() / reduction), std::max(1, stored.height() / reduction)));
     return decoder.reader.read();
+}
+
+QImage cf_Image::ReducedCopy(const QImage& whole, int reduction)
+{
+    const QImage::Format format = whole.format();
+    const bool rgb = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied;
+    if ((!rgb && format != QImage::Format_Grayscale8) || reduction < 2 || reduction > 128 || whole.isNull())
+        return {};
+    QImage reduced(std::max(1, whole.width() / reduction), std::max(1, whole.height() / reduction), format);
+    if (reduced.isNull())
+        return {};
+    reduced.setColorSpace(whole.colorSpace());
+    if (rgb)
+        AverageBlocks<4>(whole, reduced, reduction);
+    else
+        AverageBlocks<1>(whole, reduced, reduction);
+    return reduced;
 }
 
 QByteArray cf_Image::CreateImageData(const QUrl& url, const QByteArray* contents)

@@ -29,6 +29,10 @@ public:
     // The first image of encoded bitmap bytes decoded at 1/reduction of its size; null when they do
     // not decode.
     static QImage CreateReducedImage(const QByteArray& data, int reduction);
+    // A decoded image made 1/reduction of its size (rounded down, at least one pixel), each pixel the
+    // mean of the block it covers; the blocks of the last column and row take the remainder. Null for a
+    // reduction outside 2-128 and for pixel formats other than 32-bit RGB and 8-bit grey.
+    static QImage ReducedCopy(const QImage& whole, int reduction);
     // The picture data a bitmap keeps: the file's bytes as they are when the image reader takes them,
     // else (a PDF, an EPS) TIFF bytes of the first page rendered.
     // Contents given are those of the file, at hand: they are not read again.
