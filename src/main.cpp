@@ -1,17 +1,24 @@
+#include <cstdlib>
+
 #include "app/mw_ProgramMain.h"
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
+namespace {
+
+// glibc serves buffers above its mapping threshold (128 KB at first) from fresh mappings, and raises the
+// threshold to the size of such a buffer once one is freed, after which freed buffers stay in the heap for
+// reuse. Freeing a 4 MB one at once puts the threshold where the splash's and the Welcome window's pictures
+// and window buffers reuse each other's memory instead of faulting in new pages, and leaves the adjustment
+// to glibc for larger buffers. Nothing is touched, so this costs no page.
+void RaiseTheAllocatorsMappingThreshold()
+{
+    void* volatile block = std::malloc(std::size_t(4) << 20);
+    std::free(block);
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
-#ifdef __GLIBC__
-    // Buffers of pictures and window contents up to 4 MB come from the heap and are reused there once
-    // freed, as glibc itself would do after the first large buffer is freed: mapped afresh each time,
-    // the launch paid the page faults of the splash's memory again for the Welcome window.
-    mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 8 * 1024 * 1024);
-#endif
+    RaiseTheAllocatorsMappingThreshold();
     return RunPlumewick(argc, argv);
 }
