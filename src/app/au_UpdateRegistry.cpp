@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QUrl>
 
@@ -218,7 +219,14 @@ void au_UpdateRegistry::beginAutoUpdateCheck(std::function<void(bool found)> don
         return;
     }
     mLaunchTimer.start(mLaunchTimeout);
-    askServerInBackground(false);
+    const auto start = [self = QPointer<au_UpdateRegistry>(this), check = ++mLaunchCheckNumber] {
+        if (self && self->mLaunchDone && self->mLaunchCheckNumber == check)
+            self->askServerInBackground(false);
+    };
+    if (mLaunchGate)
+        mLaunchGate(start);
+    else
+        start();
 }
 
 void au_UpdateRegistry::askServerInBackground(bool optional)

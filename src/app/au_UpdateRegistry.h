@@ -62,6 +62,11 @@ public:
     void setUrlOpener(UrlOpener opener) { mOpenUrl = std::move(opener); }
     void setClock(Clock clock) { mNow = std::move(clock); }
     void setLaunchCheckTimeout(std::chrono::milliseconds timeout) { mLaunchTimeout = timeout; }
+    // Hands on the start of the launch check's request to the service (by default it starts at once), so
+    // the program can hold it until its first window shows. `start` does nothing once the check ended;
+    // the time-out runs from the beginning of the check all the same.
+    using RequestGate = std::function<void(std::function<void()> start)>;
+    void setLaunchRequestGate(RequestGate gate) { mLaunchGate = std::move(gate); }
 
     // Synchronous checks (the caller waits for the service).
     bool autoUpdateCheckAvailableWithVerbose(bool verbose);
@@ -107,7 +112,9 @@ private:
     UrlOpener mOpenUrl;
     Clock mNow;
     std::chrono::milliseconds mLaunchTimeout = kLaunchCheckTimeout;
+    RequestGate mLaunchGate;
     std::function<void(bool)> mLaunchDone;
+    int mLaunchCheckNumber = 0;
     bool mAskingOptional = false;
     QTimer mLaunchTimer;
 };

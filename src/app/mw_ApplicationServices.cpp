@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
+#include <QHash>
 #include <QPixmap>
 #include <QTextStream>
 #include <QUrl>
@@ -16,6 +16,7 @@
 #include "app/PreferencesDefaultsKeys.h"
 #include "app/SplashWindow.h"
 #include "app/au_UpdateRegistry.h"
+#include "app/mw_BundlePicture.h"
 #include "app/mw_AppController.h"
 #include "app/mw_GeneralPreferencePane.h"
 #include "app/mw_HiddenWindowWatcher.h"
@@ -79,22 +80,6 @@ void InstallGraphicServices()
         }
         return QString();
     };
-}
-
-// A picture of the bundle's resources by its name, ".png" when the name has no extension; read in the
-// format its extension names.
-QPixmap BundleImage(const pf::Bundle& bundle, const QString& name)
-{
-    const QString suffix = QFileInfo(name).suffix().toLower();
-    const QString format = suffix.isEmpty() ? QStringLiteral("png") : suffix;
-    const QString path = bundle.pathForResource(name, suffix.isEmpty() ? format : QString());
-    if (path.isEmpty())
-        return QPixmap();
-    // Read by the handler of its own format: asked to detect it, the reader would load every image
-    // plugin first, on the start-up path.
-    QImageReader reader(path, format.toLatin1());
-    reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
 }
 
 } // namespace
@@ -161,7 +146,7 @@ void mw_ApplicationServices::showSplash(bool show)
         return;
     }
     CF_GUARDED_VOID([&] {
-        const QPixmap image = BundleImage(mBundle, QStringLiteral("splash"));
+        const QPixmap image = mw_BundlePicture::read(mBundle, QStringLiteral("splash"));
         CF_FAIL_IF(image.isNull());
         SplashWindow::beginSplashWithImage(image);
     });
@@ -245,8 +230,16 @@ wc_WelcomeController& mw_ApplicationServices::welcome()
         QString path = mBundle.pathForResource(QStringLiteral("Welcome"), QStringLiteral("xml"));
         if (path.isEmpty())
             path = mBundle.pathForResource(QStringLiteral("XML/Welcome"), QStringLiteral("xml"));
+        // The buttons share their pictures: each is read once.
+        auto read = std::make_shared<QHash<QString, QPixmap>>();
         mWelcome = std::make_unique<wc_WelcomeController>(
-            path, [this](const QString& name) { return BundleImage(mBundle, name); }, *mController);
+            path,
+            [this, read](const QString& name) {
+                const auto found = read->constFind(name);
+                return found != read->cend() ? *found
+                                             : *read->insert(name, mw_BundlePicture::read(mBundle, name));
+            },
+            *mController);
     }
     return *mWelcome;
 }

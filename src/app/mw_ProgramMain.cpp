@@ -1,5 +1,7 @@
 #include "app/mw_ProgramMain.h"
 
+#include <chrono>
+#include <functional>
 #include <memory>
 
 #include <QAction>
@@ -20,8 +22,10 @@
 #include "app/mw_ApplicationMenu.h"
 #include "app/mw_ApplicationServices.h"
 #include "app/mw_CommandLineEntry.h"
+#include "app/mw_DeferredGraphicBrowser.h"
 #include "app/mw_DeferredProjectChooser.h"
 #include "app/mw_DocumentMenu.h"
+#include "app/mw_FirstWindowGate.h"
 #include "app/mw_FirstWindowReporter.h"
 #include "app/mw_LaunchOptions.h"
 #include "app/mw_ShowHelp.h"
@@ -45,11 +49,15 @@
 #include "model/ds_DocumentTypes.h"
 #include "platform/Bundle.h"
 #include "platform/HelpManager.h"
+#include "platform/UserDefaults.h"
 #include "platform/ui/WidgetDocumentInteraction.h"
 #include "tallyloom/br_UserExperienceRecorder.h"
 #include "workspace/mw_WindowController.h"
 
 namespace {
+
+// The launch's update request waits for the first window at most this long.
+constexpr std::chrono::milliseconds kLatestUpdateRequest{3000};
 
 // The usage recorder is made when recording first starts: before that it would drop every event, and
 // making it reads the bundle and starts its worker thread, which a launch of someone who declined (or
@@ -198,6 +206,11 @@ int RunPlumewick(int argc, char** argv, const mw_ProgramHooks& hooks)
         }};
     // Dialogs of every layer open the help book.
     pf::HelpManager::install(&mw_ShowHelp::showHelpForAnchor);
+    // The launch's update check asks the service once the first window is on screen: the request's
+    // secure-connection set-up would otherwise come before it.
+    mw_FirstWindowGate firstWindowShown(kLatestUpdateRequest);
+    au_UpdateRegistry::sharedRegistry().setLaunchRequestGate(
+        [&firstWindowShown](std::function<void()> start) { firstWindowShown.whenShown(std::move(start)); });
     mw_ApplicationServices services(pf::Bundle::main(), PreferencesDefaultsKeys::standard(), documents,
                                     au_UpdateRegistry::sharedRegistry(), options, std::move(recorder));
     mw_AppController controller(services, options);
@@ -228,8 +241,9 @@ int RunPlumewick(int argc, char** argv, const mw_ProgramHooks& hooks)
                          [&] { documents.runChooseBlankTemplate(); });
     controller.setAction(QStringLiteral("runChoosePredesignedTemplate:"),
                          [&] { documents.runChoosePredesignedTemplate(); });
-    gg_GraphicsBrowserController graphicsBrowser;
-    mw_GraphicBrowser::setShared(&graphicsBrowser.documentFace());
+    mw_DeferredGraphicBrowser graphicsBrowser(
+        pf::UserDefaults::standard(), [] { return std::make_unique<gg_GraphicsBrowserController>(); });
+    mw_GraphicBrowser::setShared(&graphicsBrowser);
     controller.setAction(QStringLiteral("showOrHideGraphicBrowser:"),
                          [&] { graphicsBrowser.showOrHideWindow(); });
     controller.setActionChecked(QStringLiteral("showOrHideGraphicBrowser:"),
@@ -258,6 +272,7 @@ int RunPlumewick(int argc, char** argv, const mw_ProgramHooks& hooks)
         result = QApplication::exec();
     }
     mw_GraphicBrowser::setShared(nullptr);
+    au_UpdateRegistry::sharedRegistry().setLaunchRequestGate({});
     mw_Document::setWindowFactory({});
     pf::HelpManager::install({});
     pf::DocumentInteraction::install(nullptr);

@@ -204,6 +204,12 @@ void gg_GraphicsBrowserController::showOrHideWindowIfNeed()
         showOrHideWindow();
 }
 
+bool gg_GraphicsBrowserController::showsAtLaunch(const pf::UserDefaults& defaults)
+{
+    // Registered as hidden by every browser.
+    return defaults.boolValue(QString::fromLatin1(kPreferenceVisible));
+}
+
 void gg_GraphicsBrowserController::closeEvent(QCloseEvent* event)
 {
     savePreferences();

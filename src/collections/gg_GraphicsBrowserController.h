@@ -65,6 +65,8 @@ public:
     void showOrHideWindow();
     // Shows or hides the browser as the "visible" default says (at launch).
     void showOrHideWindowIfNeed();
+    // Whether the "visible" default asks for the browser at launch; read without making a browser.
+    [[nodiscard]] static bool showsAtLaunch(const pf::UserDefaults& defaults);
     [[nodiscard]] bool isWindowVisible() const { return isVisible(); }
 
     [[nodiscard]] std::shared_ptr<col_Collection> rootCollection() const { return mRoot; }

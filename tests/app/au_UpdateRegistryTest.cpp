@@ -1,3 +1,6 @@
+#include <functional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -194,6 +197,35 @@ TEST_F(UpdateRegistry, ServiceThatNeverAnswersHoldsNothingUp)
     EXPECT_TRUE(updatetest::waitUntil([&] { return answer.has_value(); }, 5000ms));
     EXPECT_EQ(answer, false);
     EXPECT_FALSE(registry.hasUpdateAvailableFromPreference());
+}
+
+TEST_F(UpdateRegistry, LaunchCheckAsksTheServiceOnlyOnceItsGateOpens)
+{
+    std::vector<std::function<void()>> held;
+    registry.setLaunchRequestGate([&held](std::function<void()> start) { held.push_back(std::move(start)); });
+    std::optional<bool> answer;
+    registry.beginAutoUpdateCheck([&](bool found) { answer = found; });
+    EXPECT_FALSE(updatetest::waitUntil([&] { return !service.requests().isEmpty(); }, 200ms));
+    EXPECT_FALSE(answer.has_value());
+    ASSERT_EQ(held.size(), 1u);
+    held.front()();
+    EXPECT_TRUE(updatetest::waitUntil([&] { return answer.has_value(); }));
+    EXPECT_EQ(answer, true);
+
+    // A gate that opens only after the check timed out asks nothing.
+    preferences->setUpdateInfo(std::nullopt);
+    now += 8 * kDay;
+    registry.setLaunchCheckTimeout(100ms);
+    held.clear();
+    answer.reset();
+    registry.beginAutoUpdateCheck([&](bool found) { answer = found; });
+    EXPECT_TRUE(updatetest::waitUntil([&] { return answer.has_value(); }, 5000ms));
+    EXPECT_EQ(answer, false);
+    const qsizetype asked = service.requests().size();
+    ASSERT_EQ(held.size(), 1u);
+    held.front()();
+    EXPECT_FALSE(updatetest::waitUntil([&] { return service.requests().size() > asked; }, 200ms));
+    EXPECT_FALSE(registry.isLaunchCheckRunning());
 }
 
 TEST_F(UpdateRegistry, PaidUpdateWaitsFortyFiveDaysAndLearnMoreOpensItsPageOnce)

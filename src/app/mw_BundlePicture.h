@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QImage>
+#include <QPixmap>
+#include <QString>
+
+namespace pf {
+class Bundle;
+}
+
+// Reads the pictures of the shell's windows (splash, Welcome) from the bundle's resources. PNG pictures
+// are decoded by libpng straight away: Qt's image reader first lists every image-format plugin, which
+// would cost the launch more than decoding its pictures. Other formats, and a PNG libpng refuses, are
+// read by Qt's handler of the format the extension names. Main thread only for pixmaps.
+class mw_BundlePicture
+{
+public:
+    // The picture of that resource name, ".png" when the name has no extension; null when missing or
+    // unreadable.
+    [[nodiscard]] static QPixmap read(const pf::Bundle& bundle, const QString& name);
+    // A PNG file as non-premultiplied ARGB32; null when libpng cannot read it.
+    [[nodiscard]] static QImage readPng(const QString& path);
+};
