@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QColorSpace>
-#include <QImageWriter>
 #include <QRandomGenerator>
 
 #include "export/js_JPEGSettings.h"
 #include "export/js_JPEGWriter.h"
 #include "export/ui_JPEGPreviewOperator.h"
+#include "QtJpegBytes.h"
 
 namespace {
 
@@ -27,17 +26,6 @@ QImage picture(int width, int height, int dotsPerMetre)
     image.setDotsPerMeterX(dotsPerMetre);
     image.setDotsPerMeterY(dotsPerMetre);
     return image;
-}
-
-QByteArray written(const QImage& image, int quality, bool progressive)
-{
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(quality);
-    writer.setProgressiveScanWrite(progressive);
-    return writer.write(image) ? data : QByteArray();
 }
 
 } // namespace
@@ -62,7 +50,7 @@ TEST(JPEGWriter, SameBytesAsQImageWriter)
     for (const Case& c : cases) {
         const QImage image = picture(c.width, c.height, c.dotsPerMetre);
         ASSERT_TRUE(js_JPEGWriter::canWrite(image));
-        const QByteArray expected = written(image, c.quality, c.progressive);
+        const QByteArray expected = exporttest::qtJpegBytes(image, c.quality, c.progressive);
         ASSERT_FALSE(expected.isEmpty());
         EXPECT_EQ(js_JPEGWriter::write(image, c.quality, c.progressive), expected)
             << c.width << "x" << c.height << " q" << c.quality << " progressive " << c.progressive;
@@ -85,7 +73,7 @@ TEST(JPEGWriter, LeavesOtherImagesToQImageWriter)
     // The export still writes them, as QImageWriter does (the text goes into the file).
     const js_JPEGSettings settings = js_JPEGSettings::settings();
     const QByteArray data = ui_JPEGPreviewOperator::encode(settings, withText);
-    EXPECT_EQ(data, written(withText, 60, false));
+    EXPECT_EQ(data, exporttest::qtJpegBytes(withText, 60, false));
     EXPECT_TRUE(data.contains("Title: Card"));
-    EXPECT_EQ(ui_JPEGPreviewOperator::encode(settings, plain), written(plain, 60, false));
+    EXPECT_EQ(ui_JPEGPreviewOperator::encode(settings, plain), exporttest::qtJpegBytes(plain, 60, false));
 }

@@ -2,13 +2,11 @@
 
 #include <cmath>
 
-#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -23,6 +21,7 @@
 #include "model/dm_PanelRenderer.h"
 #include "support/SampleProject.h"
 #include "support/TestSupport.h"
+#include "QtJpegBytes.h"
 
 namespace {
 
@@ -50,13 +49,7 @@ QByteArray referenceTables(int quality)
 {
     QImage image(16, 16, QImage::Format_RGB32);
     image.fill(Qt::gray);
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(quality);
-    writer.write(image);
-    return quantisationTables(data);
+    return quantisationTables(exporttest::qtJpegBytes(image, quality));
 }
 
 bool isProgressive(const QByteArray& jpeg)
