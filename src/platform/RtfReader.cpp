@@ -25,6 +25,9 @@ constexpr int kMaxWordLength = 32;
 constexpr int kMaxParameterDigits = 10;
 // RTF sizes are in half points, lengths in twips.
 constexpr double kTwipsPerPoint = 20;
+// Cell boundaries are clamped to about 140 m, far beyond any page: the column widths then stay
+// within what the text archive holds.
+constexpr int kMaxCellBoundary = 8000000;
 constexpr int kDefaultHalfPoints = 24;
 
 struct Failure
@@ -681,7 +684,7 @@ private:
         if (int(mDefinitions.size()) >= RtfReader::kMaxTableColumns)
             fail(QStringLiteral("The RTF has a table row of more than %1 cells.")
                      .arg(RtfReader::kMaxTableColumns));
-        mNextDefinition.right = right;
+        mNextDefinition.right = std::clamp(right, -kMaxCellBoundary, kMaxCellBoundary);
         mDefinitions.push_back(mNextDefinition);
         mNextDefinition = {};
         mBorderSide = -1;

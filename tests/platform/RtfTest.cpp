@@ -10,8 +10,10 @@
 #include "platform/AttributedString.h"
 #include "platform/RtfReader.h"
 #include "platform/RtfWriter.h"
+#include "platform/TextArchive.h"
 #include "platform/TextAttributes.h"
 #include "StyledSample.h"
+#include "support/FuzzSeeds.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -19,11 +21,14 @@ namespace {
 using pf::AttributedString;
 using pf::RtfReader;
 using pf::RtfWriter;
+using pf::TextArchive;
 using pf::TextAttributes;
 
 AttributedString read(const QByteArray& rtf)
 {
     QString error;
+    // The rich-text fuzzer reads RTF after a first byte of 0.
+    keepAsFuzzSeed(QStringLiteral("rich_text"), '\0' + rtf);
     AttributedString text = RtfReader::read(rtf, &error);
     EXPECT_FALSE(text.isNull()) << error.toStdString();
     return text;
@@ -269,6 +274,22 @@ TEST(Rtf, RoundTripsTables)
     const QTextTableCellFormat readBorder = readTable.cellAt(1, 1).format().toTableCellFormat();
     EXPECT_EQ(readBorder.bottomBorder(), 1.5);
     EXPECT_EQ(readBorder.bottomBorderBrush().color(), QColor(Qt::red));
+}
+
+// Cell boundaries far beyond any page are clamped as they are read: the column widths stay within
+// what the text archive holds, so a document with the table saves and opens again.
+TEST(Rtf, ClampsExtremeCellBoundaries)
+{
+    for (const QByteArray& rtf :
+         {QByteArray("{\\rtf1 \\trowd\\cellx2147483647 x\\cell\\row}"),
+          QByteArray("{\\rtf1 \\trowd\\cellx-2147483647\\cellx99999999 x\\cell y\\cell\\row}")}) {
+        SCOPED_TRACE(rtf.toStdString());
+        const AttributedString text = read(rtf);
+        QString error;
+        const AttributedString archived = TextArchive::read(TextArchive::write(text), &error);
+        EXPECT_FALSE(archived.isNull()) << error.toStdString();
+        EXPECT_EQ(archived, text);
+    }
 }
 
 // Hand-made files in the manner of a few common writers of RTF.
