@@ -5,7 +5,7 @@
 #include "support/ScopedLocale.h"
 #include "../../foundation/ErrorLogCapture.h"
 #include "../LogLines.h"
-#include "../FuzzSeeds.h"
+#include "support/FuzzSeeds.h"
 #include "../ScratchFolder.h"
 #include "LegacyWriter.h"
 #include <QFontDatabase>
@@ -78,7 +78,7 @@ protected:
     Opened Open(const QByteArray& containerBytes, const QString& extension)
     {
         Opened opened;
-        keepAsFuzzSeed(QStringLiteral("legacy"), containerBytes);
+        keepAsFuzzSeed(QStringLiteral("legacy_document"), containerBytes);
         const QString path = makeFile(QStringLiteral("document.") + extension, containerBytes);
         opened.model = ds_FileRegistry::Instance().MakeModel(QUrl::fromLocalFile(path), 0, 2, QString(),
                                                              &opened.status, &opened.notes);
