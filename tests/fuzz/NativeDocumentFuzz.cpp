@@ -27,6 +27,7 @@
 #include "persistence/xml_DOMImpl.h"
 #include "persistence/xml_Document.h"
 #include "persistence/xml_Key.h"
+#include "LeakSuppressions.h"
 
 namespace {
 
