@@ -276,15 +276,29 @@ TEST(Rtf, RoundTripsTables)
     EXPECT_EQ(readBorder.bottomBorderBrush().color(), QColor(Qt::red));
 }
 
-// Cell boundaries far beyond any page are clamped as they are read: the column widths stay within
-// what the text archive holds, so a document with the table saves and opens again.
-TEST(Rtf, ClampsExtremeCellBoundaries)
+// Lengths far beyond any page are clamped as they are read: the text then keeps within what its
+// archive holds, so a document with the text saves and opens again.
+TEST(Rtf, ClampsExtremeLengths)
 {
-    for (const QByteArray& rtf :
-         {QByteArray("{\\rtf1 \\trowd\\cellx2147483647 x\\cell\\row}"),
-          QByteArray("{\\rtf1 \\trowd\\cellx-2147483647\\cellx99999999 x\\cell y\\cell\\row}")}) {
-        SCOPED_TRACE(rtf.toStdString());
-        const AttributedString text = read(rtf);
+    const struct
+    {
+        const char* name;
+        QByteArray rtf;
+    } cases[] = {
+        {"cell boundary", "{\\rtf1 \\trowd\\cellx2147483647 x\\cell\\row}"},
+        {"cell boundaries far apart",
+         "{\\rtf1 \\trowd\\cellx-2147483647\\cellx99999999 x\\cell y\\cell\\row}"},
+        {"indents and spacing",
+         "{\\rtf1 \\li2147483647\\ri-2147483647\\fi99999999\\sb2147483647\\sa2147483647 x\\par}"},
+        {"line spacing", "{\\rtf1 \\sl-2147483647 x\\par\\pard\\sl2147483647\\slmult1 y\\par}"},
+        {"leading", "{\\rtf1 \\slleading2147483647 x\\par}"},
+        {"tab stops", "{\\rtf1 \\tx2147483647\\tqr\\tx-2147483647 x\\tab y\\par}"},
+        {"letter spacing", "{\\rtf1 \\expnd2147483647 x\\expndtw-2147483647 y}"},
+        {"stroke width", "{\\rtf1 \\outl\\strokewidth2147483647 x}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AttributedString text = read(c.rtf);
         QString error;
         const AttributedString archived = TextArchive::read(TextArchive::write(text), &error);
         EXPECT_FALSE(archived.isNull()) << error.toStdString();
