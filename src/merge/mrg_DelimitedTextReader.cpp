@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -79,8 +80,9 @@ mrg_DelimitedTextReader::Result mrg_DelimitedTextReader::parseText(const QString
     };
     const auto endRow = [&] {
         endPiece();
-        result.rows.append(row);
-        row.clear();
+        // A fresh list: clear() on a shared list would allocate the capacity of the longest row again
+        // for every row after it.
+        result.rows.append(std::exchange(row, QStringList()));
     };
 
     for (qsizetype i = 0; i < text.size(); ++i) {

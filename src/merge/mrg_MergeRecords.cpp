@@ -1,5 +1,7 @@
 #include "merge/mrg_MergeRecords.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QSet>
 #include <QVariantMap>
@@ -30,11 +32,17 @@ int usedLength(const QStringList& row)
 
 QVariantList mrg_MergeRecords::composeRecords(const QList<QStringList>& rows, const QList<Column>& columns)
 {
+    // In index order, a short row stops the walk early: one wide row must not make every row cost as much.
+    QList<Column> ordered = columns;
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const Column& a, const Column& b) { return a.index < b.index; });
     QVariantList records;
     for (const QStringList& row : rows) {
         QVariantMap record;
-        for (const Column& column : columns) {
-            if (column.index >= 0 && column.index < row.size() && !row.at(column.index).isEmpty())
+        for (const Column& column : ordered) {
+            if (column.index >= row.size())
+                break;
+            if (column.index >= 0 && !row.at(column.index).isEmpty())
                 record.insert(column.name, row.at(column.index));
         }
         if (!record.isEmpty())

@@ -1,6 +1,8 @@
 #include "persistence/ds_ImportedText.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <QFontDatabase>
 #include <QTextBlock>
@@ -44,8 +46,8 @@ Placement FitFrameToText(SSiteBodyText& site)
     const Placement original = site.GetSiteStruct().placement;
     if (!site.IsOverflow())
         return original;
-    const auto width = uint16_t(std::ceil(site.MinWidthToFit()));
-    const auto height = uint16_t(std::ceil(site.MinHeightToFit()));
+    const uint16_t width = PlacementLength(site.MinWidthToFit());
+    const uint16_t height = PlacementLength(site.MinHeightToFit());
     const Placement tries[] = {
         [&] {
             Placement p = original;
@@ -123,8 +125,18 @@ APoint ShiftedPivot(const Placement& placement, APoint pivot, double dx, double 
     const double b = std::sin(angle);
     const double c = -b;
     const double d = a;
-    return APoint{int16_t(std::ceil(pivot.x + a * dx + c * dy)),
-                  int16_t(std::ceil(pivot.y + b * dx + d * dy))};
+    const auto coordinate = [](double value) {
+        constexpr double kLeast = std::numeric_limits<int16_t>::min();
+        constexpr double kMost = std::numeric_limits<int16_t>::max();
+        return std::isnan(value) ? int16_t(0) : int16_t(std::clamp(std::ceil(value), kLeast, kMost));
+    };
+    return APoint{coordinate(pivot.x + a * dx + c * dy), coordinate(pivot.y + b * dx + d * dy)};
+}
+
+uint16_t PlacementLength(double length)
+{
+    constexpr double kMost = std::numeric_limits<uint16_t>::max();
+    return std::isnan(length) ? uint16_t(0) : uint16_t(std::clamp(std::ceil(length), 0.0, kMost));
 }
 
 } // namespace ds_ImportedText

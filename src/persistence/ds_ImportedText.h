@@ -37,7 +37,11 @@ Placement FitFrameToText(SSiteBodyText& site);
 void ShrinkFontToFit(SSiteBodyText& site);
 
 // The pivot moved by (dx, dy) along the axes of a placement turned by its baseline angle, each
-// coordinate rounded up.
+// coordinate rounded up and held within the coordinates a point has.
 [[nodiscard]] APoint ShiftedPivot(const Placement& placement, APoint pivot, double dx, double dy);
+
+// A measured length (a text's size to fit, say) rounded up and held within the lengths a placement
+// has; none is 0.
+[[nodiscard]] uint16_t PlacementLength(double length);
 
 } // namespace ds_ImportedText

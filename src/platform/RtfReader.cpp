@@ -25,6 +25,18 @@ constexpr int kMaxWordLength = 32;
 constexpr int kMaxParameterDigits = 10;
 // RTF sizes are in half points, lengths in twips.
 constexpr double kTwipsPerPoint = 20;
+// Lengths are clamped to about 35 metres, far beyond any page: a text keeps only lengths that its
+// archive holds and that lay out.
+constexpr double kMaxPoints = 100000;
+constexpr int kMaxTwips = 2000000;
+// The text attributes' own limits of letter spacing and stroke width, in points.
+constexpr double kMaxLetterSpacing = 10000;
+constexpr double kMaxStrokeWidth = 1000;
+
+double pointsOfTwips(std::optional<int> twips, double limit = kMaxPoints)
+{
+    return std::clamp(twips.value_or(0) / kTwipsPerPoint, -limit, limit);
+}
 constexpr int kDefaultHalfPoints = 24;
 
 struct Failure
@@ -577,13 +589,14 @@ private:
         else if (word == "scaps")
             chars.capitalization = on ? QFont::SmallCaps : QFont::MixedCase;
         else if (word == "expnd")
-            chars.letterSpacing = parameter.value_or(0) / 4.0;
+            chars.letterSpacing =
+                std::clamp(parameter.value_or(0) / 4.0, -kMaxLetterSpacing, kMaxLetterSpacing);
         else if (word == "expndtw")
-            chars.letterSpacing = parameter.value_or(0) / kTwipsPerPoint;
+            chars.letterSpacing = pointsOfTwips(parameter, kMaxLetterSpacing);
         else if (word == "outl")
             chars.outline = on;
         else if (word == "strokewidth")
-            chars.strokeWidth = parameter.value_or(0) / kTwipsPerPoint;
+            chars.strokeWidth = pointsOfTwips(parameter, kMaxStrokeWidth);
         else if (word == "strokec")
             chars.strokeColor = value;
 
@@ -599,21 +612,21 @@ private:
         else if (word == "qj")
             para.alignment = Qt::AlignJustify;
         else if (word == "li")
-            para.leftIndent = parameter.value_or(0) / kTwipsPerPoint;
+            para.leftIndent = pointsOfTwips(parameter);
         else if (word == "ri")
-            para.rightIndent = parameter.value_or(0) / kTwipsPerPoint;
+            para.rightIndent = pointsOfTwips(parameter);
         else if (word == "fi")
-            para.firstIndent = parameter.value_or(0) / kTwipsPerPoint;
+            para.firstIndent = pointsOfTwips(parameter);
         else if (word == "sb")
-            para.spaceBefore = parameter.value_or(0) / kTwipsPerPoint;
+            para.spaceBefore = pointsOfTwips(parameter);
         else if (word == "sa")
-            para.spaceAfter = parameter.value_or(0) / kTwipsPerPoint;
+            para.spaceAfter = pointsOfTwips(parameter);
         else if (word == "sl")
-            para.lineSpacing = parameter.value_or(0);
+            para.lineSpacing = std::clamp(parameter.value_or(0), -kMaxTwips, kMaxTwips);
         else if (word == "slmult")
             para.lineMultiple = on;
         else if (word == "slleading")
-            para.leading = parameter.value_or(0) / kTwipsPerPoint;
+            para.leading = pointsOfTwips(parameter);
         else if (word == "rtlpar")
             para.direction = Qt::RightToLeft;
         else if (word == "ltrpar")
@@ -672,7 +685,7 @@ private:
     void addTab(ParaState& para, int twips)
     {
         if (para.tabs.size() < RtfReader::kMaxTableEntries)
-            para.tabs.append(QTextOption::Tab(twips / kTwipsPerPoint, para.nextTabType));
+            para.tabs.append(QTextOption::Tab(pointsOfTwips(twips), para.nextTabType));
         para.nextTabType = QTextOption::LeftTab;
     }
 
@@ -681,7 +694,7 @@ private:
         if (int(mDefinitions.size()) >= RtfReader::kMaxTableColumns)
             fail(QStringLiteral("The RTF has a table row of more than %1 cells.")
                      .arg(RtfReader::kMaxTableColumns));
-        mNextDefinition.right = right;
+        mNextDefinition.right = std::clamp(right, -kMaxTwips, kMaxTwips);
         mDefinitions.push_back(mNextDefinition);
         mNextDefinition = {};
         mBorderSide = -1;

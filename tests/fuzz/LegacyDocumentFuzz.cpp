@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include "foundation/ds_BufferedFile.h"
@@ -18,6 +18,7 @@
 #include "persistence/xml_DOMImpl.h"
 #include "persistence/xml_Document.h"
 #include "persistence/xml_Key.h"
+#include "LeakSuppressions.h"
 
 namespace {
 
@@ -48,7 +49,9 @@ void ReadAsEveryProject(const QByteArray& document)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    static QCoreApplication application(*argc, *argv);
+    // Body text lays out with fonts, which need the GUI application.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication application(*argc, *argv);
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     static QTemporaryDir folder;
     sFolder = &folder;

@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to the native document reader of every project form, damaged texts included,
 // and writes back what was read: whatever a reader accepts must save as well-formed XML. The same bytes,
-// as a file, go through the readers of the resource part: thumbnail queries and embedded-graphic
-// lookups by every identifier the document names; nothing may be written outside the temporary folder.
+// as a file, go through the readers of the resource part: thumbnail queries (over the whole text and
+// over the partial read that stops after the thumbnails), embedded-graphic lookups by every identifier
+// and every reference the document names, and the picture of every site read; nothing may be written
+// outside the temporary folder.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,12 +17,17 @@
 
 #include "model/dm_MWModel.h"
 #include "model/dm_MWModelRegistry.h"
+#include "model/SPanel.h"
+#include "model/SSite.h"
 #include "persistence/SXMLGraphicDocParser.h"
 #include "persistence/SXMLResourceDocFormatter.h"
 #include "persistence/SXMLThumbnailParser.h"
+#include "persistence/col_ResourceRegistry.h"
+#include "persistence/ds_SiteGraphicSource.h"
 #include "persistence/xml_DOMImpl.h"
 #include "persistence/xml_Document.h"
 #include "persistence/xml_Key.h"
+#include "LeakSuppressions.h"
 
 namespace {
 
@@ -59,6 +66,9 @@ void ReadResourcePart(const QByteArray& bytes, const xml_Document& document)
     (void)thumbnails.GetThumbnailImage(QStringLiteral("1"), QStringLiteral("256"), false);
 
     const QUrl file = QUrl::fromLocalFile(folders->document);
+    const SXMLThumbnailParser partial(file);
+    (void)partial.GetThumbnailWithDimensions(256);
+
     int asked = 0;
     for (const xml_Node& identifier :
          document.selectNodes(QStringLiteral("/MWDocument/Resource/GraphicData/Data/ResID"))) {
@@ -67,6 +77,32 @@ void ReadResourcePart(const QByteArray& bytes, const xml_Document& document)
         SXMLGraphicDocParser parser(file);
         (void)parser.GetBase64Data(identifier.getText());
         (void)parser.GetEmbeddedData(identifier.getText());
+    }
+    asked = 0;
+    for (const xml_Node& path :
+         document.selectNodes(QStringLiteral("/MWDocument/Resource/GraphicData/Data/Path"))) {
+        if (++asked > 4)
+            break;
+        const QUrl reference = QUrl::fromLocalFile(path.getText());
+        (void)col_ResourceRegistry::sharedResourceRegistry().imageForURL(reference, file);
+        (void)col_ResourceRegistry::sharedResourceRegistry().base64ForUUID(reference, file);
+    }
+}
+
+// The pictures of the first sites, found as drawing finds them: embedded, in a collection or on disk.
+void FindSitePictures(const dm_MWModel& model)
+{
+    int asked = 0;
+    for (uint32_t p = 0; p < model.GetPanelCount(); ++p) {
+        const HORef<SPanel> panel = model.GetPanel(p);
+        if (!panel)
+            continue;
+        for (const HORef<SSite>& site : panel->GetSiteList()) {
+            if (++asked > 8)
+                return;
+            if (site)
+                (void)ds_SiteGraphicSource::Instance().ImageForSite(*site);
+        }
     }
 }
 
@@ -102,6 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!model)
             continue;
         model->Parse(document.get(), folders->document, 0);
+        FindSitePictures(*model);
         const auto written =
             xml_DOMImpl::CreateXMLDocument(QString::fromLatin1(xml_Key::kDocumentRootTag),
                                            {{QStringLiteral("modelType"), QString::fromLatin1(type)}});
@@ -113,6 +150,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!xml_DOMImpl::CreateXMLDocument(written->getDataRef()))
             std::abort();
     }
+    // Every input starts from empty caches.
+    ds_SiteGraphicSource::Instance().Clear();
     if (!folders->onlyTheDocumentOutsideTmp())
         std::abort();
     return 0;

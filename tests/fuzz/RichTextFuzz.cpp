@@ -11,6 +11,7 @@
 #include "platform/RtfReader.h"
 #include "platform/RtfWriter.h"
 #include "platform/TextArchive.h"
+#include "LeakSuppressions.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {

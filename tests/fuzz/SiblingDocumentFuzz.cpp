@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include "model/dm_MWModel.h"
@@ -15,6 +15,7 @@
 #include "persistence/xml_DOMImpl.h"
 #include "persistence/xml_Document.h"
 #include "persistence/xml_Key.h"
+#include "LeakSuppressions.h"
 
 namespace {
 
@@ -33,7 +34,9 @@ void Put(const QString& relative, const QByteArray& bytes)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    static QCoreApplication application(*argc, *argv);
+    // Body text lays out with fonts, which need the GUI application.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication application(*argc, *argv);
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     static QTemporaryDir folder;
     sFolder = &folder;

@@ -11,6 +11,7 @@
 #include "model/SSite.h"
 #include "model/mw_SiteEncoding.h"
 #include "model/mw_SiteFactory.h"
+#include "LeakSuppressions.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {

@@ -221,4 +221,8 @@ TEST(mrg_DelimitedTextReader, ComposesRecordsByPosition)
         records(mrg_MergeRecords::composeRecordsIntoDictionaryRecords(rows, {"Name", "Street", "City"})),
         (QList<Record>{{{"Name", "Ann"}, {"City", "Paris"}}, {{"Name", "Bob"}}}));
     EXPECT_TRUE(mrg_MergeRecords::composeRecordsIntoDictionaryRecords(rows, {}).isEmpty());
+    // Columns in any order, past the end of a row or negative.
+    EXPECT_EQ(
+        records(mrg_MergeRecords::composeRecords(rows, {{7, "Far"}, {2, "City"}, {-1, "None"}, {0, "Name"}})),
+        (QList<Record>{{{"Name", "Ann"}, {"City", "Paris"}}, {{"Name", "Bob"}}}));
 }

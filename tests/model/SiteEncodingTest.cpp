@@ -18,6 +18,7 @@
 #include "model/mw_SiteEncoding.h"
 #include "model/mw_SiteFactory.h"
 #include "platform/AttributedString.h"
+#include "support/FuzzSeeds.h"
 
 namespace {
 
@@ -106,6 +107,7 @@ TEST(SiteEncoding, EveryKindRoundTrips)
 
         const QByteArray cbor = mw_SiteEncoding::ToCbor(encoding);
         ASSERT_FALSE(cbor.isEmpty());
+        keepAsFuzzSeed(QStringLiteral("site_encoding"), cbor);
         const std::optional<QVariantMap> read = mw_SiteEncoding::FromCbor(cbor);
         ASSERT_TRUE(read);
         HORef<SSite> fromCbor = mw_SiteFactory::ConstructSiteFromEncoding(*read);

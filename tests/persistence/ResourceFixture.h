@@ -28,6 +28,7 @@
 #include "persistence/col_ResourceRegistry.h"
 #include "persistence/ds_FileRegistry.h"
 #include "persistence/ds_SiteGraphicSource.h"
+#include "support/FuzzSeeds.h"
 #include "support/TestSupport.h"
 
 // A scratch folder that holds the test's files and the program's temporary folder (TMPDIR points into
@@ -160,7 +161,10 @@ protected:
     static bool save(dm_MWModel& model, const QString& file)
     {
         QDir().mkpath(QFileInfo(file).absolutePath());
-        return ds_FileRegistry::Instance().FormatModel(QUrl::fromLocalFile(file), model, 0);
+        if (!ds_FileRegistry::Instance().FormatModel(QUrl::fromLocalFile(file), model, 0))
+            return false;
+        keepAsFuzzSeed(QStringLiteral("native_document"), pwtest::readFile(file));
+        return true;
     }
 
     static std::unique_ptr<dm_MWModel> open(const QString& file)

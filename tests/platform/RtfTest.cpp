@@ -10,8 +10,10 @@
 #include "platform/AttributedString.h"
 #include "platform/RtfReader.h"
 #include "platform/RtfWriter.h"
+#include "platform/TextArchive.h"
 #include "platform/TextAttributes.h"
 #include "StyledSample.h"
+#include "support/FuzzSeeds.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -19,11 +21,14 @@ namespace {
 using pf::AttributedString;
 using pf::RtfReader;
 using pf::RtfWriter;
+using pf::TextArchive;
 using pf::TextAttributes;
 
 AttributedString read(const QByteArray& rtf)
 {
     QString error;
+    // The rich-text fuzzer reads RTF after a first byte of 0.
+    keepAsFuzzSeed(QStringLiteral("rich_text"), '\0' + rtf);
     AttributedString text = RtfReader::read(rtf, &error);
     EXPECT_FALSE(text.isNull()) << error.toStdString();
     return text;
@@ -269,6 +274,36 @@ TEST(Rtf, RoundTripsTables)
     const QTextTableCellFormat readBorder = readTable.cellAt(1, 1).format().toTableCellFormat();
     EXPECT_EQ(readBorder.bottomBorder(), 1.5);
     EXPECT_EQ(readBorder.bottomBorderBrush().color(), QColor(Qt::red));
+}
+
+// Lengths far beyond any page are clamped as they are read: the text then keeps within what its
+// archive holds, so a document with the text saves and opens again.
+TEST(Rtf, ClampsExtremeLengths)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray rtf;
+    } cases[] = {
+        {"cell boundary", "{\\rtf1 \\trowd\\cellx2147483647 x\\cell\\row}"},
+        {"cell boundaries far apart",
+         "{\\rtf1 \\trowd\\cellx-2147483647\\cellx99999999 x\\cell y\\cell\\row}"},
+        {"indents and spacing",
+         "{\\rtf1 \\li2147483647\\ri-2147483647\\fi99999999\\sb2147483647\\sa2147483647 x\\par}"},
+        {"line spacing", "{\\rtf1 \\sl-2147483647 x\\par\\pard\\sl2147483647\\slmult1 y\\par}"},
+        {"leading", "{\\rtf1 \\slleading2147483647 x\\par}"},
+        {"tab stops", "{\\rtf1 \\tx2147483647\\tqr\\tx-2147483647 x\\tab y\\par}"},
+        {"letter spacing", "{\\rtf1 \\expnd2147483647 x\\expndtw-2147483647 y}"},
+        {"stroke width", "{\\rtf1 \\outl\\strokewidth2147483647 x}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AttributedString text = read(c.rtf);
+        QString error;
+        const AttributedString archived = TextArchive::read(TextArchive::write(text), &error);
+        EXPECT_FALSE(archived.isNull()) << error.toStdString();
+        EXPECT_EQ(archived, text);
+    }
 }
 
 // Hand-made files in the manner of a few common writers of RTF.

@@ -14,6 +14,7 @@
 #include "platform/TextArchive.h"
 #include "platform/TextAttributes.h"
 #include "StyledSample.h"
+#include "support/FuzzSeeds.h"
 
 namespace {
 
@@ -24,7 +25,10 @@ using pf::TextAttributes;
 AttributedString roundTrip(const AttributedString& text)
 {
     QString error;
-    AttributedString read = TextArchive::read(TextArchive::write(text), &error);
+    const QByteArray archive = TextArchive::write(text);
+    // The rich-text fuzzer reads an archive after a first byte of 1.
+    keepAsFuzzSeed(QStringLiteral("rich_text"), '\x01' + archive);
+    AttributedString read = TextArchive::read(archive, &error);
     EXPECT_FALSE(read.isNull()) << error.toStdString();
     return read;
 }

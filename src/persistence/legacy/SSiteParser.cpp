@@ -413,7 +413,7 @@ void SSiteParser::AestheticlyAdjustBodyText(SSiteBodyText& site)
     if (vertical > 2)
         return;
     Placement placement = site.GetSiteStruct().placement;
-    placement.breadth = uint16_t(std::ceil(site.MinHeightToFit()));
+    placement.breadth = ds_ImportedText::PlacementLength(site.MinHeightToFit());
     if (vertical != 1) {
         const double change = 0.5 * (double(placement.breadth) - double(before.breadth));
         placement.pivot = ds_ImportedText::ShiftedPivot(before, placement.pivot, 0, change);

@@ -15,7 +15,7 @@
 
 #include "../../foundation/ErrorLogCapture.h"
 #include "../LogLines.h"
-#include "../FuzzSeeds.h"
+#include "support/FuzzSeeds.h"
 #include "../ScratchFolder.h"
 #include "CorvaneBuilder.h"
 #include "model/SPanel.h"
@@ -120,7 +120,7 @@ protected:
     {
         const ds_ImportNotes::Scope notes;
         Converted converted;
-        keepAsFuzzSeed(QStringLiteral("sibling"), document.Xml());
+        keepAsFuzzSeed(QStringLiteral("sibling_document"), document.Xml());
         auto read = cxd_Document::Create(makeFile(QStringLiteral("document.cvx"), document.Xml()));
         EXPECT_TRUE(read);
         std::unique_ptr<cxd_Importer> importer = cxd_Importer::Create(std::move(read));
@@ -809,7 +809,7 @@ TEST_F(CorvaneImportTest, AWrittenInvitationConverts)
     const QByteArray xml =
         pwtest::readFile(pwtest::fixturePath(QStringLiteral("persistence/corvane/party-invitation.cvx")));
     ASSERT_FALSE(xml.isEmpty());
-    keepAsFuzzSeed(QStringLiteral("sibling"), xml);
+    keepAsFuzzSeed(QStringLiteral("sibling_document"), xml);
     const ds_ImportNotes::Scope notes;
     auto read = cxd_Document::Create(makeFile(QStringLiteral("invitation.cvx"), xml));
     ASSERT_TRUE(read);

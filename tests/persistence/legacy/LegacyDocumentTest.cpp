@@ -2,10 +2,12 @@
 // damaged files.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "support/ScopedLocale.h"
 #include "../../foundation/ErrorLogCapture.h"
 #include "../LogLines.h"
-#include "../FuzzSeeds.h"
+#include "support/FuzzSeeds.h"
 #include "../ScratchFolder.h"
 #include "LegacyWriter.h"
 #include <QFontDatabase>
@@ -22,6 +24,7 @@
 #include "model/dm_MWModelRegistry.h"
 #include "model/ds_DocumentTypes.h"
 #include "persistence/ds_FileRegistry.h"
+#include "persistence/ds_ImportedText.h"
 #include "persistence/legacy/SCalendarDocParser.h"
 #include "persistence/legacy/SCalendarCells.h"
 #include "platform/Fonts.h"
@@ -78,7 +81,7 @@ protected:
     Opened Open(const QByteArray& containerBytes, const QString& extension)
     {
         Opened opened;
-        keepAsFuzzSeed(QStringLiteral("legacy"), containerBytes);
+        keepAsFuzzSeed(QStringLiteral("legacy_document"), containerBytes);
         const QString path = makeFile(QStringLiteral("document.") + extension, containerBytes);
         opened.model = ds_FileRegistry::Instance().MakeModel(QUrl::fromLocalFile(path), 0, 2, QString(),
                                                              &opened.status, &opened.notes);
@@ -722,6 +725,29 @@ TEST_F(LegacyDocumentTest, DamagedDocumentsOpenWhatCanBeReadAndSaySo)
 
     // Not a container at all.
     EXPECT_FALSE(Open("not a legacy document", QStringLiteral("mwsn")).model);
+}
+
+// A frame fitted to its text or moved along its turned axes stays within the lengths and
+// coordinates a placement holds, however far a damaged file asks it to go.
+TEST(ImportedText, FitsAndShiftsWithinWhatAPlacementHolds)
+{
+    const struct
+    {
+        double length;
+        uint16_t expected;
+    } lengths[] = {{12.2, 13}, {-5, 0}, {1.0e9, 65535}, {std::nan(""), 0}};
+    for (const auto& c : lengths)
+        EXPECT_EQ(ds_ImportedText::PlacementLength(c.length), c.expected) << c.length;
+
+    const APoint corner{32000, -32000};
+    const APoint far = ds_ImportedText::ShiftedPivot(Placement(), corner, 1.0e6, -1.0e6);
+    EXPECT_EQ(far.x, 32767);
+    EXPECT_EQ(far.y, -32768);
+    const APoint back = ds_ImportedText::ShiftedPivot(Placement(), corner, -100.5, 0);
+    EXPECT_EQ(back.x, 31900);
+    EXPECT_EQ(back.y, -32000);
+    const APoint nowhere = ds_ImportedText::ShiftedPivot(Placement(), corner, std::nan(""), 0);
+    EXPECT_EQ(nowhere.x, 0);
 }
 
 } // namespace

@@ -84,7 +84,7 @@ bool cxd_PlaceholderSiteImporter::AestheticlyAdjust(SSite& bodyText, const cxd_P
         CF_FAIL_IF(text->GetSiteStruct().placement.type != Placement::kRectangle);
         ds_ImportedText::FitFrameToText(*text);
         Placement placement = text->GetSiteStruct().placement;
-        placement.breadth = uint16_t(std::ceil(text->MinHeightToFit()));
+        placement.breadth = ds_ImportedText::PlacementLength(text->MinHeightToFit());
         text->SetPlacement(placement);
         return true;
     });

@@ -195,7 +195,7 @@ bool cxd_TitleTextSiteImporter::AestheticlyAdjustForRectPlacement(SSiteBodyText&
         const int vertical = IntProperty(resource, cxd_PropertyId::kVerticalalignmentId);
         if (vertical != 0) {
             Placement placement = bodyText.GetSiteStruct().placement;
-            placement.breadth = uint16_t(std::ceil(bodyText.MinHeightToFit()));
+            placement.breadth = ds_ImportedText::PlacementLength(bodyText.MinHeightToFit());
             const double dy =
                 (vertical == 3 ? 0.0 : 0.5) * (double(placement.breadth) - double(before.breadth));
             placement.pivot = ds_ImportedText::ShiftedPivot(before, placement.pivot, 0, dy);
