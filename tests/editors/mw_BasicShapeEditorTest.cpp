@@ -110,11 +110,7 @@ protected:
         shape = addShape(*panel, triangle, QPoint(-200, 300));
         ASSERT_TRUE(shape);
         wstest::forgetUndo(*document);
-        window = std::make_unique<mw_WindowController>(*document, nullptr);
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->resize(1000, 760);
-        window->show();
-        QCoreApplication::processEvents();
+        window = wstest::showWindow(*document);
     }
 
     void TearDown() override

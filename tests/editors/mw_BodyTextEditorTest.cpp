@@ -94,11 +94,7 @@ protected:
         text = addText(*panel, QStringLiteral("Hello"));
         other = addText(*panel, QStringLiteral("Other"), QPoint(0, 900));
         wstest::forgetUndo(*document);
-        window = std::make_unique<mw_WindowController>(*document, nullptr);
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->resize(1000, 760);
-        window->show();
-        QCoreApplication::processEvents();
+        window = wstest::showWindow(*document);
     }
 
     void TearDown() override

@@ -70,11 +70,7 @@ protected:
         ASSERT_TRUE(frame);
         ASSERT_TRUE(panel->insertSite(frame, 0));
         wstest::forgetUndo(*document);
-        window = std::make_unique<mw_WindowController>(*document, nullptr);
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->resize(1000, 760);
-        window->show();
-        QCoreApplication::processEvents();
+        window = wstest::showWindow(*document);
     }
 
     void TearDown() override

@@ -62,11 +62,7 @@ protected:
             names[site.get()] = char('A' + i);
         }
         forgetUndo(*document);
-        window = std::make_unique<mw_WindowController>(*document, nullptr);
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->resize(1000, 760);
-        window->show();
-        QCoreApplication::processEvents();
+        window = showWindow(*document);
     }
 
     // A fresh document and window, for tables of cases that each start from the same page.

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QCoreApplication>
 #include <QPoint>
 #include <QSize>
 
@@ -9,6 +10,7 @@
 #include "model/dm_MWModel.h"
 #include "platform/UndoManager.h"
 #include "support/SampleProject.h"
+#include "workspace/mw_WindowController.h"
 
 namespace wstest {
 
@@ -38,6 +40,17 @@ inline std::shared_ptr<mw_Site> addFill(mw_Panel& panel, QPointF pivot, QSize si
     auto site = mw_Site::siteWithParameters({mw_Site::kFill, 0, mw_Placement::create(record), {}});
     panel.insertSite(site, uint32_t(panel.sites().size()));
     return site;
+}
+
+// The document's editing window, shown at a fixed size and kept when it closes.
+inline std::unique_ptr<mw_WindowController> showWindow(mw_Document& document)
+{
+    auto window = std::make_unique<mw_WindowController>(document, nullptr);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->resize(1000, 760);
+    window->show();
+    QCoreApplication::processEvents();
+    return window;
 }
 
 // The site's centre in panel coordinates.

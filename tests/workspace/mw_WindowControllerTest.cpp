@@ -68,11 +68,7 @@ protected:
         for (int i = 0; i < 3; ++i)
             wstest::addFill(*panel, {500.0 + 500 * i, 700.0 + 300 * i}, QSize(600, 400));
         wstest::forgetUndo(*document);
-        window = std::make_unique<mw_WindowController>(*document, nullptr);
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->resize(1000, 760);
-        window->show();
-        QCoreApplication::processEvents();
+        window = wstest::showWindow(*document);
     }
 
     [[nodiscard]] QAction* action(const char* id) const
