@@ -325,10 +325,12 @@ DesignLook lookOf(const mw_Document& document)
     return looks;
 }
 
+// Pixels per layout unit (1/256 inch) of pageOnScreen.
+constexpr double kPixelsPerUnit = 72.0 / 256;
+
 // The panel drawn as the workspace draws it, at 72 pixels per inch.
 QImage pageOnScreen(const mw_Panel& panel)
 {
-    constexpr double kPixelsPerUnit = 72.0 / 256;
     const QRectF area = panel.placement();
     QImage image(QSize(int(area.width() * kPixelsPerUnit), int(area.height() * kPixelsPerUnit)),
                  QImage::Format_ARGB32_Premultiplied);
@@ -341,19 +343,22 @@ QImage pageOnScreen(const mw_Panel& panel)
     return image;
 }
 
+// Whether the pixel lies within a small distance of the colour.
+bool isNear(QRgb pixel, const QColor& colour)
+{
+    return std::abs(qRed(pixel) - colour.red()) + std::abs(qGreen(pixel) - colour.green()) +
+               std::abs(qBlue(pixel) - colour.blue()) <
+           60;
+}
+
 // Pixels within a small distance of the colour.
 int colouredPixels(const QImage& image, const QColor& colour)
 {
     int count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb pixel = image.pixel(x, y);
-            if (std::abs(qRed(pixel) - colour.red()) + std::abs(qGreen(pixel) - colour.green()) +
-                    std::abs(qBlue(pixel) - colour.blue()) <
-                60)
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (isNear(image.pixel(x, y), colour))
                 ++count;
-        }
-    }
     return count;
 }
 
@@ -374,12 +379,7 @@ EdgeAndInside colouredAlong(const QImage& image, const QRect& box, const QColor&
     counts.perimeter = 2 * (box.width() + box.height());
     for (int y = outer.top(); y <= outer.bottom(); ++y) {
         for (int x = outer.left(); x <= outer.right(); ++x) {
-            if (!image.rect().contains(x, y))
-                continue;
-            const QRgb pixel = image.pixel(x, y);
-            if (std::abs(qRed(pixel) - colour.red()) + std::abs(qGreen(pixel) - colour.green()) +
-                    std::abs(qBlue(pixel) - colour.blue()) >=
-                60)
+            if (!image.rect().contains(x, y) || !isNear(image.pixel(x, y), colour))
                 continue;
             if (inside.contains(x, y))
                 ++counts.inside;
@@ -820,7 +820,6 @@ TEST(Journey, FoldedCardDesignedSavedReopenedPrintedAndExported)
              // Drawn as a frame: its edge colour runs round the box and nothing of it lies inside.
              const auto* fill = dynamic_cast<const mw_SiteStipplex*>(frame.get());
              ASSERT_TRUE(fill && fill->effect());
-             constexpr double kPixelsPerUnit = 72.0 / 256;
              // Site coordinates start at the panel's centre.
              const QSizeF page = window->currentPanel()->placement().size();
              const QRectF units = frame->placement()->bounds().translated(page.width() / 2, page.height() / 2);
