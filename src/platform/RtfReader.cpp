@@ -12,6 +12,7 @@
 #include <QTextDocument>
 #include <QTextTable>
 
+#include "platform/TextArchive.h"
 #include "platform/TextAttributes.h"
 #include "platform/TextDocumentBuilder.h"
 
@@ -29,9 +30,9 @@ constexpr double kTwipsPerPoint = 20;
 // archive holds and that lay out.
 constexpr double kMaxPoints = 100000;
 constexpr int kMaxTwips = 2000000;
-// The text attributes' own limits of letter spacing and stroke width, in points.
-constexpr double kMaxLetterSpacing = 10000;
-constexpr double kMaxStrokeWidth = 1000;
+// Letter spacing and stroke width within what the text archive holds, in points.
+constexpr double kMaxLetterSpacing = TextArchive::kMaxLetterSpacing;
+constexpr double kMaxStrokeWidth = TextArchive::kMaxStrokeWidth;
 
 double pointsOfTwips(std::optional<int> twips, double limit = kMaxPoints)
 {

@@ -19,6 +19,9 @@ class TextArchive
 {
 public:
     static constexpr int kVersion = 1;
+    // The largest letter spacing and stroke width (points, either sign) an archive holds.
+    static constexpr double kMaxLetterSpacing = 10000;
+    static constexpr double kMaxStrokeWidth = 1000;
 
     // The archive of a text; empty for a null string.
     [[nodiscard]] static QByteArray write(const AttributedString& text);
