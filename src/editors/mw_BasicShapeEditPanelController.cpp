@@ -61,7 +61,8 @@ mw_BasicShapeEditPanelController::mw_BasicShapeEditPanelController(mw_BasicShape
     setView(view);
     // The window is made: dress it, then let it fade.
     configurePresentation();
-    mPresenter = new mw_EditPanelPresenter(mWindow, [this] { close(); }, this);
+    mPresenter = new mw_EditPanelPresenter(
+        mWindow, [this] { close(); }, this);
 }
 
 mw_BasicShapeEditPanelController::~mw_BasicShapeEditPanelController()

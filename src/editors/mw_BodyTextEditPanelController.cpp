@@ -147,10 +147,13 @@ mw_BodyTextEditPanelController::mw_BodyTextEditPanelController(mw_BodyTextEditor
     mTypingAttributes = typing;
     buildControls();
     refreshControls();
-    mPresenter = new mw_EditPanelPresenter(this, [this] {
-        hide();
-        deleteLater();
-    }, this);
+    mPresenter = new mw_EditPanelPresenter(
+        this,
+        [this] {
+            hide();
+            deleteLater();
+        },
+        this);
     hide();
 }
 
@@ -290,8 +293,8 @@ void mw_BodyTextEditPanelController::refreshControls()
     mStrokeWidthBox->setCurrentIndex(mStrokeWidthBox->findData(absTextStrokeWidth()));
     mStrokeWidthBox->setEnabled(textIsStroked() || textIsStrokedAndFilled());
     const QBrush foreground = mTypingAttributes.foreground();
-    mColor->setIcon(
-        mw_ColorSwatch::icon(foreground.style() == Qt::NoBrush ? QColor(Qt::black) : foreground.color(), false));
+    mColor->setIcon(mw_ColorSwatch::icon(
+        foreground.style() == Qt::NoBrush ? QColor(Qt::black) : foreground.color(), false));
     const QColor stroke = textStrokeColor();
     mStrokeColor->setIcon(mw_ColorSwatch::icon(stroke.isValid() ? stroke : QColor(Qt::black), true));
     mStrokeColor->setEnabled(!textIsFilled());

@@ -513,9 +513,8 @@ TEST_F(BodyTextEditorTest, EditEndedWhileTurningUprightTurnsBackToTheSitesAngle)
     ASSERT_TRUE(editor);
     QPointer<mw_BodyTextEditorView> view(editor->view());
     double farthest = 0;
-    QObject::connect(view, &mw_BodyTextEditorView::frameChanged, view, [&] {
-        farthest = std::max(farthest, std::abs(view->frameRotation() - 270));
-    });
+    QObject::connect(view, &mw_BodyTextEditorView::frameChanged, view,
+                     [&] { farthest = std::max(farthest, std::abs(view->frameRotation() - 270)); });
     // No time to stand upright: the text turns back from where it is, not by way of upright.
     clickElsewhere(*view);
     wait(600);

@@ -48,7 +48,8 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "cannot read %s\n", path.c_str());
             return 2;
         }
-        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                         std::istreambuf_iterator<char>()};
         // Named first, so that a crash's report follows the input that caused it.
         std::fprintf(stderr, "%s\n", path.c_str());
         LLVMFuzzerTestOneInput(bytes.data(), bytes.size());

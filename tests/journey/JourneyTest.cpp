@@ -822,11 +822,12 @@ TEST(Journey, FoldedCardDesignedSavedReopenedPrintedAndExported)
              ASSERT_TRUE(fill && fill->effect());
              // Site coordinates start at the panel's centre.
              const QSizeF page = window->currentPanel()->placement().size();
-             const QRectF units = frame->placement()->bounds().translated(page.width() / 2, page.height() / 2);
-             const QRect box = QRectF(units.topLeft() * kPixelsPerUnit, units.size() * kPixelsPerUnit)
-                                   .toAlignedRect();
-             const EdgeAndInside counts = colouredAlong(pageOnScreen(*window->currentPanel()), box,
-                                                        fill->effect()->colorAtSurface(3));
+             const QRectF units =
+                 frame->placement()->bounds().translated(page.width() / 2, page.height() / 2);
+             const QRect box =
+                 QRectF(units.topLeft() * kPixelsPerUnit, units.size() * kPixelsPerUnit).toAlignedRect();
+             const EdgeAndInside counts =
+                 colouredAlong(pageOnScreen(*window->currentPanel()), box, fill->effect()->colorAtSurface(3));
              EXPECT_GT(counts.edge, counts.perimeter) << "the edge runs all round the box";
              EXPECT_LT(counts.inside, counts.perimeter / 20) << "nothing of the edge colour inside";
              shoot(window, "10-frame");
