@@ -1,5 +1,6 @@
 #include "engine/device/GPainterContext.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QAbstractTextDocumentLayout>
@@ -82,10 +83,43 @@ void GPainterContext::paintShading(const Shading& shading)
     gradient.setColorAt(0, shading.startColor);
     gradient.setColorAt(1, shading.endColor);
     // The shading covers whatever the clip lets through.
+    if (paintShadingInRows(gradient))
+        return;
     const QRectF area = mPainter.hasClipping()
                             ? mPainter.clipBoundingRect()
                             : mPainter.worldTransform().inverted().mapRect(QRectF(mPainter.viewport()));
     mPainter.fillRect(area, gradient);
+}
+
+bool GPainterContext::paintShadingInRows(const QGradient& gradient)
+{
+    const QPaintDevice* device = mPainter.device();
+    if (!device || !mPainter.paintEngine() || mPainter.paintEngine()->type() != QPaintEngine::Raster)
+        return false;
+    // The painter's coordinates after a reset must be the device's pixels (no high-DPI scale, no
+    // redirection).
+    const QTransform transform = mPainter.combinedTransform();
+    if (transform != mPainter.deviceTransform() || !transform.isInvertible())
+        return false;
+    QRect area(0, 0, device->width(), device->height());
+    if (mPainter.hasClipping())
+        area &= transform.mapRect(mPainter.clipBoundingRect()).toAlignedRect();
+    if (area.isEmpty())
+        return true;
+
+    // Whole device pixels under the clip, the gradient carried into device space by the brush. Qt's
+    // raster engine hands a fill of many spans to the global thread pool, and on a large image the
+    // hand-offs cost more than the fill; a few rows at a time stay on this thread.
+    constexpr int kRowsPerFill = 4;
+    QBrush brush(gradient);
+    brush.setTransform(transform);
+    mPainter.save();
+    mPainter.resetTransform();
+    for (int top = area.top(); top <= area.bottom(); top += kRowsPerFill)
+        mPainter.fillRect(
+            QRect(area.left(), top, area.width(), std::min(kRowsPerFill, area.bottom() - top + 1)), brush);
+    mPainter.restore();
+    return true;
 }
 
 double GPainterContext::rasterScale() const

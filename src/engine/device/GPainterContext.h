@@ -2,6 +2,7 @@
 
 #include "engine/device/GContext.h"
 
+class QGradient;
 class QPainter;
 
 // A graphics context over a QPainter (on a QImage, a widget, a QPdfWriter or a QPrinter). Antialiased,
@@ -34,6 +35,9 @@ private:
     // Glyphs turned and scaled without shear, copied from rendered images; false when the device or
     // the glyphs' placement do not allow it.
     bool paintGlyphImages(const QRawFont& font, std::span<const PlacedGlyph> glyphs, const QColor& color);
+
+    // Fills the clip on a raster device in bands of device rows; false when the device is not one.
+    bool paintShadingInRows(const QGradient& gradient);
 
     // An image that lands on the device at its own size, within a pixel, under a transformation
     // that neither turns nor mirrors it: copied unscaled. False when it does not.
