@@ -89,6 +89,13 @@ QString memberUid(const QString& reference)
     return uid;
 }
 
+// Keeps the first card a key names.
+void insertFirst(QHash<QString, int>& cards, const QString& key, int card)
+{
+    if (!cards.contains(key))
+        cards.insert(key, card);
+}
+
 void put(QVariantMap& record, Field field, const QString& value)
 {
     if (!value.isEmpty())
@@ -169,6 +176,10 @@ void mrg_AddressBook::setCards(const QList<mrg_VCard>& cards)
     mPeople.clear();
     mGroups.clear();
     mProblems.clear();
+    mPersonCards.clear();
+    mPersonCardsByUid.clear();
+    mGroupCards.clear();
+    mCategoryMembers.clear();
     QStringList categories;
     for (int i = 0; i < mCards.size(); ++i) {
         const mrg_VCard& card = mCards.at(i);
@@ -176,8 +187,10 @@ void mrg_AddressBook::setCards(const QList<mrg_VCard>& cards)
         const QString kind = kindOf(card);
         if (kind == u"group") {
             mCardIdentifiers.append(QString());
-            mGroups.append({QStringLiteral("group:") + (uid.isEmpty() ? u'#' + QString::number(i) : uid),
-                            displayNameOf(card)});
+            const QString identifier =
+                QStringLiteral("group:") + (uid.isEmpty() ? u'#' + QString::number(i) : uid);
+            mGroups.append({identifier, displayNameOf(card)});
+            insertFirst(mGroupCards, identifier, i);
             continue;
         }
         if (!kind.isEmpty() && kind != u"individual") {
@@ -188,10 +201,20 @@ void mrg_AddressBook::setCards(const QList<mrg_VCard>& cards)
             QStringLiteral("person:") + (uid.isEmpty() ? u'#' + QString::number(i) : uid);
         mCardIdentifiers.append(identifier);
         mPeople.append({identifier, displayNameOf(card)});
-        for (const mrg_VCardProperty* property : card.all(QStringLiteral("CATEGORIES")))
-            for (const QString& category : property->listValues())
-                if (!category.trimmed().isEmpty() && !categories.contains(category.trimmed()))
-                    categories.append(category.trimmed());
+        insertFirst(mPersonCards, identifier, i);
+        insertFirst(mPersonCardsByUid, memberUid(uid), i);
+        for (const mrg_VCardProperty* property : card.all(QStringLiteral("CATEGORIES"))) {
+            for (const QString& value : property->listValues()) {
+                const QString category = value.trimmed();
+                if (category.isEmpty())
+                    continue;
+                QList<int>& members = mCategoryMembers[category];
+                if (members.isEmpty())
+                    categories.append(category);
+                if (members.isEmpty() || members.constLast() != i)
+                    members.append(i);
+            }
+        }
     }
     for (const QString& category : categories)
         mGroups.append({QStringLiteral("category:") + category, category});
@@ -207,36 +230,16 @@ QStringList mrg_AddressBook::allGroupIdentifiers() const
 
 QList<int> mrg_AddressBook::membersOf(const QString& groupIdentifier) const
 {
+    if (groupIdentifier.startsWith(QLatin1String("category:")))
+        return mCategoryMembers.value(groupIdentifier.mid(9));
+    const auto group = mGroupCards.constFind(groupIdentifier);
+    if (group == mGroupCards.cend())
+        return {};
     QList<int> members;
-    if (groupIdentifier.startsWith(QLatin1String("category:"))) {
-        const QString category = groupIdentifier.mid(9);
-        for (int i = 0; i < mCards.size(); ++i) {
-            if (mCardIdentifiers.at(i).isEmpty())
-                continue;
-            bool member = false;
-            for (const mrg_VCardProperty* property : mCards.at(i).all(QStringLiteral("CATEGORIES")))
-                for (const QString& c : property->listValues())
-                    member = member || c.trimmed() == category;
-            if (member)
-                members.append(i);
-        }
-        return members;
-    }
-    for (int g = 0; g < mCards.size(); ++g) {
-        const QString uid = uidOf(mCards.at(g));
-        const QString identifier =
-            QStringLiteral("group:") + (uid.isEmpty() ? u'#' + QString::number(g) : uid);
-        if (!mCardIdentifiers.at(g).isEmpty() || identifier != groupIdentifier)
-            continue;
-        for (const mrg_VCardProperty* member : mCards.at(g).all(QStringLiteral("MEMBER"))) {
-            const QString wanted = memberUid(member->text());
-            for (int i = 0; i < mCards.size(); ++i)
-                if (!mCardIdentifiers.at(i).isEmpty() && memberUid(uidOf(mCards.at(i))) == wanted) {
-                    members.append(i);
-                    break;
-                }
-        }
-        break;
+    for (const mrg_VCardProperty* member : mCards.at(*group).all(QStringLiteral("MEMBER"))) {
+        if (const auto person = mPersonCardsByUid.constFind(memberUid(member->text()));
+            person != mPersonCardsByUid.cend())
+            members.append(*person);
     }
     return members;
 }
@@ -246,8 +249,8 @@ QVariantList mrg_AddressBook::records(const QStringList& identifiers) const
     QList<int> people;
     for (const QString& identifier : identifiers) {
         if (identifier.startsWith(QLatin1String("person:"))) {
-            if (const qsizetype index = mCardIdentifiers.indexOf(identifier); index >= 0)
-                people.append(int(index));
+            if (const auto person = mPersonCards.constFind(identifier); person != mPersonCards.cend())
+                people.append(*person);
         } else {
             people += membersOf(identifier);
         }

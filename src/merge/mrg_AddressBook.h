@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -55,4 +56,10 @@ private:
     QList<Entry> mPeople;
     QList<Entry> mGroups;
     QStringList mProblems;
+    // Lookups built with the cards, each to the first card that matches.
+    QHash<QString, int> mPersonCards;      // person identifier
+    QHash<QString, int> mPersonCardsByUid; // a person's UID as a group's MEMBER names it
+    QHash<QString, int> mGroupCards;       // group identifier
+    // Category -> the people that name it, in card order.
+    QHash<QString, QList<int>> mCategoryMembers;
 };

@@ -124,6 +124,31 @@ TEST(mrg_VCardReader, Version40KindsMembersAndUnicode)
     EXPECT_EQ(record(team.at(1)).value("LastName"), "Lee");
 }
 
+// Lookups go to the first card of a UID; a category named twice on one card lists the card once; a
+// group's members come in the order the group names them, unknown members skipped.
+TEST(mrg_VCardReader, LookupsByIdentifierUidAndCategory)
+{
+    const QByteArray text = "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:a\r\nN:First;Ann;;;\r\n"
+                            "CATEGORIES:Choir,Choir, Choir \r\nEND:VCARD\r\n"
+                            "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:a\r\nN:Second;Ann;;;\r\nEND:VCARD\r\n"
+                            "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:b\r\nN:Bee;Bob;;;\r\n"
+                            "CATEGORIES:Choir\r\nEND:VCARD\r\n"
+                            "BEGIN:VCARD\r\nVERSION:4.0\r\nKIND:group\r\nUID:g\r\nFN:Pair\r\n"
+                            "MEMBER:urn:uuid:b\r\nMEMBER:nobody\r\nMEMBER:a\r\nEND:VCARD\r\n";
+    const mrg_AddressBook book(mrg_VCardReader::read(text).cards);
+    auto lastNames = [&](const QStringList& identifiers) {
+        QStringList names;
+        for (const QVariant& r : book.records(identifiers))
+            names.append(record(r).value("LastName"));
+        return names;
+    };
+    EXPECT_EQ(book.allGroupIdentifiers(), (QStringList{"group:g", "category:Choir"}));
+    EXPECT_EQ(lastNames({"person:a"}), QStringList{"First"});
+    EXPECT_EQ(lastNames({"category:Choir"}), (QStringList{"First", "Bee"}));
+    EXPECT_EQ(lastNames({"group:g"}), (QStringList{"Bee", "First"}));
+    EXPECT_EQ(lastNames({"group:missing", "category:missing"}), QStringList{});
+}
+
 TEST(mrg_VCardReader, BrokenFilesReadWhatTheyCanAndReportTheRest)
 {
     ErrorLogCapture log;
