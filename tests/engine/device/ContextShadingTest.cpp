@@ -68,9 +68,9 @@ struct ShadingCase
 
 } // namespace
 
-// A shading fills exactly what the clip lets through, whatever the transformation, in one piece: the
+// A shading fills exactly what the clip lets through, whatever the transformation, without seams: the
 // same pixels as one fill of the whole device through the same clip.
-TEST(ContextShadingTest, ShadingFillsTheClipInOnePiece)
+TEST(ContextShadingTest, ShadingFillsTheClipWithoutSeams)
 {
     QPainterPath ellipse;
     ellipse.addEllipse(QRectF(3.3, 2.7, 80.6, 96.2));
