@@ -25,6 +25,18 @@ public:
     using BacksideAlert = std::function<bool()>;
     // The output of one pass; null when the job cannot start.
     using SinkFactory = std::function<std::unique_ptr<prn_PrintSink>(const PrintInfo&)>;
+    // Where a running job stands, told before each page: passes done of the passes known so far (the
+    // back sides count once they are chosen), pages done of the current pass, pages done in all.
+    struct Progress
+    {
+        int pass = 0;
+        int passes = 1;
+        int page = 0;
+        int pages = 1;
+        int pagesPrinted = 0;
+    };
+    // Shows the progress; false cancels the job.
+    using ProgressHandler = std::function<bool(const Progress&)>;
 
     mw_PrintCoordinator(mw_PrintView& view, PrintInfo& printInfo, QObject* parent = nullptr);
     ~mw_PrintCoordinator() override;
@@ -34,9 +46,13 @@ public:
     void setBacksideAlert(BacksideAlert alert) { mBacksideAlert = std::move(alert); }
     // By default a printer or PDF file made from the print info.
     void setSinkFactory(SinkFactory factory) { mSinkFactory = std::move(factory); }
+    void setProgressHandler(ProgressHandler handler) { mProgressHandler = std::move(handler); }
 
-    // Runs the whole job; the first pass's success (false when cancelled or failed). didPrint follows.
+    // Runs the whole job; false when it was cancelled (in the panel or while printing) or failed.
+    // didPrint follows. A job cancelled while printing sends nothing more to the printer and leaves
+    // no output file.
     bool run();
+    [[nodiscard]] bool wasCancelled() const { return mCancelled; }
 
     bool performMergePrintPass();
     bool performBacksidePrintPass();
@@ -48,6 +64,10 @@ signals:
 private:
     // One pass with the record current; a save job appends to the first pass's file.
     bool runPass(uint32_t recordIndex);
+    // Prints the view's pages into the sink, telling the progress handler.
+    bool printInto(prn_PrintSink& sink);
+    // Drops the output of a job cancelled while printing.
+    void discard(prn_PrintSink& sink);
     bool finishSave();
 
     mw_PrintView& mView;
@@ -57,4 +77,7 @@ private:
     BacksideAlert mBacksideAlert;
     SinkFactory mSinkFactory;
     std::unique_ptr<prn_PrintSink> mSaveSink;
+    ProgressHandler mProgressHandler;
+    Progress mProgress;
+    bool mCancelled = false;
 };

@@ -19,11 +19,12 @@ bool mw_PrintOperation::pageIsSelected(PrintInfo& info, int page)
     }
 }
 
-int mw_PrintOperation::run(mw_PrintView& view, PrintInfo& info, prn_PrintSink& sink)
+int mw_PrintOperation::run(mw_PrintView& view, PrintInfo& info, prn_PrintSink& sink,
+                           const PageStarting& pageStarting)
 {
     if (!sink.isActive()) {
         CReportError::ReportError(__FILE__, __LINE__);
-        return -1;
+        return kFailed;
     }
     view.setPrintInfo(&info);
     int first = 1;
@@ -36,13 +37,19 @@ int mw_PrintOperation::run(mw_PrintView& view, PrintInfo& info, prn_PrintSink& s
     const double scaleX = frame.width() / bounds.width();
     const double scaleY = frame.height() / bounds.height();
 
+    int pages = 0;
+    for (int page = first; page <= last; ++page)
+        pages += pageIsSelected(info, page) ? 1 : 0;
+
     QPainter& painter = sink.painter();
     int printed = 0;
     for (int page = first; page <= last; ++page) {
         if (!pageIsSelected(info, page))
             continue;
+        if (pageStarting && !pageStarting(printed, pages))
+            return kCancelled;
         if (!sink.startPage())
-            return -1;
+            return kFailed;
         view.setCurrentPage(page);
         const QRectF pageRect = view.rectForPage(page);
         const QPointF location =

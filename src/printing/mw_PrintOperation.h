@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class PrintInfo;
 class mw_PrintView;
 class prn_PrintSink;
@@ -12,6 +14,12 @@ class mw_PrintOperation
 public:
     // Whether page p (1-based) is printed with this range and page set.
     [[nodiscard]] static bool pageIsSelected(PrintInfo& info, int page);
-    // Prints into an open sink; the number of pages printed, or -1 when the device failed.
-    static int run(mw_PrintView& view, PrintInfo& info, prn_PrintSink& sink);
+    static constexpr int kFailed = -1;
+    static constexpr int kCancelled = -2;
+    // Asked before each page with the pages printed so far and the pages to print; false stops.
+    using PageStarting = std::function<bool(int printed, int pages)>;
+
+    // Prints into an open sink; the number of pages printed, kFailed when the device failed, or
+    // kCancelled when pageStarting stopped it.
+    static int run(mw_PrintView& view, PrintInfo& info, prn_PrintSink& sink, const PageStarting& pageStarting = {});
 };

@@ -1,6 +1,9 @@
 #include "printing/prn_PrintService.h"
 
+#include <algorithm>
+
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 
 #include "document/mw_Document.h"
@@ -23,6 +26,10 @@ namespace {
 constexpr char kDocumentPrintInfoName[] = "mwDocumentPrintInfo";
 // The smallest margins of a printer we know nothing of.
 constexpr double kPrinterMinimumMargin = 18;
+// A job shows its progress once it has run this long.
+constexpr int kProgressDelayMs = 400;
+constexpr int kProgressSteps = 1000;
+constexpr int kProgressWidth = 360;
 
 QWidget* windowFor(const mw_Document& document)
 {
@@ -89,7 +96,28 @@ bool prn_PrintService::printDocument(mw_Document& document, PrintInfo& info, QWi
         alert.exec();
         return alert.clickedButton() == second;
     });
-    if (!coordinator.run())
+    // Made on the first page; the modal dialog keeps the windows drawn between pages and offers Cancel.
+    std::unique_ptr<QProgressDialog> progress;
+    coordinator.setProgressHandler([&](const mw_PrintCoordinator::Progress& now) {
+        if (!progress) {
+            progress = std::make_unique<QProgressDialog>(window);
+            progress->setWindowTitle(prn_Text("Print", "Print"));
+            progress->setCancelButtonText(prn_Text("Cancel", "Cancel"));
+            progress->setWindowModality(Qt::ApplicationModal);
+            progress->setAutoReset(false);
+            progress->setAutoClose(false);
+            progress->setRange(0, kProgressSteps);
+            progress->setMinimumDuration(kProgressDelayMs);
+            progress->setMinimumWidth(kProgressWidth);
+        }
+        progress->setLabelText(prn_Text("Printing page %1", "Printing page %1").arg(now.pagesPrinted + 1));
+        const double done = (now.pass + double(now.page) / now.pages) / now.passes;
+        progress->setValue(std::clamp(int(done * kProgressSteps), 0, kProgressSteps - 1));
+        return !progress->wasCanceled();
+    });
+    const bool printed = coordinator.run();
+    progress.reset();
+    if (!printed)
         return false;
     // What the person chose is kept for the next print, and the settings go into the project.
     info.assign(*job);

@@ -84,3 +84,11 @@ bool prn_PrintSink::end()
 {
     return !mPainter.isActive() || mPainter.end();
 }
+
+void prn_PrintSink::abort()
+{
+    if (auto* printer = dynamic_cast<QPrinter*>(&mDevice))
+        printer->abort();
+    if (mPainter.isActive())
+        mPainter.end();
+}

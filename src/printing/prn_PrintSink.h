@@ -36,6 +36,8 @@ public:
     [[nodiscard]] int pagesPrinted() const { return mPages; }
     // Closes the job; false when the device reported a failure.
     bool end();
+    // Drops the job: a printer's job is not sent, when the printer can still take it back.
+    void abort();
 
 private:
     std::unique_ptr<QPagedPaintDevice> mOwnedDevice;

@@ -4,7 +4,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFile>
+#include <QProgressDialog>
 #include <QTemporaryDir>
 
 #include "document/DocumentTestSupport.h"
@@ -92,6 +95,37 @@ TEST(DocumentServices, PrintCommandPrintsThroughThePanelAndKeepsTheChoices)
     EXPECT_EQ(prn_PrintService::printInfoForDocument(*document).paperSize(), QSizeF(595, 842));
     EXPECT_EQ(document->mwModel()->GetExProperty(QLatin1String(mw_Document::kPrintSettingsKey)).get().toMap(),
               document->printSettings());
+}
+
+// A long job shows its progress and can be cancelled: a saved job then leaves no file.
+TEST(DocumentServices, LongPrintShowsProgressAndCancels)
+{
+    const OnePrinter catalog;
+    prn_PrinterCatalog::install(&catalog);
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("scrapbook.pdf"));
+    auto document = doctest::sampleDocument(300, 3, dm_MWModelRegistry::FourCharCode("MWSB"));
+
+    pwtest::ModalAnswer<prn_PrintPanel> panel([&](prn_PrintPanel& shown) {
+        shown.setSaveFileChooser([&](QWidget*) { return pdf; });
+        shown.printerBox()->setCurrentText(prn_PrintPanel::saveAsPdfTitle());
+        shown.accept();
+    });
+    QString label;
+    pwtest::ModalAnswer<QProgressDialog> progress([&](QProgressDialog& shown) {
+        label = shown.labelText();
+        const QString screenshots = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+        QDir().mkpath(screenshots);
+        EXPECT_TRUE(shown.grab().save(screenshots + QStringLiteral("/print-progress.png")));
+        shown.cancel();
+    });
+    EXPECT_TRUE(perform(*document, "printDocument:"));
+    prn_PrinterCatalog::install(nullptr);
+    EXPECT_TRUE(panel.seen());
+    ASSERT_TRUE(progress.seen());
+    EXPECT_TRUE(label.startsWith(QStringLiteral("Printing page "))) << label.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST(DocumentServices, MergeRecordsOfTheDocumentArePrinted)

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
+#include <QFile>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
@@ -40,6 +43,9 @@ struct Harness
     int sinks = 0;
     int alerts = 0;
     bool answer = true;
+    mw_PrintCoordinator::ProgressHandler progress;
+    bool result = false;
+    bool cancelled = false;
 
     std::vector<Job> run(mw_PrintView& view, bool panelAccepts = true)
     {
@@ -56,9 +62,11 @@ struct Harness
             writer->setResolution(72);
             return std::make_unique<prn_PrintSink>(std::move(writer));
         });
+        coordinator.setProgressHandler(progress);
         bool told = false;
         QObject::connect(&coordinator, &mw_PrintCoordinator::didPrint, [&](bool) { told = true; });
-        coordinator.run();
+        result = coordinator.run();
+        cancelled = coordinator.wasCancelled();
         EXPECT_TRUE(told);
         // Group the drawings by the output they went to.
         std::vector<Job> jobs;
@@ -161,12 +169,74 @@ TEST(PrintCoordinatorTest, LabelsPrintTheirRecordsInOneJob)
     EXPECT_EQ(document.draws.size(), 45u);
 }
 
+// Progress is told before every page: passes of the whole job (the back sides once chosen), the page
+// within the pass and the pages printed in all.
+TEST(PrintCoordinatorTest, ProgressCountsPassesAndPages)
+{
+    FakePrintDocument document = halfFoldCard();
+    document.merges = true;
+    document.records = 2;
+    Harness harness(document);
+    std::vector<std::array<int, 5>> told;
+    harness.progress = [&](const mw_PrintCoordinator::Progress& p) {
+        told.push_back({p.pass, p.passes, p.page, p.pages, p.pagesPrinted});
+        return true;
+    };
+    mw_CardPrintView view(&document);
+    harness.run(view);
+    EXPECT_TRUE(harness.result);
+    EXPECT_EQ(told, (std::vector<std::array<int, 5>>{
+                        {0, 2, 0, 1, 0}, {1, 2, 0, 1, 1}, {2, 4, 0, 1, 2}, {3, 4, 0, 1, 3}}));
+
+    // The pages of one pass.
+    FakePrintDocument saved = halfFoldCard();
+    Harness single(saved);
+    single.info.setJobDisposition(PrintInfo::JobDisposition::Save);
+    told.clear();
+    single.progress = harness.progress;
+    mw_CardPrintView savedView(&saved);
+    single.run(savedView);
+    EXPECT_EQ(told, (std::vector<std::array<int, 5>>{{0, 1, 0, 2, 0}, {0, 1, 1, 2, 1}}));
+}
+
+// Cancel stops the job before the next page: nothing more is drawn, no later pass or alert runs, and
+// a saved job leaves no file behind.
+TEST(PrintCoordinatorTest, CancelWhilePrintingStopsTheJob)
+{
+    FakePrintDocument document = halfFoldCard();
+    document.merges = true;
+    document.records = 3;
+    Harness harness(document);
+    harness.progress = [](const mw_PrintCoordinator::Progress& p) { return p.pass < 1; };
+    mw_CardPrintView view(&document);
+    EXPECT_EQ(harness.run(view), (std::vector<Job>{{0, {1}}}));
+    EXPECT_FALSE(harness.result);
+    EXPECT_TRUE(harness.cancelled);
+    EXPECT_EQ(harness.sinks, 2);
+    EXPECT_EQ(harness.alerts, 0);
+
+    FakePrintDocument merged(8192, {{0, 0, 1024, 1024}});
+    merged.merges = true;
+    merged.records = 3;
+    Harness saved(merged);
+    saved.info.setJobDisposition(PrintInfo::JobDisposition::Save);
+    saved.info.setOutputFile(saved.folder.filePath("1.pdf"));
+    saved.progress = [](const mw_PrintCoordinator::Progress& p) { return p.pass < 2; };
+    mw_PrintView savedView(&merged);
+    saved.run(savedView);
+    EXPECT_TRUE(saved.cancelled);
+    EXPECT_EQ(merged.draws.size(), 2u);
+    EXPECT_FALSE(QFile::exists(saved.info.outputFile()));
+}
+
 TEST(PrintCoordinatorTest, CancelledPanelPrintsNothing)
 {
     FakePrintDocument document = halfFoldCard();
     Harness harness(document);
     mw_CardPrintView view(&document);
     EXPECT_TRUE(harness.run(view, false).empty());
+    EXPECT_FALSE(harness.result);
+    EXPECT_FALSE(harness.cancelled);
     EXPECT_EQ(harness.sinks, 0);
     EXPECT_EQ(harness.alerts, 0);
 }
