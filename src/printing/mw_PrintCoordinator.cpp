@@ -58,16 +58,15 @@ bool mw_PrintCoordinator::runPass(uint32_t recordIndex)
 
 bool mw_PrintCoordinator::printInto(prn_PrintSink& sink)
 {
-    const int printed =
-        mw_PrintOperation::run(mView, mPrintInfo, sink, [this](int page, int pages) {
-            Progress now = mProgress;
-            now.page = page;
-            now.pages = std::max(pages, 1);
-            now.pagesPrinted += page;
-            if (mProgressHandler && !mProgressHandler(now))
-                mCancelled = true;
-            return !mCancelled;
-        });
+    const int printed = mw_PrintOperation::run(mView, mPrintInfo, sink, [this](int page, int pages) {
+        Progress now = mProgress;
+        now.page = page;
+        now.pages = std::max(pages, 1);
+        now.pagesPrinted += page;
+        if (mProgressHandler && !mProgressHandler(now))
+            mCancelled = true;
+        return !mCancelled;
+    });
     if (printed > 0)
         mProgress.pagesPrinted += printed;
     ++mProgress.pass;

@@ -21,5 +21,6 @@ public:
 
     // Prints into an open sink; the number of pages printed, kFailed when the device failed, or
     // kCancelled when pageStarting stopped it.
-    static int run(mw_PrintView& view, PrintInfo& info, prn_PrintSink& sink, const PageStarting& pageStarting = {});
+    static int run(mw_PrintView& view, PrintInfo& info, prn_PrintSink& sink,
+                   const PageStarting& pageStarting = {});
 };
