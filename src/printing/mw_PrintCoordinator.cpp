@@ -21,6 +21,7 @@ bool mw_PrintCoordinator::run()
 {
     mView.setPrintInfo(&mPrintInfo);
     bool success = !mShowPrintPanel || !mPrintPanel || mPrintPanel(mView, mPrintInfo);
+    mCancelled = false;
     mProgress = Progress{};
     mProgress.passes = mView.requiresMergePrintPass() ? std::max(mView.mergeRecordCount(), 1) : 1;
     if (success)
