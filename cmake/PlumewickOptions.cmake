@@ -31,6 +31,22 @@ function(pw_target_defaults target)
   target_compile_definitions(${target} PRIVATE QT_USE_QSTRINGBUILDER)
 endfunction()
 
+# A module of ours that the program loads on first use (dlopen), built into lib/plumewick of the build
+# tree and installed there: pw_add_loadable_module(<target> SOURCES ... LIBRARIES ...).
+function(pw_add_loadable_module target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LIBRARIES")
+  add_library(${target} MODULE ${arg_SOURCES})
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${target} PRIVATE ${arg_LIBRARIES})
+  set_target_properties(${target} PROPERTIES
+    PREFIX ""
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib/plumewick)
+  pw_target_defaults(${target})
+  install(TARGETS ${target} LIBRARY DESTINATION lib/plumewick)
+endfunction()
+
 # Adds every direct subfolder of the current source folder that has a CMakeLists.txt, in name order.
 function(pw_add_subdirectories)
   file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)

@@ -1,11 +1,7 @@
 #include "printing/prn_PrinterCatalog.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QLibrary>
-
 #include "foundation/CReportError.h"
+#include "platform/LoadableModule.h"
 
 namespace {
 
@@ -31,32 +27,16 @@ void ReportFailure(const char* sourceFile, int sourceLine)
     CReportError::ReportError(sourceFile, sourceLine);
 }
 
-// Installed next to the program's libraries; the build tree's copy serves tests and benchmarks.
-QStringList ModuleCandidates()
-{
-    QStringList candidates;
-    if (QCoreApplication::instance()) {
-        const QDir programDir(QCoreApplication::applicationDirPath());
-        candidates << programDir.filePath(QStringLiteral("../lib/plumewick/" PW_PRINTER_CATALOG_MODULE_NAME));
-    }
-    candidates << QStringLiteral(PW_PRINTER_CATALOG_MODULE_PATH);
-    return candidates;
-}
-
+// Never unloaded: the catalogue lives until the program ends.
 const prn_PrinterCatalog* LoadSystemCatalog()
 {
-    for (const QString& candidate : ModuleCandidates()) {
-        if (!QFile::exists(candidate))
-            continue;
-        // Never unloaded: the catalogue lives until the program ends.
-        QLibrary module(candidate);
-        const auto entry = reinterpret_cast<prn_PrinterCatalogEntry>(module.resolve("pw_printer_catalog"));
-        if (!entry)
-            break;
-        return entry(&ReportFailure);
+    const auto entry = reinterpret_cast<prn_PrinterCatalogEntry>(pf::resolveModuleEntry(
+        PW_PRINTER_CATALOG_MODULE_NAME, PW_PRINTER_CATALOG_MODULE_PATH, "pw_printer_catalog"));
+    if (!entry) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return nullptr;
     }
-    CReportError::ReportError(__FILE__, __LINE__);
-    return nullptr;
+    return entry(&ReportFailure);
 }
 
 } // namespace

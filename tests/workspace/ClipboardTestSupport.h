@@ -2,8 +2,6 @@
 
 #include <memory>
 
-#include <QCoreApplication>
-
 #include "document/DocumentTestSupport.h"
 #include "document/mw_SiteGroup.h"
 #include "model/SSiteGroup.h"
@@ -31,11 +29,7 @@ inline std::shared_ptr<mw_SiteGroup> insertGroup(mw_Panel& panel, uint32_t index
 // A shown document window (no document controller) over the document.
 inline std::unique_ptr<mw_WindowController> openWindow(mw_Document& document)
 {
-    auto window = std::make_unique<mw_WindowController>(document, nullptr);
-    window->setAttribute(Qt::WA_DeleteOnClose, false);
-    window->resize(900, 700);
-    window->show();
-    QCoreApplication::processEvents();
+    auto window = showWindow(document, {900, 700});
     // The insert commands may live elsewhere: a plain text insert stands in when none answers.
     if (!window->targetFor(QStringLiteral("insertBodyText:"))) {
         mw_WindowController* w = window.get();

@@ -43,11 +43,11 @@ inline std::shared_ptr<mw_Site> addFill(mw_Panel& panel, QPointF pivot, QSize si
 }
 
 // The document's editing window, shown at a fixed size and kept when it closes.
-inline std::unique_ptr<mw_WindowController> showWindow(mw_Document& document)
+inline std::unique_ptr<mw_WindowController> showWindow(mw_Document& document, QSize size = {1000, 760})
 {
     auto window = std::make_unique<mw_WindowController>(document, nullptr);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
-    window->resize(1000, 760);
+    window->resize(size);
     window->show();
     QCoreApplication::processEvents();
     return window;
