@@ -58,3 +58,34 @@ function(pw_add_subdirectories)
     endif()
   endforeach()
 endfunction()
+
+# Precompiled headers: the standard and Qt headers most of our files include, parsed once per library
+# (or once for all test programs) instead of once per file. Our own headers stay out, so that a file
+# still compiles from its own includes (check with -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON).
+set(PW_PCH_CORE_HEADERS
+  <algorithm> <array> <cmath> <cstdint> <cstring> <functional> <memory> <optional> <span> <string> <vector>
+  <QByteArray> <QColor> <QCoreApplication> <QDir> <QFile> <QFileInfo> <QHash> <QImage> <QList> <QObject>
+  <QPainter> <QPainterPath> <QString> <QStringList> <QTextDocument> <QUrl> <QVariant> <QVariantMap>)
+# The application's, with Qt Widgets; never for plumewick_core, which stays free of them.
+set(PW_PCH_WIDGETS_HEADERS ${PW_PCH_CORE_HEADERS}
+  <QApplication> <QCheckBox> <QComboBox> <QDialog> <QHBoxLayout> <QLabel> <QMenu> <QMouseEvent> <QPointer>
+  <QPushButton> <QVBoxLayout> <QWidget>)
+
+# Start-up registrations of <library> (plumewick_core or plumewick_app): pw_add_startup_sources(<library>
+# <sources...>). They are compiled once, into an object library whose objects every target linking
+# <library> takes in as its own, so the static linker cannot drop them.
+function(pw_add_startup_sources library)
+  set(objects ${library}_startup)
+  if(NOT TARGET ${objects})
+    add_library(${objects} OBJECT)
+    # Marks the start-up object libraries, which take no start-up objects themselves.
+    set_target_properties(${objects} PROPERTIES PW_STARTUP_OBJECTS ON AUTOMOC OFF)
+    target_link_libraries(${objects} PRIVATE ${library})
+    pw_target_defaults(${objects})
+    target_precompile_headers(${objects} REUSE_FROM ${library})
+    target_sources(${library} INTERFACE
+      "$<$<NOT:$<BOOL:$<TARGET_PROPERTY:PW_STARTUP_OBJECTS>>>:$<TARGET_OBJECTS:${objects}>>")
+  endif()
+  list(TRANSFORM ARGN PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+  target_sources(${objects} PRIVATE ${ARGN})
+endfunction()

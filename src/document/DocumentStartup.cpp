@@ -1,6 +1,6 @@
-// Registrations of the document layer, made before main() runs. This file is an interface source of
-// plumewick_app: every program that links the library compiles it into its own objects, so the static
-// linker cannot drop it.
+// Registrations of the document layer, made before main() runs. A start-up source of plumewick_app
+// (pw_add_startup_sources): every program that links the library links this file's object, so the
+// static linker cannot drop it.
 #include "document/mw_SiteKinds.h"
 
 namespace {

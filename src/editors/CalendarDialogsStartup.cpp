@@ -1,5 +1,5 @@
-// Registrations of the calendar dialogs with the lower layers, made before main() runs. An interface
-// source of plumewick_app: every program that links it compiles this file into its own objects.
+// Registrations of the calendar dialogs with the lower layers, made before main() runs. A start-up
+// source of plumewick_app: every program that links it links this file's object.
 #include "editors/cal_DatePickerController.h"
 #include "editors/cal_MinimonthStyleSuiteEditor.h"
 

@@ -1,6 +1,6 @@
 // Registrations of the editors, made before main() runs: the document window starts its in-place
-// editors through these. This file is an interface source of plumewick_app: every program that links
-// the library compiles it into its own objects, so the static linker cannot drop it.
+// editors through these. A start-up source of plumewick_app (pw_add_startup_sources): every program
+// that links the library links this file's object, so the static linker cannot drop it.
 #include "document/mw_SiteBasicShape.h"
 #include "document/mw_SiteBodyText.h"
 #include "document/mw_SitePhotoFrame.h"

@@ -1,5 +1,5 @@
-// Registrations of the merge layer with the lower ones, made before main() runs. An interface source
-// of plumewick_app: every program that links it compiles this file into its own objects.
+// Registrations of the merge layer with the lower ones, made before main() runs. A start-up source
+// of plumewick_app: every program that links it links this file's object.
 #include "merge/mrg_MergeWizard.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Registrations of the upper folders of plumewick_core with the lower ones, made before main() runs.
-// This file is an interface source of plumewick_core: every program that links the library compiles it
-// into its own objects, so the static linker cannot drop it.
+// A start-up source of plumewick_core (pw_add_startup_sources): every program that links the library
+// links this file's object, so the static linker cannot drop it.
 #include <QtPlugin>
 
 #include "model/dm_EnginePanelRenderer.h"
