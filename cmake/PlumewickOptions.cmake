@@ -61,7 +61,8 @@ endfunction()
 
 # Precompiled headers: the standard and Qt headers most of our files include, parsed once per library
 # (or once for all test programs) instead of once per file. Our own headers stay out, so that a file
-# still compiles from its own includes (check with -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON).
+# still compiles from its own includes (check with -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON). A library
+# makes its own; programs share one made by pw_add_precompiled_headers.
 set(PW_PCH_CORE_HEADERS
   <algorithm> <array> <cmath> <cstdint> <cstring> <functional> <memory> <optional> <span> <string> <vector>
   <QByteArray> <QColor> <QCoreApplication> <QDir> <QFile> <QFileInfo> <QHash> <QImage> <QList> <QObject>
@@ -70,6 +71,21 @@ set(PW_PCH_CORE_HEADERS
 set(PW_PCH_WIDGETS_HEADERS ${PW_PCH_CORE_HEADERS}
   <QApplication> <QCheckBox> <QComboBox> <QDialog> <QHBoxLayout> <QLabel> <QMenu> <QMouseEvent> <QPointer>
   <QPushButton> <QVBoxLayout> <QWidget>)
+
+# pw_add_precompiled_headers(<name> HEADERS ... LIBRARIES ...) makes precompiled headers that other
+# targets reuse (target_precompile_headers(<target> REUSE_FROM <name>)). GCC takes them only where every
+# macro defined when they were made is defined alike, so <name> defines no more than its LIBRARIES do:
+# its users link the same libraries and may define more.
+function(pw_add_precompiled_headers name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "HEADERS;LIBRARIES")
+  set(anchor ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp)
+  file(CONFIGURE OUTPUT ${anchor} CONTENT "// The precompiled headers of ${name} are its only product.\n")
+  add_library(${name} OBJECT ${anchor})
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+  target_link_libraries(${name} PRIVATE ${arg_LIBRARIES})
+  pw_target_defaults(${name})
+  target_precompile_headers(${name} PRIVATE ${arg_HEADERS})
+endfunction()
 
 # Start-up registrations of <library> (plumewick_core or plumewick_app): pw_add_startup_sources(<library>
 # <sources...>). They are compiled once, into an object library whose objects every target linking
@@ -82,7 +98,6 @@ function(pw_add_startup_sources library)
     set_target_properties(${objects} PROPERTIES PW_STARTUP_OBJECTS ON AUTOMOC OFF)
     target_link_libraries(${objects} PRIVATE ${library})
     pw_target_defaults(${objects})
-    target_precompile_headers(${objects} REUSE_FROM ${library})
     target_sources(${library} INTERFACE
       "$<$<NOT:$<BOOL:$<TARGET_PROPERTY:PW_STARTUP_OBJECTS>>>:$<TARGET_OBJECTS:${objects}>>")
   endif()
