@@ -1,7 +1,7 @@
 #pragma once
 
-// The folded-card journey (JourneyTest.cpp): its state, the helpers its steps act through and its steps
-// in groups, each group in a file of its own.
+// The folded-card journey: its state, the helpers its steps act through (JourneyTest.cpp) and its steps
+// in groups (FoldedCardSteps.cpp).
 
 #include <cstdint>
 #include <memory>
