@@ -14,6 +14,7 @@
 
 #include "platform/Bundle.h"
 #include "platform/PropertyList.h"
+#include "platform/SpecialFolders.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ void choosePictureFile(QWidget* window, std::function<void(int, const QImage&)> 
     QStringList patterns;
     for (const QByteArray& format : QImageReader::supportedImageFormats())
         patterns << QStringLiteral("*.") + QString::fromLatin1(format);
-    auto* dialog = new QFileDialog(window, QFileDialog::tr("Import Picture"), QString(),
+    // Photos are looked for where the desktop keeps them.
+    auto* dialog = new QFileDialog(window, QFileDialog::tr("Import Picture"), pf::SpecialFolders::pictures(),
                                    QFileDialog::tr("Images (%1)").arg(patterns.join(QLatin1Char(' '))));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
@@ -38,7 +40,10 @@ void choosePictureFile(QWidget* window, std::function<void(int, const QImage&)> 
             done(0, {});
             return;
         }
+        // Upright as the camera's orientation tag says, whatever the file is called.
         QImageReader reader(files.first());
+        reader.setDecideFormatFromContent(true);
+        reader.setAutoTransform(true);
         done(1, reader.read());
     });
     dialog->open();
