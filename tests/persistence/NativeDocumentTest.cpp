@@ -87,7 +87,9 @@ SPanel::SiteList makeSites(int seed)
     auto* frame = new SSitePhotoFrame();
     HORef<SSite> photo(frame);
     fillGraphic(*photo, seed + 1);
-    frame->SetPhotoPath(QStringLiteral("/photos/Tom & Jerry \u00e9\u6f22.jpg"));
+    // Every other frame is empty: it shows the empty-photo picture, after reading too.
+    frame->SetPhotoPath(seed % 2 ? QStringLiteral("")
+                                 : QStringLiteral("/photos/Tom & Jerry \u00e9\u6f22.jpg"));
     frame->SetPhotoOriginalPath(QStringLiteral("/orig/<a>.jpg"));
     frame->SetPhotoUUID(QStringLiteral("11111111-2222-4333-8444-555555555555"));
     frame->SetPhotoCRC(0x80000001u);
@@ -189,6 +191,7 @@ void expectSameSite(SSite& written, SSite& read)
     if (auto* frame = dynamic_cast<SSitePhotoFrame*>(&written)) {
         auto& other = dynamic_cast<SSitePhotoFrame&>(read);
         EXPECT_EQ(other.GetPhotoPath(), frame->GetPhotoPath());
+        EXPECT_EQ(other.GetPhotoPath().isNull(), frame->GetPhotoPath().isNull());
         EXPECT_EQ(other.GetPhotoOriginalPath(), frame->GetPhotoOriginalPath());
         EXPECT_EQ(other.GetPhotoUUID(), frame->GetPhotoUUID());
         EXPECT_EQ(other.GetPhotoCRC(), frame->GetPhotoCRC());
