@@ -173,6 +173,12 @@ void GPainterContext::paintPicture(const QPicture& picture, const GState&)
 {
     // A picture may change the painter's state as it replays; it leaves ours as it found it.
     mPainter.save();
+    // A picture replays its transformations scaled by the device's resolution over its own (a printer
+    // or a PDF file at 1200 dpi enlarges it twelve times); the engine's coordinates are the device's.
+    if (const QPaintDevice* device = mPainter.device();
+        device && device->logicalDpiX() > 0 && device->logicalDpiY() > 0)
+        mPainter.scale(double(picture.logicalDpiX()) / device->logicalDpiX(),
+                       double(picture.logicalDpiY()) / device->logicalDpiY());
     mPainter.drawPicture(0, 0, picture);
     mPainter.restore();
 }

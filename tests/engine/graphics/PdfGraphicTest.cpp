@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <poppler-qt6.h>
+
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -107,4 +109,40 @@ TEST(PdfGraphicTest, FailuresGiveTheirResults)
     EXPECT_EQ(DrawPdf("%PDF-1.4 broken", CentredPlacement(100, 100)).result, 2);
     EXPECT_EQ(mw_PDF::Draw(nullptr, HandWrittenPdf(10, 10, 0), CentredPlacement(100, 100), 0), 3);
     EXPECT_GE(log.count(), 3u);
+}
+
+// A PDF holding a picture (as scanners and converters write them) drawn into a printed page shows the
+// picture where it is placed, at the size it is placed.
+TEST(PdfGraphicTest, PicturePdfPrintsInItsPlacement)
+{
+    const QTemporaryDir folder;
+    const QString printed = folder.filePath(QStringLiteral("printed.pdf"));
+    {
+        QPdfWriter writer(printed);
+        writer.setResolution(1200);
+        writer.setPageSize(QPageSize(QSizeF(200, 200), QPageSize::Point));
+        writer.setPageMargins(QMarginsF());
+        QPainter painter(&writer);
+        // Points onto the page's 1200 dpi, the origin in the middle as the engine draws.
+        painter.scale(1200.0 / 72, 1200.0 / 72);
+        painter.translate(100, 100);
+        GPainterContext context(painter);
+        EXPECT_EQ(mw_PDF::Draw(&context,
+                               pwtest::readFile(pwtest::fixturePath(QStringLiteral("pictures/page.pdf"))),
+                               CentredPlacement(90, 120), kCentred),
+                  0);
+    }
+    const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(printed);
+    ASSERT_TRUE(pdf && pdf->numPages() == 1);
+    const QImage page = pdf->page(0)->renderToImage(72, 72);
+    ASSERT_EQ(page.size(), QSize(200, 200));
+    // The 90 x 120 picture in the middle: red at its top left, yellow at its bottom right, white outside.
+    const QColor topLeft = page.pixelColor(100 - 22, 100 - 30);
+    const QColor bottomRight = page.pixelColor(100 + 22, 100 + 30);
+    EXPECT_GT(topLeft.red(), 180);
+    EXPECT_LT(topLeft.green(), 90);
+    EXPECT_GT(bottomRight.green(), 150);
+    EXPECT_LT(bottomRight.blue(), 100);
+    EXPECT_EQ(page.pixelColor(100, 100 - 70), QColor(Qt::white)) << "nothing above the picture";
+    EXPECT_EQ(page.pixelColor(100 + 60, 100), QColor(Qt::white)) << "nothing beside it";
 }
