@@ -406,7 +406,7 @@ void mw_Panel::draw(QPainter& painter, DrawPurpose purpose) const
         return;
     mPanelRef->SetDestSize(int16_t(mPlacement.width()), int16_t(mPlacement.height()));
     mPanelRef->SetDoLevelFromRect(Rect{});
-    const SMergeValues merge = purpose == DrawPurpose::Screen ? mergeFieldNames() : mergeFieldValues();
+    const SMergeValues merge = purpose == DrawPurpose::Print ? mergeFieldValues() : mergeFieldNames();
     const uint16_t flags =
         purpose == DrawPurpose::Screen ? SPanel::kScreenDrawFlags : SPanel::kPrintDrawFlags;
     painter.save();

@@ -49,7 +49,8 @@ public:
     enum class DrawPurpose
     {
         Screen, // merge fields show their names
-        Print   // merge fields show the current record's values
+        Print,  // merge fields show the current record's values
+        Export  // a picture of the page: drawn as printed (no empty-frame pictures), merge fields by name
     };
 
     // A panel without a model panel: placement 0, 0, 612 x 792.

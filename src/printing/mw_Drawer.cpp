@@ -180,10 +180,12 @@ QImage mw_Drawer::drawSPanelForEncoding(const HORef<SPanel>& panel, int width, i
     }
     const QVariantMap settings = panelSettings(width, height, background, resolution, false);
     const mw_Panel wrapper(panel);
-    return placeBitmap(pixelDrawPanel(wrapper, settings), settings, true);
+    // Encoded pictures leave the page as printed pages do.
+    return placeBitmap(pixelDrawPanel(wrapper, settings, mw_Panel::DrawPurpose::Export), settings, true);
 }
 
-QImage mw_Drawer::pixelDrawPanel(const mw_Panel& panel, const QVariantMap& settings) const
+QImage mw_Drawer::pixelDrawPanel(const mw_Panel& panel, const QVariantMap& settings,
+                                 mw_Panel::DrawPurpose purpose) const
 {
     const QSizeF box = dimension(settings) * (resolution(settings) / 72.0);
     const QRectF placement = panel.placement();
@@ -213,7 +215,7 @@ QImage mw_Drawer::pixelDrawPanel(const mw_Panel& panel, const QVariantMap& setti
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.scale(width / placement.width(), height / placement.height());
     painter.translate(-placement.topLeft());
-    panel.draw(painter);
+    panel.draw(painter, purpose);
     return bitmap;
 }
 

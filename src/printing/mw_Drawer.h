@@ -4,11 +4,11 @@
 #include <QImage>
 #include <QVariantMap>
 
+#include "document/mw_Panel.h"
 #include "foundation/HORef.h"
 
 class SPanel;
 class SSite;
-class mw_Panel;
 class mw_Site;
 
 // Renders one panel or one site off screen into an image of a requested size in points at a requested
@@ -44,7 +44,8 @@ public:
     [[nodiscard]] QImage drawBitmap(QImage bitmap, const QVariantMap& settings) const;
 
     // The raw renders: the panel at the fitted pixel size, the site at one pixel per layout unit.
-    [[nodiscard]] QImage pixelDrawPanel(const mw_Panel& panel, const QVariantMap& settings) const;
+    [[nodiscard]] QImage pixelDrawPanel(const mw_Panel& panel, const QVariantMap& settings,
+                                        mw_Panel::DrawPurpose purpose = mw_Panel::DrawPurpose::Screen) const;
     [[nodiscard]] QImage pixelDrawSite(const mw_Site& site, const QVariantMap& settings) const;
 
     // Makes this renderer the one the model's panel thumbnails use.
