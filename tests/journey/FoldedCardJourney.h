@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "JourneyCommands.h"
 #include "JourneyDriver.h"
 #include "engine/core/Placement.h"
 #include "support/FakeDocumentInteraction.h"
@@ -121,11 +122,9 @@ mw_BodyTextEditor* openTextEditor(mw_WindowController* window);
 QToolButton* toolButtonWithTip(QWidget* parent, const QString& tip);
 QCborValue effectOf(const mw_Site& site);
 
-// Pixels per layout unit (1/256 inch) of pageOnScreen.
-constexpr double kPixelsPerUnit = 72.0 / 256;
+using pwtest::kPixelsPerUnit;
+using pwtest::pageOnScreen;
 
-// The panel drawn as the workspace draws it, at 72 pixels per inch.
-QImage pageOnScreen(const mw_Panel& panel);
 // Pixels within a small distance of the colour.
 int colouredPixels(const QImage& image, const QColor& colour);
 

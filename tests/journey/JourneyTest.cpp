@@ -272,21 +272,6 @@ DesignLook lookOf(const mw_Document& document)
     return looks;
 }
 
-// The panel drawn as the workspace draws it, at 72 pixels per inch.
-QImage pageOnScreen(const mw_Panel& panel)
-{
-    const QRectF area = panel.placement();
-    QImage image(QSize(int(area.width() * kPixelsPerUnit), int(area.height() * kPixelsPerUnit)),
-                 QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(kPixelsPerUnit, kPixelsPerUnit);
-    painter.translate(-area.topLeft());
-    panel.draw(painter);
-    return image;
-}
-
 namespace {
 
 // Whether the pixel lies within a small distance of the colour.
@@ -510,28 +495,8 @@ using pwtest::visibleWindow;
 // Runs the program with the given steps; returns its exit code.
 int runJourney(JourneyDriver& driver, Journey& j)
 {
-    mw_ProgramHooks hooks;
-    hooks.interaction = &j.interaction;
-    hooks.beforeLaunch = [&j] {
-        // A person who already answered the usage question, with no update check over the network.
-        pf::UserDefaults& defaults = pf::UserDefaults::standard();
-        defaults.setValue(QString::fromLatin1(mw_UserExperienceRegistry::kUserExperienceRegistry), false);
-        defaults.setValue(QString::fromLatin1(PreferencesDefaultsKeys::kPreferenceAutoCheckUpdateKey), false);
-        // The mail program: it keeps copies of the attachments it is handed.
-        mw_DocumentCommands::services().mailFiles = [&j](const QStringList& files) {
-            for (const QString& file : files) {
-                const QString copy = QDir(j.jpegFolder).filePath(QFileInfo(file).fileName());
-                QFile::remove(copy);
-                if (QFile::copy(file, copy))
-                    j.mailed << copy;
-            }
-            return !files.isEmpty();
-        };
-    };
-    hooks.onLaunched = [&driver] { driver.start(); };
-    char name[] = "plumewick";
-    char* argv[] = {name, nullptr};
-    const int code = RunPlumewick(1, argv, hooks);
+    const int code = pwtest::runProgram(driver, j.interaction,
+                                        [&j] { pwtest::installMailProgram(j.jpegFolder, &j.mailed); });
     mw_DocumentCommands::services().mailFiles = {};
     return code;
 }

@@ -24,6 +24,7 @@
 #include <QTableWidget>
 #include <QTreeView>
 
+#include "JourneyCommands.h"
 #include "JourneyDriver.h"
 #include "JourneyWindows.h"
 #include "app/PreferencesDefaultsKeys.h"
@@ -56,7 +57,11 @@
 // assistant, saved, closed, opened again, printed to PDF and sent as JPEG pictures.
 namespace {
 
+using pwtest::answerFilePanel;
+using pwtest::childWithText;
+using pwtest::choose;
 using pwtest::JourneyDriver;
+using pwtest::modal;
 using pwtest::rowOfTitle;
 using pwtest::visibleWindow;
 using pwtest::welcomeButton;
@@ -108,44 +113,6 @@ void shoot(QWidget* window, const char* name)
     EXPECT_TRUE(shot.save(output(QStringLiteral("%1.png").arg(QLatin1String(name))))) << name;
 }
 
-template <class T> T* modal()
-{
-    return qobject_cast<T*>(QApplication::activeModalWidget());
-}
-
-// The shown control of that kind with that text.
-template <class T> T* childWithText(QWidget* parent, const QString& text)
-{
-    for (T* child : parent->findChildren<T*>()) {
-        if (child->text() == text && child->isVisible())
-            return child;
-    }
-    return nullptr;
-}
-
-// The window's menu item for the command, validated as the opening menu validates it.
-QAction* menuItem(mw_WindowController* window, const char* command)
-{
-    window->validator().validateNow();
-    QList<QAction*> pending = window->menuBar()->actions();
-    while (!pending.isEmpty()) {
-        QAction* action = pending.takeFirst();
-        if (action->menu())
-            pending.append(action->menu()->actions());
-        else if (action->data().toString() == QLatin1String(command))
-            return action;
-    }
-    return nullptr;
-}
-
-void choose(mw_WindowController* window, const char* command)
-{
-    QAction* item = menuItem(window, command);
-    ASSERT_TRUE(item) << command;
-    ASSERT_TRUE(item->isEnabled()) << command;
-    item->trigger();
-}
-
 void press(QWidget* target, int key, Qt::KeyboardModifiers modifiers = {}, const QString& text = {})
 {
     QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
@@ -179,22 +146,6 @@ void clickPage(QWidget* viewport, QPointF at, bool twice = false)
     auto script = std::make_shared<pwtest::Script*>(nullptr);
     steps.push_back([script] { (*script)->deleteLater(); });
     *script = new pwtest::Script(std::move(steps));
-}
-
-// The open or save panel gets the file's path pasted into its name field, then its default button.
-void answerFilePanel(const QString& path)
-{
-    auto* panel = modal<QFileDialog>();
-    ASSERT_TRUE(panel);
-    auto* name = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_TRUE(name);
-    name->setText(path);
-    auto* buttons = panel->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-    ASSERT_TRUE(buttons);
-    QPushButton* accept = buttons->button(
-        panel->acceptMode() == QFileDialog::AcceptOpen ? QDialogButtonBox::Open : QDialogButtonBox::Save);
-    ASSERT_TRUE(accept && accept->isEnabled());
-    accept->click();
 }
 
 // A drag on the page from one point to another, one event at a time.
@@ -275,23 +226,6 @@ std::vector<JourneyDriver::Step> mergeSteps(const char* shotPrefix)
              childWithText<QPushButton>(wizard, QStringLiteral("Finish"))->click();
          }},
     };
-}
-
-// Runs the program with the given steps; returns its exit code.
-int runJourney(JourneyDriver& driver, pwtest::FakeDocumentInteraction& interaction)
-{
-    mw_ProgramHooks hooks;
-    hooks.interaction = &interaction;
-    hooks.beforeLaunch = [] {
-        // A person who already answered the usage question, with no update check over the network.
-        pf::UserDefaults& defaults = pf::UserDefaults::standard();
-        defaults.setValue(QString::fromLatin1(mw_UserExperienceRegistry::kUserExperienceRegistry), false);
-        defaults.setValue(QString::fromLatin1(PreferencesDefaultsKeys::kPreferenceAutoCheckUpdateKey), false);
-    };
-    hooks.onLaunched = [&driver] { driver.start(); };
-    char name[] = "plumewick";
-    char* argv[] = {name, nullptr};
-    return RunPlumewick(1, argv, hooks);
 }
 
 // The label cell (0-based, across then down) a point of the printed page lies in, or -1.
@@ -543,7 +477,7 @@ TEST(LabelJourney, TenMergedAddressLabelsFromTheWelcomeWindow)
         steps.push_back(step);
 
     JourneyDriver driver(std::move(steps), 60000);
-    EXPECT_EQ(runJourney(driver, interaction), 0);
+    EXPECT_EQ(pwtest::runProgram(driver, interaction), 0);
     EXPECT_TRUE(driver.failedStep().isEmpty()) << "waited in vain: " << driver.failedStep().toStdString();
     EXPECT_TRUE(driver.finished());
     mw_DocumentCommands::services().mailFiles = nullptr;

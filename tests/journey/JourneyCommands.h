@@ -1,0 +1,138 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+
+#include "JourneyDriver.h"
+#include "app/PreferencesDefaultsKeys.h"
+#include "app/mw_ProgramMain.h"
+#include "app/mw_UserExperienceRegistry.h"
+#include "document/mw_DocumentCommands.h"
+#include "document/mw_Panel.h"
+#include "platform/UserDefaults.h"
+#include "support/FakeDocumentInteraction.h"
+#include "workspace/mw_WindowController.h"
+
+// What journeys do through the program's windows besides pointing and typing: menu commands, the file
+// panels, the program's run, and the page as the workspace draws it.
+namespace pwtest {
+
+template <class T> T* modal()
+{
+    return qobject_cast<T*>(QApplication::activeModalWidget());
+}
+
+// The shown control of that kind with that text.
+template <class T> T* childWithText(QWidget* parent, const QString& text)
+{
+    for (T* child : parent->findChildren<T*>()) {
+        if (child->text() == text && child->isVisible())
+            return child;
+    }
+    return nullptr;
+}
+
+// The window's menu item for the command, validated as the opening menu validates it.
+inline QAction* menuItem(mw_WindowController* window, const char* command)
+{
+    window->validator().validateNow();
+    QList<QAction*> pending = window->menuBar()->actions();
+    while (!pending.isEmpty()) {
+        QAction* action = pending.takeFirst();
+        if (action->menu())
+            pending.append(action->menu()->actions());
+        else if (action->data().toString() == QLatin1String(command))
+            return action;
+    }
+    return nullptr;
+}
+
+inline void choose(mw_WindowController* window, const char* command)
+{
+    QAction* item = menuItem(window, command);
+    ASSERT_TRUE(item) << command;
+    ASSERT_TRUE(item->isEnabled()) << command;
+    item->trigger();
+}
+
+// The open or save panel gets the file's path pasted into its name field, then its default button.
+inline void answerFilePanel(const QString& path)
+{
+    auto* panel = modal<QFileDialog>();
+    ASSERT_TRUE(panel);
+    auto* name = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_TRUE(name);
+    name->setText(path);
+    auto* buttons = panel->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    ASSERT_TRUE(buttons);
+    QPushButton* accept = buttons->button(
+        panel->acceptMode() == QFileDialog::AcceptOpen ? QDialogButtonBox::Open : QDialogButtonBox::Save);
+    ASSERT_TRUE(accept && accept->isEnabled());
+    accept->click();
+}
+
+// Runs the program with the driver's steps for a person who already answered the usage question, with
+// no update check over the network; beforeLaunch adds what the journey sets up. The exit code.
+inline int runProgram(JourneyDriver& driver, FakeDocumentInteraction& interaction,
+                      const std::function<void()>& beforeLaunch = {})
+{
+    mw_ProgramHooks hooks;
+    hooks.interaction = &interaction;
+    hooks.beforeLaunch = [beforeLaunch] {
+        pf::UserDefaults& defaults = pf::UserDefaults::standard();
+        defaults.setValue(QString::fromLatin1(mw_UserExperienceRegistry::kUserExperienceRegistry), false);
+        defaults.setValue(QString::fromLatin1(PreferencesDefaultsKeys::kPreferenceAutoCheckUpdateKey), false);
+        if (beforeLaunch)
+            beforeLaunch();
+    };
+    hooks.onLaunched = [&driver] { driver.start(); };
+    char name[] = "plumewick";
+    char* argv[] = {name, nullptr};
+    return RunPlumewick(1, argv, hooks);
+}
+
+// The mail program as runProgram's beforeLaunch installs it: it keeps copies of the attachments it is
+// handed in the folder and lists them. The journey removes it once the program is done.
+inline void installMailProgram(const QString& folder, QStringList* kept)
+{
+    mw_DocumentCommands::services().mailFiles = [folder, kept](const QStringList& files) {
+        for (const QString& file : files) {
+            const QString copy = QDir(folder).filePath(QFileInfo(file).fileName());
+            QFile::remove(copy);
+            if (QFile::copy(file, copy))
+                kept->append(copy);
+        }
+        return !files.isEmpty();
+    };
+}
+
+// Pixels per layout unit (1/256 inch) of pageOnScreen.
+inline constexpr double kPixelsPerUnit = 72.0 / 256;
+
+// The panel drawn as the workspace draws it, at 72 pixels per inch.
+inline QImage pageOnScreen(const mw_Panel& panel)
+{
+    const QRectF area = panel.placement();
+    QImage image(QSize(int(area.width() * kPixelsPerUnit), int(area.height() * kPixelsPerUnit)),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(kPixelsPerUnit, kPixelsPerUnit);
+    painter.translate(-area.topLeft());
+    panel.draw(painter);
+    return image;
+}
+
+} // namespace pwtest
