@@ -6,6 +6,9 @@
 
 #include "document/mw_GraphicPaths.h"
 #include "document/mw_SiteKeys.h"
+#include "engine/graphics/cf_PdfReader.h"
+#include "engine/graphics/mw_EPS.h"
+#include "engine/graphics/mw_PDF.h"
 #include "foundation/CReportError.h"
 #include "foundation/cf_Failure.h"
 #include "foundation/ns_ImageExt.h"
@@ -78,10 +81,34 @@ bool mw_SiteGraphic::isSupportImageFile(const QString& path)
     return mw_GraphicPaths::isSupportedGraphic(path);
 }
 
+namespace {
+
+// The size of an EPS graphic's bounding box or of a PDF graphic's first page, in points; invalid for
+// any other file.
+QSizeF vectorGraphicSize(const QString& path)
+{
+    const std::unique_ptr<mw_Graphic> graphic =
+        mw_Graphic::CreateResource(QUrl::fromLocalFile(path), nullptr);
+    if (const auto* eps = dynamic_cast<const mw_EPS*>(graphic.get()))
+        return eps->GetSpecs().boundingBox.size();
+    if (graphic && dynamic_cast<const mw_PDF*>(graphic.get())) {
+        const cf_PdfReader* reader = cf_PdfReader::Get();
+        const std::unique_ptr<cf_PdfDocument> document =
+            reader ? reader->Open(graphic->GetImageData().data) : nullptr;
+        if (document && document->PageCount() > 0)
+            return document->PageSize(0);
+    }
+    return {};
+}
+
+} // namespace
+
 std::shared_ptr<mw_Placement> mw_SiteGraphic::placementFittedToPicture(const QString& path)
 {
     std::shared_ptr<mw_Placement> placement = mw_Placement::defaultPlacementLarge();
-    const QSizeF size = ns_ImageExt::uprightPixelSize(ns_ImageExt::metaDataOfImageFile(path));
+    QSizeF size = ns_ImageExt::uprightPixelSize(ns_ImageExt::metaDataOfImageFile(path));
+    if (!size.isValid())
+        size = vectorGraphicSize(path);
     if (!size.isValid())
         return placement;
     const double pixelWidth = size.width();

@@ -306,17 +306,14 @@ std::vector<Step> pictureSteps(Journey& j)
                              mw_WindowController* window = idleWindow();
                              return window && window->currentPanel()->sites().size() == j.sitesBefore + 1;
                          },
-                         [&j, cell, name, dropped = picture.dropped] {
+                         [&j, cell, name] {
                              const std::shared_ptr<mw_Site> site =
                                  idleWindow()->currentPanel()->sites().back();
                              EXPECT_EQ(site->siteType(), mw_Site::kGraphic) << name.toStdString();
-                             // Placed upright: a portrait picture stands taller than wide (EPS and
-                             // PDF graphics take a square and are fitted into it).
+                             // Placed upright: a portrait picture stands taller than wide.
                              const Placement& record = site->placement()->placement();
-                             if (!dropped) {
-                                 EXPECT_LT(record.length, record.breadth)
-                                     << name.toStdString() << " lies on its side";
-                             }
+                             EXPECT_LT(record.length, record.breadth)
+                                 << name.toStdString() << " lies on its side";
                              putInCell(*site, cell);
                              j.placed.push_back(site);
                          }});
