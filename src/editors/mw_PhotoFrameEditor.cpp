@@ -73,8 +73,8 @@ std::shared_ptr<col_Collection> mw_PhotoFrameEditor::graphicCollectionGraphics()
     };
     addInFront(registry.graphicsCollection());
     if (!isDesignerMode()) {
-        addInFront(registry.userPicturesCollection());
-        addInFront(registry.userIPhotoCollection());
+        if (auto pictures = registry.userPicturesCollection())
+            addInFront(pictures);
     }
     return root;
 }
