@@ -41,19 +41,21 @@ bool writeAtomically(const QString& path, const QByteArray& data)
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
 }
 
-// One file name component: no folder separators or control characters, no leading dot.
-QString fileNameComponent(const QString& name)
+} // namespace
+
+QString ui_JPEGPreviewOperator::fileNameComponent(const QString& name)
 {
     QString safe;
-    for (const QChar c : name)
+    for (const QChar c : name) {
+        if (c == u'"' || c == u'\'' || c == u'`' || c == u',')
+            continue;
         safe.append(c == u'/' || c == u'\\' || c.category() == QChar::Other_Control ? QChar(u'_') : c);
+    }
     safe = safe.trimmed();
     while (safe.startsWith(u'.'))
         safe.remove(0, 1);
     return safe.left(120);
 }
-
-} // namespace
 
 QImage ui_JPEGPreviewOperator::renderPanel(const js_JPEGSettings& settings, dm_MWModel* model, uint32_t index)
 {

@@ -37,6 +37,10 @@ public:
     // JPEG data with the settings' quality, progression and resolution; empty on failure.
     [[nodiscard]] static QByteArray encode(const js_JPEGSettings& settings, QImage image);
 
+    // A name as one file name component: no folder separators, control characters or leading dots, and
+    // no quotes or commas, which would break the attachment list handed to the mail program.
+    [[nodiscard]] static QString fileNameComponent(const QString& name);
+
     // The panel's name from the "PanelNames" table with its 1-based number; "" (reported) without one.
     [[nodiscard]] static QString localizedNameForPanelAtIndex(uint32_t index, dm_MWModel* model);
 

@@ -362,7 +362,9 @@ void mrg_MergeWizard::updateMergeFieldsAndRecordsFromFile()
 {
     const mrg_MergeRecords::Result result =
         mrg_MergeRecords::fromTextFile(mSettings->filePath(), mSettings->useFirstRecordAsFields());
-    mProblem = mSettings->filePath().isEmpty() ? QString() : result.error;
+    mProblem = mSettings->filePath().isEmpty() ? QString()
+               : result.ok()                   ? result.cuts.join(u'\n')
+                                               : result.error;
     const QSignalBlocker blocker(mSettings.get());
     mSettings->setMergeFields(result.fields);
     mSettings->setMergeRecords(result.records);

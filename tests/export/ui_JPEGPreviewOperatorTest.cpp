@@ -220,6 +220,23 @@ TEST_F(JPEGExport, MailsThePanelsLastFirstThroughTheComposer)
     EXPECT_EQ(waitForFile(composer + ".args"), expectedArguments.join('\n').toUtf8() + '\n');
 }
 
+// Quotes and commas would split or end the attachment list a mail program is given.
+TEST(JPEGMailAttachments, NamesHoldNoQuotesCommasOrFolders)
+{
+    const struct
+    {
+        const char* name;
+        const char* file;
+    } cases[] = {
+        {"Front", "Front"},       {"Inside \"Left\", 'right'", "Inside Left right"},
+        {"`a`,b", "ab"},          {"../up/and\\away", "_up_and_away"},
+        {"  .hidden ", "hidden"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ui_JPEGPreviewOperator::fileNameComponent(QString::fromUtf8(c.name)).toStdString(), c.file)
+            << c.name;
+}
+
 namespace {
 
 TEST(JPEGMailCommand, DocumentCommandMailsEveryPanelThroughTheMailService)
