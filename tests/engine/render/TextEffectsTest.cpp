@@ -203,6 +203,25 @@ TEST_F(TextEffects, InkStaysWithinTheReportedBounds)
         }
 }
 
+TEST_F(TextEffects, FloatingShadowsStayWithinTheReportedBoundsInEveryDirection)
+{
+    // Every direction and depth the effect codes give, on every placement.
+    for (uint16_t depth = 0; depth < 4; ++depth)
+        for (uint16_t direction = 0; direction < 8; ++direction) {
+            const Variant v{"floating-shadow", uint16_t(0x3100 | depth << 4 | direction)};
+            for (const Setting s : kSettings) {
+                const DapMessage m = MessageFor(v, s);
+                const Rect b = BoundsOf(m);
+                QRectF ink;
+                for (const Paint& p : Record(m))
+                    ink = ink.united(InkOf(p));
+                const QRectF allowed = QRectF(b.left, b.top, b.Width(), b.Height())
+                                           .adjusted(-kInkSlack, -kInkSlack, kInkSlack, kInkSlack);
+                EXPECT_TRUE(allowed.contains(ink)) << std::hex << v.code << " " << NameOf(s);
+            }
+        }
+}
+
 TEST_F(TextEffects, AnchoredShadowsHangFromTheirLetters)
 {
     struct Case
