@@ -222,6 +222,25 @@ TEST_F(TextEffects, FloatingShadowsStayWithinTheReportedBoundsInEveryDirection)
         }
 }
 
+TEST_F(TextEffects, OutlineStylesFillTheirPlacementAlike)
+{
+    // Overlapping and merged outlines draw their letters closer together, but the message still spans
+    // its placement as the spread outlines do.
+    for (const Setting s : kSettings) {
+        const auto extent = [&](const char* name) {
+            QRectF ink;
+            for (const Paint& p : Record(MessageFor(VariantNamed(name), s)))
+                ink = ink.united(InkOf(p));
+            return ink;
+        };
+        const QRectF spread = extent("outlines");
+        for (const char* name : {"outlines-overlapping", "outlines-merged"}) {
+            const QRectF ink = extent(name);
+            EXPECT_NEAR(ink.width(), spread.width(), spread.width() * 0.05) << name << " " << NameOf(s);
+        }
+    }
+}
+
 TEST_F(TextEffects, AnchoredShadowsHangFromTheirLetters)
 {
     struct Case
