@@ -5,6 +5,7 @@
 #include <set>
 
 #include <QDirIterator>
+#include <QFileInfo>
 
 #include "document/mw_Document.h"
 #include "document/mw_Panel.h"
@@ -95,8 +96,28 @@ TEST(BundledTemplates, EveryTemplateHasSomethingToPrint)
         prn_DocumentPrintSource source(*document);
         const std::unique_ptr<mw_PrintView> view = mw_PrintViewFactory::printViewForDocument(source);
         ASSERT_TRUE(view) << name.toStdString();
-        view->setPrintInfo(&prn_PrintService::printInfoForDocument(*document));
+        PrintInfo& info = prn_PrintService::printInfoForDocument(*document);
+        view->setPrintInfo(&info);
         EXPECT_EQ(view->nothingToPrintReason(), QString()) << name.toStdString();
+        // Printed as the Print command prints it; a designed page or a calendar shows on paper.
+        const QString pdf = pwtest::outputPath(QStringLiteral("templates/") + name + QStringLiteral(".pdf"));
+        QDir().mkpath(QFileInfo(pdf).path());
+        info.setJobDisposition(PrintInfo::JobDisposition::Save);
+        info.setOutputFile(pdf);
+        mw_PrintCoordinator coordinator(*view, info);
+        coordinator.setShowPrintPanel(false);
+        EXPECT_TRUE(coordinator.run()) << name.toStdString();
+        const std::unique_ptr<Poppler::Document> printed = Poppler::Document::load(pdf);
+        ASSERT_TRUE(printed) << name.toStdString();
+        EXPECT_GE(printed->numPages(), 1) << name.toStdString();
+        if (name.startsWith(QLatin1String("Predesigned/")) || name.contains(QLatin1String("/Calendars/"))) {
+            const QImage page = printed->page(0)->renderToImage(18, 18).convertToFormat(QImage::Format_RGB32);
+            int marked = 0;
+            for (int y = 0; y < page.height(); ++y)
+                for (int x = 0; x < page.width(); ++x)
+                    marked += page.pixel(x, y) != qRgb(255, 255, 255);
+            EXPECT_GT(marked, page.width() * page.height() / 200) << name.toStdString() << " prints blank";
+        }
         // A label-sheet project is one label of a named sheet of its type.
         if (auto* labels = qobject_cast<mw_LabelPrintView*>(view.get())) {
             const SPanel::PanelStruct& record = document->panels()[0]->panelRef()->GetPanelStruct();
