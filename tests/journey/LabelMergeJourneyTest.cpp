@@ -25,6 +25,7 @@
 #include <QTreeView>
 
 #include "JourneyDriver.h"
+#include "JourneySteps.h"
 #include "JourneyWindows.h"
 #include "app/PreferencesDefaultsKeys.h"
 #include "app/mw_ProgramMain.h"
@@ -56,8 +57,18 @@
 // assistant, saved, closed, opened again, printed to PDF and sent as JPEG pictures.
 namespace {
 
+using pwtest::answerFilePanel;
+using pwtest::childWithText;
+using pwtest::choose;
+using pwtest::clickPage;
+using pwtest::dragPage;
 using pwtest::JourneyDriver;
+using pwtest::modal;
+using pwtest::press;
 using pwtest::rowOfTitle;
+using pwtest::runJourney;
+using pwtest::type;
+using pwtest::viewportPointOfPanelPoint;
 using pwtest::visibleWindow;
 using pwtest::welcomeButton;
 
@@ -106,119 +117,6 @@ void shoot(QWidget* window, const char* name)
     const QImage shot = window->grab().toImage();
     EXPECT_FALSE(shot.isNull()) << name;
     EXPECT_TRUE(shot.save(output(QStringLiteral("%1.png").arg(QLatin1String(name))))) << name;
-}
-
-template <class T> T* modal()
-{
-    return qobject_cast<T*>(QApplication::activeModalWidget());
-}
-
-// The shown control of that kind with that text.
-template <class T> T* childWithText(QWidget* parent, const QString& text)
-{
-    for (T* child : parent->findChildren<T*>()) {
-        if (child->text() == text && child->isVisible())
-            return child;
-    }
-    return nullptr;
-}
-
-// The window's menu item for the command, validated as the opening menu validates it.
-QAction* menuItem(mw_WindowController* window, const char* command)
-{
-    window->validator().validateNow();
-    QList<QAction*> pending = window->menuBar()->actions();
-    while (!pending.isEmpty()) {
-        QAction* action = pending.takeFirst();
-        if (action->menu())
-            pending.append(action->menu()->actions());
-        else if (action->data().toString() == QLatin1String(command))
-            return action;
-    }
-    return nullptr;
-}
-
-void choose(mw_WindowController* window, const char* command)
-{
-    QAction* item = menuItem(window, command);
-    ASSERT_TRUE(item) << command;
-    ASSERT_TRUE(item->isEnabled()) << command;
-    item->trigger();
-}
-
-void press(QWidget* target, int key, Qt::KeyboardModifiers modifiers = {}, const QString& text = {})
-{
-    QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
-    QCoreApplication::sendEvent(target, &down);
-    QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
-    QCoreApplication::sendEvent(target, &up);
-}
-
-// Types the text key by key; a line break is the Return key.
-void type(QWidget* target, const QString& text)
-{
-    for (const QChar c : text) {
-        if (c == u'\n')
-            press(target, Qt::Key_Return);
-        else
-            press(target, c.isLetterOrNumber() ? int(c.toUpper().unicode()) : 0, {}, QString(c));
-    }
-}
-
-// A click (or double click) on the page, one event at a time from the event loop: a press on a
-// selected site runs the drag loop that the release ends.
-void clickPage(QWidget* viewport, QPointF at, bool twice = false)
-{
-    std::vector<pwtest::Script::Step> steps{pwtest::mouse(viewport, QEvent::MouseButtonPress, at),
-                                            pwtest::mouse(viewport, QEvent::MouseButtonRelease, at)};
-    if (twice) {
-        steps.push_back(pwtest::mouse(viewport, QEvent::MouseButtonDblClick, at));
-        steps.push_back(pwtest::mouse(viewport, QEvent::MouseButtonRelease, at));
-    }
-    // The script's steps start from the event loop, once it is made.
-    auto script = std::make_shared<pwtest::Script*>(nullptr);
-    steps.push_back([script] { (*script)->deleteLater(); });
-    *script = new pwtest::Script(std::move(steps));
-}
-
-// The open or save panel gets the file's path pasted into its name field, then its default button.
-void answerFilePanel(const QString& path)
-{
-    auto* panel = modal<QFileDialog>();
-    ASSERT_TRUE(panel);
-    auto* name = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_TRUE(name);
-    name->setText(path);
-    auto* buttons = panel->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-    ASSERT_TRUE(buttons);
-    QPushButton* accept = buttons->button(
-        panel->acceptMode() == QFileDialog::AcceptOpen ? QDialogButtonBox::Open : QDialogButtonBox::Save);
-    ASSERT_TRUE(accept && accept->isEnabled());
-    accept->click();
-}
-
-// A drag on the page from one point to another, one event at a time.
-void dragPage(QWidget* viewport, QPointF from, QPointF to)
-{
-    std::vector<pwtest::Script::Step> steps{pwtest::mouse(viewport, QEvent::MouseButtonPress, from)};
-    constexpr int kMoves = 8;
-    for (int i = 1; i <= kMoves; ++i)
-        steps.push_back(pwtest::mouse(viewport, QEvent::MouseMove, from + (to - from) * i / kMoves));
-    steps.push_back(pwtest::mouse(viewport, QEvent::MouseButtonRelease, to));
-    auto script = std::make_shared<pwtest::Script*>(nullptr);
-    steps.push_back([script] { (*script)->deleteLater(); });
-    *script = new pwtest::Script(std::move(steps));
-}
-
-// Where a point of the current panel (1/256 inch) lies in the page's viewport.
-QPointF viewportPointOfPanelPoint(const mw_WindowController& window, const QPointF& panelPoint)
-{
-    const QPointF origin = window.panelPointFromViewport({0, 0});
-    const QPointF right = window.panelPointFromViewport({100, 0}) - origin;
-    const QPointF down = window.panelPointFromViewport({0, 100}) - origin;
-    const QTransform toPanel(right.x() / 100, right.y() / 100, down.x() / 100, down.y() / 100, origin.x(),
-                             origin.y());
-    return toPanel.inverted().map(panelPoint);
 }
 
 std::shared_ptr<mw_SiteBodyText> onlyText(mw_WindowController* window)
@@ -275,23 +173,6 @@ std::vector<JourneyDriver::Step> mergeSteps(const char* shotPrefix)
              childWithText<QPushButton>(wizard, QStringLiteral("Finish"))->click();
          }},
     };
-}
-
-// Runs the program with the given steps; returns its exit code.
-int runJourney(JourneyDriver& driver, pwtest::FakeDocumentInteraction& interaction)
-{
-    mw_ProgramHooks hooks;
-    hooks.interaction = &interaction;
-    hooks.beforeLaunch = [] {
-        // A person who already answered the usage question, with no update check over the network.
-        pf::UserDefaults& defaults = pf::UserDefaults::standard();
-        defaults.setValue(QString::fromLatin1(mw_UserExperienceRegistry::kUserExperienceRegistry), false);
-        defaults.setValue(QString::fromLatin1(PreferencesDefaultsKeys::kPreferenceAutoCheckUpdateKey), false);
-    };
-    hooks.onLaunched = [&driver] { driver.start(); };
-    char name[] = "plumewick";
-    char* argv[] = {name, nullptr};
-    return RunPlumewick(1, argv, hooks);
 }
 
 // The label cell (0-based, across then down) a point of the printed page lies in, or -1.
