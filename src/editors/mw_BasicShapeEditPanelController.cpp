@@ -172,6 +172,8 @@ void mw_BasicShapeEditPanelController::configurePresentation()
     if (mEditSite)
         selectOutlineThickness(mEditSite->outlineThickness());
     // The configured thicknesses ("0.5") may be wider than those the window was first sized for.
+    if (mOutlineThicknessPopup)
+        mOutlineThicknessPopup->setMinimumWidth(mOutlineThicknessPopup->sizeHint().width());
     mWindow->adjustSize();
 }
 
