@@ -50,9 +50,14 @@ public:
     using Mailer = std::function<bool(const QStringList& attachments)>;
     void setMailer(Mailer mailer) { mMailer = std::move(mailer); }
 
-    // Makes the export the one the document's "mail as JPEG" command uses: every panel at the
-    // default settings, handed to the document commands' mail service.
-    static void installDocumentService();
+    // The settings' width and height taken as a box turned to the panel's orientation and trimmed to
+    // the panel's proportions: 800 x 600 for a portrait card of 5 x 7 inches is 571 x 800. The settings
+    // as they are when the panel has no size.
+    [[nodiscard]] static js_JPEGSettings settingsFittedToPanel(const js_JPEGSettings& settings,
+                                                               dm_MWModel* model, uint32_t index);
+    // With this on, each panel is written in its own proportions (settingsFittedToPanel) instead of
+    // centred on the background in the settings' size.
+    void setFitsPanelProportions(bool fits) { mFitsPanelProportions = fits; }
 
 private:
     QStringList saveFilesWithSettings(const js_JPEGSettings& settings, dm_MWModel* model,
@@ -61,6 +66,10 @@ private:
     static QString createMailAttachmentFile(const js_JPEGSettings& settings, uint32_t index,
                                             dm_MWModel* model, const QString& name);
 
+    [[nodiscard]] js_JPEGSettings settingsForPanel(const js_JPEGSettings& settings, dm_MWModel* model,
+                                                   uint32_t index) const;
+
     QString mMailProgram;
     Mailer mMailer;
+    bool mFitsPanelProportions = false;
 };

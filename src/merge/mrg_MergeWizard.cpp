@@ -17,7 +17,6 @@
 #include <QRadioButton>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QStandardPaths>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -28,6 +27,7 @@
 #include "merge/mrg_MergeRecords.h"
 #include "platform/HelpManager.h"
 #include "platform/UserDefaults.h"
+#include "platform/ui/FileDialogFolders.h"
 
 namespace {
 
@@ -522,21 +522,25 @@ void mrg_MergeWizard::onChooseFile()
 {
     QString folder = QFileInfo(mSettings->filePath()).absolutePath();
     if (mSettings->filePath().isEmpty() || !QFileInfo(folder).isDir())
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        folder = pf::FileDialogFolders::folder(pf::FileDialogFolders::Kind::Documents);
     const QString path =
         QFileDialog::getOpenFileName(this, tr("Choose Data Source"), folder, tr("Data files (*.csv *.txt)"));
-    if (!path.isEmpty())
+    if (!path.isEmpty()) {
+        pf::FileDialogFolders::remember(pf::FileDialogFolders::Kind::Documents, path);
         mSettings->setFilePath(path);
+    }
 }
 
 void mrg_MergeWizard::onChooseAddressBookFiles()
 {
     const QStringList paths =
         QFileDialog::getOpenFileNames(this, tr("Choose Address Book Files"),
-                                      QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+                                      pf::FileDialogFolders::folder(pf::FileDialogFolders::Kind::Documents),
                                       tr("vCard files (*.vcf *.vcard)"));
-    if (!paths.isEmpty())
+    if (!paths.isEmpty()) {
+        pf::FileDialogFolders::remember(pf::FileDialogFolders::Kind::Documents, paths.front());
         setAddressBookFiles(paths);
+    }
 }
 
 void mrg_MergeWizard::onFirstRecord()

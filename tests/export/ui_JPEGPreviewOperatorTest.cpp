@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include "document/mw_Document.h"
+#include "document/mw_Panel.h"
 #include "document/mw_DocumentCommands.h"
 #include "export/ui_JPEGPreviewOperator.h"
 #include "foundation/ErrorLogCapture.h"
@@ -255,10 +256,15 @@ TEST(JPEGMailCommand, DocumentCommandMailsEveryPanelThroughTheMailService)
 
     EXPECT_TRUE(commands::runSendViaEmailJPEG(document));
     ASSERT_EQ(mailed.size(), 2);
+    // Each in its panel's own proportions, inside 800 x 600 turned to the panel.
+    const QSizeF panel = mw_Panel(document.mwModel()->GetPanel(0)).placement().size();
     for (const QString& file : mailed) {
         QImageReader reader(file);
         EXPECT_EQ(reader.format(), "jpeg") << file.toStdString();
-        EXPECT_EQ(reader.size(), QSize(800, 600));
+        const QSize size = reader.size();
+        EXPECT_TRUE(std::max(size.width(), size.height()) == 800 ||
+                    std::min(size.width(), size.height()) == 600);
+        EXPECT_NEAR(double(size.width()) / size.height(), panel.width() / panel.height(), 0.01);
     }
     EXPECT_EQ(events, std::vector<int>{commands::kMailedEvent});
 
