@@ -101,6 +101,13 @@ void cp_ChooseProjectsController::buildWindow()
     // and a click then selects it without moving the current row.
     connect(mOutline->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &cp_ChooseProjectsController::outlineSelectionDidChange);
+    // A row the view makes current (and highlights) is selected too, so its templates show at once.
+    connect(mOutline->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                QItemSelectionModel* selection = mOutline->selectionModel();
+                if (!mUpdatingSearch && current.isValid() && !selection->isSelected(current))
+                    selection->select(current, QItemSelectionModel::ClearAndSelect);
+            });
 
     mSearchField = new QLineEdit;
     mSearchField->setPlaceholderText(tr("Search"));
@@ -301,9 +308,13 @@ void cp_ChooseProjectsController::setDepthOfField(double radius)
         mGridStack->setGraphicsEffect(nullptr);
         return;
     }
-    auto* blur = new QGraphicsBlurEffect;
+    // Kept across the steps of an animated blur.
+    auto* blur = qobject_cast<QGraphicsBlurEffect*>(mGridStack->graphicsEffect());
+    if (!blur) {
+        blur = new QGraphicsBlurEffect;
+        mGridStack->setGraphicsEffect(blur);
+    }
     blur->setBlurRadius(radius);
-    mGridStack->setGraphicsEffect(blur);
 }
 
 void cp_ChooseProjectsController::openSelection()

@@ -117,6 +117,7 @@ bool mw_PhotoFrameEditor::activateInView(mw_WindowController* window)
     }
     mWindow = window;
     mControlPanel = new mw_PhotoFrameEditorWindowCtrl(this, window);
+    mControlPanel->setVisibleArea(window->scrollView()->viewport());
     mControlPanel->orderInWindowForRect(siteRectInWindow(), animationsEnabled());
     beginEditSession();
     frame->setIsEditing(true);

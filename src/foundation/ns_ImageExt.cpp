@@ -3,11 +3,13 @@
 #include <cmath>
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 
 #include "foundation/cf_Failure.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -84,7 +86,9 @@ QVariantMap metaDataOfImageFile(const QString& path)
 {
     return CF_GUARDED(QVariantMap(), [&] {
         CF_FAIL_IF(path.isEmpty());
-        QImageReader reader(path);
+        QFile file(path);
+        CF_FAIL_IF(!pf::RegularFile::open(file));
+        QImageReader reader(&file);
         reader.setDecideFormatFromContent(true);
         CF_FAIL_IF(!reader.canRead());
         const QSize size = reader.size();

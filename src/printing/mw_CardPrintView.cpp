@@ -7,6 +7,7 @@
 
 #include "foundation/CReportError.h"
 #include "printing/prn_PrintDocument.h"
+#include "printing/prn_Strings.h"
 
 namespace {
 
@@ -104,14 +105,12 @@ int mw_CardPrintView::foldTypeForCardType(int cardType)
 
 int mw_CardPrintView::halfFoldTypeForCardType(int cardType)
 {
-    // The card type's own fold, unless the card has a half-fold form only with the other fold (a wide
-    // side-fold card folds at the top, a tall top-fold card at the side, once folded in half).
-    const int own = foldTypeForCardType(cardType);
-    const int index = cardType * 4 + kHalfFold * 2 + own + 4;
-    if (own == kFoldInvalid || index < 0 || index >= 32 || sCardTypeMaps[index] != -1)
-        return own;
-    const int other = own == kTopFold ? kSideFold : kTopFold;
-    return sCardTypeMaps[index - own + other] != -1 ? other : own;
+    // A card folds in half the way its card type folds, except a wide side-fold card, whose half-fold
+    // form is the top fold. A tall top-fold card has no half-fold form: it keeps its fold and prints as
+    // itself, on one page.
+    if (cardType == kWideSideCard)
+        return kTopFold;
+    return foldTypeForCardType(cardType);
 }
 
 int mw_CardPrintView::printFormatForCardType(int cardType)
@@ -158,6 +157,16 @@ bool mw_CardPrintView::isDoubleSided() const
 {
     const int printed = convertedCardType(cardType(), mPrintFormat, mFoldType);
     return printed == kTallHalfCard || printed == kWideHalfCard;
+}
+
+QString mw_CardPrintView::nothingToPrintReason()
+{
+    QString reason = mw_PrintView::nothingToPrintReason();
+    if (reason.isEmpty() && metrics().type == kInvalidCard)
+        reason = prn_Text("nothingToPrintNoFold",
+                          "This card has no fold yet. Choose how it folds in File > Document Setup… "
+                          "before printing.");
+    return reason;
 }
 
 int mw_CardPrintView::panelForCardFace(int face) const
@@ -297,9 +306,10 @@ QRectF mw_CardPrintView::rectForPage(int)
     return bounds();
 }
 
-QPointF mw_CardPrintView::locationOfPrintRect(const QSizeF&)
+QPointF mw_CardPrintView::locationOfPrintRect(const QSizeF& size)
 {
-    return printRect().topLeft();
+    // A sheet printed at its own size (no scaling to fit) lies in the middle of the print rectangle.
+    return centredIn(printRect(), size);
 }
 
 void mw_CardPrintView::drawRect(QPainter& painter, const QRectF&)

@@ -75,6 +75,7 @@ public:
     [[nodiscard]] const PrintMetrics& metrics() const;
 
     [[nodiscard]] bool isDoubleSided() const override;
+    [[nodiscard]] QString nothingToPrintReason() override;
     [[nodiscard]] QString cardTypeDescription() const { return QString::fromLatin1(metrics().name); }
     [[nodiscard]] unsigned facesPerPage() const { return metrics().facesPerPage; }
     [[nodiscard]] unsigned facesAcross() const { return metrics().facesAcross; }

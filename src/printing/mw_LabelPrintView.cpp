@@ -6,6 +6,7 @@
 
 #include "foundation/CReportError.h"
 #include "printing/prn_PrintDocument.h"
+#include "printing/prn_Strings.h"
 
 mw_LabelPrintView::mw_LabelPrintView(prn_PrintDocument* document, QObject* parent)
     : mw_PrintView(document, parent)
@@ -83,6 +84,21 @@ int mw_LabelPrintView::panelForLabelAtIndex(int k)
     return k % count;
 }
 
+QString mw_LabelPrintView::nothingToPrintReason()
+{
+    QString reason = mw_PrintView::nothingToPrintReason();
+    if (!reason.isEmpty())
+        return reason;
+    std::optional<mw_LabelLayout> sheet = mLabelLayout;
+    if (!sheet && !document()->documentSettings().isEmpty())
+        sheet = labelLayout();
+    if (!sheet || sheet->numberAcross() == 0 || sheet->numberDown() == 0)
+        return prn_Text("nothingToPrintNoSheet",
+                        "This project has no label sheet. Choose one in File > Document Setup… "
+                        "before printing.");
+    return {};
+}
+
 QRectF mw_LabelPrintView::documentBounds()
 {
     const auto sheet = labelLayout();
@@ -117,18 +133,24 @@ QRectF mw_LabelPrintView::rectForPage(int)
 QPointF mw_LabelPrintView::locationOfPrintRect(const QSizeF& size)
 {
     // The sheet lies on the paper itself, wherever the printable area starts.
-    const QSizeF paper = info().paperSize();
-    QPointF location(0, 0);
-    if (info().isHorizontallyCentered())
-        location.rx() = std::max(0.0, (paper.width() - size.width()) * 0.5);
-    if (info().isVerticallyCentered())
-        location.ry() = std::max(0.0, (paper.height() - size.height()) * 0.5);
-    return location;
+    return centredIn(QRectF(QPointF(0, 0), info().paperSize()), size);
+}
+
+bool mw_LabelPrintView::reachesBeyondPrintableArea()
+{
+    const QRectF bounds = documentBounds();
+    if (bounds.isEmpty())
+        return false;
+    const QSizeF size = layoutToPoints(bounds).size();
+    const QRectF sheet(locationOfPrintRect(size), size);
+    // Half a point of rounding in the paper sizes is no edge.
+    return !info().imageablePageBounds().adjusted(-0.5, -0.5, 0.5, 0.5).contains(sheet);
 }
 
 void mw_LabelPrintView::beginPage(QPainter& painter)
 {
-    painter.setClipRect(printRect(), Qt::IntersectClip);
+    // Labels are never shrunk: what lies outside what the printer can print is left out.
+    painter.setClipRect(info().imageablePageBounds(), Qt::IntersectClip);
 }
 
 void mw_LabelPrintView::drawRect(QPainter& painter, const QRectF&)

@@ -8,7 +8,8 @@
 // Labels on a sheet in the grid of the document's label layout. Every label is one merge
 // record and the document's panels repeat in turn; with "fill to end of page" the sheet (or the
 // chosen rows and columns) is filled, otherwise each record is printed once. Never scaled, turned or
-// mirrored; placed from the paper's corner.
+// mirrored; placed on the paper itself (centred as the print info asks), clipped only to what the
+// printer can print.
 class mw_LabelPrintView : public mw_PrintView
 {
     Q_OBJECT
@@ -27,11 +28,14 @@ public:
     [[nodiscard]] int numberLabelsToPrint();
     // The panel of label k (-1 for none); record k becomes current.
     int panelForLabelAtIndex(int k);
+    // Whether the sheet, placed on the paper, reaches past what the printer can print.
+    [[nodiscard]] bool reachesBeyondPrintableArea();
 
     [[nodiscard]] bool shouldScaleToFitPage() const override { return false; }
     [[nodiscard]] bool shouldRotateToFitPage() override { return false; }
     [[nodiscard]] bool shouldMirror() const override { return false; }
     [[nodiscard]] bool requiresMergePrintPass() const override { return false; }
+    [[nodiscard]] QString nothingToPrintReason() override;
     [[nodiscard]] QRectF documentBounds() override;
     bool knowsPageRange(int& first, int& last) override;
     [[nodiscard]] QRectF rectForPage(int page) override;

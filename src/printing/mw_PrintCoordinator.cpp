@@ -10,6 +10,7 @@
 #include "printing/mw_PrintView.h"
 #include "printing/prn_PrintDocument.h"
 #include "printing/prn_PrintSink.h"
+#include "printing/prn_Strings.h"
 
 mw_PrintCoordinator::mw_PrintCoordinator(mw_PrintView& view, PrintInfo& printInfo, QObject* parent)
     : QObject(parent), mView(view), mPrintInfo(printInfo), mSinkFactory(&prn_PrintSink::forPrintInfo)
@@ -20,8 +21,13 @@ mw_PrintCoordinator::~mw_PrintCoordinator() = default;
 bool mw_PrintCoordinator::run()
 {
     mView.setPrintInfo(&mPrintInfo);
-    bool success = !mShowPrintPanel || !mPrintPanel || mPrintPanel(mView, mPrintInfo);
     mCancelled = false;
+    mNothingPrintedReason = mView.nothingToPrintReason();
+    if (!mNothingPrintedReason.isEmpty()) {
+        emit didPrint(false);
+        return false;
+    }
+    bool success = !mShowPrintPanel || !mPrintPanel || mPrintPanel(mView, mPrintInfo);
     mProgress = Progress{};
     mProgress.passes = mView.requiresMergePrintPass() ? std::max(mView.mergeRecordCount(), 1) : 1;
     if (success)
@@ -34,6 +40,7 @@ bool mw_PrintCoordinator::run()
     }
     if (mSaveSink && !finishSave())
         success = false;
+
     emit didPrint(success);
     return success;
 }
@@ -71,6 +78,12 @@ bool mw_PrintCoordinator::printInto(prn_PrintSink& sink)
     if (printed > 0)
         mProgress.pagesPrinted += printed;
     ++mProgress.pass;
+    if (printed == mw_PrintOperation::kNothingToPrint && !mCancelled) {
+        mNothingPrintedReason =
+            prn_Text("nothingToPrintInRange", "The chosen pages hold nothing to print. Choose other pages.");
+        discard(sink);
+        return false;
+    }
     if (mCancelled) {
         discard(sink);
         return false;

@@ -48,11 +48,14 @@ public:
     void setSinkFactory(SinkFactory factory) { mSinkFactory = std::move(factory); }
     void setProgressHandler(ProgressHandler handler) { mProgressHandler = std::move(handler); }
 
-    // Runs the whole job; false when it was cancelled (in the panel or while printing) or failed.
-    // didPrint follows. A job cancelled while printing sends nothing more to the printer and leaves
+    // Runs the whole job; false when it was cancelled (in the panel or while printing), failed, or
+    // had nothing to print (then the print panel is not shown). didPrint follows. A job cancelled while printing sends nothing more to the printer and leaves
     // no output file.
     bool run();
     [[nodiscard]] bool wasCancelled() const { return mCancelled; }
+    // Why the last run printed nothing, for the person (the view's reason, or an empty page choice);
+    // empty after a run that printed, was cancelled or failed in the device.
+    [[nodiscard]] const QString& nothingPrintedReason() const { return mNothingPrintedReason; }
 
     bool performMergePrintPass();
     bool performBacksidePrintPass();
@@ -80,4 +83,5 @@ private:
     ProgressHandler mProgressHandler;
     Progress mProgress;
     bool mCancelled = false;
+    QString mNothingPrintedReason;
 };

@@ -32,14 +32,13 @@ int mw_PrintOperation::run(mw_PrintView& view, PrintInfo& info, prn_PrintSink& s
     view.pageRange(first, last);
     const QRectF bounds = view.bounds();
     const QRectF frame = view.frame();
-    if (bounds.isEmpty() || frame.isEmpty())
-        return 0;
-    const double scaleX = frame.width() / bounds.width();
-    const double scaleY = frame.height() / bounds.height();
-
     int pages = 0;
     for (int page = first; page <= last; ++page)
         pages += pageIsSelected(info, page) ? 1 : 0;
+    if (bounds.isEmpty() || frame.isEmpty() || pages == 0)
+        return kNothingToPrint;
+    const double scaleX = frame.width() / bounds.width();
+    const double scaleY = frame.height() / bounds.height();
 
     QPainter& painter = sink.painter();
     int printed = 0;

@@ -16,11 +16,13 @@ public:
     [[nodiscard]] static bool pageIsSelected(PrintInfo& info, int page);
     static constexpr int kFailed = -1;
     static constexpr int kCancelled = -2;
+    // No page of the view lies in the chosen range and page set; nothing was drawn.
+    static constexpr int kNothingToPrint = -3;
     // Asked before each page with the pages printed so far and the pages to print; false stops.
     using PageStarting = std::function<bool(int printed, int pages)>;
 
-    // Prints into an open sink; the number of pages printed, kFailed when the device failed, or
-    // kCancelled when pageStarting stopped it.
+    // Prints into an open sink; the number of pages printed, kFailed when the device failed,
+    // kCancelled when pageStarting stopped it, or kNothingToPrint.
     static int run(mw_PrintView& view, PrintInfo& info, prn_PrintSink& sink,
                    const PageStarting& pageStarting = {});
 };

@@ -8,6 +8,7 @@
 
 #include "foundation/CReportError.h"
 #include "printing/prn_PrintDocument.h"
+#include "printing/prn_Strings.h"
 
 namespace {
 
@@ -92,6 +93,13 @@ void mw_PrintView::setMergeRecordIndex(uint32_t index)
 int mw_PrintView::panelCount() const
 {
     return mDocument ? mDocument->panelCount() : 0;
+}
+
+QString mw_PrintView::nothingToPrintReason()
+{
+    if (panelCount() > 0)
+        return {};
+    return prn_Text("nothingToPrintNoPages", "This project has no pages to print.");
 }
 
 // Settings turned into layout
@@ -279,15 +287,19 @@ QRectF mw_PrintView::rectForPage(int page)
 
 QPointF mw_PrintView::locationOfPrintRect(const QSizeF& size)
 {
-    const QRectF print = printRect();
-    QPointF location = print.topLeft();
     // Centred only when the whole view fits on one page.
-    if (tilesAcross() * tilesDown() == 1) {
-        if (info().isHorizontallyCentered())
-            location.rx() += std::max(0.0, (print.width() - size.width()) * 0.5);
-        if (info().isVerticallyCentered())
-            location.ry() += std::max(0.0, (print.height() - size.height()) * 0.5);
-    }
+    if (tilesAcross() * tilesDown() == 1)
+        return centredIn(printRect(), size);
+    return printRect().topLeft();
+}
+
+QPointF mw_PrintView::centredIn(const QRectF& area, const QSizeF& size) const
+{
+    QPointF location = area.topLeft();
+    if (info().isHorizontallyCentered())
+        location.rx() += std::max(0.0, (area.width() - size.width()) * 0.5);
+    if (info().isVerticallyCentered())
+        location.ry() += std::max(0.0, (area.height() - size.height()) * 0.5);
     return location;
 }
 

@@ -42,6 +42,9 @@ public:
     // Loads the record's values into the document's merge fields (documents that merge).
     void setMergeRecordIndex(uint32_t index);
     [[nodiscard]] int panelCount() const;
+    // Why the view has nothing to print (no pages, no fold, no label sheet), for the person; empty
+    // when it has something.
+    [[nodiscard]] virtual QString nothingToPrintReason();
 
     [[nodiscard]] virtual bool isDoubleSided() const;
     [[nodiscard]] virtual bool shouldMirror() const;
@@ -96,6 +99,8 @@ signals:
 
 protected:
     void drawPanel(int index, QPainter& painter);
+    // Where a rectangle of this size lies in the area, centred as the print info asks.
+    [[nodiscard]] QPointF centredIn(const QRectF& area, const QSizeF& size) const;
     // The base rotation test, for a content of this size.
     [[nodiscard]] bool rotationNeededFor(const QSizeF& content) const;
 

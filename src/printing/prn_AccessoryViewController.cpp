@@ -1,5 +1,7 @@
 #include "printing/prn_AccessoryViewController.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -110,56 +112,38 @@ QString prn_AccessoryViewController::text(const char* key, const char* fallback)
                                    QString::fromUtf8(fallback));
 }
 
-namespace {
-
-// The summary's names of the print settings, until a string table names them.
-const char* summaryName(const char* key)
-{
-    static const std::pair<const char*, const char*> names[] = {
-        {PrintInfo::kScaleToFitPage, "Scale to fit"},
-        {PrintInfo::kAutorotateToFitPage, "Turn to fit"},
-        {PrintInfo::kMirrored, "Mirrored"},
-        {PrintInfo::kCanModifyMargins, "Margins editable"},
-        {PrintInfo::kUseCustomRange, "Only some labels"},
-        {PrintInfo::kOverlap, "Overlap"},
-        {PrintInfo::kCanOverlap, "Overlap allowed"},
-        {PrintInfo::kRowRange, "Rows"},
-        {PrintInfo::kColumnRange, "Columns"},
-    };
-    for (const auto& [k, name] : names)
-        if (qstrcmp(k, key) == 0)
-            return name;
-    return key;
-}
-
-} // namespace
-
-prn_AccessoryViewController::SummaryItem
-prn_AccessoryViewController::localizedSummaryForKey(const char* key) const
-{
-    const QString name = text(key, summaryName(key));
-    if (!mPrintView)
-        return {name, QString()};
-    const QVariant value = mPrintView->info().printSettings().value(QString::fromLatin1(key));
-    if (!value.isValid())
-        return {name, QString()};
-    if (value.canConvert<PrintRange>() && value.userType() == qMetaTypeId<PrintRange>()) {
-        const PrintRange range = value.value<PrintRange>();
-        return {name, QStringLiteral("{%1, %2}").arg(range.location).arg(range.length)};
-    }
-    return {name, value.toString()};
-}
-
 QList<prn_AccessoryViewController::SummaryItem> prn_AccessoryViewController::localizedSummaryItems() const
 {
+    auto* labels = qobject_cast<mw_LabelPrintView*>(mPrintView.data());
+    if (!labels)
+        return {};
+    PrintInfo& info = labels->info();
+    const QString yes = text("summaryYes", "Yes");
+    const QString no = text("summaryNo", "No");
     QList<SummaryItem> items;
-    for (const char* key : {PrintInfo::kScaleToFitPage, PrintInfo::kAutorotateToFitPage, PrintInfo::kMirrored,
-                            PrintInfo::kCanModifyMargins, PrintInfo::kUseCustomRange, PrintInfo::kOverlap,
-                            PrintInfo::kCanOverlap, PrintInfo::kRowRange, PrintInfo::kColumnRange})
-        items << localizedSummaryForKey(key);
+    if (const auto sheet = labels->labelLayout())
+        items << SummaryItem{text("summarySheet", "Sheet"),
+                             text("summarySheetValue", "%1 across, %2 down")
+                                 .arg(sheet->numberAcross())
+                                 .arg(sheet->numberDown())};
+    items << SummaryItem{text("fillToEndOfPage", "Fill the sheet"), info.fillToEndOfPage() ? yes : no};
+    const PrintRange rows = info.rowRange();
+    const PrintRange columns = info.columnRange();
+    items << SummaryItem{text("summaryLabels", "Labels"),
+                         !info.useCustomRange()
+                             ? text("summaryAllLabels", "The whole sheet")
+                             : text("summaryChosenLabels", "Rows %1 to %2, columns %3 to %4")
+                                   .arg(rows.location + 1)
+                                   .arg(std::max(rows.end(), rows.location + 1))
+                                   .arg(columns.location + 1)
+                                   .arg(std::max(columns.end(), columns.location + 1))};
+    if (labels->reachesBeyondPrintableArea())
+        items << SummaryItem{text("summaryEdges", "Edges"),
+                             text("summaryEdgesValue", "The sheet reaches past what this printer can print; "
+                                                       "the labels keep their size and their outer edges "
+                                                       "stay blank.")};
     return items;
 }
-
 QString prn_AccessoryViewController::summaryText() const
 {
     QStringList lines;

@@ -21,9 +21,9 @@ public:
     explicit prn_AccessoryViewController(mw_PrintView& view, QWidget* parent = nullptr);
 
     [[nodiscard]] mw_PrintView* printView() const { return mPrintView; }
-    // Name and value of each print setting the panel summarises.
+    // Name and value of each choice the panel summarises, as the person reads them: the sheet, whether
+    // it is filled, which labels print, and a note when the sheet reaches past the printable area.
     [[nodiscard]] virtual QList<SummaryItem> localizedSummaryItems() const;
-    [[nodiscard]] SummaryItem localizedSummaryForKey(const char* key) const;
     // The panel's text for the summary.
     [[nodiscard]] QString summaryText() const;
 

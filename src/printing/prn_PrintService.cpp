@@ -117,8 +117,14 @@ bool prn_PrintService::printDocument(mw_Document& document, PrintInfo& info, QWi
     });
     const bool printed = coordinator.run();
     progress.reset();
-    if (!printed)
+    if (!printed) {
+        if (!coordinator.nothingPrintedReason().isEmpty()) {
+            QMessageBox alert(QMessageBox::Warning, prn_Text("Nothing to Print", "Nothing to Print"),
+                              coordinator.nothingPrintedReason(), QMessageBox::Ok, window);
+            alert.exec();
+        }
         return false;
+    }
     // What the person chose is kept for the next print, and the settings go into the project.
     info.assign(*job);
     info.setJobDisposition(PrintInfo::JobDisposition::Spool);

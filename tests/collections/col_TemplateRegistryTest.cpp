@@ -174,7 +174,10 @@ TEST(ShippedTemplatesTest, BundleTreesListSearchAndShowThroughTheirIndexes)
     const QStringList order{"Greeting Cards", "Postcards", "Labels", "Envelopes", "Calendars", "Signs"};
     const auto blanks = col_TemplateRegistry::sharedBlanksCollection();
     ASSERT_TRUE(blanks);
-    EXPECT_EQ(names(blanks->subcollections()), order);
+    // A blank of every project type.
+    EXPECT_EQ(names(blanks->subcollections()),
+              (QStringList{"Greeting Cards", "Postcards", "Photo Cards", "Labels", "Envelopes", "Calendars", "Signs",
+                           "Stationery", "Scrapbooks", "Shirt Transfers", "Crafts"}));
     for (const auto& category : blanks->subcollections()) {
         const auto items = category->items();
         EXPECT_FALSE(items.isEmpty()) << category->name().toStdString();

@@ -138,12 +138,10 @@ TEST_F(ChooseProjects, SelectingTheCurrentCategoryShowsItsTemplates)
 {
     chooser.showWindow();
     chooser.setIndexPathToSelectedCollection({});
-    // The outline makes its first row current without selecting it (as on focus); a click then selects it.
+    // The outline highlights a row it makes current (as on focus): its templates show at once.
     QItemSelectionModel& selection = *chooser.outlineView().selectionModel();
     const QModelIndex wedding = chooser.outlineView().model()->index(2, 0);
     selection.setCurrentIndex(wedding, QItemSelectionModel::NoUpdate);
-    ASSERT_TRUE(chooser.items().isEmpty());
-    selection.select(wedding, QItemSelectionModel::ClearAndSelect);
     EXPECT_EQ(selectedCategory(), "Wedding");
     EXPECT_EQ(titles(), QStringList{"Rings Card"});
     selection.clearSelection();

@@ -19,7 +19,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "JourneyCommands.h"
+#include "JourneySteps.h"
 #include "JourneyDriver.h"
 #include "engine/core/Placement.h"
 #include "support/FakeDocumentInteraction.h"

@@ -495,7 +495,7 @@ using pwtest::visibleWindow;
 // Runs the program with the given steps; returns its exit code.
 int runJourney(JourneyDriver& driver, Journey& j)
 {
-    const int code = pwtest::runProgram(driver, j.interaction,
+    const int code = pwtest::runJourney(driver, j.interaction,
                                         [&j] { pwtest::installMailProgram(j.jpegFolder, &j.mailed); });
     mw_DocumentCommands::services().mailFiles = {};
     return code;

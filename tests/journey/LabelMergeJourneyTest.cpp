@@ -24,8 +24,8 @@
 #include <QTableWidget>
 #include <QTreeView>
 
-#include "JourneyCommands.h"
 #include "JourneyDriver.h"
+#include "JourneySteps.h"
 #include "JourneyWindows.h"
 #include "app/PreferencesDefaultsKeys.h"
 #include "app/mw_ProgramMain.h"
@@ -60,9 +60,15 @@ namespace {
 using pwtest::answerFilePanel;
 using pwtest::childWithText;
 using pwtest::choose;
+using pwtest::clickPage;
+using pwtest::dragPage;
 using pwtest::JourneyDriver;
 using pwtest::modal;
+using pwtest::press;
 using pwtest::rowOfTitle;
+using pwtest::runJourney;
+using pwtest::type;
+using pwtest::viewportPointOfPanelPoint;
 using pwtest::visibleWindow;
 using pwtest::welcomeButton;
 
@@ -111,65 +117,6 @@ void shoot(QWidget* window, const char* name)
     const QImage shot = window->grab().toImage();
     EXPECT_FALSE(shot.isNull()) << name;
     EXPECT_TRUE(shot.save(output(QStringLiteral("%1.png").arg(QLatin1String(name))))) << name;
-}
-
-void press(QWidget* target, int key, Qt::KeyboardModifiers modifiers = {}, const QString& text = {})
-{
-    QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
-    QCoreApplication::sendEvent(target, &down);
-    QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
-    QCoreApplication::sendEvent(target, &up);
-}
-
-// Types the text key by key; a line break is the Return key.
-void type(QWidget* target, const QString& text)
-{
-    for (const QChar c : text) {
-        if (c == u'\n')
-            press(target, Qt::Key_Return);
-        else
-            press(target, c.isLetterOrNumber() ? int(c.toUpper().unicode()) : 0, {}, QString(c));
-    }
-}
-
-// A click (or double click) on the page, one event at a time from the event loop: a press on a
-// selected site runs the drag loop that the release ends.
-void clickPage(QWidget* viewport, QPointF at, bool twice = false)
-{
-    std::vector<pwtest::Script::Step> steps{pwtest::mouse(viewport, QEvent::MouseButtonPress, at),
-                                            pwtest::mouse(viewport, QEvent::MouseButtonRelease, at)};
-    if (twice) {
-        steps.push_back(pwtest::mouse(viewport, QEvent::MouseButtonDblClick, at));
-        steps.push_back(pwtest::mouse(viewport, QEvent::MouseButtonRelease, at));
-    }
-    // The script's steps start from the event loop, once it is made.
-    auto script = std::make_shared<pwtest::Script*>(nullptr);
-    steps.push_back([script] { (*script)->deleteLater(); });
-    *script = new pwtest::Script(std::move(steps));
-}
-
-// A drag on the page from one point to another, one event at a time.
-void dragPage(QWidget* viewport, QPointF from, QPointF to)
-{
-    std::vector<pwtest::Script::Step> steps{pwtest::mouse(viewport, QEvent::MouseButtonPress, from)};
-    constexpr int kMoves = 8;
-    for (int i = 1; i <= kMoves; ++i)
-        steps.push_back(pwtest::mouse(viewport, QEvent::MouseMove, from + (to - from) * i / kMoves));
-    steps.push_back(pwtest::mouse(viewport, QEvent::MouseButtonRelease, to));
-    auto script = std::make_shared<pwtest::Script*>(nullptr);
-    steps.push_back([script] { (*script)->deleteLater(); });
-    *script = new pwtest::Script(std::move(steps));
-}
-
-// Where a point of the current panel (1/256 inch) lies in the page's viewport.
-QPointF viewportPointOfPanelPoint(const mw_WindowController& window, const QPointF& panelPoint)
-{
-    const QPointF origin = window.panelPointFromViewport({0, 0});
-    const QPointF right = window.panelPointFromViewport({100, 0}) - origin;
-    const QPointF down = window.panelPointFromViewport({0, 100}) - origin;
-    const QTransform toPanel(right.x() / 100, right.y() / 100, down.x() / 100, down.y() / 100, origin.x(),
-                             origin.y());
-    return toPanel.inverted().map(panelPoint);
 }
 
 std::shared_ptr<mw_SiteBodyText> onlyText(mw_WindowController* window)
@@ -477,7 +424,7 @@ TEST(LabelJourney, TenMergedAddressLabelsFromTheWelcomeWindow)
         steps.push_back(step);
 
     JourneyDriver driver(std::move(steps), 60000);
-    EXPECT_EQ(pwtest::runProgram(driver, interaction), 0);
+    EXPECT_EQ(pwtest::runJourney(driver, interaction), 0);
     EXPECT_TRUE(driver.failedStep().isEmpty()) << "waited in vain: " << driver.failedStep().toStdString();
     EXPECT_TRUE(driver.finished());
     mw_DocumentCommands::services().mailFiles = nullptr;

@@ -19,7 +19,7 @@
 #include <QPainter>
 #include <QToolButton>
 
-#include "JourneyCommands.h"
+#include "JourneySteps.h"
 #include "JourneyDriver.h"
 #include "JourneyWindows.h"
 #include "collections/col_Item.h"
@@ -572,7 +572,7 @@ TEST(PictureJourney, PicturesOfEveryFormatPlacedSavedReopenedPrintedAndSent)
             steps.push_back(std::move(step));
 
     JourneyDriver driver(std::move(steps));
-    const int code = pwtest::runProgram(driver, j.interaction,
+    const int code = pwtest::runJourney(driver, j.interaction,
                                         [&j] { pwtest::installMailProgram(j.mailFolder, &j.mailed); });
     mw_DocumentCommands::services().mailFiles = {};
     EXPECT_EQ(code, 0);

@@ -86,8 +86,8 @@ TEST(CardPrintViewTest, EveryCardTypeImposesItsFacesInTheirCells)
         // Wide half fold: the back (turned) above the front.
         {5, -2, {{{3, 0, 0, true}, {0, 0, 1, false}}, {{2, 0, 0, true}, {1, 0, 1, true}}}},
         {2, 0, {{{3, 0, 0, true}, {0, 0, 1, false}}, {{2, 0, 0, true}, {1, 0, 1, true}}}},
-        // A tall top-fold card printed half fold folds at the side, as a tall half-fold card.
-        {1, 0, {{{3, 0, 0, false}, {0, 1, 0, false}}, {{2, 0, 0, true}, {1, 1, 0, true}}}},
+        // A tall top-fold card has no half-fold form: it prints as itself, on one page.
+        {1, 0, {{{0, 0, 0, true}, {1, 1, 0, false}, {3, 0, 1, false}, {2, 1, 1, false}}}},
     };
     for (const Case& c : cases) {
         const CardRun run = printCard(c.cardType, c.printFormat);
@@ -165,6 +165,50 @@ TEST(CardPrintViewTest, HalfFoldFollowsTheCardTypesFold)
     EXPECT_TRUE(view.isDoubleSided());
     view.setCardFoldType(mw_CardPrintView::kTopFold);
     EXPECT_EQ(view.cardFoldType(), mw_CardPrintView::kSideFold);
+}
+
+// Under half fold the fold is the card type's own, except the wide side-fold card's, which folds at
+// the top; the tall top-fold card keeps its fold and stays one-sided.
+TEST(CardPrintViewTest, HalfFoldOfEveryCardType)
+{
+    const struct
+    {
+        int cardType;
+        int fold;
+        bool doubleSided;
+    } cases[] = {{0, mw_CardPrintView::kSideFold, true}, {1, mw_CardPrintView::kTopFold, false},
+                 {2, mw_CardPrintView::kTopFold, true},  {3, mw_CardPrintView::kTopFold, true},
+                 {4, mw_CardPrintView::kSideFold, true}, {5, mw_CardPrintView::kTopFold, true}};
+    for (const auto& c : cases) {
+        FakePrintDocument document(kGreetingMask, std::vector<QRectF>(4, kTallFace));
+        document.card = c.cardType;
+        mw_CardPrintView view(&document);
+        view.setCardPrintFormat(mw_CardPrintView::kHalfFold);
+        EXPECT_EQ(view.cardFoldType(), c.fold) << "card type " << c.cardType;
+        EXPECT_EQ(view.isDoubleSided(), c.doubleSided) << "card type " << c.cardType;
+    }
+}
+
+// Invitations and photo greeting cards print their sheet at its own size, in the middle of the paper.
+TEST(CardPrintViewTest, UnscaledCardSheetIsCentredOnThePaper)
+{
+    for (const uint32_t mask : {4u, 16u}) {
+        FakePrintDocument document(mask, std::vector<QRectF>(4, {0, 0, 2048, 2688}));
+        document.card = 0;
+        PrintInfo info;
+        info.setPaper(QStringLiteral("na_letter"), {612, 792});
+        info.setScaleToFitPage(false);
+        info.setCentered(true, true);
+        mw_CardPrintView view(&document);
+        ASSERT_EQ(printtest::printOnce(view, info), 1);
+        QRectF sheet;
+        for (const printtest::Draw& draw : document.draws)
+            sheet |= draw.transform.mapRect(QRectF(0, 0, 2048, 2688));
+        EXPECT_NEAR(sheet.left(), 18, 0.5) << "mask " << mask;
+        EXPECT_NEAR(sheet.top(), 18, 0.5) << "mask " << mask;
+        EXPECT_NEAR(sheet.width(), 576, 0.5) << "mask " << mask;
+        EXPECT_NEAR(sheet.height(), 756, 0.5) << "mask " << mask;
+    }
 }
 
 TEST(CardPrintViewTest, TwoPanelCardsShowTheBackOnTheInsideFrontsPanel)

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QTemporaryDir>
 
@@ -17,6 +18,7 @@
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 #include "printing/PrintInfo.h"
+#include "printing/prn_CardPrintTipWindowController.h"
 #include "printing/prn_DocumentPrintSource.h"
 #include "printing/prn_PrintPanel.h"
 #include "printing/prn_PrintService.h"
@@ -126,6 +128,41 @@ TEST(DocumentServices, LongPrintShowsProgressAndCancels)
     EXPECT_TRUE(label.startsWith(QStringLiteral("Printing page "))) << label.toStdString();
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// A label project without a sheet and a card without a fold cannot be printed: the command says why
+// and shows no print panel.
+TEST(DocumentServices, PrintCommandRefusesAProjectWithNothingToPrint)
+{
+    const OnePrinter catalog;
+    prn_PrinterCatalog::install(&catalog);
+    prn_CardPrintTipWindowController::setShouldShowCardPrintTip(false);
+    for (const OSType type : {doctest::kLabel, doctest::kGreeting}) {
+        auto document = doctest::sampleDocument(type == doctest::kLabel ? 1 : 4, 1, type);
+        ASSERT_EQ(document->cardType(), -1);
+        bool panelShown = false;
+        pwtest::ModalAnswer<prn_PrintPanel> panel([&](prn_PrintPanel& shown) {
+            panelShown = true;
+            shown.reject();
+        });
+        QString told;
+        pwtest::ModalAnswer<QMessageBox> alert([&](QMessageBox& shown) {
+            told = shown.text();
+            const QString screenshots = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+            QDir().mkpath(screenshots);
+            EXPECT_TRUE(shown.grab().save(screenshots + QStringLiteral("/nothing-to-print-%1.png")
+                                                             .arg(type == doctest::kLabel ? "label" : "card")));
+            shown.accept();
+        });
+        EXPECT_TRUE(perform(*document, "printDocument:"));
+        EXPECT_TRUE(alert.seen());
+        EXPECT_FALSE(panelShown);
+        EXPECT_TRUE(told.contains(type == doctest::kLabel ? QLatin1String("no label sheet")
+                                                          : QLatin1String("no fold")))
+            << told.toStdString();
+    }
+    prn_CardPrintTipWindowController::setShouldShowCardPrintTip(true);
+    prn_PrinterCatalog::install(nullptr);
 }
 
 TEST(DocumentServices, MergeRecordsOfTheDocumentArePrinted)

@@ -161,6 +161,38 @@ TEST(LabelPrintViewTest, PanelsAlternateAndRecordsRepeatOverAFullSheet)
     }
 }
 
+// Four postcards whose cells reach the edges of the Letter paper keep their size and places whatever
+// the margins; only what the printer cannot print is left out, and the view says so.
+TEST(LabelPrintViewTest, EdgeToEdgeSheetKeepsItsCells)
+{
+    FakePrintDocument document(32768, {{0, 0, 1088, 1408}});
+    document.settings = {{"numberAcross", 2}, {"numberDown", 2}};
+    PrintInfo info;
+    info.setPaper(QStringLiteral("na_letter"), {612, 792});
+    info.setMargins({18, 18, 18, 18});
+    info.setCentered(true, true);
+    info.setFillToEndOfPage(true);
+    mw_LabelPrintView view(&document);
+    view.setPrintInfo(&info);
+    EXPECT_FALSE(view.reachesBeyondPrintableArea()) << "a PDF prints the whole paper";
+    info.setImageablePageBounds({18, 18, 576, 756});
+    EXPECT_TRUE(view.reachesBeyondPrintableArea());
+    ASSERT_EQ(printtest::printOnce(view, info), 1);
+    ASSERT_EQ(document.draws.size(), 4u);
+    const QPointF corners[] = {{0, 0}, {306, 0}, {0, 396}, {306, 396}};
+    for (size_t i = 0; i < 4; ++i) {
+        const QRectF card = document.draws[i].transform.mapRect(QRectF(0, 0, 1088, 1408));
+        EXPECT_NEAR(card.left(), corners[i].x(), 0.5) << i;
+        EXPECT_NEAR(card.top(), corners[i].y(), 0.5) << i;
+        EXPECT_NEAR(card.width(), 306, 0.5) << i;
+        EXPECT_NEAR(card.height(), 396, 0.5) << i;
+        // Clipped to the printable part of the paper only.
+        const QRectF clip = document.draws[i].clip;
+        EXPECT_NEAR(clip.width(), 306 - 18, 0.5) << i;
+        EXPECT_NEAR(clip.height(), 396 - 18, 0.5) << i;
+    }
+}
+
 TEST(EnvelopePrintViewTest, OnePagePerRecordCentredOnThePrintRect)
 {
     FakePrintDocument document(4096, {{0, 0, 500 * 256.0 / 72, 300 * 256.0 / 72}});

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 
 #include <QFile>
 #include <QPdfWriter>
@@ -239,6 +240,61 @@ TEST(PrintCoordinatorTest, CancelledPanelPrintsNothing)
     EXPECT_FALSE(harness.cancelled);
     EXPECT_EQ(harness.sinks, 0);
     EXPECT_EQ(harness.alerts, 0);
+}
+
+// A project with nothing to print fails before the print panel and says why; a saved job leaves no
+// file, and a page choice that holds no page fails the same way.
+TEST(PrintCoordinatorTest, NothingToPrintFailsAndSaysWhy)
+{
+    FakePrintDocument noPanels(8192, {});
+    FakePrintDocument noSheet(128, {{0, 0, 672, 256}});
+    FakePrintDocument flatSheet(128, {{0, 0, 672, 256}});
+    flatSheet.settings = {{"numberAcross", 0}, {"numberDown", 0}};
+    FakePrintDocument noFold(1024, std::vector<QRectF>(4, {0, 0, 1024, 1344}));
+    const auto plain = [](FakePrintDocument& d) { return std::make_unique<mw_PrintView>(&d); };
+    const auto label = [](FakePrintDocument& d) { return std::make_unique<mw_LabelPrintView>(&d); };
+    const auto card = [](FakePrintDocument& d) { return std::make_unique<mw_CardPrintView>(&d); };
+    const struct
+    {
+        FakePrintDocument* document;
+        std::function<std::unique_ptr<mw_PrintView>(FakePrintDocument&)> view;
+        const char* reason;
+    } cases[] = {{&noPanels, plain, "no pages"},
+                 {&noPanels, card, "no pages"},
+                 {&noSheet, label, "no label sheet"},
+                 {&flatSheet, label, "no label sheet"},
+                 {&noFold, card, "no fold"}};
+    for (const auto& c : cases) {
+        Harness harness(*c.document);
+        harness.info.setJobDisposition(PrintInfo::JobDisposition::Save);
+        harness.info.setOutputFile(harness.folder.filePath("1.pdf"));
+        bool panelShown = false;
+        const std::unique_ptr<mw_PrintView> view = c.view(*c.document);
+        mw_PrintCoordinator coordinator(*view, harness.info);
+        coordinator.setPrintPanel([&](mw_PrintView&, PrintInfo&) { return panelShown = true; });
+        EXPECT_FALSE(coordinator.run()) << c.reason;
+        EXPECT_FALSE(panelShown) << c.reason;
+        EXPECT_TRUE(coordinator.nothingPrintedReason().contains(QLatin1String(c.reason)))
+            << c.reason << ": " << coordinator.nothingPrintedReason().toStdString();
+        EXPECT_FALSE(QFile::exists(harness.info.outputFile())) << c.reason;
+        EXPECT_TRUE(c.document->draws.empty()) << c.reason;
+    }
+
+    // Pages 2 to 3 of a one-page sheet: the choice holds nothing.
+    FakePrintDocument sheet(8192, {{0, 0, 1024, 1024}});
+    Harness harness(sheet);
+    harness.info.setJobDisposition(PrintInfo::JobDisposition::Save);
+    harness.info.setPrintAllPages(false);
+    harness.info.setPageRange(2, 3);
+    mw_PrintView view(&sheet);
+    mw_PrintCoordinator coordinator(view, harness.info);
+    coordinator.setShowPrintPanel(false);
+    coordinator.setSinkFactory([&](const PrintInfo&) {
+        auto writer = std::make_unique<QPdfWriter>(harness.folder.filePath("even.pdf"));
+        return std::make_unique<prn_PrintSink>(std::move(writer));
+    });
+    EXPECT_FALSE(coordinator.run());
+    EXPECT_FALSE(coordinator.nothingPrintedReason().isEmpty());
 }
 
 } // namespace

@@ -160,8 +160,21 @@ TEST(PrintPanelTest, LabelPanelChoosesRowsAndColumns)
     prn_PrintPanel panel(view, info, catalog, false, mw_PrintViewFactory::Accessory::Label);
     EXPECT_EQ(info.availableRowRange(), (PrintRange{0, 10}));
     EXPECT_EQ(info.rowRange(), (PrintRange{0, 10}));
-    EXPECT_EQ(panel.accessory()->localizedSummaryItems().size(), 9);
+    // The summary reads as the person chose, without the print settings' inner names and values.
+    EXPECT_EQ(panel.accessory()->summaryText(),
+              "Sheet: 3 across, 10 down\nFill the sheet: Yes\nLabels: The whole sheet");
+    info.setUseCustomRange(true);
+    info.setRowRange({1, 3});
+    info.setColumnRange({0, 2});
+    info.setFillToEndOfPage(false);
+    EXPECT_EQ(panel.accessory()->summaryText(),
+              "Sheet: 3 across, 10 down\nFill the sheet: No\nLabels: Rows 2 to 4, columns 1 to 2");
     screenshot(panel, QStringLiteral("print-panel-labels.png"));
+
+    // A sheet that reaches past the printer's printable area says so once, in the summary.
+    info.setImageablePageBounds({36, 36, 540, 720});
+    const QString summary = panel.accessory()->summaryText();
+    EXPECT_EQ(summary.count(QStringLiteral("past what this printer can print")), 1) << summary.toStdString();
 }
 
 } // namespace

@@ -1,18 +1,26 @@
 #pragma once
 
-#include <gtest/gtest.h>
+// What the journeys do as a person: menu commands, keys, clicks and drags on the page, answers to the
+// file panels, and the program run with a journey's steps.
 
 #include <functional>
+#include <memory>
+#include <vector>
 
+#include <QAction>
 #include <QApplication>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QTransform>
+
+#include <gtest/gtest.h>
 
 #include "JourneyDriver.h"
 #include "app/PreferencesDefaultsKeys.h"
@@ -21,11 +29,10 @@
 #include "document/mw_DocumentCommands.h"
 #include "document/mw_Panel.h"
 #include "platform/UserDefaults.h"
+#include "support/EventScript.h"
 #include "support/FakeDocumentInteraction.h"
 #include "workspace/mw_WindowController.h"
 
-// What journeys do through the program's windows besides pointing and typing: menu commands, the file
-// panels, the program's run, and the page as the workspace draws it.
 namespace pwtest {
 
 template <class T> T* modal()
@@ -66,6 +73,41 @@ inline void choose(mw_WindowController* window, const char* command)
     item->trigger();
 }
 
+inline void press(QWidget* target, int key, Qt::KeyboardModifiers modifiers = {}, const QString& text = {})
+{
+    QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
+    QCoreApplication::sendEvent(target, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
+    QCoreApplication::sendEvent(target, &up);
+}
+
+// Types the text key by key; a line break is the Return key.
+inline void type(QWidget* target, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c == u'\n')
+            press(target, Qt::Key_Return);
+        else
+            press(target, c.isLetterOrNumber() ? int(c.toUpper().unicode()) : 0, {}, QString(c));
+    }
+}
+
+// A click (or double click) on the page, one event at a time from the event loop: a press on a
+// selected site runs the drag loop that the release ends.
+inline void clickPage(QWidget* viewport, QPointF at, bool twice = false)
+{
+    std::vector<pwtest::Script::Step> steps{pwtest::mouse(viewport, QEvent::MouseButtonPress, at),
+                                            pwtest::mouse(viewport, QEvent::MouseButtonRelease, at)};
+    if (twice) {
+        steps.push_back(pwtest::mouse(viewport, QEvent::MouseButtonDblClick, at));
+        steps.push_back(pwtest::mouse(viewport, QEvent::MouseButtonRelease, at));
+    }
+    // The script's steps start from the event loop, once it is made.
+    auto script = std::make_shared<pwtest::Script*>(nullptr);
+    steps.push_back([script] { (*script)->deleteLater(); });
+    *script = new pwtest::Script(std::move(steps));
+}
+
 // The open or save panel gets the file's path pasted into its name field, then its default button.
 inline void answerFilePanel(const QString& path)
 {
@@ -82,9 +124,33 @@ inline void answerFilePanel(const QString& path)
     accept->click();
 }
 
+// A drag on the page from one point to another, one event at a time.
+inline void dragPage(QWidget* viewport, QPointF from, QPointF to)
+{
+    std::vector<pwtest::Script::Step> steps{pwtest::mouse(viewport, QEvent::MouseButtonPress, from)};
+    constexpr int kMoves = 8;
+    for (int i = 1; i <= kMoves; ++i)
+        steps.push_back(pwtest::mouse(viewport, QEvent::MouseMove, from + (to - from) * i / kMoves));
+    steps.push_back(pwtest::mouse(viewport, QEvent::MouseButtonRelease, to));
+    auto script = std::make_shared<pwtest::Script*>(nullptr);
+    steps.push_back([script] { (*script)->deleteLater(); });
+    *script = new pwtest::Script(std::move(steps));
+}
+
+// Where a point of the current panel (1/256 inch) lies in the page's viewport.
+inline QPointF viewportPointOfPanelPoint(const mw_WindowController& window, const QPointF& panelPoint)
+{
+    const QPointF origin = window.panelPointFromViewport({0, 0});
+    const QPointF right = window.panelPointFromViewport({100, 0}) - origin;
+    const QPointF down = window.panelPointFromViewport({0, 100}) - origin;
+    const QTransform toPanel(right.x() / 100, right.y() / 100, down.x() / 100, down.y() / 100, origin.x(),
+                             origin.y());
+    return toPanel.inverted().map(panelPoint);
+}
+
 // Runs the program with the driver's steps for a person who already answered the usage question, with
 // no update check over the network; beforeLaunch adds what the journey sets up. The exit code.
-inline int runProgram(JourneyDriver& driver, FakeDocumentInteraction& interaction,
+inline int runJourney(JourneyDriver& driver, FakeDocumentInteraction& interaction,
                       const std::function<void()>& beforeLaunch = {})
 {
     mw_ProgramHooks hooks;
@@ -102,7 +168,7 @@ inline int runProgram(JourneyDriver& driver, FakeDocumentInteraction& interactio
     return RunPlumewick(1, argv, hooks);
 }
 
-// The mail program as runProgram's beforeLaunch installs it: it keeps copies of the attachments it is
+// The mail program as runJourney's beforeLaunch installs it: it keeps copies of the attachments it is
 // handed in the folder and lists them. The journey removes it once the program is done.
 inline void installMailProgram(const QString& folder, QStringList* kept)
 {

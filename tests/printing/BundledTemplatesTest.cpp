@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <poppler-qt6.h>
+
+#include <set>
+
+#include <QDirIterator>
+#include <QFileInfo>
+
+#include "document/mw_Document.h"
+#include "document/mw_Panel.h"
+#include "model/SPanel.h"
+#include "model/SSiteBodyText.h"
+#include "model/dm_MWModelCalendar.h"
+#include "model/dm_MWModelRegistry.h"
+#include "model/ds_DocumentTypes.h"
+#include "platform/Bundle.h"
+#include "printing/mw_LabelPrintView.h"
+#include "printing/mw_PrintCoordinator.h"
+#include "printing/mw_PrintViewFactory.h"
+#include "printing/prn_DocumentPrintSource.h"
+#include "printing/prn_PrintService.h"
+#include "support/TestSupport.h"
+
+// The templates the project chooser offers, opened and printed as a person would.
+namespace {
+
+QString templatesFolder()
+{
+    return pf::Bundle::main().root() + QStringLiteral("/SharedSupport/Templates/");
+}
+
+// Path below the templates folder, without the extension ("Blanks/Labels/Address Label").
+std::vector<QString> templateNames()
+{
+    std::vector<QString> names;
+    QDirIterator files(templatesFolder(), {QStringLiteral("*.plwx")}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        names.push_back(QDir(templatesFolder()).relativeFilePath(files.next()).chopped(5));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::unique_ptr<mw_Document> openTemplate(const QString& name)
+{
+    ds_DocumentTypes::Install(&dm_MWModelRegistry::TheRegistry());
+    auto document = std::make_unique<mw_Document>();
+    pf::Document::Error error;
+    const QUrl url = QUrl::fromLocalFile(templatesFolder() + name + QStringLiteral(".plwx"));
+    EXPECT_TRUE(document->readFromUrl(url, document->documentTypes().defaultType(), &error))
+        << name.toStdString() << ": " << error.reason.toStdString();
+    return document;
+}
+
+// The texts of the calendar's element cells of the type, in index order; hidden cells give "-".
+std::vector<QString> cellTexts(mw_Document& document, const char* type)
+{
+    auto* calendar = dynamic_cast<dm_MWModelCalendar*>(document.mwModel());
+    if (!calendar)
+        return {};
+    std::vector<HORef<SSite>> cells;
+    calendar->GetElements(cells, QLatin1String(type));
+    const auto index = [](const HORef<SSite>& site) {
+        return site->GetExProperty(QLatin1String(dm_MWModelCalendar::kElementIndexKey)).get().toInt();
+    };
+    std::sort(cells.begin(), cells.end(), [&](const auto& a, const auto& b) { return index(a) < index(b); });
+    std::vector<QString> texts;
+    for (const HORef<SSite>& cell : cells) {
+        auto* text = dynamic_cast<SSiteBodyText*>(cell.get());
+        texts.push_back(cell->IsHidden() ? QStringLiteral("-") : text ? text->GetText() : QString());
+    }
+    return texts;
+}
+
+std::vector<QString> numbers(int from, int to)
+{
+    std::vector<QString> result;
+    for (int n = from; n <= to; ++n)
+        result.push_back(QString::number(n));
+    return result;
+}
+
+TEST(BundledTemplates, EveryTemplateHasSomethingToPrint)
+{
+    const std::vector<QString> names = templateNames();
+    ASSERT_GT(names.size(), 40u);
+    std::set<QString> blankTypes;
+    std::set<int> folds;
+    for (const QString& name : names) {
+        const std::unique_ptr<mw_Document> document = openTemplate(name);
+        ASSERT_TRUE(document->mwModel()) << name.toStdString();
+        if (name.startsWith(QLatin1String("Blanks/")))
+            blankTypes.insert(document->modelOSType());
+        if (document->mwModel()->GetModelType() == dm_MWModelRegistry::FourCharCode("MWGC"))
+            folds.insert(document->cardType());
+        prn_DocumentPrintSource source(*document);
+        const std::unique_ptr<mw_PrintView> view = mw_PrintViewFactory::printViewForDocument(source);
+        ASSERT_TRUE(view) << name.toStdString();
+        PrintInfo& info = prn_PrintService::printInfoForDocument(*document);
+        view->setPrintInfo(&info);
+        EXPECT_EQ(view->nothingToPrintReason(), QString()) << name.toStdString();
+        // Printed as the Print command prints it; a designed page or a calendar shows on paper.
+        const QString pdf = pwtest::outputPath(QStringLiteral("templates/") + name + QStringLiteral(".pdf"));
+        QDir().mkpath(QFileInfo(pdf).path());
+        info.setJobDisposition(PrintInfo::JobDisposition::Save);
+        info.setOutputFile(pdf);
+        mw_PrintCoordinator coordinator(*view, info);
+        coordinator.setShowPrintPanel(false);
+        EXPECT_TRUE(coordinator.run()) << name.toStdString();
+        const std::unique_ptr<Poppler::Document> printed = Poppler::Document::load(pdf);
+        ASSERT_TRUE(printed) << name.toStdString();
+        EXPECT_GE(printed->numPages(), 1) << name.toStdString();
+        if (name.startsWith(QLatin1String("Predesigned/")) || name.contains(QLatin1String("/Calendars/"))) {
+            const QImage page = printed->page(0)->renderToImage(18, 18).convertToFormat(QImage::Format_RGB32);
+            int marked = 0;
+            for (int y = 0; y < page.height(); ++y)
+                for (int x = 0; x < page.width(); ++x)
+                    marked += page.pixel(x, y) != qRgb(255, 255, 255);
+            EXPECT_GT(marked, page.width() * page.height() / 200) << name.toStdString() << " prints blank";
+        }
+        // A label-sheet project is one label of a named sheet of its type.
+        if (auto* labels = qobject_cast<mw_LabelPrintView*>(view.get())) {
+            const SPanel::PanelStruct& record = document->panels()[0]->panelRef()->GetPanelStruct();
+            EXPECT_GT(record.labelSpec.numberAcross * record.labelSpec.numberDown, 1) << name.toStdString();
+            EXPECT_GT(std::strlen(record.labelSpec.formatName), 0u) << name.toStdString();
+            const QVariantMap sheet = document->documentSettings()
+                                          .value(QLatin1String(mw_Document::kPresetSettingsKey))
+                                          .toList()
+                                          .value(0)
+                                          .toMap();
+            EXPECT_EQ(QString::fromLatin1(record.labelSpec.formatName), sheet.value(QStringLiteral("name")));
+            EXPECT_EQ(record.layoutWidth, sheet.value(QStringLiteral("width")).toInt()) << name.toStdString();
+            EXPECT_EQ(record.layoutHeight, sheet.value(QStringLiteral("height")).toInt()) << name.toStdString();
+            EXPECT_FALSE(labels->labelLayout()->numberAcross() == 0);
+        }
+    }
+    // A blank of every project type the program knows, and of every fold of a folded card.
+    EXPECT_EQ(blankTypes, (std::set<QString>{"MWBC", "MWBN", "MWCL", "MWCR", "MWCT", "MWEG", "MWEN",
+                                             "MWFX", "MWGC", "MWIN", "MWLB", "MWLH", "MWMS", "MWNL",
+                                             "MWPC", "MWPD", "MWPH", "MWSB", "MWSN", "MWTS"}));
+    EXPECT_EQ(folds, (std::set<int>{0, 1, 2, 3, 4, 5}));
+}
+
+// February 2028 begins on a Tuesday and has 29 days.
+TEST(BundledTemplates, CalendarsShowTheChosenMonth)
+{
+    const QDate february(2028, 2, 10);
+    int calendars = 0;
+    for (const QString& name : templateNames()) {
+        if (!name.contains(QLatin1String("/Calendars/")))
+            continue;
+        ++calendars;
+        const std::unique_ptr<mw_Document> document = openTemplate(name);
+        document->setCalendarDate(february);
+        const auto* calendar = dynamic_cast<dm_MWModelCalendar*>(document->mwModel());
+        ASSERT_TRUE(calendar) << name.toStdString();
+        const std::string what = name.toStdString();
+        switch (calendar->GetCalendarType()) {
+        case dm_MWModelCalendar::kCalendarMonthly: {
+            std::vector<QString> days(2, QStringLiteral("-"));
+            for (const QString& day : numbers(1, 29))
+                days.push_back(day);
+            days.resize(42, QStringLiteral("-"));
+            EXPECT_EQ(cellTexts(*document, dm_MWModelCalendar::kElementDayNumberCell), days) << what;
+            EXPECT_EQ(cellTexts(*document, dm_MWModelCalendar::kElementMonthHeadingCell),
+                      std::vector<QString>{QStringLiteral("February")})
+                << what;
+            EXPECT_EQ(cellTexts(*document, dm_MWModelCalendar::kElementWeekdayHeadingCell).size(), 7u) << what;
+            break;
+        }
+        case dm_MWModelCalendar::kCalendarWeekly:
+            EXPECT_EQ(cellTexts(*document, dm_MWModelCalendar::kElementDayNumberCell), numbers(6, 12)) << what;
+            EXPECT_EQ(cellTexts(*document, dm_MWModelCalendar::kElementWeekdayHeadingCell).front(),
+                      QStringLiteral("Sunday"))
+                << what;
+            break;
+        case dm_MWModelCalendar::kCalendarYearly: {
+            const std::vector<QString> months = cellTexts(*document, dm_MWModelCalendar::kElementMiniMonthCell);
+            ASSERT_EQ(months.size(), 12u) << what;
+            EXPECT_TRUE(months[1].contains(QLatin1String("February")) && months[1].contains(QLatin1String("29")))
+                << what << ": " << months[1].toStdString();
+            break;
+        }
+        default:
+            ADD_FAILURE() << what << " has no calendar type";
+        }
+        EXPECT_EQ(cellTexts(*document, dm_MWModelCalendar::kElementYearHeadingCell),
+                  std::vector<QString>{QStringLiteral("2028")})
+            << what;
+    }
+    EXPECT_EQ(calendars, 10) << "nine blanks of three layouts and three styles, and the family calendar";
+}
+
+// The printed month: its name and the day numbers row by row, each in its cell of the grid.
+TEST(BundledTemplates, PrintedMonthHoldsItsDaysInOrder)
+{
+    const std::unique_ptr<mw_Document> document = openTemplate(QStringLiteral("Blanks/Calendars/Monthly Classic"));
+    document->setCalendarDate(QDate(2028, 2, 1));
+    prn_DocumentPrintSource source(*document);
+    const std::unique_ptr<mw_PrintView> view = mw_PrintViewFactory::printViewForDocument(source);
+    PrintInfo& info = prn_PrintService::printInfoForDocument(*document);
+    const QString path = pwtest::outputPath(QStringLiteral("printing/february-2028.pdf"));
+    info.setJobDisposition(PrintInfo::JobDisposition::Save);
+    info.setOutputFile(path);
+    mw_PrintCoordinator coordinator(*view, info);
+    coordinator.setShowPrintPanel(false);
+    ASSERT_TRUE(coordinator.run());
+    const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(path);
+    ASSERT_TRUE(pdf);
+    ASSERT_EQ(pdf->numPages(), 1);
+    const std::unique_ptr<Poppler::Page> page = pdf->page(0);
+    std::vector<std::pair<QPointF, QString>> words;
+    for (const std::unique_ptr<Poppler::TextBox>& box : page->textList())
+        words.emplace_back(box->boundingBox().center(), box->text());
+    // Rows top to bottom (a row's numbers share their baseline within a point), then left to right.
+    std::sort(words.begin(), words.end(), [](const auto& a, const auto& b) {
+        return std::abs(a.first.y() - b.first.y()) > 1 ? a.first.y() < b.first.y() : a.first.x() < b.first.x();
+    });
+    std::vector<QString> days;
+    bool month = false;
+    for (const auto& [where, text] : words) {
+        month = month || text == QLatin1String("February");
+        bool number = false;
+        text.toInt(&number);
+        if (number && text != QLatin1String("2028"))
+            days.push_back(text);
+    }
+    EXPECT_TRUE(month);
+    EXPECT_EQ(days, numbers(1, 29));
+}
+
+// A designed label moved to a sheet of smaller labels and back keeps its title whole.
+TEST(BundledTemplates, LabelDesignKeepsItsTitleOnAnotherSheet)
+{
+    const std::unique_ptr<mw_Document> document = openTemplate(QStringLiteral("Predesigned/Labels/Return Address"));
+    const QVariantMap settings = document->documentSettings();
+    const QVariantList sheets = settings.value(QLatin1String(mw_Document::kPresetSettingsKey)).toList();
+    ASSERT_GE(sheets.size(), 2);
+    const auto title = [&document] {
+        for (const auto& site : document->panels()[0]->panelRef()->GetSiteList())
+            if (auto* text = dynamic_cast<SSiteBodyText*>(site.get()))
+                return text;
+        return static_cast<SSiteBodyText*>(nullptr);
+    };
+    for (const QVariant& sheet : {sheets.last(), sheets.first()}) {
+        QVariantMap chosen = settings;
+        chosen.insert(sheet.toMap());
+        chosen.insert(QLatin1String(mw_Document::kResizeObjectsKey), true);
+        document->setDocumentSettings(chosen);
+        SSiteBodyText* text = title();
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->GetText(), QStringLiteral("From the Desk of"));
+        EXPECT_FALSE(text->ComputeOverflowCondition()) << sheet.toMap().value("name").toString().toStdString();
+    }
+}
+
+} // namespace
