@@ -303,7 +303,8 @@ TEST(ProjectJourney, MonthlyCalendar)
 
 TEST(ProjectJourney, BusinessCards)
 {
-    run("business-cards", QStringLiteral("Labels"), QStringLiteral("Business Card"), {200, 0},
+    // The picture at the card's right edge, clear of the words.
+    run("business-cards", QStringLiteral("Labels"), QStringLiteral("Business Card"), {900, 0},
         expectEveryLabel);
 }
 
