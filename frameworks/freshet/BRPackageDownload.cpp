@@ -78,6 +78,7 @@ void BRPackageDownload::start(const QUrl& url, const QString& destinationPath)
     // A compressed transfer would make the announced length differ from the bytes we count.
     request.setRawHeader("Accept-Encoding", "identity");
     mReply = mNetwork->get(request);
+    mReply->setReadBufferSize(kReadBufferBytes);
     connect(mReply, &QNetworkReply::metaDataChanged, this, &BRPackageDownload::onMetaDataChanged);
     connect(mReply, &QNetworkReply::readyRead, this, &BRPackageDownload::onReadyRead);
     connect(mReply, &QNetworkReply::finished, this, &BRPackageDownload::onFinished);
@@ -109,24 +110,32 @@ void BRPackageDownload::onMetaDataChanged()
 
 void BRPackageDownload::onReadyRead()
 {
-    const QByteArray data = mReply->readAll();
-    if (data.isEmpty())
-        return;
-    // Never more than announced, nor than any package may be: a server cannot fill the disk.
-    const qint64 limit = mExpectedBytes >= 0 ? mExpectedBytes : mMaximumBytes;
-    if (data.size() > limit - mReceivedBytes) {
-        cancel();
-        fail(QNetworkReply::UnknownContentError, tr("The update is larger than announced."));
-        return;
+    bool received = false;
+    while (mReply && mReply->bytesAvailable() > 0) {
+        const QByteArray data = mReply->read(kReadBufferBytes);
+        if (data.isEmpty())
+            break;
+        // Never more than announced, nor than any package may be: a server cannot fill the disk.
+        const bool announced = mExpectedBytes >= 0;
+        const qint64 limit = announced ? mExpectedBytes : mMaximumBytes;
+        if (data.size() > limit - mReceivedBytes) {
+            cancel();
+            fail(QNetworkReply::UnknownContentError, announced
+                                                         ? tr("The update is larger than announced.")
+                                                         : tr("The update is larger than an update may be."));
+            return;
+        }
+        if (mFile->write(data) != data.size()) {
+            const QString reason = mFile->errorString();
+            cancel();
+            fail(QNetworkReply::UnknownContentError, reason);
+            return;
+        }
+        mReceivedBytes += data.size();
+        received = true;
     }
-    if (mFile->write(data) != data.size()) {
-        const QString reason = mFile->errorString();
-        cancel();
-        fail(QNetworkReply::UnknownContentError, reason);
-        return;
-    }
-    mReceivedBytes += data.size();
-    emit progress(mReceivedBytes, mExpectedBytes);
+    if (received)
+        emit progress(mReceivedBytes, mExpectedBytes);
 }
 
 void BRPackageDownload::onFinished()

@@ -25,6 +25,9 @@ public:
     // Time-out of the whole transfer without progress.
     static constexpr int kTimeoutMs = 60000;
     static constexpr qint64 kMaximumBytes = qint64(1) << 30;
+    // What the reply may hold before we write it out: the network waits while it is full, so memory
+    // stays this small whatever the package's size.
+    static constexpr qint64 kReadBufferBytes = 1024 * 1024;
 
     explicit BRPackageDownload(QObject* parent = nullptr);
     ~BRPackageDownload() override;

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -41,7 +42,7 @@ mw_PreferencePane* PreferencesController::pane(const QString& name) const
 void PreferencesController::createWindow()
 {
     mWindow = new QWidget(nullptr, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
-    mWindow->setWindowTitle(tr("Preferences"));
+    mWindow->setWindowTitle(tr("%1 Preferences").arg(QGuiApplication::applicationDisplayName()));
     mWindow->setAttribute(Qt::WA_DeleteOnClose, false);
     auto* layout = new QVBoxLayout(mWindow);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -98,8 +99,9 @@ bool PreferencesController::loadPaneNamed(const QString& name)
     layout->activate();
     mWindow->move(topLeft);
 
-    if (mPanes.size() > 1)
-        mWindow->setWindowTitle(name);
+    // The window says whose preferences it holds; the pane's name follows where there are several.
+    const QString title = tr("%1 Preferences").arg(QGuiApplication::applicationDisplayName());
+    mWindow->setWindowTitle(mPanes.size() > 1 ? tr("%1 – %2").arg(title, name) : title);
     mCurrent = name;
     mDefaults.setValue(kLastPaneKey, name);
     for (QAction* item : mItems->actions())

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QVBoxLayout>
@@ -31,6 +33,17 @@ SplashWindow::SplashWindow(const QPixmap& image)
     layout->addWidget(view);
     setFixedSize(image.deviceIndependentSize().toSize());
     pf::centreOnScreen(*this);
+    qApp->installEventFilter(this);
+}
+
+bool SplashWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && watched != this && isVisible()) {
+        const auto* widget = qobject_cast<const QWidget*>(watched);
+        if (widget && widget->isWindow() && widget->isModal())
+            hide();
+    }
+    return false;
 }
 
 void SplashWindow::beginSplashWithImage(const QPixmap& image)

@@ -5,7 +5,9 @@
 class QPixmap;
 
 // The picture shown from the start of the launch until it has finished: a frameless, shadowed window
-// centred on the screen that never takes the focus. One at a time, held by the class.
+// centred on the screen that never takes the focus. It steps aside for good when a modal window opens
+// (a file given on the command line that cannot be read), which would otherwise sit behind it. One at
+// a time, held by the class.
 class SplashWindow : public QWidget
 {
     Q_OBJECT
@@ -18,4 +20,7 @@ public:
     // Closes the shared splash window; reported when there is none.
     static void endSplash();
     static SplashWindow* shared();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };

@@ -2,10 +2,13 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QUrl>
 
 #include "app/mw_AppController.h"
+#include "platform/DocumentController.h"
 
 namespace mw_ApplicationMenu {
 
@@ -45,7 +48,48 @@ QAction* makeItem(mw_AppController& app, QMenu& menu, const char* title, const c
     return item;
 }
 
+// Refills Open Recent from the controller's list.
+void fillOpenRecent(pf::DocumentController& documents, QMenu& recent)
+{
+    recent.clear();
+    const QList<QUrl> urls = documents.recentDocumentUrls();
+    for (const QUrl& url : urls) {
+        const QString path = url.toLocalFile();
+        QAction* item = recent.addAction(QFileInfo(path).fileName());
+        item->setToolTip(path);
+        QObject::connect(item, &QAction::triggered, &documents,
+                         [&documents, url] { documents.openDocumentWithContentsOfUrl(url); });
+    }
+    recent.addSeparator();
+    QAction* clear = recent.addAction(uiText("Clear Menu"));
+    clear->setEnabled(!urls.isEmpty());
+    QObject::connect(clear, &QAction::triggered, &documents, &pf::DocumentController::clearRecentDocuments);
+    recent.menuAction()->setEnabled(!urls.isEmpty());
+}
+
 } // namespace
+
+void installOpenRecent(pf::DocumentController& documents, QMenuBar& menuBar)
+{
+    auto* file = menuBar.findChild<QMenu*>(QLatin1String(kFileMenu));
+    if (!file)
+        return;
+    auto* recent = new QMenu(uiText("Open Recent"), file);
+    recent->setObjectName(QStringLiteral("openRecentMenu"));
+    // After Open…, else first.
+    const QList<QAction*> items = file->actions();
+    QAction* before = items.value(0);
+    for (qsizetype i = 0; i + 1 < items.size(); ++i) {
+        if (items[i]->property(kActionProperty).toString() == QLatin1String("openDocument:"))
+            before = items[i + 1];
+    }
+    file->insertMenu(before, recent);
+    fillOpenRecent(documents, *recent);
+    QObject::connect(file, &QMenu::aboutToShow, recent,
+                     [&documents, recent] { fillOpenRecent(documents, *recent); });
+    QObject::connect(&documents, &pf::DocumentController::recentDocumentsChanged, recent,
+                     [&documents, recent] { fillOpenRecent(documents, *recent); });
+}
 
 void install(mw_AppController& app, QMenuBar& menuBar)
 {

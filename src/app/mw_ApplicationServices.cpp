@@ -240,6 +240,9 @@ wc_WelcomeController& mw_ApplicationServices::welcome()
                                              : *read->insert(name, mw_BundlePicture::read(mBundle, name));
             },
             *mController);
+        mWelcome->setRecentDocuments(
+            [this] { return mDocuments.recentDocumentUrls(); },
+            [this](const QUrl& url) { mDocuments.openDocumentWithContentsOfUrl(url); });
     }
     return *mWelcome;
 }

@@ -36,9 +36,22 @@ void install(mw_WindowController& window, mw_Document& document)
         action->setShortcut(shortcut);
         file->insertAction(before, action);
         window.validator().addAction(action, QString::fromLatin1(id));
+        return action;
     };
     file->insertSeparator(before);
-    add("Mail Merge…", "runMailMergeAssistant:");
+    // A greyed-out Mail Merge says why: only some kinds of project take merge fields.
+    QAction* merge = add("Mail Merge…", "runMailMergeAssistant:");
+    merge->setToolTip(QCoreApplication::translate(
+        "MainMenu",
+        "Mail merge fills labels, envelopes, postcards, photo cards, business cards, invitations, "
+        "certificates and letterheads with names and addresses."));
+    file->setToolTipsVisible(true);
+    QObject::connect(file, &QMenu::aboutToShow, merge, [merge] {
+        merge->setText(merge->isEnabled() ? QCoreApplication::translate("MainMenu", "Mail Merge…")
+                                          : QCoreApplication::translate(
+                                                "MainMenu", "Mail Merge (not for this kind of project)"));
+    });
+    add("Save as JPEG…", "runSaveAsJPEG:");
     add("Send as JPEG Pictures", "runSendViaEmailJPEG:");
     add("Send as Project File", "runSendViaEmailDocument:");
     file->insertSeparator(before);

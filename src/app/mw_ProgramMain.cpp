@@ -50,6 +50,7 @@
 #include "platform/Bundle.h"
 #include "platform/HelpManager.h"
 #include "platform/UserDefaults.h"
+#include "platform/ui/OnScreenKeeper.h"
 #include "platform/ui/WidgetDocumentInteraction.h"
 #include "tallyloom/br_UserExperienceRecorder.h"
 #include "workspace/mw_WindowController.h"
@@ -92,6 +93,7 @@ void MakeDocumentWindow(mw_Document& document, mw_DocumentController& documents,
     auto* window = new mw_WindowController(document, &documents);
     mw_DocumentMenu::install(*window, document);
     mw_ApplicationMenu::install(app, *window->menuBar());
+    mw_ApplicationMenu::installOpenRecent(documents, *window->menuBar());
     app.addModeMenus(*window->menuBar());
     // A new calendar asks for its month once its window shows.
     QObject::connect(&documents, &mw_DocumentController::windowDidFinishShowForNewUntitledDocument, window,
@@ -168,6 +170,9 @@ int RunPlumewick(int argc, char** argv, const mw_ProgramHooks& hooks)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Plumewick"));
     QApplication::setApplicationVersion(pf::Bundle::main().version());
+    // Every window opens whole on its screen.
+    pf::OnScreenKeeper onScreen;
+    app.installEventFilter(&onScreen);
     mw_FirstWindowReporter firstWindow;
     if (qEnvironmentVariableIsSet(mw_FirstWindowReporter::kEnvironmentVariable))
         app.installEventFilter(&firstWindow);

@@ -53,13 +53,17 @@ mw_UserExperienceController::mw_UserExperienceController(const mw_UserExperience
     statement->setMinimumHeight(140);
     layout->addWidget(statement);
 
+    // Consent is asked, not assumed: neither answer is chosen and OK waits for one.
     mParticipate = new QRadioButton(QObject::tr("Yes, I want to take part"), mWindow);
-    auto* decline = new QRadioButton(QObject::tr("No, thank you"), mWindow);
-    mParticipate->setChecked(true);
+    mDecline = new QRadioButton(QObject::tr("No, thank you"), mWindow);
     layout->addWidget(mParticipate);
-    layout->addWidget(decline);
+    layout->addWidget(mDecline);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, mWindow);
+    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    ok->setEnabled(false);
+    for (QRadioButton* answer : {mParticipate, mDecline})
+        QObject::connect(answer, &QRadioButton::toggled, ok, [ok] { ok->setEnabled(true); });
     QObject::connect(buttons, &QDialogButtonBox::accepted, mWindow, [this] { okButton(); });
     QObject::connect(buttons, &QDialogButtonBox::rejected, mWindow, [this] { cancelButton(); });
     layout->addWidget(buttons);
@@ -78,13 +82,13 @@ void mw_UserExperienceController::showUserExperience()
 
 void mw_UserExperienceController::selectParticipation(bool participate)
 {
-    mParticipate->setChecked(participate);
-    if (!participate)
-        mWindow->findChildren<QRadioButton*>().last()->setChecked(true);
+    (participate ? mParticipate : mDecline)->setChecked(true);
 }
 
 void mw_UserExperienceController::okButton()
 {
+    if (!mParticipate->isChecked() && !mDecline->isChecked())
+        return;
     mRegistry.setRegistryValue(mParticipate->isChecked() ? mw_UserExperienceRegistry::Participates
                                                          : mw_UserExperienceRegistry::Declined);
     mWindow->accept();

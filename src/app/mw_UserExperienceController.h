@@ -7,8 +7,9 @@ class QDialog;
 class QRadioButton;
 class mw_UserExperienceRegistry;
 
-// The consent window: asks once whether the user takes part in anonymous usage recording. OK stores the
-// choice (1 takes part, 2 declines); Cancel stores nothing, so the question comes back next launch.
+// The consent window: asks once whether the user takes part in anonymous usage recording. No answer is
+// chosen when it opens; OK, enabled once one is, stores the choice (1 takes part, 2 declines); Cancel
+// stores nothing, so the question comes back next launch.
 class mw_UserExperienceController
 {
 public:
@@ -32,4 +33,5 @@ private:
     const mw_UserExperienceRegistry& mRegistry;
     QPointer<QDialog> mWindow;
     QRadioButton* mParticipate = nullptr;
+    QRadioButton* mDecline = nullptr;
 };

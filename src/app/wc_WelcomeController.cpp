@@ -1,6 +1,10 @@
 #include "app/wc_WelcomeController.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 #include "app/mw_ActionTarget.h"
 #include "app/mw_ShowHelp.h"
@@ -27,6 +31,9 @@ constexpr ButtonAction kButtonActions[] = {
     {"onHelp:", &wc_WelcomeController::onHelp, nullptr},
     {"onCloseDialog:", &wc_WelcomeController::onCloseDialog, nullptr},
 };
+
+// Where the recent projects stand: under the buttons, above the window's bottom line.
+constexpr QRect kRecentFrame(372, 276, 244, 64);
 
 } // namespace
 
@@ -66,10 +73,53 @@ void wc_WelcomeController::validateButtons()
     }
 }
 
+void wc_WelcomeController::setRecentDocuments(std::function<QList<QUrl>()> recent,
+                                              std::function<void(const QUrl&)> open)
+{
+    mRecent = std::move(recent);
+    mOpenRecent = std::move(open);
+}
+
+void wc_WelcomeController::showRecentDocuments()
+{
+    delete mRecentBox;
+    const QList<QUrl> urls = mRecent ? mRecent() : QList<QUrl>();
+    if (urls.isEmpty() || !mOpenRecent)
+        return;
+    mRecentBox = new QWidget(mWindow);
+    mRecentBox->setObjectName(QStringLiteral("recentProjects"));
+    mRecentBox->setGeometry(kRecentFrame);
+    auto* layout = new QVBoxLayout(mRecentBox);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* title = new QLabel(tr("Recent Projects"), mRecentBox);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    layout->addWidget(title);
+    for (const QUrl& url : urls.mid(0, kRecentShown)) {
+        const QString path = url.toLocalFile();
+        auto* entry = new QPushButton(QFileInfo(path).completeBaseName(), mRecentBox);
+        entry->setFlat(true);
+        entry->setCursor(Qt::PointingHandCursor);
+        entry->setToolTip(path);
+        entry->setStyleSheet(QStringLiteral("text-align: left; padding: 1px 0px;"));
+        connect(entry, &QPushButton::clicked, this, [this, url] {
+            mEndedWithAction = true;
+            mWindow->close();
+            mOpenRecent(url);
+        });
+        layout->addWidget(entry);
+    }
+    layout->addStretch(1);
+    mRecentBox->show();
+}
+
 void wc_WelcomeController::openWelcome()
 {
     mEndedWithAction = false;
     validateButtons();
+    showRecentDocuments();
     if (!mWindow->isVisible())
         pf::centreOnScreen(*mWindow);
     pf::bringToFront(*mWindow);

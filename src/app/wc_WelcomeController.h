@@ -1,10 +1,15 @@
 #pragma once
 
+#include <functional>
+
+#include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QUrl>
 
 #include "app/wc_WelcomeUIDefinition.h"
 
+class QWidget;
 class mw_ActionTarget;
 class wc_WelcomeWindow;
 
@@ -46,11 +51,20 @@ public:
     // The action each button passes on along the chain ("" for actions the controller answers itself).
     static QString forwardedAction(const QString& action);
 
+    // The recent projects shown under the buttons each time the window opens (the first few of the
+    // list, newest first); clicking one closes the window and opens it.
+    static constexpr int kRecentShown = 3;
+    void setRecentDocuments(std::function<QList<QUrl>()> recent, std::function<void(const QUrl&)> open);
+
 private:
     void closeThenSend(const char* action);
     void validateButtons();
+    void showRecentDocuments();
 
     mw_ActionTarget& mTarget;
     QPointer<wc_WelcomeWindow> mWindow;
+    QPointer<QWidget> mRecentBox;
+    std::function<QList<QUrl>()> mRecent;
+    std::function<void(const QUrl&)> mOpenRecent;
     bool mEndedWithAction = false;
 };

@@ -157,7 +157,7 @@ void col_FileSystemDataSource::populateSubcollectionsFor(col_Collection& collect
 bool col_FileSystemDataSource::shouldCreateItemForPath(const QString& path) const
 {
     const QFileInfo info(path);
-    return !isHiddenAtPath(path) && info.exists() && !info.isDir();
+    return !isHiddenAtPath(path) && info.isFile();
 }
 
 col_FileSystemDataSource::ItemRef col_FileSystemDataSource::createItemForPath(const QString& path)

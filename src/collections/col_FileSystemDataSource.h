@@ -46,7 +46,7 @@ public:
     virtual void loadSubcollectionsFor(col_Collection& collection);
     void populateSubcollectionsFor(col_Collection& collection) override;
 
-    // A visible existing file that is not a folder.
+    // A visible regular file.
     [[nodiscard]] bool shouldCreateItemForPath(const QString& path) const override;
     // Named by the file name, extension kept, with the file's URL and this source.
     ItemRef createItemForPath(const QString& path) override;

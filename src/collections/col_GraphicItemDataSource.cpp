@@ -13,6 +13,7 @@
 #include "engine/graphics/cf_PdfReader.h"
 #include "foundation/cf_Failure.h"
 #include "foundation/cf_UniformTypeId.h"
+#include "platform/RegularFile.h"
 #include "platform/TypeIdentifiers.h"
 
 namespace {
@@ -21,7 +22,7 @@ QImage PdfThumbnail(const QString& path, int side)
 {
     const cf_PdfReader* reader = cf_PdfReader::Get();
     QFile file(path);
-    if (!reader || !file.open(QIODevice::ReadOnly))
+    if (!reader || !pf::RegularFile::open(file))
         return {};
     const std::unique_ptr<cf_PdfDocument> document = reader->Open(file.readAll());
     if (!document || document->PageCount() < 1)
@@ -35,7 +36,10 @@ QImage PdfThumbnail(const QString& path, int side)
 
 QImage BitmapThumbnail(const QString& path, int side)
 {
-    QImageReader reader(path);
+    QFile file(path);
+    if (!pf::RegularFile::open(file))
+        return {};
+    QImageReader reader(&file);
     reader.setAutoTransform(true);
     const QSize full = reader.size();
     if (full.isValid() && (full.width() > side || full.height() > side))
@@ -51,7 +55,7 @@ QImage BitmapThumbnail(const QString& path, int side)
 bool col_GraphicItemDataSource::shouldCreateItemForPath(const QString& path) const
 {
     const QFileInfo file(path);
-    return file.exists() && !file.isDir() && col_GraphicRegistry::isSupportedGraphic(path);
+    return file.isFile() && col_GraphicRegistry::isSupportedGraphic(path);
 }
 
 std::shared_ptr<col_Item> col_GraphicItemDataSource::createItemForPath(const QString& path)

@@ -9,7 +9,6 @@
 #include "collections/col_GraphicItemDataSource.h"
 #include "collections/col_Item.h"
 #include "collections/col_Property.h"
-#include "collections/col_iPhotoDataSource.h"
 #include "document/mw_GraphicPaths.h"
 #include "foundation/CReportError.h"
 #include "foundation/PreferencesDefaultsKeysCPP.h"
@@ -51,8 +50,7 @@ col_GraphicRegistry& col_GraphicRegistry::sharedRegistry()
 col_GraphicRegistry::col_GraphicRegistry(QVariantMap collectionInfo, bool designerMode)
     : mCollectionInfo(std::move(collectionInfo)),
       mDataSource(std::make_shared<col_GraphicCollectionDataSource>(
-          designerMode, std::make_shared<col_GraphicItemDataSource>())),
-      mIPhotoDataSource(std::make_shared<col_iPhotoCollectionDataSource>())
+          designerMode, std::make_shared<col_GraphicItemDataSource>()))
 {
     if (mCollectionInfo.isEmpty())
         CReportError::ReportError(__FILE__, __LINE__);
@@ -297,10 +295,5 @@ std::shared_ptr<col_Collection> col_GraphicRegistry::userPicturesCollection()
     const QString pictures = pf::SpecialFolders::pictures(false);
     if (pictures.isEmpty() || !QFileInfo(pictures).isDir())
         return nullptr;
-    return createCollectionForPath(pictures, QFileInfo(pictures).fileName());
-}
-
-std::shared_ptr<col_Collection> col_GraphicRegistry::userIPhotoCollection()
-{
-    return mIPhotoDataSource->collectionForPath(QString::fromLatin1(col_iPhotoDataSource::kRootName));
+    return createCollectionForPath(pictures, Localized("GraphicCollectionPictures"));
 }

@@ -11,7 +11,6 @@
 
 class col_Collection;
 class col_GraphicCollectionDataSource;
-class col_iPhotoCollectionDataSource;
 
 // Where the clip art lies and how its trees are made: the bundle setting "GraphicCollectionsInfo"
 // names the clip-art root (under the shared-support folder), its content folders (frames, borders,
@@ -91,10 +90,9 @@ public:
     [[nodiscard]] std::shared_ptr<col_Collection> basicShapesCollection();
     [[nodiscard]] std::shared_ptr<col_Collection> bordersCollection();
     [[nodiscard]] std::shared_ptr<col_Collection> framesCollection();
-    // The user's Pictures folder, named as the file system names it; null when there is none.
+    // The person's photos: their Pictures folder (XDG), named "Pictures" in the interface's language
+    // whatever the folder is called; null when there is none. A new tree on every call.
     [[nodiscard]] std::shared_ptr<col_Collection> userPicturesCollection();
-    // The photo library, named "iPhoto"; a new tree on every call.
-    [[nodiscard]] std::shared_ptr<col_Collection> userIPhotoCollection();
 
     [[nodiscard]] const std::shared_ptr<col_GraphicCollectionDataSource>& dataSource() const
     {
@@ -108,5 +106,4 @@ private:
 
     QVariantMap mCollectionInfo;
     std::shared_ptr<col_GraphicCollectionDataSource> mDataSource;
-    std::shared_ptr<col_iPhotoCollectionDataSource> mIPhotoDataSource;
 };

@@ -308,9 +308,13 @@ void cp_ChooseProjectsController::setDepthOfField(double radius)
         mGridStack->setGraphicsEffect(nullptr);
         return;
     }
-    auto* blur = new QGraphicsBlurEffect;
+    // Kept across the steps of an animated blur.
+    auto* blur = qobject_cast<QGraphicsBlurEffect*>(mGridStack->graphicsEffect());
+    if (!blur) {
+        blur = new QGraphicsBlurEffect;
+        mGridStack->setGraphicsEffect(blur);
+    }
     blur->setBlurRadius(radius);
-    mGridStack->setGraphicsEffect(blur);
 }
 
 void cp_ChooseProjectsController::openSelection()

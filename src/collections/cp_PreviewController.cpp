@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLinearGradient>
+#include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
@@ -14,7 +15,6 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include "collections/brw_Shadow.h"
 #include "collections/col_ParameterKey.h"
 #include "collections/cp_BrowseItem.h"
 #include "collections/cp_BrowseView.h"
@@ -31,30 +31,6 @@ constexpr int kBarHeight = 44;
 QString Key(const char* key)
 {
     return QString::fromLatin1(key);
-}
-
-// The inputs each drawing publishes.
-QStringList PublishedInputs(bool card)
-{
-    QStringList keys{Key(cp_PreviewController::kQCFrontFaceImage),
-                     Key(cp_PreviewController::kQCEnableDebug),
-                     Key(cp_PreviewController::kQCPageIndex),
-                     Key(cp_PreviewController::kQCIsTopFoldCard),
-                     Key(cp_PreviewController::kQCPageWidth),
-                     Key(cp_PreviewController::kQCPageHeight),
-                     Key(cp_PreviewController::kQCAspectRatio),
-                     Key(cp_PreviewController::kQCPercentFill),
-                     QStringLiteral("rotationX"),
-                     QStringLiteral("rotationY"),
-                     QStringLiteral("rotationZ"),
-                     QStringLiteral("scaleX"),
-                     QStringLiteral("scaleY"),
-                     QStringLiteral("scaleZ")};
-    if (card)
-        keys << Key(cp_PreviewController::kQCInsideFrontFaceImage)
-             << Key(cp_PreviewController::kQCInsideBackFaceImage)
-             << Key(cp_PreviewController::kQCBackFaceImage);
-    return keys;
 }
 
 } // namespace
@@ -101,7 +77,18 @@ cp_PreviewController::cp_PreviewController(std::shared_ptr<cp_BrowseItem> item, 
     layout->addStretch();
     layout->addLayout(bar);
 
-    if (isGreetingCard())
+    mFocusAnimation.setDuration(kAnimationMs);
+    connect(&mFocusAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& radius) {
+        if (mChooser)
+            mChooser->setDepthOfField(radius.toDouble());
+    });
+    connect(&mFocusAnimation, &QVariantAnimation::finished, this,
+            &cp_PreviewController::focusAnimationDidStop);
+
+    loadComposition();
+    if (!mComposition)
+        return;
+    if (mComposition->isCard())
         initCardComposition();
     else
         initSinglePageComposition();
@@ -185,17 +172,83 @@ void cp_PreviewController::setPercentFill(double fill)
     setCompositionValue(Key(kQCPercentFill), mPercentFill);
 }
 
+QString cp_PreviewController::compositionName() const
+{
+    return Key(isGreetingCard() ? kQCCardCompositionName106 : kQCSinglePageCompositionName106);
+}
+
+void cp_PreviewController::loadComposition()
+{
+    mComposition = cp_CardComposition::load(compositionName());
+    if (!mComposition) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return;
+    }
+    setCompositionInputKeys(mComposition->inputKeys());
+    mComposition->setSpeed(kLayerSpeed);
+    connect(mComposition.get(), &cp_CardComposition::changed, this, qOverload<>(&QWidget::update));
+}
+
 bool cp_PreviewController::setCompositionValue(const QString& key, const QVariant& value)
 {
     if (key.isEmpty() || !value.isValid()) {
         CReportError::ReportError(__FILE__, __LINE__);
         return false;
     }
-    if (!PublishedInputs(isGreetingCard()).contains(key))
+    if (!mComposition || !mCompositionInputKeys.contains(key))
         return false;
-    mInputs.insert(key, value);
-    update();
-    return true;
+    return mComposition->setValue(key, value);
+}
+
+QVariant cp_PreviewController::compositionValue(const QString& key) const
+{
+    return mComposition ? mComposition->value(key) : QVariant();
+}
+
+void cp_PreviewController::setCamera(float cp_Camera::*field, const char* key, float value)
+{
+    mCamera.*field = value;
+    setCompositionValue(Key(key), value);
+}
+
+void cp_PreviewController::setRotationX(float degrees)
+{
+    setCamera(&cp_Camera::rotationX, kQCRotationX, degrees);
+}
+
+void cp_PreviewController::setRotationY(float degrees)
+{
+    setCamera(&cp_Camera::rotationY, kQCRotationY, degrees);
+}
+
+void cp_PreviewController::setRotationZ(float degrees)
+{
+    setCamera(&cp_Camera::rotationZ, kQCRotationZ, degrees);
+}
+
+void cp_PreviewController::setScaleX(float scale)
+{
+    setCamera(&cp_Camera::scaleX, kQCScaleX, scale);
+}
+
+void cp_PreviewController::setScaleY(float scale)
+{
+    setCamera(&cp_Camera::scaleY, kQCScaleY, scale);
+}
+
+void cp_PreviewController::setScaleZ(float scale)
+{
+    setCamera(&cp_Camera::scaleZ, kQCScaleZ, scale);
+}
+
+void cp_PreviewController::resetCamera()
+{
+    setRotationX(0);
+    setRotationY(0);
+    setRotationZ(0);
+    setScaleX(1);
+    setScaleY(1);
+    setScaleZ(1);
 }
 
 QImage cp_PreviewController::fetchThumbnailWithId(const QString& identifier)
@@ -233,10 +286,7 @@ void cp_PreviewController::initCardComposition()
     setIsTopFoldCard(largest.width() > largest.height());
     setPageSize(mIsTopFoldCard ? QSizeF(largest.width(), 2 * largest.height())
                                : QSizeF(2 * largest.width(), largest.height()));
-    for (const char* rotation : {"rotationX", "rotationY", "rotationZ"})
-        setCompositionValue(Key(rotation), 0.0);
-    for (const char* scale : {"scaleX", "scaleY", "scaleZ"})
-        setCompositionValue(Key(scale), 1.0);
+    resetCamera();
     setPercentFill(1.0);
     setPageIndex(0);
 }
@@ -248,10 +298,7 @@ void cp_PreviewController::initSinglePageComposition()
     if (front.isNull() || !setCompositionValue(Key(kQCFrontFaceImage), front))
         CReportError::ReportError(__FILE__, __LINE__);
     setPageSize(front.isNull() ? QSizeF(0, 0) : QSizeF(front.size()));
-    for (const char* rotation : {"rotationX", "rotationY", "rotationZ"})
-        setCompositionValue(Key(rotation), 0.0);
-    for (const char* scale : {"scaleX", "scaleY", "scaleZ"})
-        setCompositionValue(Key(scale), 1.0);
+    resetCamera();
     setPageIndex(0);
     mNextButton->hide();
     mPrevButton->hide();
@@ -273,10 +320,24 @@ void cp_PreviewController::showPreview()
 
 void cp_PreviewController::setFocusRadius(double radius)
 {
-    if (mChooser)
-        mChooser->setDepthOfField(radius);
-    else
+    if (!mChooser)
         CReportError::ReportError(__FILE__, __LINE__);
+    mFocusAnimation.stop();
+    mFocusAnimation.setStartValue(mFocusValue);
+    mFocusAnimation.setEndValue(radius);
+    mFocusValue = radius;
+    mFocusAnimation.start();
+}
+
+void cp_PreviewController::focusAnimationDidStop()
+{
+    if (mIsDefocusing) {
+        mClosing = true;
+        close();
+        return;
+    }
+    raise();
+    activateWindow();
 }
 
 void cp_PreviewController::defocusAnimate()
@@ -288,11 +349,8 @@ void cp_PreviewController::defocusAnimate()
     fade->setDuration(kAnimationMs);
     fade->setStartValue(windowOpacity());
     fade->setEndValue(0.0);
-    connect(fade, &QPropertyAnimation::finished, this, [this] {
-        mClosing = true;
-        close();
-    });
     fade->start(QAbstractAnimation::DeleteWhenStopped);
+    setFocusRadius(0.0);
 }
 
 void cp_PreviewController::openSelection()
@@ -311,7 +369,9 @@ void cp_PreviewController::closeEvent(QCloseEvent* event)
         defocusAnimate();
         return;
     }
-    setFocusRadius(0.0);
+    mFocusAnimation.stop();
+    if (mChooser)
+        mChooser->setDepthOfField(0.0);
     if (mChooser && !mShouldOpenSelection) {
         mChooser->raise();
         mChooser->activateWindow();
@@ -356,76 +416,36 @@ bool cp_PreviewController::event(QEvent* event)
     return QWidget::event(event);
 }
 
-void cp_PreviewController::paintFace(QPainter& painter, const QImage& face, const QRectF& where) const
+void cp_PreviewController::mousePressEvent(QMouseEvent* event)
 {
-    if (face.isNull()) {
-        painter.fillRect(where, QColor(250, 250, 250));
+    mDragOrigin = event->position();
+    mDragCamera = mCamera;
+    event->accept();
+}
+
+void cp_PreviewController::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!(event->buttons() & Qt::LeftButton))
         return;
-    }
-    painter.drawImage(where, face);
+    // Dragging across turns the card about its upright axis, dragging up and down tips it.
+    const QPointF moved = event->position() - mDragOrigin;
+    setRotationY(mDragCamera.rotationY + float(moved.x() * 0.5));
+    setRotationX(std::clamp(mDragCamera.rotationX - float(moved.y() * 0.3), -60.0f, 60.0f));
+    event->accept();
+}
+
+QRectF cp_PreviewController::sceneRect() const
+{
+    return QRectF(rect()).adjusted(16, 16, -16, -16 - kBarHeight);
 }
 
 void cp_PreviewController::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     QLinearGradient backdrop(0, 0, 0, height());
     backdrop.setColorAt(0, QColor(70, 72, 80));
     backdrop.setColorAt(1, QColor(30, 31, 36));
     painter.fillRect(rect(), backdrop);
-
-    const QRectF area = QRectF(rect()).adjusted(16, 16, -16, -16 - kBarHeight);
-    if (mPageSize.isEmpty() || area.isEmpty())
-        return;
-    const double fill = mInputs.value(Key(kQCPercentFill), mPercentFill).toDouble();
-    const QSizeF page = mPageSize.scaled(area.size() * fill, Qt::KeepAspectRatio);
-    const QRectF spread(area.center() - QPointF(page.width(), page.height()) / 2, page);
-
-    // The turn the inputs ask for, about the page's middle.
-    QTransform turn;
-    turn.translate(spread.center().x(), spread.center().y());
-    turn.rotate(mInputs.value(QStringLiteral("rotationX")).toDouble(), Qt::XAxis);
-    turn.rotate(mInputs.value(QStringLiteral("rotationY")).toDouble(), Qt::YAxis);
-    turn.rotate(mInputs.value(QStringLiteral("rotationZ")).toDouble(), Qt::ZAxis);
-    turn.scale(mInputs.value(QStringLiteral("scaleX"), 1.0).toDouble(),
-               mInputs.value(QStringLiteral("scaleY"), 1.0).toDouble());
-    turn.translate(-spread.center().x(), -spread.center().y());
-    painter.setTransform(turn);
-
-    const auto image = [this](const char* key) { return mInputs.value(Key(key)).value<QImage>(); };
-    if (!isGreetingCard()) {
-        const QImage front = image(kQCFrontFaceImage);
-        brw_Shadow::GetInstance().paint(painter, front, spread);
-        paintFace(painter, front, spread);
-        return;
-    }
-    // Outside (back and front) on the first page, the inside on the second; halves meet at the fold.
-    const bool inside = mPageIndex % 2 == 1;
-    const QImage first = inside ? image(kQCInsideFrontFaceImage) : image(kQCBackFaceImage);
-    const QImage second = inside ? image(kQCInsideBackFaceImage) : image(kQCFrontFaceImage);
-    const QRectF firstHalf = mIsTopFoldCard
-                                 ? QRectF(spread.topLeft(), QSizeF(spread.width(), spread.height() / 2))
-                                 : QRectF(spread.topLeft(), QSizeF(spread.width() / 2, spread.height()));
-    const QRectF secondHalf = mIsTopFoldCard ? firstHalf.translated(0, firstHalf.height())
-                                             : firstHalf.translated(firstHalf.width(), 0);
-    painter.fillRect(spread.translated(3, 4), QColor(0, 0, 0, 90));
-    paintFace(painter, first, firstHalf);
-    paintFace(painter, second, secondHalf);
-    // The fold: a soft shade on both sides of the crease.
-    const QPointF from = mIsTopFoldCard ? secondHalf.topLeft() : secondHalf.topLeft();
-    const QPointF to = mIsTopFoldCard ? secondHalf.topRight() : secondHalf.bottomLeft();
-    QLinearGradient crease(
-        mIsTopFoldCard ? QPointF(from.x(), from.y() - 12) : QPointF(from.x() - 12, from.y()),
-        mIsTopFoldCard ? QPointF(from.x(), from.y() + 12) : QPointF(from.x() + 12, from.y()));
-    crease.setColorAt(0, QColor(0, 0, 0, 0));
-    crease.setColorAt(0.5, QColor(0, 0, 0, 60));
-    crease.setColorAt(1, QColor(0, 0, 0, 0));
-    const QRectF band =
-        mIsTopFoldCard
-            ? QRectF(QPointF(spread.left(), from.y() - 12), QPointF(spread.right(), from.y() + 12))
-            : QRectF(QPointF(from.x() - 12, spread.top()), QPointF(from.x() + 12, spread.bottom()));
-    painter.fillRect(band, crease);
-    painter.setPen(QPen(QColor(0, 0, 0, 80), 1));
-    painter.drawLine(from, to);
+    if (mComposition)
+        mComposition->paint(painter, sceneRect());
 }

@@ -19,7 +19,6 @@
 #include "collections/col_Item.h"
 #include "collections/col_Property.h"
 #include "collections/col_VolatileDefaults.h"
-#include "collections/col_iPhotoDataSource.h"
 #include "collections/gg_CollectionPane.h"
 #include "collections/gg_ItemListModel.h"
 #include "collections/ik_BrowseView.h"
@@ -87,10 +86,8 @@ std::shared_ptr<col_Collection> gg_GraphicsBrowserController::graphicCollectionG
     };
     add(registry.graphicsCollection());
     if (!PreferencesDefaultsKeysCPP::GetDesignerMode()) {
-        // The photo library shows where there is one.
-        if (col_iPhotoDataSource::defaultIPhotoDictionary())
-            add(registry.userIPhotoCollection());
-        add(registry.userPicturesCollection());
+        if (auto pictures = registry.userPicturesCollection())
+            add(std::move(pictures));
     }
     root->setSubcollections(tops);
     return root;

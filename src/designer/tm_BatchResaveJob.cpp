@@ -1,5 +1,6 @@
 #include "designer/tm_BatchResaveJob.h"
 
+#include <algorithm>
 #include <exception>
 #include <map>
 
@@ -44,9 +45,12 @@ std::vector<tm_BatchResaveJob::Entry> tm_BatchResaveJob::MatchDocuments(const QS
                                                                         const QString& destinationFolder)
 {
     std::vector<Entry> entries;
-    const std::optional<QStringList> files = tm_DocumentFiles::Collect(source, true);
+    QList<tm_DocumentFiles::Unreadable> unreadable;
+    const std::optional<QStringList> files = tm_DocumentFiles::Collect(source, true, &unreadable);
     if (!files)
         return entries;
+    for (const tm_DocumentFiles::Unreadable& item : unreadable)
+        entries.push_back(Entry{item.path, QString(), QString(), item.reason});
     const QDir destination(destinationFolder);
     const bool single = !QFileInfo(source).isDir();
     const QDir root(QFileInfo(source).absoluteFilePath());
@@ -55,12 +59,14 @@ std::vector<tm_BatchResaveJob::Entry> tm_BatchResaveJob::MatchDocuments(const QS
         const QString relative = single ? QFileInfo(file).fileName() : root.relativeFilePath(file);
         const QString target = QDir::cleanPath(destination.absoluteFilePath(WithNativeExtension(relative)));
         QDir().mkpath(QFileInfo(target).path());
-        Entry entry{file, target, {}};
+        Entry entry{file, target, {}, {}};
         const auto [it, inserted] = taken.emplace(target, file);
         if (!inserted)
             entry.collidesWith = it->second;
         entries.push_back(std::move(entry));
     }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.source < b.source; });
     return entries;
 }
 
@@ -96,8 +102,19 @@ bool tm_BatchResaveJob::ConvertDocument(const QString& source, const QString& de
         const QString native = pf::DocumentTypes::main().defaultType();
         mw_Document document;
         pf::Document::Error error;
-        if (!document.readAsDocumentFile(url, native, &error) ||
-            !document.saveToUrl(QUrl::fromLocalFile(destination), native, pf::Document::SaveOperation::SaveTo,
+        if (!document.readAsDocumentFile(url, native, &error)) {
+            if (reason)
+                *reason = QString(error.message + QLatin1Char(' ') + error.reason).trimmed();
+            return false;
+        }
+        // Saving what could be read would pass a damaged document off as whole.
+        if (document.wasReadPartially()) {
+            if (reason)
+                *reason =
+                    QStringLiteral("Not saved: the document is damaged and could be read only in part.");
+            return false;
+        }
+        if (!document.saveToUrl(QUrl::fromLocalFile(destination), native, pf::Document::SaveOperation::SaveTo,
                                 &error)) {
             if (reason)
                 *reason = QString(error.message + QLatin1Char(' ') + error.reason).trimmed();
@@ -151,7 +168,9 @@ void tm_BatchResaveJob::processNext()
         mSink.appendToConsole(QStringLiteral("Processing: %1\r\n").arg(entry.source));
     QString reason;
     bool converted = false;
-    if (!entry.collidesWith.isEmpty())
+    if (!entry.unreadable.isEmpty())
+        reason = QStringLiteral("Cannot be read: %1 %2").arg(entry.source, entry.unreadable);
+    else if (!entry.collidesWith.isEmpty())
         reason =
             QStringLiteral("Not saved: %1 is saved as %2 already").arg(entry.collidesWith, entry.destination);
     else

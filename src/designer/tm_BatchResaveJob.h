@@ -30,15 +30,18 @@ public:
         QString destination;
         // Set when an earlier source already maps to the same destination: the file is not saved.
         QString collidesWith;
+        // Set when the file or folder cannot be read: why. Nothing is saved for it.
+        QString unreadable;
     };
 
     static constexpr char kReportFileName[] = "TMErrorLog.txt";
     static constexpr char kNativeExtension[] = "plwx";
 
-    // The entries of a source file or folder, sorted by source; the destination's folders are made
-    // on the way. Empty when the source does not exist.
+    // The entries of a source file or folder, sorted by source, with the files and folders that cannot
+    // be read; the destination's folders are made on the way. Empty when the source does not exist.
     static std::vector<Entry> MatchDocuments(const QString& source, const QString& destinationFolder);
-    // Opens one document without display and saves it in the native format; false with the reason.
+    // Opens one document without display and saves it in the native format; false with the reason. A
+    // document that could be read only in part is not saved.
     static bool ConvertDocument(const QString& source, const QString& destination, QString* reason);
 
     tm_BatchResaveJob(const QString& source, const QString& destinationFolder, const QString& reportFolder,

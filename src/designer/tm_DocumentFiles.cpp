@@ -1,11 +1,15 @@
 #include "designer/tm_DocumentFiles.h"
 
+#include <algorithm>
+
+#include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
 
 #include "persistence/corvane/cxd_XmlId.h"
+#include "platform/RegularFile.h"
 #include "platform/TypeIdentifiers.h"
 
 namespace tm_DocumentFiles {
@@ -15,7 +19,7 @@ namespace {
 QString RootElementName(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!pf::RegularFile::open(file))
         return {};
     QXmlStreamReader reader(&file);
     while (!reader.atEnd())
@@ -43,8 +47,8 @@ Kind KindOfFile(const QString& path)
 QString ParserDescription(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("The file %1 cannot be read: %2").arg(path, file.errorString());
+    if (QString reason; !pf::RegularFile::open(file, &reason))
+        return QStringLiteral("The file %1 cannot be read: %2").arg(path, reason);
     QXmlStreamReader reader(&file);
     while (!reader.atEnd())
         reader.readNext();
@@ -56,29 +60,53 @@ QString ParserDescription(const QString& path)
         .arg(reader.errorString());
 }
 
-std::optional<QStringList> Collect(const QString& path, bool includeSibling)
+std::optional<QStringList> Collect(const QString& path, bool includeSibling, QList<Unreadable>* unreadable)
 {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists())
         return std::nullopt;
-    auto accepted = [includeSibling](const QString& file) {
+    QList<Unreadable> skipped;
+    // A file that cannot be read is never silently passed over: its kind cannot be told.
+    auto accepted = [&](const QString& file) {
+        if (QString reason = pf::RegularFile::problem(file); !reason.isEmpty()) {
+            skipped.append({file, std::move(reason)});
+            return false;
+        }
         const Kind kind = KindOfFile(file);
         return kind == Kind::Native || (includeSibling && kind == Kind::Sibling);
+    };
+    // A folder whose entries cannot be listed would look empty.
+    auto listable = [&](const QFileInfo& folder) {
+        if (folder.isReadable() && folder.isExecutable())
+            return true;
+        skipped.append({folder.absoluteFilePath(),
+                        QCoreApplication::translate("tm_DocumentFiles", "The folder cannot be read.")});
+        return false;
     };
     QStringList files;
     if (!info.isDir()) {
         if (accepted(info.absoluteFilePath()))
             files.append(info.absoluteFilePath());
-        return files;
-    }
-    QDirIterator it(info.absoluteFilePath(), QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        if (!it.fileInfo().isSymLink() && accepted(file))
-            files.append(file);
+    } else if (listable(info)) {
+        QDirIterator it(info.absoluteFilePath(),
+                        QDir::Files | QDir::Dirs | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            const QFileInfo entry = it.fileInfo();
+            if (entry.isSymLink())
+                continue;
+            if (entry.isDir())
+                listable(entry);
+            else if (accepted(file))
+                files.append(file);
+        }
     }
     files.sort();
+    std::sort(skipped.begin(), skipped.end(),
+              [](const Unreadable& a, const Unreadable& b) { return a.path < b.path; });
+    if (unreadable)
+        *unreadable = std::move(skipped);
     return files;
 }
 

@@ -18,9 +18,18 @@ enum class Kind
 
 Kind KindOfFile(const QString& path);
 
+// A file or folder of the tree that cannot be read, and why.
+struct Unreadable
+{
+    QString path;
+    QString reason;
+};
+
 // The path itself when it is a file of an accepted kind, else every such file below the folder at any
-// depth (links not followed), sorted; nullopt when nothing exists at the path.
-std::optional<QStringList> Collect(const QString& path, bool includeSibling);
+// depth (links not followed), sorted; nullopt when nothing exists at the path. Folders that cannot be
+// listed and files that cannot be read (or are no regular files) go to unreadable, sorted, when given.
+std::optional<QStringList> Collect(const QString& path, bool includeSibling,
+                                   QList<Unreadable>* unreadable = nullptr);
 
 // Why a file is not a well-formed XML document, as the parser says it.
 QString ParserDescription(const QString& path);

@@ -65,9 +65,16 @@ bool tm_DocumentReportJob::begin()
     mReport.log(QStringLiteral("** Log Begin **\n"));
     if (mMode == Mode::Windowed)
         mSink.appendToConsole(QStringLiteral("Checking files under source location...\r\n"));
-    const std::optional<QStringList> files = tm_DocumentFiles::Collect(mSource, false);
+    QList<tm_DocumentFiles::Unreadable> unreadable;
+    const std::optional<QStringList> files = tm_DocumentFiles::Collect(mSource, false, &unreadable);
     if (!files)
         Report(QStringLiteral("No documents at %1").arg(mSource));
+    for (const tm_DocumentFiles::Unreadable& item : unreadable) {
+        mReport.beginProcessingFile(item.path);
+        mReport.recordFileProcessingError(
+            QStringLiteral("Cannot be read: %1 %2").arg(item.path, item.reason));
+        mReport.endProcessingFile();
+    }
     mFiles = files.value_or(QStringList());
     mNext = 0;
     mSink.setProgressRange(fileCount());

@@ -533,16 +533,8 @@ bool mw_Document::readFromUrl(const QUrl& url, const QString&, Error* error)
     };
     if (!url.isLocalFile())
         return fail(tr("Only files on this computer can be opened."));
-    const QFileInfo info(path);
-    if (!info.exists())
-        return fail(tr("The file does not exist."));
-    if (info.isDir())
-        return fail(tr("It is a folder, not a file."));
-    {
-        QFile probe(path);
-        if (!probe.open(QIODevice::ReadOnly))
-            return fail(probe.errorString());
-    }
+    if (const QString refusal = ds_FileRegistry::Instance().Refusal(url); !refusal.isEmpty())
+        return fail(refusal);
     ds_FileRegistry::ReadStatus status = ds_FileRegistry::ReadStatus::kComplete;
     std::unique_ptr<dm_MWModel> model =
         ds_FileRegistry::Instance().MakeModel(url, registryFlags(), 2, QString(), &status);
@@ -580,8 +572,8 @@ bool mw_Document::writeToUrl(const QUrl& url, const QString&, Error* error)
         return fail(tr("Only files on this computer can be written."));
     if (shouldUpdateSearchTextOnSave())
         setSearchText(extractSearchText());
-    if (!ds_FileRegistry::Instance().FormatModel(url, *mModel, registryFlags()))
-        return fail(writeFailureReason(path));
+    if (QString failure; !ds_FileRegistry::Instance().FormatModel(url, *mModel, registryFlags(), &failure))
+        return fail(failure.isEmpty() ? writeFailureReason(path) : failure);
     return true;
 }
 

@@ -199,6 +199,12 @@ bool runSendViaEmailJPEG(mw_Document& document)
     return true;
 }
 
+void runSaveAsJPEG(mw_Document& document)
+{
+    if (!missing(services().savePanelsAsJpeg, __LINE__))
+        services().savePanelsAsJpeg(document);
+}
+
 QString emailFileName(const QString& layoutName, const QString& extension)
 {
     QString name;

@@ -30,6 +30,8 @@ struct Services
     std::function<void(mw_Document&)> runMergeWizard;
     // The panels as JPEG files (default image-export settings) handed to the mail composer.
     std::function<bool(mw_Document&)> mailPanelsAsJpeg;
+    // The panels saved as JPEG files through the export options dialog.
+    std::function<void(mw_Document&)> savePanelsAsJpeg;
     // The printing layer's default print settings.
     std::function<QVariantMap()> defaultPrintSettings;
     // Whether the card printing tip is still wanted (the "showCardPrintTip" preference).
@@ -75,6 +77,7 @@ void runMailMergeAssistant(mw_Document& document);
 void editMinimonthStyleSuite(mw_Document& document);
 void minimonthStyleEditorDidEnd(mw_Document& document, int returnCode, const QVariantMap& style);
 bool runSendViaEmailJPEG(mw_Document& document);
+void runSaveAsJPEG(mw_Document& document);
 
 // The file name of the e-mailed project: the layout name made one plain file name ("/", "\",
 // quotes, control characters replaced; leading and trailing dots and spaces dropped; "Untitled"

@@ -120,6 +120,7 @@ void mw_Document::registerCommands()
     add("runMailMergeAssistant:", mw_DocumentCommands::runMailMergeAssistant);
     add("runSendViaEmailJPEG:",
         [](mw_Document& document) { (void)mw_DocumentCommands::runSendViaEmailJPEG(document); });
+    add("runSaveAsJPEG:", mw_DocumentCommands::runSaveAsJPEG);
     add("runSendViaEmailDocument:",
         [](mw_Document& document) { (void)mw_DocumentCommands::runSendViaEmailDocument(document); });
     add("editMinimonthStyleSuite:", mw_DocumentCommands::editMinimonthStyleSuite);

@@ -81,13 +81,11 @@ bool mw_SiteGraphic::isSupportImageFile(const QString& path)
 std::shared_ptr<mw_Placement> mw_SiteGraphic::placementFittedToPicture(const QString& path)
 {
     std::shared_ptr<mw_Placement> placement = mw_Placement::defaultPlacementLarge();
-    const QVariantMap metadata = ns_ImageExt::metaDataOfImageFile(path);
-    const QVariant width = metadata.value(QLatin1StringView(ns_ImageExt::kPixelWidthKey));
-    const QVariant height = metadata.value(QLatin1StringView(ns_ImageExt::kPixelHeightKey));
-    if (!width.isValid() || !height.isValid())
+    const QSizeF size = ns_ImageExt::uprightPixelSize(ns_ImageExt::metaDataOfImageFile(path));
+    if (!size.isValid())
         return placement;
-    const double pixelWidth = width.toDouble();
-    const double pixelHeight = height.toDouble();
+    const double pixelWidth = size.width();
+    const double pixelHeight = size.height();
     if (pixelWidth <= 0 || pixelHeight <= 0) {
         CReportError::ReportError(__FILE__, __LINE__);
         return nullptr;

@@ -171,6 +171,10 @@ void mw_BasicShapeEditPanelController::configurePresentation()
     initOutlineThicknessPopup(defaultDefinitionsDictionary());
     if (mEditSite)
         selectOutlineThickness(mEditSite->outlineThickness());
+    // The configured thicknesses ("0.5") may be wider than those the window was first sized for.
+    if (mOutlineThicknessPopup)
+        mOutlineThicknessPopup->setMinimumWidth(mOutlineThicknessPopup->sizeHint().width());
+    mWindow->adjustSize();
 }
 
 void mw_BasicShapeEditPanelController::initOutlineThicknessPopup(const QVariantMap& definitions)

@@ -73,8 +73,8 @@ std::shared_ptr<col_Collection> mw_PhotoFrameEditor::graphicCollectionGraphics()
     };
     addInFront(registry.graphicsCollection());
     if (!isDesignerMode()) {
-        addInFront(registry.userPicturesCollection());
-        addInFront(registry.userIPhotoCollection());
+        if (auto pictures = registry.userPicturesCollection())
+            addInFront(pictures);
     }
     return root;
 }
@@ -117,6 +117,7 @@ bool mw_PhotoFrameEditor::activateInView(mw_WindowController* window)
     }
     mWindow = window;
     mControlPanel = new mw_PhotoFrameEditorWindowCtrl(this, window);
+    mControlPanel->setVisibleArea(window->scrollView()->viewport());
     mControlPanel->orderInWindowForRect(siteRectInWindow(), animationsEnabled());
     beginEditSession();
     frame->setIsEditing(true);

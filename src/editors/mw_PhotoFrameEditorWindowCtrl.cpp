@@ -141,7 +141,11 @@ mw_PhotoFrameEditorWindowCtrl::Pivot mw_PhotoFrameEditorWindowCtrl::windowPivotF
 
 QRectF mw_PhotoFrameEditorWindowCtrl::visibleFrame() const
 {
-    return parentWidget() ? QRectF(parentWidget()->rect()) : QRectF();
+    if (!parentWidget())
+        return {};
+    if (mVisibleArea)
+        return QRectF(QRect(mVisibleArea->mapTo(parentWidget(), QPoint(0, 0)), mVisibleArea->size()));
+    return QRectF(parentWidget()->rect());
 }
 
 // Ordering

@@ -13,7 +13,7 @@ class mw_PhotoFrameEditor;
 // The floating controls of the photo-frame editor: buttons that move the photo by steps, scale it,
 // rotate it coarsely and finely, and replace it. A frameless overlay of fixed size inside the document
 // window, standing below the edited site, above it when there is no room below, or on the bottom edge
-// of the window when neither fits. It zooms out of a small square next to the site when shown and
+// of the page's view when neither fits. It zooms out of a small square next to the site when shown and
 // shrinks back into one when it goes; while it zooms it draws a snapshot of itself stretched over its
 // frame, the real controls hidden. Coordinates are those of the document window (y downward).
 class mw_PhotoFrameEditorWindowCtrl : public QFrame
@@ -45,6 +45,9 @@ public:
     [[nodiscard]] static QRectF orderInFrameAtPoint(const QPointF& pivot, bool up);
     [[nodiscard]] static QRectF orderOutFrameAtPoint(const QPointF& pivot, bool up);
 
+    // The part of the window the controls keep to (the page's view, so never the toolbar or the
+    // rulers); the whole window when not set.
+    void setVisibleArea(QWidget* area) { mVisibleArea = area; }
     // Shows the controls next to the site's rectangle (window coordinates), zooming when `animated`.
     void orderInWindowForRect(const QRectF& site, bool animated);
     // Hides them, shrinking when `animated`; `done` runs once they are hidden.
@@ -80,6 +83,7 @@ private:
     void animate(const QRectF& from, const QRectF& to, std::function<void()> done);
 
     QPointer<mw_PhotoFrameEditor> mEditor;
+    QPointer<QWidget> mVisibleArea;
     Pivot mPivot;
     bool mReplacingPhoto = false;
     QPointer<QPropertyAnimation> mAnimation;

@@ -1,5 +1,6 @@
 #include "export/ui_JPEGPreviewOperator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QBuffer>
@@ -9,8 +10,7 @@
 #include <QSaveFile>
 #include <QSet>
 
-#include "document/mw_Document.h"
-#include "document/mw_DocumentCommands.h"
+#include "document/mw_Panel.h"
 #include "export/js_JPEGWriter.h"
 #include "foundation/CReportError.h"
 #include "foundation/SDocThumbPreferences.h"
@@ -41,19 +41,21 @@ bool writeAtomically(const QString& path, const QByteArray& data)
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
 }
 
-// One file name component: no folder separators or control characters, no leading dot.
-QString fileNameComponent(const QString& name)
+} // namespace
+
+QString ui_JPEGPreviewOperator::fileNameComponent(const QString& name)
 {
     QString safe;
-    for (const QChar c : name)
+    for (const QChar c : name) {
+        if (c == u'"' || c == u'\'' || c == u'`' || c == u',')
+            continue;
         safe.append(c == u'/' || c == u'\\' || c.category() == QChar::Other_Control ? QChar(u'_') : c);
+    }
     safe = safe.trimmed();
     while (safe.startsWith(u'.'))
         safe.remove(0, 1);
     return safe.left(120);
 }
-
-} // namespace
 
 QImage ui_JPEGPreviewOperator::renderPanel(const js_JPEGSettings& settings, dm_MWModel* model, uint32_t index)
 {
@@ -136,6 +138,31 @@ QString ui_JPEGPreviewOperator::localizedNameForPanelAtIndex(uint32_t index, dm_
     return format.contains(QLatin1String("%1")) ? format.arg(index + 1) : format;
 }
 
+js_JPEGSettings ui_JPEGPreviewOperator::settingsFittedToPanel(const js_JPEGSettings& settings,
+                                                              dm_MWModel* model, uint32_t index)
+{
+    const HORef<SPanel> panel = model ? model->GetPanel(index) : HORef<SPanel>();
+    if (!panel)
+        return settings;
+    const QSizeF size = mw_Panel(panel).placement().size();
+    if (!(size.width() > 0 && size.height() > 0 && settings.pixWidth > 0 && settings.pixHeight > 0))
+        return settings;
+    QSizeF box(settings.pixWidth, settings.pixHeight);
+    if ((size.width() < size.height()) != (box.width() < box.height()))
+        box.transpose();
+    const QSizeF fitted = size.scaled(box, Qt::KeepAspectRatio);
+    js_JPEGSettings result = settings;
+    result.pixWidth = float(std::max(1.0, std::round(fitted.width())));
+    result.pixHeight = float(std::max(1.0, std::round(fitted.height())));
+    return result;
+}
+
+js_JPEGSettings ui_JPEGPreviewOperator::settingsForPanel(const js_JPEGSettings& settings, dm_MWModel* model,
+                                                         uint32_t index) const
+{
+    return mFitsPanelProportions ? settingsFittedToPanel(settings, model, index) : settings;
+}
+
 QStringList ui_JPEGPreviewOperator::saveImageWithSettings(const js_JPEGSettings& settings, dm_MWModel* model,
                                                           const QUrl& file) const
 {
@@ -153,7 +180,8 @@ QStringList ui_JPEGPreviewOperator::saveFilesWithSettings(const js_JPEGSettings&
         return written;
     }
     const auto save = [&](uint32_t index, const QString& target) {
-        const QByteArray data = encode(settings, renderPanel(settings, model, index));
+        const js_JPEGSettings panelSettings = settingsForPanel(settings, model, index);
+        const QByteArray data = encode(panelSettings, renderPanel(panelSettings, model, index));
         if (data.isEmpty() || !writeAtomically(target, data)) {
             CReportError::ReportError(__FILE__, __LINE__);
             return;
@@ -210,7 +238,8 @@ QStringList ui_JPEGPreviewOperator::saveMailAttachmentsWithSettings(const js_JPE
         if (name.isEmpty() || used.contains(name))
             name = (name.isEmpty() ? QStringLiteral("Panel") : name) + u' ' + QString::number(index + 1);
         used.insert(name);
-        const QString path = createMailAttachmentFile(settings, index, model, name);
+        const QString path =
+            createMailAttachmentFile(settingsForPanel(settings, model, index), index, model, name);
         if (path.isEmpty())
             break;
         attachments.append(path);
@@ -223,19 +252,4 @@ QStringList ui_JPEGPreviewOperator::saveMailAttachmentsWithSettings(const js_JPE
     sendmail::sendMail(attachments,
                        mMailProgram.isEmpty() ? QLatin1String(pf::MailComposer::kProgram) : mMailProgram);
     return attachments;
-}
-
-void ui_JPEGPreviewOperator::installDocumentService()
-{
-    mw_DocumentCommands::services().mailPanelsAsJpeg = [](mw_Document& document) {
-        const mw_DocumentCommands::Services& services = mw_DocumentCommands::services();
-        bool mailed = false;
-        ui_JPEGPreviewOperator exporter;
-        exporter.setMailer([&](const QStringList& attachments) {
-            mailed = !attachments.isEmpty() && services.mailFiles && services.mailFiles(attachments);
-            return mailed;
-        });
-        exporter.saveImageWithSettings(js_JPEGSettings::settings(), document.mwModel(), QUrl());
-        return mailed;
-    };
 }

@@ -37,6 +37,10 @@ public:
     // JPEG data with the settings' quality, progression and resolution; empty on failure.
     [[nodiscard]] static QByteArray encode(const js_JPEGSettings& settings, QImage image);
 
+    // A name as one file name component: no folder separators, control characters or leading dots, and
+    // no quotes or commas, which would break the attachment list handed to the mail program.
+    [[nodiscard]] static QString fileNameComponent(const QString& name);
+
     // The panel's name from the "PanelNames" table with its 1-based number; "" (reported) without one.
     [[nodiscard]] static QString localizedNameForPanelAtIndex(uint32_t index, dm_MWModel* model);
 
@@ -46,9 +50,14 @@ public:
     using Mailer = std::function<bool(const QStringList& attachments)>;
     void setMailer(Mailer mailer) { mMailer = std::move(mailer); }
 
-    // Makes the export the one the document's "mail as JPEG" command uses: every panel at the
-    // default settings, handed to the document commands' mail service.
-    static void installDocumentService();
+    // The settings' width and height taken as a box turned to the panel's orientation and trimmed to
+    // the panel's proportions: 800 x 600 for a portrait card of 5 x 7 inches is 571 x 800. The settings
+    // as they are when the panel has no size.
+    [[nodiscard]] static js_JPEGSettings settingsFittedToPanel(const js_JPEGSettings& settings,
+                                                               dm_MWModel* model, uint32_t index);
+    // With this on, each panel is written in its own proportions (settingsFittedToPanel) instead of
+    // centred on the background in the settings' size.
+    void setFitsPanelProportions(bool fits) { mFitsPanelProportions = fits; }
 
 private:
     QStringList saveFilesWithSettings(const js_JPEGSettings& settings, dm_MWModel* model,
@@ -57,6 +66,10 @@ private:
     static QString createMailAttachmentFile(const js_JPEGSettings& settings, uint32_t index,
                                             dm_MWModel* model, const QString& name);
 
+    [[nodiscard]] js_JPEGSettings settingsForPanel(const js_JPEGSettings& settings, dm_MWModel* model,
+                                                   uint32_t index) const;
+
     QString mMailProgram;
     Mailer mMailer;
+    bool mFitsPanelProportions = false;
 };

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "foundation/cf_Failure.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ cf_AutoRef<QByteArray> cf_Data::GetContentOfFile(const QUrl& url)
     return CF_GUARDED(cf_AutoRef<QByteArray>(), [&] {
         CF_FAIL_IF(!url.isLocalFile());
         QFile file(url.toLocalFile());
-        CF_FAIL_IF(!file.open(QIODevice::ReadOnly));
+        CF_FAIL_IF(!pf::RegularFile::open(file));
         QByteArray contents = file.readAll();
         CF_FAIL_IF(file.error() != QFileDevice::NoError);
         if (contents.isNull())

@@ -21,7 +21,7 @@ const col_SupportedGraphicFormats::FormatEntry col_SupportedGraphicFormats::sFor
     {pf::TypeIdentifiers::kPICT, 244, kRasterMask},
     {pf::TypeIdentifiers::kTIFF, 241, kRasterMask},
     {pf::TypeIdentifiers::kPDF, 245, kRasterMask},
-    // The embedded-graphic cache keeps reduced pictures as JPEG 2000 (under ".jpg"): placed as JPEG.
+    // JPEG 2000 files and codestreams, and the embedded-graphic cache's reduced pictures: placed as JPEG.
     {pf::TypeIdentifiers::kJPEG2000, 242, kRasterMask},
 };
 

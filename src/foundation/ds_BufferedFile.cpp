@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "foundation/CReportError.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -25,11 +26,15 @@ ds_BufferedFile::ds_BufferedFile(const QString& path, quint32 pageSize)
 void ds_BufferedFile::Open(const QString& path, quint32 pageSize, int failureLine)
 {
     mFile.setFileName(path);
-    // The page is the only buffer; opening for update must never create the file.
-    if (path.isEmpty() ||
-        !mFile.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
+    // The page is the only buffer; opening for update must never create the file. Only regular files:
+    // reading a FIFO or a device would block or never end.
+    if (path.isEmpty() || !pf::RegularFile::problem(path).isEmpty()) {
+        CReportError::ReportError(__FILE__, failureLine);
+        throw OpenFailure("cannot open " + path.toStdString());
+    }
+    if (!mFile.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
         mReadOnly = true;
-        if (path.isEmpty() || !mFile.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        if (!pf::RegularFile::open(mFile)) {
             CReportError::ReportError(__FILE__, failureLine);
             throw OpenFailure("cannot open " + path.toStdString());
         }

@@ -3,11 +3,40 @@
 #include <cmath>
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 
 #include "foundation/cf_Failure.h"
+#include "platform/RegularFile.h"
+
+namespace {
+
+// The EXIF number of the turn a reader reports.
+int ExifOrientation(QImageIOHandler::Transformations turn)
+{
+    switch (turn) {
+    case QImageIOHandler::TransformationMirror:
+        return 2;
+    case QImageIOHandler::TransformationRotate180:
+        return 3;
+    case QImageIOHandler::TransformationFlip:
+        return 4;
+    case QImageIOHandler::TransformationFlipAndRotate90:
+        return 5;
+    case QImageIOHandler::TransformationRotate90:
+        return 6;
+    case QImageIOHandler::TransformationMirrorAndRotate90:
+        return 7;
+    case QImageIOHandler::TransformationRotate270:
+        return 8;
+    default:
+        return 1;
+    }
+}
+
+} // namespace
 
 namespace ns_ImageExt {
 
@@ -57,17 +86,32 @@ QVariantMap metaDataOfImageFile(const QString& path)
 {
     return CF_GUARDED(QVariantMap(), [&] {
         CF_FAIL_IF(path.isEmpty());
-        QImageReader reader(path);
+        QFile file(path);
+        CF_FAIL_IF(!pf::RegularFile::open(file));
+        QImageReader reader(&file);
         reader.setDecideFormatFromContent(true);
         CF_FAIL_IF(!reader.canRead());
         const QSize size = reader.size();
         QVariantMap properties;
         properties.insert(QString::fromLatin1(kPixelWidthKey), size.width());
         properties.insert(QString::fromLatin1(kPixelHeightKey), size.height());
+        if (const int orientation = ExifOrientation(reader.transformation()); orientation > 1)
+            properties.insert(QString::fromLatin1(kOrientationKey), orientation);
         for (const QString& key : reader.textKeys())
             properties.insert(key, reader.text(key));
         return properties;
     });
+}
+
+QSizeF uprightPixelSize(const QVariantMap& properties)
+{
+    const QVariant width = properties.value(QString::fromLatin1(kPixelWidthKey));
+    const QVariant height = properties.value(QString::fromLatin1(kPixelHeightKey));
+    if (!width.isValid() || !height.isValid())
+        return {};
+    const QSizeF stored(width.toDouble(), height.toDouble());
+    // Orientations 5 to 8 turn the picture a quarter.
+    return properties.value(QString::fromLatin1(kOrientationKey)).toInt() >= 5 ? stored.transposed() : stored;
 }
 
 QImage imageFromCGImageRef(const QImage& image)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSizeF>
 #include <QString>
 #include <QVariantMap>
 
@@ -19,6 +20,8 @@ enum class ColorModel
 
 inline constexpr const char* kPixelWidthKey = "PixelWidth";
 inline constexpr const char* kPixelHeightKey = "PixelHeight";
+// The EXIF orientation, 1 (upright) to 8; present when the file says how its pixels are turned.
+inline constexpr const char* kOrientationKey = "Orientation";
 
 cf_AutoRef<QImage> convertToCGImage(const QImage& image);
 // The image drawn over a cleared bitmap of its size in the colour model.
@@ -26,9 +29,11 @@ cf_AutoRef<QImage> convertToCGImageWithColorSpace(const QImage& image, ColorMode
 // factor: 0 (smallest) to 1 (best).
 QByteArray JPEGRepresentationUsingCompression(const QImage& image, float factor);
 QImage bitmapImageRep(const QImage& image);
-// "PixelWidth", "PixelHeight" and the text entries of the first image in the file; empty (reported)
-// for an empty path or an unreadable file.
+// "PixelWidth", "PixelHeight" (as stored), "Orientation" and the text entries of the first image in
+// the file; empty (reported) for an empty path or an unreadable file.
 QVariantMap metaDataOfImageFile(const QString& path);
+// The size the picture shows at, its orientation applied; invalid when the properties lack a size.
+QSizeF uprightPixelSize(const QVariantMap& properties);
 QImage imageFromCGImageRef(const QImage& image);
 
 } // namespace ns_ImageExt

@@ -5,10 +5,11 @@
 #include <utility>
 
 #include <QCoreApplication>
-#include <QFile>
 
 #include "foundation/CReportError.h"
+#include "merge/mrg_SourceLimits.h"
 #include "merge/mrg_TextDecoding.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -29,6 +30,11 @@ bool isBlank(QChar c)
 QString failure(const char* message, int line)
 {
     CReportError::ReportError(__FILE__, line);
+    return QCoreApplication::translate("MergeWizard", message);
+}
+
+QString uiText(const char* message)
+{
     return QCoreApplication::translate("MergeWizard", message);
 }
 
@@ -67,26 +73,52 @@ mrg_DelimitedTextReader::Result mrg_DelimitedTextReader::parseText(const QString
     bool quoted = false;    // inside quotes
     bool wasQuoted = false; // the field had quotes: keep its inner blanks
     qsizetype trailing = 0; // blanks after the last quoted or kept character
+    qsizetype rowLength = 0;
+    qsizetype values = 0;
+    bool cutRow = false;    // the rest of the row is left out
+    bool cutFields = false; // some row had more values than are kept
+    bool cutRecords = false;
 
     const auto endPiece = [&] {
         if (!wasQuoted)
             field = field.trimmed();
         else
             field.chop(trailing);
-        row.append(field);
+        if (row.size() < mrg_SourceLimits::kMaxFields)
+            row.append(field);
+        else
+            cutFields = true;
         field.clear();
         wasQuoted = false;
         trailing = 0;
     };
     const auto endRow = [&] {
         endPiece();
+        values += row.size();
         // A fresh list: clear() on a shared list would allocate the capacity of the longest row again
         // for every row after it.
         result.rows.append(std::exchange(row, QStringList()));
+        rowLength = 0;
+        cutRow = false;
+        cutRecords =
+            result.rows.size() >= mrg_SourceLimits::kMaxRecords || values >= mrg_SourceLimits::kMaxValues;
     };
 
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    qsizetype i = 0;
+    for (; i < text.size() && !cutRecords; ++i) {
         const QChar c = text.at(i);
+        if (++rowLength > mrg_SourceLimits::kMaxLineLength && !cutRow) {
+            cutRow = true;
+            result.cuts.append(uiText("Row %1 is longer than %2 characters; the rest of it was left out.")
+                                   .arg(result.rows.size() + 1)
+                                   .arg(mrg_SourceLimits::kMaxLineLength));
+        }
+        // Past the limit only the row's end is looked for.
+        if (cutRow && (quoted || !isLineBreak(c))) {
+            if (c == kQuote)
+                quoted = !quoted;
+            continue;
+        }
         if (quoted) {
             if (c != kQuote)
                 field.append(c);
@@ -110,13 +142,21 @@ mrg_DelimitedTextReader::Result mrg_DelimitedTextReader::parseText(const QString
             trailing = isBlank(c) ? trailing + 1 : 0;
         }
     }
-    if (quoted) {
+    if (quoted && !cutRecords) {
         result.rows.clear();
         result.error = failure(QT_TRANSLATE_NOOP("MergeWizard", "A quoted field is not closed."), __LINE__);
         return result;
     }
-    // The text after the last line break is one more line, empty or not.
-    endRow();
+    if (cutRecords) {
+        if (i < text.size())
+            result.cuts.append(uiText("Only the first %1 rows were read.").arg(result.rows.size()));
+    } else {
+        // The text after the last line break is one more line, empty or not.
+        endRow();
+    }
+    if (cutFields)
+        result.cuts.append(uiText("Rows with more than %1 values were cut after the %1th.")
+                               .arg(mrg_SourceLimits::kMaxFields));
 
     int most = 0;
     int least = std::numeric_limits<int>::max();
@@ -142,11 +182,16 @@ mrg_DelimitedTextReader::Result mrg_DelimitedTextReader::parseBytes(const QByteA
 
 mrg_DelimitedTextReader::Result mrg_DelimitedTextReader::parseFile(const QString& path)
 {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+    const pf::RegularFile::Contents contents = pf::RegularFile::read(path, mrg_SourceLimits::kMaxFileBytes);
+    if (!contents.ok()) {
         Result result;
-        result.error = failure(QT_TRANSLATE_NOOP("MergeWizard", "The file cannot be read."), __LINE__);
+        result.error = failure(QT_TRANSLATE_NOOP("MergeWizard", "The file cannot be read."), __LINE__) +
+                       u' ' + contents.error;
         return result;
     }
-    return parseBytes(file.readAll());
+    Result result = parseBytes(contents.cut ? mrg_TextDecoding::wholeLines(contents.bytes) : contents.bytes);
+    if (contents.cut && result.ok())
+        result.cuts.prepend(uiText("Only the first %1 MB of the file were read.")
+                                .arg(mrg_SourceLimits::kMaxFileBytes / (1024 * 1024)));
+    return result;
 }

@@ -20,10 +20,12 @@ public:
         int minFieldCount = 0;
         // Why nothing was read (the file is missing, not text, or a quote is never closed).
         QString error;
+        // What was left out at the limits of mrg_SourceLimits, for the person.
+        QStringList cuts;
         [[nodiscard]] bool ok() const { return error.isEmpty(); }
     };
 
-    // Reads a whole file; a failure is reported and leaves no rows.
+    // Reads a whole file, regular files only; a failure is reported and leaves no rows.
     [[nodiscard]] static Result parseFile(const QString& path);
     [[nodiscard]] static Result parseBytes(const QByteArray& bytes);
     [[nodiscard]] static Result parseText(const QString& text);

@@ -111,5 +111,8 @@ mrg_MergeRecords::Result mrg_MergeRecords::fromTextFile(const QString& path, boo
         result.error = parsed.error;
         return result;
     }
-    return fromRows(parsed.rows, parsed.maxFieldCount, useFirstRecordAsFields);
+    Result result = fromRows(parsed.rows, parsed.maxFieldCount, useFirstRecordAsFields);
+    if (result.ok())
+        result.cuts = parsed.cuts;
+    return result;
 }

@@ -22,6 +22,8 @@ public:
         QVariantList records;
         // Why nothing is merged; empty on success.
         QString error;
+        // What was left out of a large source; what was read is merged.
+        QStringList cuts;
         [[nodiscard]] bool ok() const { return error.isEmpty(); }
     };
 

@@ -17,7 +17,6 @@
 #include <QRadioButton>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QStandardPaths>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -28,6 +27,7 @@
 #include "merge/mrg_MergeRecords.h"
 #include "platform/HelpManager.h"
 #include "platform/UserDefaults.h"
+#include "platform/ui/FileDialogFolders.h"
 
 namespace {
 
@@ -362,7 +362,9 @@ void mrg_MergeWizard::updateMergeFieldsAndRecordsFromFile()
 {
     const mrg_MergeRecords::Result result =
         mrg_MergeRecords::fromTextFile(mSettings->filePath(), mSettings->useFirstRecordAsFields());
-    mProblem = mSettings->filePath().isEmpty() ? QString() : result.error;
+    mProblem = mSettings->filePath().isEmpty() ? QString()
+               : result.ok()                   ? result.cuts.join(u'\n')
+                                               : result.error;
     const QSignalBlocker blocker(mSettings.get());
     mSettings->setMergeFields(result.fields);
     mSettings->setMergeRecords(result.records);
@@ -520,21 +522,25 @@ void mrg_MergeWizard::onChooseFile()
 {
     QString folder = QFileInfo(mSettings->filePath()).absolutePath();
     if (mSettings->filePath().isEmpty() || !QFileInfo(folder).isDir())
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        folder = pf::FileDialogFolders::folder(pf::FileDialogFolders::Kind::Documents);
     const QString path =
         QFileDialog::getOpenFileName(this, tr("Choose Data Source"), folder, tr("Data files (*.csv *.txt)"));
-    if (!path.isEmpty())
+    if (!path.isEmpty()) {
+        pf::FileDialogFolders::remember(pf::FileDialogFolders::Kind::Documents, path);
         mSettings->setFilePath(path);
+    }
 }
 
 void mrg_MergeWizard::onChooseAddressBookFiles()
 {
     const QStringList paths =
         QFileDialog::getOpenFileNames(this, tr("Choose Address Book Files"),
-                                      QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+                                      pf::FileDialogFolders::folder(pf::FileDialogFolders::Kind::Documents),
                                       tr("vCard files (*.vcf *.vcard)"));
-    if (!paths.isEmpty())
+    if (!paths.isEmpty()) {
+        pf::FileDialogFolders::remember(pf::FileDialogFolders::Kind::Documents, paths.front());
         setAddressBookFiles(paths);
+    }
 }
 
 void mrg_MergeWizard::onFirstRecord()

@@ -69,6 +69,26 @@ bool decode(const QByteArray& bytes, QString* text)
     return true;
 }
 
+QByteArray wholeLines(const QByteArray& bytes)
+{
+    // The line feed in the encoding a byte order mark names, and the size of its code unit.
+    QByteArray lineFeed("\n");
+    if (bytes.startsWith(QByteArray("\xFF\xFE\0\0", 4)))
+        lineFeed = QByteArray("\n\0\0\0", 4);
+    else if (bytes.startsWith(QByteArray("\0\0\xFE\xFF", 4)))
+        lineFeed = QByteArray("\0\0\0\n", 4);
+    else if (bytes.startsWith("\xFF\xFE"))
+        lineFeed = QByteArray("\n\0", 2);
+    else if (bytes.startsWith("\xFE\xFF"))
+        lineFeed = QByteArray("\0\n", 2);
+    const qsizetype unit = lineFeed.size();
+    for (qsizetype at = bytes.lastIndexOf(lineFeed); at >= 0;
+         at = at > 0 ? bytes.lastIndexOf(lineFeed, at - 1) : -1)
+        if (at % unit == 0)
+            return bytes.left(at + unit);
+    return {};
+}
+
 QString fromCharset(const QByteArray& bytes, const QString& charset)
 {
     const QString name = charset.trimmed().toLower();

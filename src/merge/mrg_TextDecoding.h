@@ -14,6 +14,10 @@ namespace mrg_TextDecoding {
 // Windows-1252 to text; the five bytes the code page leaves undefined keep their C1 code points.
 [[nodiscard]] QString fromWindows1252(const QByteArray& bytes);
 
+// The bytes up to the end of their last whole line, for a file read only in part: in the encoding
+// the byte-order mark names, else as bytes of an ASCII superset. Empty without a line feed.
+[[nodiscard]] QByteArray wholeLines(const QByteArray& bytes);
+
 // Bytes in a named character set (a vCard's CHARSET); unknown names read as UTF-8 when valid, else
 // as Windows-1252.
 [[nodiscard]] QString fromCharset(const QByteArray& bytes, const QString& charset);

@@ -1,10 +1,11 @@
 #include "merge/mrg_VCardReader.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 #include "foundation/CReportError.h"
+#include "merge/mrg_SourceLimits.h"
 #include "merge/mrg_TextDecoding.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -13,28 +14,47 @@ QString tr(const char* text)
     return QCoreApplication::translate("MergeWizard", text);
 }
 
-// Content lines with their first physical line number; folding undone (a line that starts with a
-// space or tab continues the previous one).
-struct Line
+// Problems listed one by one; those past it are counted.
+constexpr qsizetype kMaxProblems = 100;
+
+// The physical lines of a text, taken one at a time with one line of look-ahead; lines end at a line
+// feed, a carriage return or both. Views into the text, which outlives them.
+class PhysicalLines
 {
-    int number;
-    QString text;
+public:
+    explicit PhysicalLines(const QString& text) : mText(text) {}
+
+    [[nodiscard]] bool hasNext() const { return mNext <= mText.size(); }
+    [[nodiscard]] QStringView peek() const { return QStringView(mText).mid(mNext, endOf(mNext) - mNext); }
+    QStringView take()
+    {
+        const qsizetype end = endOf(mNext);
+        const QStringView line = QStringView(mText).mid(mNext, end - mNext);
+        const bool crlf = end + 1 < mText.size() && mText.at(end) == u'\r' && mText.at(end + 1) == u'\n';
+        mNext = end + (crlf ? 2 : 1);
+        ++mNumber;
+        return line;
+    }
+    // The 1-based number of the line taken last.
+    [[nodiscard]] int number() const { return mNumber; }
+
+private:
+    [[nodiscard]] qsizetype endOf(qsizetype from) const
+    {
+        qsizetype end = from;
+        while (end < mText.size() && mText.at(end) != u'\n' && mText.at(end) != u'\r')
+            ++end;
+        return end;
+    }
+
+    const QString& mText;
+    qsizetype mNext = 0;
+    int mNumber = 0;
 };
 
-QList<Line> physicalLines(const QString& text)
+bool isContinuation(QStringView line)
 {
-    QList<Line> lines;
-    int number = 1;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && text.at(i) != u'\n' && text.at(i) != u'\r')
-            continue;
-        lines.append({number++, text.mid(start, i - start)});
-        if (i + 1 < text.size() && text.at(i) == u'\r' && text.at(i + 1) == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    return lines;
+    return !line.isEmpty() && (line.front() == u' ' || line.front() == u'\t');
 }
 
 bool isQuotedPrintable(const mrg_VCardProperty& property)
@@ -229,27 +249,46 @@ mrg_VCardReader::Result mrg_VCardReader::read(const QByteArray& bytes)
         return result;
     }
 
-    const QList<Line> lines = physicalLines(text);
+    PhysicalLines lines(text);
+    qsizetype problemsLeftOut = 0;
     const auto problem = [&](int line, const char* message) {
-        result.problems.append(tr("Line %1: %2").arg(line).arg(tr(message)));
+        if (result.problems.size() < kMaxProblems)
+            result.problems.append(tr("Line %1: %2").arg(line).arg(tr(message)));
+        else
+            ++problemsLeftOut;
+    };
+    const auto tooLong = [&](const QString& text, int number) {
+        if (text.size() <= mrg_SourceLimits::kMaxLineLength)
+            return false;
+        problem(number, QT_TRANSLATE_NOOP("MergeWizard", "the line is too long; it was left out."));
+        return true;
     };
 
     bool inCard = false;
     int cardLine = 0;
     mrg_VCard card;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const int number = lines.at(i).number;
-        QString line = lines.at(i).text;
+    qsizetype properties = 0;
+    const auto full = [&] {
+        return result.cards.size() >= mrg_SourceLimits::kMaxRecords ||
+               properties >= mrg_SourceLimits::kMaxValues;
+    };
+    while (lines.hasNext() && !full()) {
+        QString line = lines.take().toString();
+        const int number = lines.number();
         if (line.trimmed().isEmpty())
             continue;
-        if (line.front() == u' ' || line.front() == u'\t') {
+        if (isContinuation(line)) {
             problem(number, QT_TRANSLATE_NOOP("MergeWizard", "a continued line follows no property."));
             continue;
         }
-        // Folded continuations.
-        while (i + 1 < lines.size() && !lines.at(i + 1).text.isEmpty() &&
-               (lines.at(i + 1).text.front() == u' ' || lines.at(i + 1).text.front() == u'\t'))
-            line += lines.at(++i).text.mid(1);
+        // Folded continuations; past the length limit they are only passed over.
+        while (lines.hasNext() && isContinuation(lines.peek())) {
+            const QStringView next = lines.take();
+            if (line.size() <= mrg_SourceLimits::kMaxLineLength)
+                line += next.mid(1);
+        }
+        if (tooLong(line, number))
+            continue;
 
         mrg_VCardProperty property;
         QString value;
@@ -259,13 +298,16 @@ mrg_VCardReader::Result mrg_VCardReader::read(const QByteArray& bytes)
         }
         if (isQuotedPrintable(property)) {
             // A soft line break ends a line with "=" and goes on at the next one, indented or not.
-            while (value.endsWith(u'=') && i + 1 < lines.size()) {
+            while (value.endsWith(u'=') && lines.hasNext() &&
+                   value.size() <= mrg_SourceLimits::kMaxLineLength) {
                 value.chop(1);
-                QString next = lines.at(++i).text;
-                if (!next.isEmpty() && (next.front() == u' ' || next.front() == u'\t'))
+                QStringView next = lines.take();
+                if (isContinuation(next))
                     next = next.mid(1);
                 value += next;
             }
+            if (tooLong(value, number))
+                continue;
             const QString charset = property.parameters.value(QStringLiteral("CHARSET"));
             value = mrg_TextDecoding::fromCharset(decodeQuotedPrintable(value), charset);
             // Raw line breaks in a decoded value stand for escaped ones.
@@ -300,11 +342,17 @@ mrg_VCardReader::Result mrg_VCardReader::read(const QByteArray& bytes)
             continue;
         }
         card.properties.append(property);
+        ++properties;
     }
-    if (inCard) {
+    if (full()) {
+        if (lines.hasNext())
+            result.problems.append(tr("Only the first %1 cards were read.").arg(result.cards.size()));
+    } else if (inCard) {
         problem(cardLine, QT_TRANSLATE_NOOP("MergeWizard", "a card has no end."));
         result.cards.append(card);
     }
+    if (problemsLeftOut > 0)
+        result.problems.append(tr("%1 more lines could not be read.").arg(problemsLeftOut));
     if (!result.problems.isEmpty())
         CReportError::ReportError(__FILE__, __LINE__);
     return result;
@@ -312,12 +360,17 @@ mrg_VCardReader::Result mrg_VCardReader::read(const QByteArray& bytes)
 
 mrg_VCardReader::Result mrg_VCardReader::readFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const pf::RegularFile::Contents contents = pf::RegularFile::read(path, mrg_SourceLimits::kMaxFileBytes);
+    if (!contents.ok()) {
         CReportError::ReportError(__FILE__, __LINE__);
         Result result;
-        result.problems.append(tr("%1 cannot be read.").arg(path));
+        result.problems.append(tr("%1 cannot be read. %2").arg(path, contents.error));
         return result;
     }
-    return read(file.readAll());
+    if (!contents.cut)
+        return read(contents.bytes);
+    Result result = read(mrg_TextDecoding::wholeLines(contents.bytes));
+    result.problems.prepend(tr("Only the first %1 MB of the file were read.")
+                                .arg(mrg_SourceLimits::kMaxFileBytes / (1024 * 1024)));
+    return result;
 }

@@ -61,10 +61,13 @@ void SSitePhotoFrame::DrawFrame(const Mapping& mapping, uint16_t drawFlags)
     SSite::Draw(mapping, drawFlags, nullptr);
 }
 
-void SSitePhotoFrame::DrawPhoto(const Mapping& mapping, uint16_t)
+void SSitePhotoFrame::DrawPhoto(const Mapping& mapping, uint16_t drawFlags)
 {
     CF_GUARDED_VOID([&] {
         CF_FAIL_IF(mPhotoPath.isNull());
+        // The empty-photo picture asks for a photo on screen; printed pages and pictures leave it out.
+        if (mPhotoPath.isEmpty() && (drawFlags & kNoEmptyFrame))
+            return;
         GContext* context = d_Quartz::theContext;
         CF_FAIL_IF(!context);
         Placement frame = GetSiteStruct().placement;

@@ -229,7 +229,9 @@ HORef<SSite> SXMLSiteParser::ParsePhotoFrameSite(int status, const Placement& pl
         CF_FAIL_IF(!frame);
         if (formatVersion > kHalfUnitVersion) {
             ParseGraphicElements(*site);
-            frame->SetPhotoPath(mDocParser->TakeText(xml_Key::kPhotoPathTag));
+            // A frame without a photo shows the empty-photo picture: its path is empty, not none.
+            const QString photoPath = mDocParser->TakeText(xml_Key::kPhotoPathTag);
+            frame->SetPhotoPath(photoPath.isNull() ? QStringLiteral("") : photoPath);
             frame->SetPhotoOriginalPath(mDocParser->TakeText(xml_Key::kPhotoOriginalPathTag));
             frame->SetPhotoUUID(mDocParser->TakeText(xml_Key::kPhotoUUIDTag));
             frame->SetPhotoCRC(uint32_t(mDocParser->TakeInt(xml_Key::kPhotoCrcTag)));

@@ -131,8 +131,9 @@ QVariantMap col_ResourceRegistry::cacheResourceForGraphicFile(const QString& pat
         const QUrl copy = cf_FileManager::Instance().GetTempFilePath(uuid.toUtf8().constData(),
                                                                      extension.toUtf8().constData());
         CF_FAIL_IF(copy.isEmpty());
-        CF_FAIL_IF(!downsampleGraphicFileIfNeeded(path, copy.toLocalFile()));
-        const QVariantMap info = resourceInfoForPath(copy.toLocalFile(), path, uuid, crc);
+        const QString written = downsampleGraphicFileIfNeeded(path, copy.toLocalFile());
+        CF_FAIL_IF(written.isEmpty());
+        const QVariantMap info = resourceInfoForPath(written, path, uuid, crc);
         CF_FAIL_IF(info.isEmpty());
         cacheResource(key, info);
         return info;
@@ -144,8 +145,9 @@ QVariantMap col_ResourceRegistry::cacheResourceForImage(const QImage& image)
     return CF_GUARDED(QVariantMap(), [&] {
         CF_FAIL_IF(image.isNull());
         const QString uuid = *cf_UUID::CreateUUIDString();
-        const QString name = uuid + QStringLiteral(".jpg");
-        const QUrl copy = cf_FileManager::Instance().GetTempFilePath(uuid.toUtf8().constData(), "jpg");
+        const QString name = uuid + QLatin1Char('.') + QLatin1StringView(kReducedCopyExtension);
+        const QUrl copy =
+            cf_FileManager::Instance().GetTempFilePath(uuid.toUtf8().constData(), kReducedCopyExtension);
         CF_FAIL_IF(copy.isEmpty());
         CF_FAIL_IF(!downsampleImageIfNeeded(image, copy.toLocalFile()));
         const int crc = cf_crc2CPP::computeCrc2WithCopy(copy.toLocalFile());
@@ -261,20 +263,27 @@ bool col_ResourceRegistry::shouldDownsampleGraphicFile(const QString& path)
     });
 }
 
-bool col_ResourceRegistry::downsampleGraphicFileIfNeeded(const QString& source, const QString& destination)
+QString col_ResourceRegistry::downsampleGraphicFileIfNeeded(const QString& source, const QString& destination)
 {
-    return CF_GUARDED(false, [&] {
+    return CF_GUARDED(QString(), [&] {
         CF_FAIL_IF(source.isEmpty() || destination.isEmpty());
         if (shouldDownsampleGraphicFile(source)) {
             const QImage image = cf_Image::CreateImage(QUrl::fromLocalFile(source));
             CF_FAIL_IF(image.isNull());
-            // The copy keeps the source's extension whatever its format.
-            if (PixelArea(image.size()) >= kDownsampleArea)
-                return WriteJpeg2000(Downsampled(image), destination);
+            if (PixelArea(image.size()) >= kDownsampleArea) {
+                // Named for what it holds: readers that go by the name must not take it for the source's
+                // format.
+                const QFileInfo named(destination);
+                const QString reduced = named.dir().filePath(named.completeBaseName() + QLatin1Char('.') +
+                                                             QLatin1StringView(kReducedCopyExtension));
+                CF_FAIL_IF(!WriteJpeg2000(Downsampled(image), reduced));
+                return reduced;
+            }
         }
         if (QFileInfo(source).absoluteFilePath() == QFileInfo(destination).absoluteFilePath())
-            return true;
-        return QFile::copy(source, destination);
+            return destination;
+        CF_FAIL_IF(!QFile::copy(source, destination));
+        return destination;
     });
 }
 

@@ -39,6 +39,8 @@ public:
     static constexpr qint64 kDownsampleArea = 4194304;
     static constexpr int kDownsampledSide = 2048;
     static constexpr float kDownsampledQuality = 0.8f;
+    // The extension of the JPEG 2000 copies: reduced files and images taken from memory.
+    static constexpr char kReducedCopyExtension[] = "jp2";
     // A file whose image size cannot be read is tried as an image from this size on.
     static constexpr qint64 kUnreadableSizeThreshold = 2097152;
     static constexpr qint64 kUnreadableSizeLimit = qint64(1) << 32;
@@ -96,7 +98,9 @@ private:
     // The document's resource part, parsed once while the file stays as it is; null when it cannot
     // be read. Called with the lock held.
     std::shared_ptr<xml_Document> ResourcePartOf(const QUrl& document);
-    bool downsampleGraphicFileIfNeeded(const QString& source, const QString& destination);
+    // The path written: the destination, or beside it under kReducedCopyExtension for a reduced copy;
+    // empty on failure.
+    QString downsampleGraphicFileIfNeeded(const QString& source, const QString& destination);
     static bool downsampleImageIfNeeded(const QImage& image, const QString& destination);
     void cacheResource(const QByteArray& contentKey, const QVariantMap& info);
     QVariantMap cachedResourceInfo(const QByteArray& contentKey);

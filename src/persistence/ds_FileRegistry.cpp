@@ -1,5 +1,7 @@
 #include "persistence/ds_FileRegistry.h"
 
+#include <limits>
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QFile>
@@ -11,9 +13,13 @@
 #include "foundation/cf_UniformTypeId.h"
 #include "foundation/ds_BufferedFile.h"
 #include "foundation/ds_InStream.h"
+#include "model/SPanel.h"
 #include "model/dm_MWModel.h"
+#include "model/dm_MWModelGreeting.h"
+#include "model/dm_MWModelPhotoCard.h"
 #include "model/SDapResourceModelData.h"
 #include "model/dm_MWModelRegistry.h"
+#include "persistence/SXMLPanelParser.h"
 #include "persistence/SXMLReadStatus.h"
 #include "persistence/SXMLResourceDocFormatter.h"
 #include "persistence/corvane/cxd_Conversion.h"
@@ -24,6 +30,7 @@
 #include "persistence/xml_DOMImpl.h"
 #include "persistence/xml_Document.h"
 #include "persistence/xml_Key.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -35,6 +42,28 @@ QString resolvedTarget(const QUrl& target)
         return info.canonicalFilePath();
     const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
     return folder.isEmpty() ? QString() : folder + u'/' + info.fileName();
+}
+
+// Whether the head of a file can begin a document: XML (after a byte-order mark, blanks and the NULs of
+// UTF-16 text, a "<") or the legacy container's magic number, stored little-endian.
+bool MayBeginDocument(QByteArrayView head)
+{
+    if (head.size() >= 2 && quint8(head[0]) == (SDapResParser::kMagic & 0xFF) &&
+        quint8(head[1]) == (SDapResParser::kMagic >> 8))
+        return true;
+    for (const QByteArrayView mark :
+         {QByteArrayView("\xEF\xBB\xBF"), QByteArrayView("\xFF\xFE"), QByteArrayView("\xFE\xFF")})
+        if (head.startsWith(mark)) {
+            head = head.sliced(mark.size());
+            break;
+        }
+    for (const char c : head) {
+        if (c == '<')
+            return true;
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\0')
+            return false;
+    }
+    return false;
 }
 
 // A reason for a failed save that the file system did not give.
@@ -53,12 +82,36 @@ ds_FileRegistry& ds_FileRegistry::Instance()
 
 ds_FileRegistry::~ds_FileRegistry() = default;
 
+QString ds_FileRegistry::Refusal(const QUrl& url) const
+{
+    const auto text = [](const char* message) {
+        return QCoreApplication::translate("ds_FileRegistry", message);
+    };
+    if (!url.isLocalFile())
+        return text("Only files on this computer can be opened.");
+    QFile file(url.toLocalFile());
+    QString problem;
+    if (!pf::RegularFile::open(file, &problem))
+        return problem;
+    if (file.size() > kMaxDocumentBytes)
+        return text("At %1 MB it is larger than any project can be (%2 MB).")
+            .arg(file.size() / (1024 * 1024))
+            .arg(kMaxDocumentBytes / (1024 * 1024));
+    const QByteArray head = file.read(kSniffLength);
+    if (file.error() != QFileDevice::NoError)
+        return file.errorString();
+    if (!MayBeginDocument(head))
+        return text("It is not a project: its content is of another kind.");
+    return {};
+}
+
 std::unique_ptr<dm_MWModel> ds_FileRegistry::MakeModel(const QUrl& url, uint32_t flags, long creationValue,
                                                        const QString& creationText, ReadStatus* status,
                                                        QStringList* notes) const
 {
     const ds_ImportNotes::Scope noted;
     std::unique_ptr<dm_MWModel> model = CF_GUARDED(std::unique_ptr<dm_MWModel>(), [&] {
+        CF_FAIL_IF(!Refusal(url).isEmpty());
         const std::unique_ptr<ds_FileDescription> description = ds_FileDescription::FileDescription(url);
         CF_FAIL_IF(!description);
         if (cf_UniformTypeId::TypeEqual(description->GetUTI(),
@@ -183,10 +236,37 @@ std::unique_ptr<xml_Document> ds_FileRegistry::CreateXMLDocument(const ds_FileDe
         const QUrl url = description.GetUrl();
         CF_FAIL_IF(url.isEmpty());
         QFile file(url.toLocalFile());
-        CF_FAIL_IF(!file.open(QIODevice::ReadOnly));
+        CF_FAIL_IF(!pf::RegularFile::open(file));
         // A damaged file gives what was read before the damage; the read then counts as partial.
         return xml_DOMImpl::CreateXMLDocument(&file, 0, file.size(), xml_DOMImpl::ParseMode::kUpToDamage);
     });
+}
+
+QString ds_FileRegistry::WriteRefusal(const dm_MWModel& model) const
+{
+    const uint32_t panels = model.GetPanelCount();
+    if (panels == 0)
+        return saveText("The project has no page.");
+    // The readers of greeting and photo cards keep the panels a new card of the type has.
+    if (dynamic_cast<const dm_MWModelGreeting*>(&model) || dynamic_cast<const dm_MWModelPhotoCard*>(&model)) {
+        const std::unique_ptr<dm_MWModel> fresh =
+            dm_MWModelRegistry::TheRegistry().MakeModel(model.GetModelType(), 2, QString());
+        if (fresh && fresh->GetPanelCount() != panels)
+            return saveText("The card has %1 pages where a card of its kind has %2.")
+                .arg(panels)
+                .arg(fresh->GetPanelCount());
+    } else if (panels > std::numeric_limits<uint16_t>::max()) {
+        return saveText("The project has %1 pages, more than a project can hold.").arg(panels);
+    }
+    for (uint32_t index = 0; index < panels; ++index) {
+        const HORef<SPanel> panel = model.GetPanel(index);
+        if (panel && panel->GetSiteList().size() >= std::size_t(SXMLPanelParser::kMaxSiteCount))
+            return saveText("Page %1 holds %2 items, more than a page can hold (%3).")
+                .arg(index + 1)
+                .arg(panel->GetSiteList().size())
+                .arg(SXMLPanelParser::kMaxSiteCount - 1);
+    }
+    return {};
 }
 
 bool ds_FileRegistry::IsDocPureXML(const QUrl& url) const
@@ -227,6 +307,8 @@ bool ds_FileRegistry::FormatXML(const QUrl& target, dm_MWModel& model, uint8_t p
         reason = saveText("The folder does not exist.");
         const QString path = resolvedTarget(target);
         CF_FAIL_IF(path.isEmpty());
+        reason = WriteRefusal(model);
+        CF_FAIL_IF(!reason.isEmpty());
         reason = saveText("The document could not be written out.");
         const QByteArray documentName = QFileInfo(path).completeBaseName().toUtf8();
         const std::unique_ptr<xml_Document> document = CreateXMLDocumentRootForModel(model);

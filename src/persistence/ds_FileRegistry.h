@@ -24,15 +24,23 @@ public:
     };
 
     static constexpr quint32 kSniffLength = 1024;
+    // The largest file read as a document. The photos a document embeds are held for drawing in at most
+    // 256 MiB, 341 MiB as the file's Base64, so no document a person can work with comes near it.
+    static constexpr qint64 kMaxDocumentBytes = 512 * 1024 * 1024;
     static constexpr quint32 kLegacyPageSize = 4096;
     static constexpr char kNamespaceURI[] = "http://www.plumewick.org/xml/document/1";
 
     static ds_FileRegistry& Instance();
     virtual ~ds_FileRegistry();
 
-    // A new model read from the file, or null after a logged failure. Bit 0 of the flags is set in
-    // designer mode; the value and text go unchanged to the model's constructor. Documents of earlier
-    // formats are converted; the notes then say what could not be brought over.
+    // Why the file cannot be a document this registry reads, in words for the person: it is no regular
+    // file, it is larger than kMaxDocumentBytes, or its first bytes begin neither XML nor a legacy
+    // container. Empty when it may be one; only the first kSniffLength bytes are read.
+    [[nodiscard]] QString Refusal(const QUrl& url) const;
+
+    // A new model read from the file (after Refusal found nothing), or null after a logged failure. Bit 0 of
+    // the flags is set in designer mode; the value and text go unchanged to the model's constructor.
+    // Documents of earlier formats are converted; the notes then say what could not be brought over.
     [[nodiscard]] std::unique_ptr<dm_MWModel> MakeModel(const QUrl& url, uint32_t flags, long creationValue,
                                                         const QString& creationText,
                                                         ReadStatus* status = nullptr,
@@ -60,6 +68,11 @@ public:
     // True when the file is a native XML document: it begins with an XML declaration and names the
     // document root element within its first kSniffLength bytes.
     [[nodiscard]] bool IsDocPureXML(const QUrl& url) const;
+
+    // Why the model cannot be written so that it reads back as it is, in words for the person: a
+    // greeting or photo card with other panels than its kind has, no panel, or a panel with more sites
+    // than a panel is read with. Empty when it can.
+    [[nodiscard]] QString WriteRefusal(const dm_MWModel& model) const;
 
     // A new document holding the declaration and the root element for the model.
     [[nodiscard]] std::unique_ptr<xml_Document> CreateXMLDocumentRootForModel(const dm_MWModel& model) const;

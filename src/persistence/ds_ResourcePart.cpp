@@ -6,6 +6,7 @@
 #include "foundation/cf_Failure.h"
 #include "persistence/xml_DOMImpl.h"
 #include "persistence/xml_Document.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ std::unique_ptr<xml_Document> ds_ResourcePart::Read(const QString& path, Extent 
 {
     return CF_GUARDED(std::unique_ptr<xml_Document>(), [&] {
         QFile file(path);
-        CF_FAIL_IF(!file.open(QIODevice::ReadOnly));
+        CF_FAIL_IF(!pf::RegularFile::open(file));
         const QByteArrayView marker = EndMarker(extent);
         QByteArray head;
         qsizetype end = -1;

@@ -11,6 +11,7 @@
 #include "persistence/xml_Tree.h"
 #include "platform/MacRoman.h"
 #include "platform/PropertyList.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ std::unique_ptr<xml_Document> xml_DOMImpl::CreateXMLDocument(const QString& path
         CF_FAIL_IF(path.isNull());
         CF_FAIL_IF(path.isEmpty());
         QFile file(path);
-        CF_FAIL_IF(!file.open(QIODevice::ReadOnly));
+        CF_FAIL_IF(!pf::RegularFile::open(file));
         return CreateXMLDocument(&file, 0, file.size());
     });
 }

@@ -43,6 +43,12 @@ public:
                          const QString& acceptButton, const QString& rejectButton) = 0;
     virtual void showAlert(const Document* document, AlertStyle style, const QString& message,
                            const QString& informative) = 0;
+    // A folder chosen by the person, starting in `startFolder`; empty when cancelled (or nobody asked).
+    virtual QString askFolder(const Document* document, const QString& title, const QString& startFolder)
+    {
+        (void)document, (void)title, (void)startFolder;
+        return {};
+    }
 
     // The installed implementation, or null. Not owned.
     [[nodiscard]] static DocumentInteraction* installed();

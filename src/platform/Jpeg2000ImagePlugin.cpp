@@ -84,6 +84,9 @@ public:
     {
         if (format == "jp2")
             return CanRead | CanWrite;
+        // Raw codestreams: the reader takes both forms, the writer writes JP2 files only.
+        if (format == "j2k")
+            return CanRead;
         if (!format.isEmpty() || !device || !device->isOpen())
             return {};
         Capabilities capabilities;

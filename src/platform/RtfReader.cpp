@@ -305,9 +305,10 @@ private:
         // Text read so far takes the state it was read in, before the word changes it.
         flushBytes();
         const qsizetype start = mPos;
-        while (mPos < mData.size() && std::isalpha(uchar(mData[mPos])) && mPos - start <= kMaxWordLength)
+        while (mPos < mData.size() && std::isalpha(uchar(mData[mPos])))
             ++mPos;
-        const QByteArray word = mData.mid(start, mPos - start);
+        // A word longer than any known one is unknown whatever its length; its letters are never text.
+        const QByteArray word = mData.mid(start, std::min<qsizetype>(mPos - start, kMaxWordLength + 1));
         std::optional<int> parameter;
         bool negative = false;
         if (mPos < mData.size() && mData[mPos] == '-') {

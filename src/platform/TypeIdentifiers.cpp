@@ -25,6 +25,8 @@ constexpr TypeRow kTypes[] = {
     {kTIFF, "image/tiff", "tiff"},
     {kPDF, "application/pdf", "pdf"},
     {kJPEG2000, "image/jp2", "jp2"},
+    // Raw JPEG 2000 codestreams (.j2k, .j2c) are of the same type.
+    {kJPEG2000, "image/x-jp2-codestream", "j2k"},
     {kPostScript, "application/postscript", "ps"},
     {kXML, "application/xml", "xml"},
     {kPlainText, "text/plain", "txt"},

@@ -22,6 +22,7 @@
 #include "printing/mw_PrintView.h"
 #include "printing/prn_AccessoryCardViewController.h"
 #include "printing/prn_PaperLists.h"
+#include "platform/ui/FileDialogFolders.h"
 #include "printing/prn_PrintSink.h"
 
 prn_PrintPanel::prn_PrintPanel(mw_PrintView& view, PrintInfo& info, const prn_PrinterCatalog& catalog,
@@ -31,7 +32,12 @@ prn_PrintPanel::prn_PrintPanel(mw_PrintView& view, PrintInfo& info, const prn_Pr
 {
     setWindowTitle(tr("Print"));
     mChooseFile = [](QWidget* owner) {
-        return QFileDialog::getSaveFileName(owner, tr("Save as PDF"), QString(), tr("PDF documents (*.pdf)"));
+        using pf::FileDialogFolders::Kind;
+        const QString path = QFileDialog::getSaveFileName(owner, tr("Save as PDF"),
+                                                          pf::FileDialogFolders::folder(Kind::Documents),
+                                                          tr("PDF documents (*.pdf)"));
+        pf::FileDialogFolders::remember(Kind::Documents, path);
+        return path;
     };
 
     auto* settings = new QWidget(this);

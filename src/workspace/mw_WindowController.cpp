@@ -42,6 +42,8 @@
 namespace {
 
 constexpr int kThumbnailSize = 120;
+// Long enough that a drag renews the thumbnail once it pauses, not at every step.
+constexpr int kThumbnailRenewalMs = 250;
 constexpr double kRulerMarkerThickness = 10.0;
 
 QImage panelThumbnail(const mw_Panel& panel)
@@ -101,6 +103,8 @@ mw_WindowController::mw_WindowController(mw_Document& document, pf::DocumentCont
     connect(&mw_MeasurementUnit::shared(), &mw_MeasurementUnit::didChange, this,
             &mw_WindowController::refreshMeasurementUnitOfRulerView);
     updateTitle();
+    // The page holds the keyboard when the window opens.
+    mScrollView->setFocus(Qt::OtherFocusReason);
 
     connect(&document, &pf::Document::displayNameChanged, this, &mw_WindowController::updateTitle);
     connect(&document, &pf::Document::documentEditedChanged, this, &QWidget::setWindowModified);
@@ -201,6 +205,11 @@ void mw_WindowController::buildViews()
     });
     connect(&mWorkspace, &mw_WorkspaceView::needsDisplay, mScrollView->viewport(),
             qOverload<>(&QWidget::update));
+    // The page's thumbnail follows what the page shows, not only the named steps of the undo history.
+    mThumbnailRenewal.setSingleShot(true);
+    mThumbnailRenewal.setInterval(kThumbnailRenewalMs);
+    connect(&mThumbnailRenewal, &QTimer::timeout, this, [this] { updateNavigatorIcon(navigationIndex()); });
+    connect(&mWorkspace, &mw_WorkspaceView::contentChanged, &mThumbnailRenewal, qOverload<>(&QTimer::start));
     connect(&mWorkspace, &mw_WorkspaceView::frameSizeChanged, this, [this] {
         mScrollView->setDocumentSize(mWorkspace.panel() ? std::optional<QSizeF>(mWorkspace.minFrameSize())
                                                         : std::nullopt);
@@ -215,8 +224,11 @@ void mw_WindowController::buildViews()
 
     QWidget* viewport = mScrollView->viewport();
     viewport->setMouseTracking(true);
-    viewport->setFocusPolicy(Qt::StrongFocus);
     viewport->installEventFilter(this);
+    // The scroll view is the viewport's focus proxy: the keys typed on the page reach the scroll view,
+    // whose own handling (arrows scroll, Tab leaves the page) they must pass first.
+    mScrollView->setFocusPolicy(Qt::StrongFocus);
+    mScrollView->installEventFilter(this);
     mOverlay = new mw_OverlayView(viewport);
     mTracker = new uit_PlacementTracker(nullptr, this);
     mOverlay->addItem(mTracker);
@@ -458,13 +470,15 @@ bool mw_WindowController::eventFilter(QObject* watched, QEvent* event)
         updateToolGeometry();
         return false;
     }
+    if ((watched == mScrollView || watched == mScrollView->viewport()) && event->type() == QEvent::KeyPress)
+        return pageKeyPressed(*static_cast<QKeyEvent*>(event));
     if (watched != mScrollView->viewport())
         return QMainWindow::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        mScrollView->viewport()->setFocus(Qt::MouseFocusReason);
+        mScrollView->setFocus(Qt::MouseFocusReason);
         if (mouse->button() == Qt::RightButton) {
             showContextMenu(mouse->globalPosition().toPoint());
             return true;
@@ -499,27 +513,28 @@ bool mw_WindowController::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonRelease:
         mPressed = false;
         return true;
-    case QEvent::KeyPress: {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Tab && !(key->modifiers() & ~Qt::KeypadModifier)) {
-            tryToPerform(QStringLiteral("selectNextSite:"));
-            return true;
-        }
-        if (key->key() == Qt::Key_Backtab) {
-            tryToPerform(QStringLiteral("selectPreviousSite:"));
-            return true;
-        }
-        if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) {
-            tryToPerform(QStringLiteral("delete:"));
-            return true;
-        }
-        return handleCommandKey(*key);
-    }
     case QEvent::NativeGesture:
         return handleGesture(*static_cast<QNativeGestureEvent*>(event));
     default:
         return false;
     }
+}
+
+bool mw_WindowController::pageKeyPressed(const QKeyEvent& key)
+{
+    if (key.key() == Qt::Key_Tab && !(key.modifiers() & ~Qt::KeypadModifier)) {
+        tryToPerform(QStringLiteral("selectNextSite:"));
+        return true;
+    }
+    if (key.key() == Qt::Key_Backtab) {
+        tryToPerform(QStringLiteral("selectPreviousSite:"));
+        return true;
+    }
+    if (key.key() == Qt::Key_Backspace || key.key() == Qt::Key_Delete) {
+        tryToPerform(QStringLiteral("delete:"));
+        return true;
+    }
+    return handleCommandKey(key);
 }
 
 void mw_WindowController::showContextMenu(const QPoint& globalPosition)

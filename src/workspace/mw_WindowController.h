@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QPointer>
+#include <QTimer>
 
 #include "platform/ActionValidator.h"
 #include "platform/Responder.h"
@@ -142,6 +143,9 @@ private:
     void buildInsertMenu(QMenu* before);
     void addArrangeMenuItems(QMenu* arrange);
     void addPageViewMenuItems(QMenu* edit, QMenu* page);
+    // Keys typed on the page: Tab and Shift+Tab select the next or previous site, Delete and Backspace
+    // delete, the arrows nudge; false for the others.
+    bool pageKeyPressed(const QKeyEvent& key);
     // Arrow keys nudge the selection and trackpad gestures scale, rotate or turn pages; false when
     // the event is none of those.
     bool handleCommandKey(const QKeyEvent& key);
@@ -152,6 +156,8 @@ private:
     mw_WorkspaceView mWorkspace;
     mw_SiteSelection mSelection;
     pf::ActionValidator mValidator;
+    // Renews the current page's thumbnail shortly after the page changed, once per burst of changes.
+    QTimer mThumbnailRenewal;
     QSplitter* mSplitter = nullptr;
     QListWidget* mNavPanel = nullptr;
     mw_ZoomScrollView* mScrollView = nullptr;

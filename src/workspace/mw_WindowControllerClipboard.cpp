@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QScopeGuard>
 
 #include "document/mw_Document.h"
 #include "document/mw_SiteBodyText.h"
@@ -55,6 +56,8 @@ bool hasWholeGroups(const mw_SiteList& sites)
             return false;
         if (count > 0)
             runEnds.push_back(end);
+        if (runEnds.size() > std::size_t(mw_WindowControllerClipboard::kMaximumGroupNesting))
+            return false;
     }
     return true;
 }
@@ -310,10 +313,14 @@ mw_SiteList mw_WindowControllerClipboard::sitesFromPasteboardData(const QByteArr
     }
     QCborParserError error;
     const QCborValue value = QCborValue::fromCbor(data, &error);
-    if (error.error != QCborError::NoError || !value.isArray() || value.toArray().isEmpty()) {
+    if (error.error != QCborError::NoError || !value.isArray() || value.toArray().isEmpty() ||
+        value.toArray().size() > kMaximumPastedSites) {
         CReportError::ReportError(__FILE__, __LINE__);
         return {};
     }
+    // Decoding thousands of sites takes a moment.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
     mw_SiteList sites;
     for (const QCborValue& archive : value.toArray()) {
         std::shared_ptr<mw_Site> site = mw_Site::decode(archive);

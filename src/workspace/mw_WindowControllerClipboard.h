@@ -24,6 +24,10 @@ class mw_WindowControllerClipboard : public QObject
 public:
     // Larger site lists are refused.
     static constexpr qsizetype kMaximumSiteListSize = 256 * 1024 * 1024;
+    // Site lists of more sites than a page holds are refused before any site is decoded (each costs a
+    // document's parse), and lists of groups nested deeper than any drawing needs once decoded.
+    static constexpr qsizetype kMaximumPastedSites = 8000;
+    static constexpr int kMaximumGroupNesting = 16;
 
     explicit mw_WindowControllerClipboard(mw_WindowController& controller);
     ~mw_WindowControllerClipboard() override;
@@ -47,7 +51,7 @@ public:
     // site cannot be archived.
     [[nodiscard]] static QByteArray pasteboardDataForSites(const mw_SiteList& sites);
     // New sites from site-list data: empty (reported) unless the data is a whole, well-formed list
-    // whose groups hold exactly their flagged members.
+    // within the limits above whose groups hold exactly their flagged members.
     [[nodiscard]] static mw_SiteList sitesFromPasteboardData(const QByteArray& data);
 
 private:

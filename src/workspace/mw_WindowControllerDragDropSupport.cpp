@@ -12,6 +12,7 @@
 #include "document/mw_SitePhotoFrame.h"
 #include "foundation/CReportError.h"
 #include "platform/DocumentInteraction.h"
+#include "platform/RegularFile.h"
 #include "platform/StringTable.h"
 #include "platform/UndoManager.h"
 #include "workspace/mw_WindowController.h"
@@ -70,11 +71,9 @@ QString mw_WindowControllerDragDropSupport::problemWithFile(const QString& path)
 {
     const QFileInfo info(path);
     const QString name = info.fileName().isEmpty() ? path : info.fileName();
-    if (!info.exists())
-        return uiText("“%1” cannot be found.").arg(name);
-    if (info.isDir())
-        return uiText("“%1” is a folder, not a picture.").arg(name);
-    if (!info.isFile() || !mw_SiteGraphic::isSupportImageFile(path))
+    if (const QString problem = pf::RegularFile::problem(path); !problem.isEmpty())
+        return uiText("“%1” cannot be placed. %2").arg(name, problem);
+    if (!mw_SiteGraphic::isSupportImageFile(path))
         return uiText("“%1” is not a kind of picture that can be placed.").arg(name);
     if (info.size() > kMaximumFileBytes)
         return tooLarge(name);

@@ -127,13 +127,11 @@ std::shared_ptr<mw_Placement> panelSizedPlacement(const mw_Panel& panel, QSizeF 
 std::optional<QSizeF> photoFrameSize(const mw_Panel& panel, const QString& file)
 {
     const QSizeF page = panel.placement().size();
-    const QVariantMap properties = ns_ImageExt::metaDataOfImageFile(file);
-    const QVariant width = properties.value(QStringLiteral("PixelWidth"));
-    const QVariant height = properties.value(QStringLiteral("PixelHeight"));
-    if (!width.isValid() || !height.isValid())
+    const QSizeF picture = ns_ImageExt::uprightPixelSize(ns_ImageExt::metaDataOfImageFile(file));
+    if (!picture.isValid())
         return page;
-    const double iw = width.toDouble();
-    const double ih = height.toDouble();
+    const double iw = picture.width();
+    const double ih = picture.height();
     if (iw <= 0 || ih <= 0) {
         CReportError::ReportError(QStringLiteral("A frame picture without size: %1").arg(file), __FILE__,
                                   __LINE__);

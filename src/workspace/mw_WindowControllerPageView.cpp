@@ -170,17 +170,25 @@ void mw_WindowController::registerPageViewActions()
         pickDate(&mw_WindowController::changeDateForNewUntitledDatePickerDidEnd);
     });
 
-    // The brand's web site.
-    add("onMRBLogo:", [](const QVariant&) {
+    // The brand's web site; without one configured the button is greyed out.
+    const auto brandUrl = [] {
         const auto& services = mw_WindowServices::services();
-        const QString site = services.brandWebSite ? services.brandWebSite() : QString();
-        const QUrl url(site);
-        if (site.isEmpty() || !url.isValid() || !services.openUrl) {
-            CReportError::ReportError(QStringLiteral("No brand web site"), __FILE__, __LINE__);
-            return;
-        }
-        services.openUrl(url);
-    });
+        const QUrl url(services.brandWebSite ? services.brandWebSite() : QString(), QUrl::StrictMode);
+        const bool web = url.isValid() && !url.host().isEmpty() &&
+                         (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"));
+        return web && services.openUrl ? url : QUrl();
+    };
+    add(
+        "onMRBLogo:",
+        [brandUrl](const QVariant&) {
+            const QUrl url = brandUrl();
+            if (url.isEmpty()) {
+                CReportError::ReportError(QStringLiteral("No brand web site"), __FILE__, __LINE__);
+                return;
+            }
+            mw_WindowServices::services().openUrl(url);
+        },
+        [brandUrl](pf::ActionState& state) { state.enabled = !brandUrl().isEmpty(); });
 }
 
 void mw_WindowController::addPageViewMenuItems(QMenu* edit, QMenu* page)

@@ -14,6 +14,7 @@
 
 #include "platform/Bundle.h"
 #include "platform/PropertyList.h"
+#include "platform/ui/FileDialogFolders.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ void choosePictureFile(QWidget* window, std::function<void(int, const QImage&)> 
     QStringList patterns;
     for (const QByteArray& format : QImageReader::supportedImageFormats())
         patterns << QStringLiteral("*.") + QString::fromLatin1(format);
-    auto* dialog = new QFileDialog(window, QFileDialog::tr("Import Picture"), QString(),
+    auto* dialog = new QFileDialog(window, QFileDialog::tr("Import Picture"),
+                                   pf::FileDialogFolders::folder(pf::FileDialogFolders::Kind::Pictures),
                                    QFileDialog::tr("Images (%1)").arg(patterns.join(QLatin1Char(' '))));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
@@ -38,7 +40,11 @@ void choosePictureFile(QWidget* window, std::function<void(int, const QImage&)> 
             done(0, {});
             return;
         }
+        pf::FileDialogFolders::remember(pf::FileDialogFolders::Kind::Pictures, files.first());
+        // Upright as the camera's orientation tag says, whatever the file is called.
         QImageReader reader(files.first());
+        reader.setDecideFormatFromContent(true);
+        reader.setAutoTransform(true);
         done(1, reader.read());
     });
     dialog->open();
@@ -73,7 +79,7 @@ void chooseMonth(QWidget* window, const QDate& from, std::function<void(int, con
     dialog->open();
 }
 
-QString brandWebSiteFromConfiguration()
+QString readBrandWebSite()
 {
     const QString file = pf::Bundle::main().pathForResource(QStringLiteral("UserInterfaceConfiguration"),
                                                             QStringLiteral("plist"));
@@ -83,6 +89,13 @@ QString brandWebSiteFromConfiguration()
     if (!configuration || configuration->typeId() != QMetaType::QVariantMap)
         return {};
     return configuration->toMap().value(QLatin1StringView(kBrandWebSiteKey)).toString();
+}
+
+// Read once: the toolbar asks whenever it validates.
+QString brandWebSiteFromConfiguration()
+{
+    static const QString site = readBrandWebSite();
+    return site;
 }
 
 } // namespace

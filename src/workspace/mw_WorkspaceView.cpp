@@ -134,6 +134,7 @@ void mw_WorkspaceView::invalidate()
 {
     mCacheValid = false;
     emit needsDisplay();
+    emit contentChanged();
 }
 
 void mw_WorkspaceView::paint(QPainter& painter, const QRectF& exposed, double zoom, double pixelRatio)

@@ -76,6 +76,8 @@ signals:
     void needsDisplay();
     // The working area's size changed.
     void frameSizeChanged();
+    // What the page holds changed (a site moved, restyled, added or removed, another page shown).
+    void contentChanged();
 
 private:
     void observePanel();

@@ -544,13 +544,19 @@ QString uit_PlacementTracker::trackingStatus(const mw_Placement* placement) cons
     const QPointF pivot =
         mPanel->transformPointToPanelFromLegacyPanel(placement->pivot()) * kPointsPerPanelUnit;
     const QSizeF size = mPanel->transformSizeFromPanelToLegacyPanel(placement->size()) * kPointsPerPanelUnit;
-    const double rotation = placement->rotationAngleInDegrees();
+    // Shown from -180 to 180 degrees: the unrotated baseline is 0, not a full turn.
+    double rotation = std::fmod(placement->rotationAngleInDegrees(), 360.0);
+    if (rotation > 180.0)
+        rotation -= 360.0;
     const double skew = placement->skewAngleInDegrees();
     const QString unit = mw_MeasurementUnit::abbreviation(mUnit);
     const auto length = [&](double points) -> QString {
         return mw_MeasurementUnit::formatPoints(points, mUnit) + QLatin1Char(' ') + unit;
     };
-    const auto degrees = [](double value) { return QString::number(value, 'f', 1); };
+    const auto degrees = [](double value) {
+        // No "-0.0" for a hair below zero.
+        return QString::number(std::abs(value) < 0.05 ? 0.0 : value, 'f', 1);
+    };
     constexpr char kTable[] = "TrackingStatus";
     switch (trackingTypeForGrabIndex(mGrabIndex)) {
     case kRotate:

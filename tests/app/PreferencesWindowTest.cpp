@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -45,7 +47,8 @@ TEST_F(PreferencesWindow, RemembersTheLastPaneAcrossLaunches)
         controller->showPreferencesWindow();
         ASSERT_TRUE(controller->window()->isVisible());
         EXPECT_EQ(controller->currentPaneName(), "General");
-        EXPECT_EQ(controller->window()->windowTitle(), "General");
+        EXPECT_EQ(controller->window()->windowTitle(),
+                  QGuiApplication::applicationDisplayName() + " Preferences – General");
         EXPECT_TRUE(
             controller->window()->grab().save(pwtest::outputPath("screenshots/preferences-general.png")));
 

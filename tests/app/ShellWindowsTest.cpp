@@ -2,8 +2,11 @@
 
 #include <QCoreApplication>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
+#include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include "../foundation/ErrorLogCapture.h"
@@ -36,6 +39,31 @@ TEST(SplashWindow, OneAtATimeAndEndingWithoutOneIsReported)
     SplashWindow::endSplash();
     EXPECT_EQ(SplashWindow::shared(), nullptr);
     EXPECT_EQ(log.take(), 0u);
+}
+
+// A message at start-up (a file on the command line that cannot be opened) comes before the splash's
+// end; it must not open behind a window that stays on top.
+TEST(SplashWindow, StepsAsideForAModalMessage)
+{
+    QPixmap image(300, 200);
+    image.fill(Qt::darkCyan);
+    SplashWindow::beginSplashWithImage(image);
+    ASSERT_TRUE(SplashWindow::shared()->isVisible());
+    QWidget plain;
+    plain.show();
+    EXPECT_TRUE(SplashWindow::shared()->isVisible()) << "a window that is not modal";
+
+    QMessageBox message(QMessageBox::Warning, "Plumewick", "The document could not be opened.");
+    bool splashShown = true;
+    QTimer::singleShot(0, [&] {
+        splashShown = SplashWindow::shared()->isVisible();
+        EXPECT_TRUE(message.isVisible());
+        QTest::mouseClick(message.button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    message.exec();
+    EXPECT_FALSE(splashShown);
+    EXPECT_FALSE(SplashWindow::shared()->isVisible()) << "and stays away";
+    SplashWindow::endSplash();
 }
 
 TEST(AboutBox, ShowsNameAndVersionAndStaysPutWhenShownAgain)

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QEnterEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
-#include <QApplication>
+#include <QPushButton>
 #include <QTemporaryDir>
-#include <QKeyEvent>
+#include <QTest>
 
 #include "../foundation/ErrorLogCapture.h"
 #include "app/mw_ActionTarget.h"
@@ -249,4 +251,44 @@ TEST_F(Welcome, BundleWelcomeWindowScreenshot)
             << action.toStdString();
     }
     EXPECT_TRUE(welcome.window()->grab().save(pwtest::outputPath("screenshots/welcome.png")));
+}
+
+// The recent projects stand under the buttons; a click on one closes the window and opens it.
+TEST_F(Welcome, RecentProjectsAreListedAndOpenWithAClick)
+{
+    const pf::Bundle& bundle = pf::Bundle::main();
+    RecordingTarget target;
+    wc_WelcomeController welcome(
+        bundle.pathForResource("Welcome", "xml"),
+        [&](const QString& name) { return QPixmap(bundle.pathForResource(name, "png")); }, target);
+    QList<QUrl> recent;
+    QList<QUrl> opened;
+    welcome.setRecentDocuments([&] { return recent; }, [&](const QUrl& url) { opened << url; });
+
+    welcome.openWelcome();
+    EXPECT_EQ(welcome.window()->findChild<QWidget*>("recentProjects"), nullptr) << "none yet";
+    welcome.onCloseDialog();
+
+    for (const char* name : {"Garden Party Invitation", "Birthday Card for Grandma", "Bake Sale Sign", "Old"})
+        recent << QUrl::fromLocalFile(folder.filePath(QString::fromLatin1(name) + ".plwx"));
+    welcome.openWelcome();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(welcome.window()));
+    auto* box = welcome.window()->findChild<QWidget*>("recentProjects");
+    ASSERT_NE(box, nullptr);
+    QStringList shown;
+    QPushButton* second = nullptr;
+    for (auto* entry : box->findChildren<QPushButton*>()) {
+        shown << entry->text();
+        EXPECT_TRUE(welcome.window()->rect().contains(entry->geometry().translated(box->pos())))
+            << entry->text().toStdString();
+        if (shown.size() == 2)
+            second = entry;
+    }
+    EXPECT_EQ(shown, (QStringList{"Garden Party Invitation", "Birthday Card for Grandma", "Bake Sale Sign"}));
+    EXPECT_TRUE(welcome.window()->grab().save(pwtest::outputPath("screenshots/welcome-recent.png")));
+    ASSERT_NE(second, nullptr);
+    QTest::mouseClick(second, Qt::LeftButton);
+    EXPECT_FALSE(welcome.window()->isVisible());
+    EXPECT_TRUE(welcome.endedWithAction());
+    EXPECT_EQ(opened, QList<QUrl>{recent[1]});
 }

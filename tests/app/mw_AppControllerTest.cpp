@@ -4,16 +4,20 @@
 #include <string>
 #include <vector>
 
+#include <QDir>
+#include <QFile>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QDir>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "app/mw_AppController.h"
 #include "app/mw_ApplicationMenu.h"
 #include "app/mw_LaunchServices.h"
 #include "app/mw_UserExperienceRegistry.h"
 #include "TallyloomTestSupport.h"
+#include "platform/DocumentController.h"
 #include "platform/UserDefaults.h"
 #include "support/TestSupport.h"
 #include "tallyloom/br_UserExperienceProcessor.h"
@@ -435,4 +439,79 @@ TEST(AppController, DocumentWindowMenusReachTheApplication)
     help->popup(QPoint());
     EXPECT_TRUE(help->grab().save(pwtest::outputPath(QStringLiteral("app/help-menu.png"))));
     help->close();
+}
+
+namespace {
+
+// Opens nothing; records what it is asked to open.
+class RecordingDocuments : public pf::DocumentController
+{
+public:
+    using pf::DocumentController::DocumentController;
+    pf::Document* openDocument(const QUrl& url, pf::Document::Error* error) override
+    {
+        opened << url;
+        if (error)
+            *error = {QStringLiteral("not opened here"), {}};
+        return nullptr;
+    }
+    QList<QUrl> opened;
+};
+
+} // namespace
+
+TEST(AppController, OpenRecentListsTheRecentProjectsAndOpensTheOneClicked)
+{
+    QTemporaryDir folder;
+    pf::UserDefaults defaults(folder.filePath("defaults.ini"));
+    RecordingDocuments documents(pf::DocumentTypes::main(), &defaults);
+    RecordingServices services;
+    mw_AppController app(services, Options());
+    app.setAction("openDocument:", [] {});
+    QMainWindow window;
+    QMenu* file = window.menuBar()->addMenu(QStringLiteral("File"));
+    file->setObjectName(QLatin1String(mw_ApplicationMenu::kFileMenu));
+    file->addAction(QStringLiteral("Close"));
+    mw_ApplicationMenu::install(app, *window.menuBar());
+    mw_ApplicationMenu::installOpenRecent(documents, *window.menuBar());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    auto* recent = file->findChild<QMenu*>(QStringLiteral("openRecentMenu"));
+    ASSERT_NE(recent, nullptr);
+    const QList<QAction*> items = file->actions();
+    const qsizetype at = items.indexOf(recent->menuAction());
+    ASSERT_GT(at, 0);
+    EXPECT_EQ(items[at - 1]->text(), "Open…") << "right after Open…";
+    EXPECT_FALSE(recent->menuAction()->isEnabled()) << "nothing opened yet";
+
+    const auto project = [&](const char* name) {
+        QFile made(folder.filePath(QString::fromUtf8(name)));
+        EXPECT_TRUE(made.open(QIODevice::WriteOnly));
+        return QUrl::fromLocalFile(made.fileName());
+    };
+    const QUrl birthday = project("Birthday card.plwx");
+    const QUrl gone = project("Old sign.plwx");
+    const QUrl garden = project("Garden Party – Einladung.plwx");
+    for (const QUrl& url : {birthday, gone, garden})
+        documents.noteNewRecentDocumentUrl(url);
+    QFile::remove(gone.toLocalFile());
+
+    // The File menu opened, Open Recent chosen with the keyboard, an entry clicked.
+    file->popup(window.mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+    EXPECT_TRUE(recent->menuAction()->isEnabled());
+    QStringList titles;
+    for (QAction* item : recent->actions())
+        titles << (item->isSeparator() ? QStringLiteral("-") : item->text());
+    EXPECT_EQ(titles,
+              (QStringList{"Garden Party – Einladung.plwx", "Birthday card.plwx", "-", "Clear Menu"}));
+    file->setActiveAction(recent->menuAction());
+    QTest::keyClick(file, Qt::Key_Right);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(recent));
+    QTest::mouseClick(recent, Qt::LeftButton, {}, recent->actionGeometry(recent->actions()[1]).center());
+    EXPECT_EQ(documents.opened, QList<QUrl>{birthday});
+
+    documents.clearRecentDocuments();
+    EXPECT_FALSE(recent->menuAction()->isEnabled());
 }

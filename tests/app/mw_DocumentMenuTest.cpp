@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 
 #include "app/mw_DocumentMenu.h"
 #include "document/mw_Document.h"
@@ -67,6 +68,55 @@ TEST(DocumentMenu, FileMenuSendsTheDocumentsOwnCommands)
     }
     commands::services() = saved;
     EXPECT_EQ(ran, expected) << "a disabled command never runs";
+}
+
+} // namespace
+
+namespace {
+
+// The File menu as a person opens it on the shown window: a greyed-out Mail Merge says why, and
+// Save as JPEG… reaches the JPEG export.
+TEST(DocumentMenu, OpenedFileMenuExplainsMailMergeAndReachesSaveAsJpeg)
+{
+    const commands::Services saved = commands::services();
+    int saves = 0;
+    commands::services().savePanelsAsJpeg = [&](mw_Document&) { ++saves; };
+    const struct
+    {
+        char type[5];
+        const char* mergeTitle;
+        bool enabled;
+    } cases[] = {{"MWSN", "Mail Merge (not for this kind of project)", false}, {"MWLB", "Mail Merge…", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        auto document = std::make_unique<mw_Document>();
+        document->setMwModel(pwtest::makeSampleProject(1, 2, dm_MWModelRegistry::FourCharCode(c.type)),
+                             QStringLiteral("/projects/a.plwx"));
+        mw_WindowController window(*document, nullptr);
+        mw_DocumentMenu::install(window, *document);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QMenu* file = window.menuBar()->actions().first()->menu();
+        ASSERT_TRUE(file);
+        file->popup(window.mapToGlobal(QPoint(10, 10)));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+        QAction* merge = itemTitled(*file, QString::fromUtf8(c.mergeTitle));
+        ASSERT_TRUE(merge);
+        EXPECT_EQ(merge->isEnabled(), c.enabled);
+        EXPECT_TRUE(merge->toolTip().contains("labels"));
+        EXPECT_TRUE(file->toolTipsVisible());
+        QAction* save = itemTitled(*file, QStringLiteral("Save as JPEG…"));
+        ASSERT_TRUE(save);
+        EXPECT_TRUE(save->isEnabled());
+        if (!c.enabled) {
+            EXPECT_TRUE(file->grab().save(pwtest::outputPath("screenshots/file-menu-sign.png")));
+        }
+        QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(save).center());
+        EXPECT_FALSE(file->isVisible());
+        window.hide();
+    }
+    EXPECT_EQ(saves, 2);
+    commands::services() = saved;
 }
 
 } // namespace

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include "app/mw_UserExperienceController.h"
@@ -23,23 +27,49 @@ protected:
 
 } // namespace
 
-TEST_F(ConsentWindow, OkStoresTheChoiceCancelStoresNothing)
+// Clicks on the shown window: nothing is chosen when it opens and OK does nothing until an answer is.
+TEST_F(ConsentWindow, OkWaitsForAnAnswerAndStoresItCancelStoresNothing)
 {
     const struct
     {
-        bool participate;
+        const char* answer; // the radio button clicked, none when empty
         bool ok;
         int stored;
-    } cases[] = {{true, true, 1}, {false, true, 2}, {true, false, 0}, {false, false, 0}};
+    } cases[] = {{"Yes, I want to take part", true, 1},
+                 {"No, thank you", true, 2},
+                 {"Yes, I want to take part", false, 0},
+                 {"", false, 0}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.answer) + (c.ok ? " OK" : " Cancel"));
         registry.setRegistryValue(0);
         mw_UserExperienceController consent(registry, "Plumewick", QString(), privacy);
-        consent.selectParticipation(c.participate);
-        // The modal loop ends through the window's own buttons.
-        QTimer::singleShot(0, [&] { c.ok ? consent.okButton() : consent.cancelButton(); });
+        QTimer::singleShot(0, [&] {
+            QDialog* window = consent.window();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+            auto* buttons = window->findChild<QDialogButtonBox*>();
+            QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+            for (QRadioButton* radio : window->findChildren<QRadioButton*>())
+                EXPECT_FALSE(radio->isChecked()) << radio->text().toStdString();
+            EXPECT_FALSE(ok->isEnabled());
+            QTest::mouseClick(ok, Qt::LeftButton);
+            EXPECT_TRUE(window->isVisible()) << "OK without an answer";
+            for (QRadioButton* radio : window->findChildren<QRadioButton*>()) {
+                // On its round mark: the button takes clicks on the mark and its text only.
+                if (radio->text() == QLatin1String(c.answer))
+                    QTest::mouseClick(radio, Qt::LeftButton, {},
+                                      QPoint(radio->height() / 2, radio->height() / 2));
+            }
+            EXPECT_EQ(ok->isEnabled(), *c.answer != 0);
+            QTest::mouseClick(c.ok ? ok : buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+            // Never left hanging by a click that did not land.
+            if (window->isVisible()) {
+                ADD_FAILURE() << "still open";
+                window->reject();
+            }
+        });
         consent.showUserExperience();
         EXPECT_FALSE(consent.window()->isVisible());
-        EXPECT_EQ(registry.registryValue(), c.stored) << c.participate << c.ok;
+        EXPECT_EQ(registry.registryValue(), c.stored);
     }
 }
 

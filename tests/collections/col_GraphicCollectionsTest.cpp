@@ -10,6 +10,7 @@
 #include "collections/col_GraphicItemDataSource.h"
 #include "collections/col_GraphicRegistry.h"
 #include "document/mw_GraphicPaths.h"
+#include "support/TestSupport.h"
 
 using coltest::key;
 using coltest::names;
@@ -145,6 +146,34 @@ TEST(GraphicRegistryBundle, ShipsItsClipArtAndPlaceholder)
     EXPECT_TRUE(registry.imageOfSystem(col_GraphicRegistry::SystemImage::Reserved1).data.isEmpty());
     EXPECT_TRUE(QFileInfo(col_GraphicRegistry::graphicsPathForContentFolder(registry.defaultPhotoFramePath()))
                     .isFile());
+}
+
+} // namespace
+
+namespace {
+
+// The person's photos are their Pictures folder as the desktop names it (XDG_PICTURES_DIR), shown as
+// "Pictures" whatever the folder is called, with its pictures and folders; none when it is missing.
+TEST_F(GraphicCollections, PhotosAreThePicturesFolderOfTheDesktop)
+{
+    const QString config =
+        qEnvironmentVariable("XDG_CONFIG_HOME", QDir::home().filePath(QStringLiteral(".config")));
+    const QString settings = QDir(config).filePath(QStringLiteral("user-dirs.dirs"));
+    const QByteArray saved = pwtest::readFile(settings);
+    QDir().mkpath(config);
+    writeFile(settings, "XDG_PICTURES_DIR=\"" + root.path().toUtf8() + "/Birds\"\n");
+    (void)tree(false);
+    const auto pictures = registry->userPicturesCollection();
+    ASSERT_TRUE(pictures);
+    EXPECT_EQ(pictures->name(), QStringLiteral("Pictures"));
+    EXPECT_TRUE(names(pictures->items()).contains(QStringLiteral("Eagle")));
+
+    writeFile(settings, "XDG_PICTURES_DIR=\"" + root.path().toUtf8() + "/Missing\"\n");
+    EXPECT_FALSE(registry->userPicturesCollection());
+    if (saved.isEmpty())
+        QFile::remove(settings);
+    else
+        writeFile(settings, saved);
 }
 
 } // namespace

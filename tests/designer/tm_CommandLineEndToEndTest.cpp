@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -101,6 +105,72 @@ TEST_F(Executable, BatchResave)
                    path(QStringLiteral("in"))})
                   .exitCode,
               2);
+}
+
+// Files that cannot be read whole are errors naming each file, and nothing is saved for them: a file
+// without read permission, a folder that cannot be listed, a named pipe and a damaged file read only in
+// part. Root reads everything, so as root the program runs as the user nobody.
+TEST(ExecutableAsAnotherUser, UnreadableDamagedAndSpecialFilesAreErrors)
+{
+    constexpr uid_t kNobody = 65534;
+    const bool root = ::geteuid() == 0;
+    // A folder every user can reach, unlike the tests' private one.
+    QTemporaryDir dir(QStringLiteral("/tmp/pw-batch-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    const auto path = [&](const char* relative) { return dir.filePath(QString::fromLatin1(relative)); };
+    ds_DocumentTypes::Install(&dm_MWModelRegistry::TheRegistry());
+    const QByteArray native = pwtest::projectBytes(*pwtest::makeSampleProject(2, 6));
+    ds_DocumentTypes::Install(nullptr);
+    writeFile(path("in/good.plwx"), native);
+    writeFile(path("in/damaged.plwx"), native.chopped(native.size() / 3));
+    writeFile(path("in/locked.plwx"), native);
+    writeFile(path("in/closed/inner.plwx"), native);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("in/pipe.plwx")).constData(), 0644), 0);
+    QDir().mkpath(path("out"));
+    QDir().mkpath(path("home/Documents"));
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path("in/locked.plwx")).constData(), 0), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path("in/closed")).constData(), 0), 0);
+    if (root) {
+        for (const char* writable : {"out", "home", "home/Documents"})
+            ASSERT_EQ(::chown(QFile::encodeName(path(writable)).constData(), kNobody, kNobody), 0);
+    }
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), path("home"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), path("home/.config"));
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(environment);
+    if (root) {
+        process.setChildProcessModifier([] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+                ::_exit(99);
+        });
+    }
+    process.start(QStringLiteral(PW_PLUMEWICK_EXECUTABLE),
+                  {QStringLiteral("-action"), QStringLiteral("batchresave"), QStringLiteral("-srcFolder"),
+                   path("in"), QStringLiteral("-dstFolder"), path("out")});
+    ASSERT_TRUE(process.waitForFinished(120000)) << "a named pipe must never block the run";
+    ::chmod(QFile::encodeName(path("in/closed")).constData(), 0755);
+    EXPECT_EQ(process.exitCode(), 1) << process.readAllStandardError().toStdString();
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    EXPECT_TRUE(out.endsWith(QStringLiteral("Done! Summary:Files Processed: 5 Files with Errors:4")))
+        << out.toStdString();
+
+    EXPECT_TRUE(QFileInfo(path("out/good.plwx")).isFile());
+    for (const char* unsaved :
+         {"out/damaged.plwx", "out/locked.plwx", "out/pipe.plwx", "out/closed/inner.plwx"})
+        EXPECT_FALSE(QFileInfo::exists(path(unsaved))) << unsaved;
+    const QString report = readText(path("home/Documents/TMErrorLog.txt"));
+    for (const char* failed : {"in/damaged.plwx", "in/locked.plwx", "in/pipe.plwx", "in/closed"})
+        EXPECT_TRUE(report.contains(QStringLiteral("Error(s) Processing File: %1").arg(path(failed))))
+            << failed;
+    EXPECT_TRUE(report.contains(QStringLiteral("damaged and could be read only in part")));
+    EXPECT_TRUE(report.contains(QStringLiteral("not an ordinary file")));
+    EXPECT_TRUE(report.contains(QStringLiteral("permission")));
+    EXPECT_TRUE(report.contains(QStringLiteral("The folder cannot be read.")));
 }
 
 TEST_F(Executable, DocumentReport)

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -346,17 +348,30 @@ TEST_F(DocumentFiles, ADocumentRoundTripsThroughSaveCloseOpenAndRevert)
     EXPECT_EQ(interaction.confirmMessages.back(), QStringLiteral("All changes will be lost."));
 }
 
+// A named pipe never blocks the opening: no file that is not a regular file is read.
 TEST_F(DocumentFiles, AFileThatCannotBeReadOpensNothingAndSaysWhy)
 {
     ErrorLogCapture log;
     writeFile(QStringLiteral("garbage.plwx"), "this is no project");
+    writeFile(QStringLiteral("zeros.plwx"), QByteArray(1024 * 1024, '\0'));
     QDir(folder.path()).mkdir(QStringLiteral("folder.plwx"));
-    for (const char* name : {"missing.plwx", "garbage.plwx", "folder.plwx"}) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("pipe.plwx"))).constData(), 0600), 0);
+    const struct
+    {
+        const char* name;
+        const char* why;
+    } cases[] = {
+        {"missing.plwx", "does not exist"},    {"garbage.plwx", "not a project"},
+        {"zeros.plwx", "not a project"},       {"folder.plwx", "folder"},
+        {"pipe.plwx", "not an ordinary file"},
+    };
+    for (const auto& c : cases) {
         interaction.alerts.clear();
-        EXPECT_FALSE(open(QString::fromLatin1(name))) << name;
-        ASSERT_EQ(interaction.alerts.size(), 1u) << name;
-        EXPECT_TRUE(interaction.alerts[0].message.contains(QString::fromLatin1(name)));
-        EXPECT_FALSE(interaction.alerts[0].informative.isEmpty()) << name;
+        EXPECT_FALSE(open(QString::fromLatin1(c.name))) << c.name;
+        ASSERT_EQ(interaction.alerts.size(), 1u) << c.name;
+        EXPECT_TRUE(interaction.alerts[0].message.contains(QString::fromLatin1(c.name)));
+        EXPECT_TRUE(interaction.alerts[0].informative.contains(QLatin1String(c.why)))
+            << c.name << ": " << interaction.alerts[0].informative.toStdString();
     }
     EXPECT_TRUE(controller.documents().empty());
 }

@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFocusEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 
 #include "document/mw_SiteBasicShape.h"
@@ -185,6 +187,14 @@ TEST_F(BasicShapeEditorTest, DoubleClickOpensTheEditorAndFocusLossEndsItWithoutU
     EXPECT_NE(popup->count(), int(mw_BasicShapeEditPanelController::kDefinitionOutlineThicknesses.size()));
     ASSERT_GE(popup->currentIndex(), 0);
     EXPECT_NEAR(popup->currentData().toDouble(), shape->outlineThickness(), 1.0);
+    // Each thickness shows whole in the box ("0.5", not "0.").
+    QStyleOptionComboBox box;
+    box.initFrom(popup);
+    const QRect field =
+        popup->style()->subControlRect(QStyle::CC_ComboBox, &box, QStyle::SC_ComboBoxEditField, popup);
+    for (int i = 0; i < popup->count(); ++i)
+        EXPECT_GE(field.width(), popup->fontMetrics().horizontalAdvance(popup->itemText(i)))
+            << popup->itemText(i).toStdString();
     EXPECT_EQ(undoSteps(), 0);
 
     // Shape and panel follow the page when it is zoomed.

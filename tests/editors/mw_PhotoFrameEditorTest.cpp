@@ -8,7 +8,9 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include "collections/col_Collection.h"
@@ -112,6 +114,13 @@ protected:
         QWidget* viewport = window->scrollView()->viewport();
         QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
         QCoreApplication::sendEvent(viewport, &event);
+    }
+
+    // The page's view in window coordinates: where the controls keep to.
+    [[nodiscard]] QRectF pageArea() const
+    {
+        QWidget* viewport = window->scrollView()->viewport();
+        return QRectF(QRect(viewport->mapTo(window.get(), QPoint(0, 0)), viewport->size()));
     }
 
     QTemporaryDir folder;
@@ -325,7 +334,7 @@ TEST_F(PhotoFrameEditorTest, ControlsFollowTheSiteAndGoAway)
     ASSERT_TRUE(editor);
     Ctrl* controls = editor->controlPanel();
     const QRectF site = editor->siteRectInWindow();
-    const Ctrl::Pivot pivot = Ctrl::windowPivotForRect(site, window->rect());
+    const Ctrl::Pivot pivot = Ctrl::windowPivotForRect(site, pageArea());
     EXPECT_EQ(controls->geometry(), Ctrl::orderInFrameAtPoint(pivot.point, pivot.up).toRect());
     EXPECT_NEAR(controls->geometry().center().x(), site.center().x(), 1);
 
@@ -337,6 +346,38 @@ TEST_F(PhotoFrameEditorTest, ControlsFollowTheSiteAndGoAway)
     QPointer<Ctrl> watched(controls);
     endEditing();
     EXPECT_FALSE(watched) << "the controls leave with the editor";
+}
+
+// As in the program, animated: the controls stay inside the page's view (never over the toolbar, at
+// any zoom), and a click on another site sends them away.
+TEST_F(PhotoFrameEditorTest, ControlsKeepToThePageAndLeaveWhenAnotherSiteIsClicked)
+{
+    mw_InPlaceEditor::setAnimationsEnabledByDefault(true);
+    const auto other = wstest::addFill(*panel, {1700, 2400}, QSize(256, 256));
+    for (const double zoom : {50.0, 100.0, 200.0}) {
+        SCOPED_TRACE(zoom);
+        window->setZoom(zoom);
+        window->scrollView()->verticalScrollBar()->setValue(0);
+        QCoreApplication::processEvents();
+        mw_PhotoFrameEditor* editor = edit();
+        ASSERT_TRUE(editor);
+        QPointer<Ctrl> controls(editor->controlPanel());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return controls && !controls->isAnimating(); }, 3000));
+        EXPECT_TRUE(pageArea().contains(QRectF(controls->geometry())))
+            << controls->geometry().y() << " in " << pageArea().y();
+        EXPECT_TRUE(window->grab().save(
+            pwtest::outputPath(QStringLiteral("screenshots/photo-frame-controls-%1.png").arg(zoom))));
+
+        window->setZoomToFit(true);
+        QCoreApplication::processEvents();
+        const QPointF centre = wstest::centre(*panel, *other);
+        const QRectF box = window->workspaceView().workspaceRectFromPanel(QRectF(centre, QSizeF(0, 0)));
+        QTest::mouseClick(window->scrollView()->viewport(), Qt::LeftButton, {},
+                          window->scrollView()->documentToViewport().map(box.topLeft()).toPoint());
+        ASSERT_EQ(window->selection().selectedSites(), mw_SiteList{other});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !controls || !controls->isVisible(); }, 3000));
+        flushDeletes();
+    }
 }
 
 TEST_F(PhotoFrameEditorTest, ScreenshotOfTheEditorWithItsControls)

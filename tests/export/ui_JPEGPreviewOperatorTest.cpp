@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include "document/mw_Document.h"
+#include "document/mw_Panel.h"
 #include "document/mw_DocumentCommands.h"
 #include "export/ui_JPEGPreviewOperator.h"
 #include "foundation/ErrorLogCapture.h"
@@ -220,6 +221,23 @@ TEST_F(JPEGExport, MailsThePanelsLastFirstThroughTheComposer)
     EXPECT_EQ(waitForFile(composer + ".args"), expectedArguments.join('\n').toUtf8() + '\n');
 }
 
+// Quotes and commas would split or end the attachment list a mail program is given.
+TEST(JPEGMailAttachments, NamesHoldNoQuotesCommasOrFolders)
+{
+    const struct
+    {
+        const char* name;
+        const char* file;
+    } cases[] = {
+        {"Front", "Front"},       {"Inside \"Left\", 'right'", "Inside Left right"},
+        {"`a`,b", "ab"},          {"../up/and\\away", "_up_and_away"},
+        {"  .hidden ", "hidden"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ui_JPEGPreviewOperator::fileNameComponent(QString::fromUtf8(c.name)).toStdString(), c.file)
+            << c.name;
+}
+
 namespace {
 
 TEST(JPEGMailCommand, DocumentCommandMailsEveryPanelThroughTheMailService)
@@ -238,10 +256,15 @@ TEST(JPEGMailCommand, DocumentCommandMailsEveryPanelThroughTheMailService)
 
     EXPECT_TRUE(commands::runSendViaEmailJPEG(document));
     ASSERT_EQ(mailed.size(), 2);
+    // Each in its panel's own proportions, inside 800 x 600 turned to the panel.
+    const QSizeF panel = mw_Panel(document.mwModel()->GetPanel(0)).placement().size();
     for (const QString& file : mailed) {
         QImageReader reader(file);
         EXPECT_EQ(reader.format(), "jpeg") << file.toStdString();
-        EXPECT_EQ(reader.size(), QSize(800, 600));
+        const QSize size = reader.size();
+        EXPECT_TRUE(std::max(size.width(), size.height()) == 800 ||
+                    std::min(size.width(), size.height()) == 600);
+        EXPECT_NEAR(double(size.width()) / size.height(), panel.width() / panel.height(), 0.01);
     }
     EXPECT_EQ(events, std::vector<int>{commands::kMailedEvent});
 

@@ -434,7 +434,9 @@ std::vector<Step> printAndSendSteps(Journey& j)
                {"the mail program has the pictures", [&j] { return !j.mailed.isEmpty(); },
                 [&j] {
                     const QImage front(j.mailed.front());
-                    EXPECT_EQ(front.size(), QSize(800, 600)) << j.mailed.front().toStdString();
+                    // The portrait front in its own proportions, 600 pixels across.
+                    EXPECT_EQ(front.width(), 600) << j.mailed.front().toStdString();
+                    EXPECT_GT(front.height(), 600);
                     EXPECT_FALSE(front.isNull());
                     bool inked = false;
                     for (int y = 0; y < front.height() && !inked; y += 4) {

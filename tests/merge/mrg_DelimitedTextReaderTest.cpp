@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QStringDecoder>
 #include <QTemporaryDir>
@@ -8,6 +10,7 @@
 #include "foundation/ErrorLogCapture.h"
 #include "merge/mrg_DelimitedTextReader.h"
 #include "merge/mrg_MergeRecords.h"
+#include "merge/mrg_SourceLimits.h"
 #include "merge/mrg_TextDecoding.h"
 #include "support/TestSupport.h"
 
@@ -194,13 +197,89 @@ TEST(mrg_DelimitedTextReader, FilesThatAreNotTextOrCannotBeReadMergeNothing)
     file.write(QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
     file.close();
 
-    for (const QString& path : {binary, dir.filePath("missing.csv"), QString()}) {
+    // Neither the pipe nor the endless device is read: nothing blocks, nothing runs out of memory.
+    const QString pipe = dir.filePath("pipe.csv");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString paths[] = {binary, dir.filePath("missing.csv"), QString(), pipe,
+                             QStringLiteral("/dev/zero")};
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
         const mrg_MergeRecords::Result result = mrg_MergeRecords::fromTextFile(path, false);
         EXPECT_FALSE(result.ok());
         EXPECT_TRUE(result.fields.isEmpty());
         EXPECT_TRUE(result.records.isEmpty());
     }
-    EXPECT_EQ(log.take(), 3u);
+    EXPECT_EQ(log.take(), 5u);
+}
+
+// Past each limit the rest is left out and said so; what came before is kept.
+TEST(mrg_DelimitedTextReader, LimitsCutTheRestAndSaySo)
+{
+    const struct
+    {
+        const char* name;
+        QString text;
+        qsizetype rows;
+        qsizetype firstRowFields;
+        qsizetype firstFieldLength;
+        const char* cut;
+    } cases[] = {
+        {"rows", QStringLiteral("Ann,Paris\n").repeated(mrg_SourceLimits::kMaxRecords + 3),
+         mrg_SourceLimits::kMaxRecords, 2, 3, "Only the first 100000 rows"},
+        {"values of a row", QStringLiteral("x,").repeated(mrg_SourceLimits::kMaxFields + 5) + "\nBob", 2,
+         mrg_SourceLimits::kMaxFields, 1, "more than 1000 values"},
+        {"line length", QString(mrg_SourceLimits::kMaxLineLength + 10, u'x') + ",y\nBob,Rome", 2, 1,
+         mrg_SourceLimits::kMaxLineLength, "Row 1 is longer than"},
+        {"within every limit", QStringLiteral("Ann,Paris\nBob,Rome"), 2, 2, 3, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const mrg_DelimitedTextReader::Result result = mrg_DelimitedTextReader::parseText(c.text);
+        ASSERT_TRUE(result.ok()) << result.error.toStdString();
+        EXPECT_EQ(result.rows.size(), c.rows);
+        ASSERT_FALSE(result.rows.isEmpty());
+        EXPECT_EQ(result.rows.first().size(), c.firstRowFields);
+        EXPECT_EQ(result.rows.first().first().size(), c.firstFieldLength);
+        if (!c.cut) {
+            EXPECT_TRUE(result.cuts.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(result.cuts.size(), 1) << result.cuts.join(u'\n').toStdString();
+        EXPECT_TRUE(result.cuts.first().contains(QLatin1String(c.cut))) << result.cuts.first().toStdString();
+    }
+}
+
+// A file read only in part ends at its last whole line, in each encoding a byte-order mark names.
+TEST(mrg_DelimitedTextReader, PartsOfFilesEndAtTheirLastWholeLine)
+{
+    const auto utf16 = [](const QString& text, bool little) {
+        QStringEncoder encoder(little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                               QStringConverter::Flag::WriteBom);
+        return QByteArray(encoder.encode(text));
+    };
+    const struct
+    {
+        const char* name;
+        QByteArray part;
+        QString text;
+    } cases[] = {
+        {"UTF-8", "Ann,Paris\nBob,Ro", QStringLiteral("Ann,Paris\n")},
+        {"UTF-16 little-endian", utf16(QStringLiteral("Ann\nBo\u0a00b"), true).chopped(2),
+         QStringLiteral("Ann\n")},
+        {"UTF-16 big-endian", utf16(QStringLiteral("Ann\nBob"), false).chopped(1), QStringLiteral("Ann\n")},
+        {"no line feed", "Ann,Pa", QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString text;
+        const QByteArray lines = mrg_TextDecoding::wholeLines(c.part);
+        if (c.text.isEmpty()) {
+            EXPECT_TRUE(lines.isEmpty());
+            continue;
+        }
+        ASSERT_TRUE(mrg_TextDecoding::decode(lines, &text));
+        EXPECT_EQ(text, c.text);
+    }
 }
 
 TEST(mrg_DelimitedTextReader, ReadsAWindows1252FileWithSemicolonsAndQuotes)

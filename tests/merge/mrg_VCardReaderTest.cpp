@@ -4,6 +4,7 @@
 
 #include "foundation/ErrorLogCapture.h"
 #include "merge/mrg_AddressBook.h"
+#include "merge/mrg_SourceLimits.h"
 #include "merge/mrg_VCardReader.h"
 #include "support/TestSupport.h"
 
@@ -166,6 +167,37 @@ TEST(mrg_VCardReader, BrokenFilesReadWhatTheyCanAndReportTheRest)
 
     EXPECT_FALSE(mrg_VCardReader::read(QByteArray("BEGIN:VCARD\0\0", 13)).problems.isEmpty());
     EXPECT_FALSE(mrg_VCardReader::readFile("/no/such/file.vcf").problems.isEmpty());
+    EXPECT_GT(log.take(), 0u);
+}
+
+// Special files are not read; past each limit the rest is left out and said so.
+TEST(mrg_VCardReader, SpecialFilesAndLimits)
+{
+    ErrorLogCapture log;
+    const mrg_VCardReader::Result device = mrg_VCardReader::readFile(QStringLiteral("/dev/zero"));
+    EXPECT_TRUE(device.cards.isEmpty());
+    ASSERT_EQ(device.problems.size(), 1);
+    EXPECT_TRUE(device.problems.first().contains(QLatin1String("not an ordinary file")));
+
+    const QByteArray card = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Ant;Ann;;;\r\nEND:VCARD\r\n";
+    const mrg_VCardReader::Result many =
+        mrg_VCardReader::read(card.repeated(mrg_SourceLimits::kMaxRecords + 2));
+    EXPECT_EQ(many.cards.size(), mrg_SourceLimits::kMaxRecords);
+    EXPECT_EQ(many.problems, QStringList{QStringLiteral("Only the first 100000 cards were read.")});
+
+    // An overlong line, folded or not, is left out; the card keeps its other lines.
+    const QByteArray photo = "PHOTO;ENCODING=b:" + QByteArray(mrg_SourceLimits::kMaxLineLength, 'A') + "\r\n";
+    const mrg_VCardReader::Result longLine = mrg_VCardReader::read("BEGIN:VCARD\r\nVERSION:3.0\r\n" + photo +
+                                                                   " QUFB\r\nN:Ant;Ann;;;\r\nEND:VCARD\r\n");
+    ASSERT_EQ(longLine.cards.size(), 1);
+    EXPECT_EQ(longLine.cards.first().properties.size(), 1);
+    ASSERT_EQ(longLine.problems.size(), 1);
+    EXPECT_TRUE(longLine.problems.first().startsWith(QLatin1String("Line 3: the line is too long")));
+
+    // A file of broken lines lists a hundred and counts the rest.
+    const mrg_VCardReader::Result broken = mrg_VCardReader::read(QByteArray("no property\n").repeated(250));
+    ASSERT_EQ(broken.problems.size(), 101);
+    EXPECT_EQ(broken.problems.last(), QStringLiteral("150 more lines could not be read."));
     EXPECT_GT(log.take(), 0u);
 }
 

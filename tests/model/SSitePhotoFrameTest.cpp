@@ -175,8 +175,9 @@ TEST_F(PhotoFrameTest, EveryKindOfPhotoDraws)
     EXPECT_EQ(log.count(), 0u);
 }
 
-// An empty photo path shows the built-in empty-photo picture; none (a null path) shows no photo and
-// is reported; a hidden frame under kNoEmptyFrame draws nothing at all.
+// An empty photo path shows the built-in empty-photo picture on screen but never in print (the print
+// pass draws with kNoEmptyFrame); none (a null path) shows no photo and is reported; a hidden frame
+// under kNoEmptyFrame draws nothing at all.
 TEST_F(PhotoFrameTest, EmptyNullAndHiddenPhotos)
 {
     const QColor emptyPhotoGround(0xE8, 0xEB, 0xEF);
@@ -185,6 +186,10 @@ TEST_F(PhotoFrameTest, EmptyNullAndHiddenPhotos)
 
     const std::unique_ptr<SSitePhotoFrame> empty = Frame(QStringLiteral(""));
     EXPECT_LE(Distance(Draw(*empty).pixelColor(nearTopLeft), emptyPhotoGround), 6);
+    const QImage printed = Draw(*empty, kRedrawAll | SSite::kNoEmptyFrame);
+    EXPECT_EQ(printed.pixelColor(nearTopLeft).alpha(), 0) << "the empty-photo picture does not print";
+    EXPECT_GT(printed.pixelColor(kSide / 2 - 26, kSide / 2).alpha(), 0) << "the frame does";
+    EXPECT_EQ(log.take(), 0u);
 
     const std::unique_ptr<SSitePhotoFrame> none = Frame(QString());
     log.take();

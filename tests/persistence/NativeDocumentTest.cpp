@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 
+#include "foundation/ErrorLogCapture.h"
 #include "model/SPanel.h"
 #include "model/SSiteBodyText.h"
 #include "model/SSiteGraphic.h"
@@ -24,6 +25,7 @@
 #include "model/dm_MWModelRegistry.h"
 #include "model/dm_PanelRenderer.h"
 #include "model/ds_DocumentTypes.h"
+#include "persistence/SXMLPanelParser.h"
 #include "persistence/SXMLResourceDocFormatter.h"
 #include "persistence/SXMLSiteFormatter.h"
 #include "persistence/ds_FileRegistry.h"
@@ -87,7 +89,9 @@ SPanel::SiteList makeSites(int seed)
     auto* frame = new SSitePhotoFrame();
     HORef<SSite> photo(frame);
     fillGraphic(*photo, seed + 1);
-    frame->SetPhotoPath(QStringLiteral("/photos/Tom & Jerry \u00e9\u6f22.jpg"));
+    // Every other frame is empty: it shows the empty-photo picture, after reading too.
+    frame->SetPhotoPath(seed % 2 ? QStringLiteral("")
+                                 : QStringLiteral("/photos/Tom & Jerry \u00e9\u6f22.jpg"));
     frame->SetPhotoOriginalPath(QStringLiteral("/orig/<a>.jpg"));
     frame->SetPhotoUUID(QStringLiteral("11111111-2222-4333-8444-555555555555"));
     frame->SetPhotoCRC(0x80000001u);
@@ -189,6 +193,7 @@ void expectSameSite(SSite& written, SSite& read)
     if (auto* frame = dynamic_cast<SSitePhotoFrame*>(&written)) {
         auto& other = dynamic_cast<SSitePhotoFrame&>(read);
         EXPECT_EQ(other.GetPhotoPath(), frame->GetPhotoPath());
+        EXPECT_EQ(other.GetPhotoPath().isNull(), frame->GetPhotoPath().isNull());
         EXPECT_EQ(other.GetPhotoOriginalPath(), frame->GetPhotoOriginalPath());
         EXPECT_EQ(other.GetPhotoUUID(), frame->GetPhotoUUID());
         EXPECT_EQ(other.GetPhotoCRC(), frame->GetPhotoCRC());
@@ -798,6 +803,77 @@ TEST_F(NativeDocumentTest, FailedSaveSaysWhy)
     EXPECT_TRUE(
         ds_FileRegistry::Instance().FormatModel(fileUrl(QStringLiteral("new.plwx")), *model, 0, &reason));
     EXPECT_TRUE(reason.isEmpty());
+}
+
+// A model whose file would not read back as it is fails the save with its reason, and no file is left.
+TEST_F(NativeDocumentTest, ModelsTheFileCannotHoldAreRefusedAtSave)
+{
+    auto card = richModel(code("MWGC"));
+    ASSERT_EQ(card->GetPanelCount(), 4u);
+    card->SetPanelCount(500);
+    auto crowded = richModel(code("MWSN"));
+    SPanel::SiteList& sites = crowded->GetPanel(0)->GetSiteList();
+    while (sites.size() < std::size_t(SXMLPanelParser::kMaxSiteCount))
+        sites.push_back(sites.back()->Clone());
+    auto empty = richModel(code("MWSN"));
+    empty->SetPanelCount(0);
+    const struct
+    {
+        const char* name;
+        dm_MWModel& model;
+        const char* reason;
+    } cases[] = {
+        {"500 panels on a four-panel card", *card, "500 pages where a card of its kind has 4"},
+        {"more sites than a panel is read with", *crowded, "Page 1 holds 8001 items"},
+        {"no panel", *empty, "no page"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ErrorLogCapture log;
+        QString reason;
+        EXPECT_FALSE(ds_FileRegistry::Instance().FormatModel(fileUrl(QStringLiteral("refused.plwx")), c.model,
+                                                             0, &reason));
+        EXPECT_TRUE(reason.contains(QLatin1String(c.reason))) << reason.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(mFolder.filePath(QStringLiteral("refused.plwx"))));
+    }
+}
+
+// What no document can be is refused from its first bytes or its size, before it is read.
+TEST_F(NativeDocumentTest, FilesThatCanBeNoDocumentAreRefusedUnread)
+{
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(mFolder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return fileUrl(name);
+    };
+    QFile huge(mFolder.filePath(QStringLiteral("huge.plwx")));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(ds_FileRegistry::kMaxDocumentBytes + 1)); // sparse: nothing is written
+    huge.close();
+    const struct
+    {
+        QUrl url;
+        const char* refusal;
+    } cases[] = {
+        {write(QStringLiteral("zeros.plwx"), QByteArray(64 * 1024, '\0')), "not a project"},
+        {write(QStringLiteral("photo.plwx"), QByteArray("\xFF\xD8\xFF\xE0\0\x10JFIF", 10)), "not a project"},
+        {fileUrl(QStringLiteral("huge.plwx")), "larger than any project"},
+        {QUrl::fromLocalFile(QStringLiteral("/dev/zero")), "not an ordinary file"},
+        {write(QStringLiteral("bom.plwx"), "\xEF\xBB\xBF  <?xml version=\"1.0\"?><MWDocument/>"), nullptr},
+        {write(QStringLiteral("utf16.plwx"), QByteArray("\xFF\xFE<\0?\0", 6)), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url.toLocalFile().toStdString());
+        ErrorLogCapture log;
+        const QString refusal = ds_FileRegistry::Instance().Refusal(c.url);
+        if (!c.refusal) {
+            EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(refusal.contains(QLatin1String(c.refusal))) << refusal.toStdString();
+        EXPECT_FALSE(ds_FileRegistry::Instance().MakeModel(c.url, 0, 2, QString()));
+    }
 }
 
 TEST_F(NativeDocumentTest, FilesAreRoutedByExtensionAndContent)

@@ -4,6 +4,7 @@
 
 #include "foundation/ErrorLogCapture.h"
 #include "foundation/cf_crc2CPP.h"
+#include "engine/graphics/mw_CGImage.h"
 #include "persistence/ResourceFixture.h"
 #include "persistence/SXMLGraphicDocParser.h"
 #include "platform/Jpeg2000.h"
@@ -102,30 +103,65 @@ TEST_F(ResourceRegistryTest, OneCopyPerContent)
     ASSERT_FALSE(other.isEmpty());
     EXPECT_NE(infoValue(other, col_ResourceRegistry::kSitePropertyGraphicUUIDKey),
               infoValue(first, col_ResourceRegistry::kSitePropertyGraphicUUIDKey));
-    EXPECT_EQ(pwtest::readFile(infoValue(other, col_ResourceRegistry::kSitePropertyGraphicPathKey)), pwtest::readFile(blue));
+    EXPECT_EQ(pwtest::readFile(infoValue(other, col_ResourceRegistry::kSitePropertyGraphicPathKey)),
+              pwtest::readFile(blue));
 }
 
-// Bitmaps of 2048 x 2048 pixels or more become a 2048-pixel square in JPEG 2000, fitted and centred on
-// a clear background, under the source's extension; smaller ones are copied as they are.
+// A camera's JPEG: the fixture's EXIF block (orientation 6, the camera held upright) spliced into a
+// picture of the size, stored on its side as cameras store it.
+QByteArray cameraJpeg(const QSize& stored)
+{
+    const QByteArray fixture = pwtest::readFile(pwtest::fixturePath(QStringLiteral("pictures/camera.jpg")));
+    const qsizetype app1 = fixture.indexOf("\xFF\xE1");
+    EXPECT_GT(app1, 0);
+    const int length = (uchar(fixture[app1 + 2]) << 8) | uchar(fixture[app1 + 3]);
+    QImage image(stored, QImage::Format_RGB32);
+    QPainter painter(&image);
+    // Upright the top is red: stored turned a quarter anticlockwise, the red half is the left one.
+    painter.fillRect(0, 0, stored.width() / 2, stored.height(), QColor(220, 40, 40));
+    painter.fillRect(stored.width() / 2, 0, stored.width() - stored.width() / 2, stored.height(),
+                     QColor(40, 70, 200));
+    painter.end();
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, "JPEG", 85));
+    return jpeg.left(2) + fixture.mid(app1, 2 + length) + jpeg.mid(2);
+}
+
+// Bitmaps of 2048 x 2048 pixels or more become a 2048-pixel square in JPEG 2000, upright, fitted and
+// centred on a clear background, named for what they hold; smaller ones are copied as they are. Either
+// copy loads as a graphic.
 TEST_F(ResourceRegistryTest, LargeBitmapsAreReduced)
 {
-    const QString large = writePicture(QStringLiteral("large.jpg"), Qt::red, {3000, 2000}, "JPEG");
+    const QString large = write(QStringLiteral("IMG_0412.jpg"), cameraJpeg({4000, 3000}));
     const QString small = writePicture(QStringLiteral("small.jpg"), Qt::red, {2000, 2000}, "JPEG");
     EXPECT_TRUE(col_ResourceRegistry::shouldDownsampleGraphicFile(large));
     EXPECT_FALSE(col_ResourceRegistry::shouldDownsampleGraphicFile(small));
 
-    const QString reduced = infoValue(takeIn(large), col_ResourceRegistry::kSitePropertyGraphicPathKey);
-    ASSERT_TRUE(reduced.endsWith(QStringLiteral(".jpg")));
+    const QVariantMap info = takeIn(large);
+    const QString reduced = infoValue(info, col_ResourceRegistry::kSitePropertyGraphicPathKey);
+    EXPECT_EQ(QFileInfo(reduced).fileName(),
+              infoValue(info, col_ResourceRegistry::kSitePropertyGraphicUUIDKey) + QStringLiteral(".jp2"));
+    EXPECT_EQ(infoValue(info, col_ResourceRegistry::kSitePropertyOriginalPathKey), large);
     const QByteArray bytes = pwtest::readFile(reduced);
     EXPECT_TRUE(pf::Jpeg2000::isJpeg2000(bytes));
-    const QImage image = QImage(reduced); // found by its content, whatever the name says
+    const QImage image = QImage(reduced);
     ASSERT_EQ(image.size(), QSize(2048, 2048));
-    EXPECT_EQ(qAlpha(image.pixel(1024, 10)), 0) << "clear above the picture";
-    const QColor middle = image.pixelColor(1024, 1024);
-    EXPECT_GT(middle.red(), 240);
-    EXPECT_LT(middle.green() + middle.blue(), 30);
+    // The portrait fills the square's height: clear at the sides, red above blue in the middle.
+    EXPECT_EQ(qAlpha(image.pixel(10, 1024)), 0) << "clear beside the picture";
+    const QColor top = image.pixelColor(1024, 400);
+    const QColor bottom = image.pixelColor(1024, 1600);
+    EXPECT_GT(top.red(), 180);
+    EXPECT_LT(top.blue(), 90);
+    EXPECT_GT(bottom.blue(), 160);
+    EXPECT_LT(bottom.red(), 90);
+    EXPECT_TRUE(dynamic_cast<mw_CGImage*>(mw_Graphic::CreateResource(QUrl::fromLocalFile(reduced), nullptr).get()));
 
-    EXPECT_EQ(pwtest::readFile(infoValue(takeIn(small), col_ResourceRegistry::kSitePropertyGraphicPathKey)), pwtest::readFile(small));
+    const QString copy = infoValue(takeIn(small), col_ResourceRegistry::kSitePropertyGraphicPathKey);
+    EXPECT_TRUE(copy.endsWith(QStringLiteral(".jpg")));
+    EXPECT_EQ(pwtest::readFile(copy), pwtest::readFile(small));
+    EXPECT_TRUE(dynamic_cast<mw_CGImage*>(mw_Graphic::CreateResource(QUrl::fromLocalFile(copy), nullptr).get()));
 }
 
 TEST_F(ResourceRegistryTest, ImagesFromMemoryAreWrittenAsJpeg2000)
@@ -133,11 +169,12 @@ TEST_F(ResourceRegistryTest, ImagesFromMemoryAreWrittenAsJpeg2000)
     const QImage image = picture(Qt::green, {40, 30});
     const QVariantMap info = col_ResourceRegistry::sharedResourceRegistry().cacheResourceForImage(image);
     const QString copy = infoValue(info, col_ResourceRegistry::kSitePropertyGraphicPathKey);
-    ASSERT_TRUE(copy.endsWith(QStringLiteral(".jpg")));
+    ASSERT_TRUE(copy.endsWith(QStringLiteral(".jp2")));
     EXPECT_TRUE(pf::Jpeg2000::isJpeg2000(pwtest::readFile(copy)));
     EXPECT_EQ(QImage(copy).size(), image.size());
     EXPECT_EQ(QFileInfo(infoValue(info, col_ResourceRegistry::kSitePropertyOriginalPathKey)).fileName(),
               QFileInfo(copy).fileName());
+    EXPECT_TRUE(dynamic_cast<mw_CGImage*>(mw_Graphic::CreateResource(QUrl::fromLocalFile(copy), nullptr).get()));
 }
 
 TEST_F(ResourceRegistryTest, RefusedTakeIns)
@@ -163,8 +200,9 @@ TEST_F(ResourceRegistryTest, EmbeddedLookups)
     auto document = [&](int count, const QString& resId) {
         return write(QStringLiteral("doc%1.plwx").arg(count),
                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><MWDocument modelType=\"MWSN\"><Resource>"
-                     "<GraphicData><DataCount>" + QByteArray::number(count) + "</DataCount><Data><ResID>" +
-                         resId.toLatin1() + "</ResID><Category>2</Category><DataBase64>" + base64 +
+                     "<GraphicData><DataCount>" +
+                         QByteArray::number(count) + "</DataCount><Data><ResID>" + resId.toLatin1() +
+                         "</ResID><Category>2</Category><DataBase64>" + base64 +
                          "</DataBase64><Path>red.png?ResID=" + resId.toLatin1() +
                          "</Path></Data></GraphicData></Resource></MWDocument>");
     };
@@ -189,14 +227,16 @@ TEST_F(ResourceRegistryTest, EmbeddedLookups)
 
 TEST(ResourceNames, OnlyUUIDsAndShortWordsNameFiles)
 {
-    const std::pair<const char*, bool> identifiers[] = {
-        {"0B000000-0000-4000-8000-0000000000AA", true}, {"0b000000-0000-4000-8000-0000000000aa", true},
-        {"../../x", false}, {"0B000000-0000-4000-8000-0000000000AA/..", false},
-        {"0B000000-0000-4000-8000-0000000000A", false}, {"", false}};
+    const std::pair<const char*, bool> identifiers[] = {{"0B000000-0000-4000-8000-0000000000AA", true},
+                                                        {"0b000000-0000-4000-8000-0000000000aa", true},
+                                                        {"../../x", false},
+                                                        {"0B000000-0000-4000-8000-0000000000AA/..", false},
+                                                        {"0B000000-0000-4000-8000-0000000000A", false},
+                                                        {"", false}};
     for (const auto& [text, valid] : identifiers)
         EXPECT_EQ(col_ResourceRegistry::IsResourceIdentifier(QString::fromLatin1(text)), valid) << text;
-    const std::pair<const char*, bool> extensions[] = {{"png", true}, {"JPEG2", true}, {"", false},
-                                                       {"p/g", false}, {"..", false}, {"abcdefghijk", false}};
+    const std::pair<const char*, bool> extensions[] = {
+        {"png", true}, {"JPEG2", true}, {"", false}, {"p/g", false}, {"..", false}, {"abcdefghijk", false}};
     for (const auto& [text, valid] : extensions)
         EXPECT_EQ(col_ResourceRegistry::IsResourceExtension(QString::fromLatin1(text)), valid) << text;
 }

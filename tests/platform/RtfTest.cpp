@@ -306,6 +306,16 @@ TEST(Rtf, ClampsExtremeLengths)
     }
 }
 
+// A control word longer than any known one is one unknown word, whatever its length: none of its letters
+// is read as text, and what follows it is.
+TEST(Rtf, OverlongControlWordsAreNotText)
+{
+    const QByteArray word(10000, 'q');
+    EXPECT_EQ(read("{\\rtf1 \\" + word + " Hello}").string(), QStringLiteral("Hello"));
+    EXPECT_EQ(read("{\\rtf1 \\" + word + "-12 Hello}").string(), QStringLiteral("Hello"));
+    EXPECT_EQ(read("{\\rtf1 {\\*\\" + word + " hidden}Shown}").string(), QStringLiteral("Shown"));
+}
+
 // Hand-made files in the manner of a few common writers of RTF.
 TEST(Rtf, ReadsCommonDialects)
 {

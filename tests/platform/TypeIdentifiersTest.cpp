@@ -66,6 +66,7 @@ TEST(TypeIdentifiers, ContentAloneIgnoresTheName)
         {"zeros.png", QByteArray(600, '\0'), ti::kData},
         {"art.bin", kEpsText, ti::kEPS},
         {"picture.jpg", QByteArray("\0\0\0\x0CjP  \r\n\x87\n\0\0\0\x14\x66typjp2 ", 24), ti::kJPEG2000},
+        {"codestream.bin", QByteArray("\xFF\x4F\xFF\x51\0\x2F\0\0", 8), ti::kJPEG2000},
     };
     for (const auto& c : cases) {
         const QString path = writeFile(dir, QString::fromUtf8(c.name), c.content);

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QListWidget>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
+#include <QTest>
 
 #include "document/mw_SiteGroup.h"
 #include "support/TestSupport.h"
@@ -32,6 +35,12 @@ protected:
         mw_Placement& placement = *site(name)->placement();
         placement.setSize(bounds.size());
         placement.setPivot(bounds.center());
+    }
+    // Where a panel point shows in the scroll view's viewport.
+    [[nodiscard]] QPoint inViewport(const QPointF& panelPoint) const
+    {
+        const QRectF box = window->workspaceView().workspaceRectFromPanel(QRectF(panelPoint, QSizeF(0, 0)));
+        return window->scrollView()->documentToViewport().map(box.topLeft()).toPoint();
     }
     void press(int key)
     {
@@ -249,6 +258,51 @@ TEST_F(ArrangeTest, ArrowKeysNudgeByTheSameDistanceOnScreenAtEveryZoom)
     press(Qt::Key_Up);
     EXPECT_EQ(site('A')->placement()->pivot(), a);
     EXPECT_EQ(undo().undoCount(), steps) << "no selection, no nudge";
+}
+
+// The keys as the window system delivers them: to whatever holds the keyboard after a click on the page.
+TEST_F(ArrangeTest, AfterAClickOnThePageArrowsNudgeAndTabSelectsTheNextSite)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::mouseClick(window->scrollView()->viewport(), Qt::LeftButton, {},
+                      inViewport(wstest::centre(panel(), *site('B'))));
+    ASSERT_EQ(selected(), "B");
+    EXPECT_TRUE(window->scrollView()->statusPlacementDescription().contains(QString::fromUtf8("Angle: 0.0°")))
+        << window->scrollView()->statusPlacementDescription().toStdString();
+    const auto type = [](int key, Qt::KeyboardModifiers modifiers = {}) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus);
+        QTest::keyClick(focus, Qt::Key(key), modifiers);
+    };
+    const QPointF before = site('B')->placement()->pivot();
+    type(Qt::Key_Right);
+    const QPointF once = site('B')->placement()->pivot();
+    EXPECT_GT(once.x(), before.x());
+    EXPECT_EQ(once.y(), before.y());
+    EXPECT_EQ(undo().undoActionName(), "Move Sites Right");
+    type(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_GT(site('B')->placement()->pivot().x(), once.x()) << "Shift+Right";
+    type(Qt::Key_Down);
+    EXPECT_GT(site('B')->placement()->pivot().y(), once.y());
+
+    type(Qt::Key_Tab);
+    EXPECT_EQ(selected(), "C");
+    EXPECT_EQ(QApplication::focusWidget(), window->scrollView()) << "Tab stays on the page";
+    type(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(selected(), "B");
+    type(Qt::Key_Delete);
+    EXPECT_EQ(order(), "ACDE");
+}
+
+// The page's thumbnail in the navigator follows every change the page shows, also one that names no
+// step of the undo history.
+TEST_F(ArrangeTest, PageThumbnailFollowsThePage)
+{
+    const auto thumbnail = [&] { return window->navigator()->item(0)->icon().pixmap(120).toImage(); };
+    const QImage before = thumbnail();
+    site('E')->placement()->setSize(QSizeF(1400, 1200));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return thumbnail() != before; }, 2000));
 }
 
 TEST_F(ArrangeTest, TextArcTogglesSwitchBetweenStraightAndTheirArc)

@@ -142,6 +142,11 @@ TEST_F(ClipboardTest, MalformedSiteListsAreRefused)
     QCborMap brokenSite = e->encode();
     brokenSite.insert(QStringLiteral("siteRef"),
                       QCborMap{{QStringLiteral("nativeSites"), QByteArray("<MWDocument")}});
+    // Refused before any of its sites is decoded.
+    QCborArray many;
+    for (qsizetype i = 0; i <= mw_WindowControllerClipboard::kMaximumPastedSites; ++i)
+        many.append(archive(e));
+    const QByteArray crowded = QCborValue(many).toCbor();
     const Case cases[] = {
         {"not CBOR", QByteArray("\xff\x00garbage", 9)},
         {"a map", QCborValue(QCborMap()).toCbor()},
@@ -151,6 +156,7 @@ TEST_F(ClipboardTest, MalformedSiteListsAreRefused)
         {"a group that takes in a loose site", list({archive(group), archive(c), archive(e)})},
         {"a group counting past the end", list({archive(group), archive(c)})},
         {"a member outside any group", list({archive(a), archive(d)})},
+        {"more sites than a page holds", crowded},
     };
     pwtest::FakeDocumentInteraction interaction;
     for (const Case& test : cases) {

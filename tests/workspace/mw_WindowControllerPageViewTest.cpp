@@ -4,7 +4,9 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QSpinBox>
+#include <QTest>
 #include <QTextCharFormat>
+#include <QToolButton>
 
 #include "document/mw_SiteBodyText.h"
 #include "model/SPanel.h"
@@ -14,6 +16,7 @@
 #include "support/ScopedLocale.h"
 #include "support/TestSupport.h"
 #include "workspace/CommandTestSupport.h"
+#include "workspace/mw_ToolbarController.h"
 
 namespace {
 
@@ -107,18 +110,35 @@ TEST_F(PageViewTest, EditSelectionAsksTheChainToEditTheOneSelectedSite)
     window->setNextResponder(nullptr);
 }
 
-TEST_F(PageViewTest, TheBrandButtonOpensTheConfiguredSite)
+// The toolbar's brand button, clicked: greyed out without a web address to open.
+TEST_F(PageViewTest, TheBrandButtonOpensTheConfiguredSiteAndIsGreyedWithoutOne)
 {
     QList<QUrl> opened;
     services.window().openUrl = [&](const QUrl& url) {
         opened << url;
         return true;
     };
-    services.window().brandWebSite = [] { return QString(); };
-    perform("onMRBLogo:");
-    EXPECT_TRUE(opened.isEmpty()) << "no address set";
+    // A window whose toolbar holds the brand.
+    const QStringList items{QStringLiteral("toolbaritem_mrblogo")};
+    mw_ToolbarController::setDefinitionsProvider([items] {
+        return QVariantMap{{QString::fromLatin1(mw_ToolbarController::kToolbarDefaultItemIdentifiersKey), items},
+                           {QString::fromLatin1(mw_ToolbarController::kToolbarAllowedItemIdentifiersKey), items}};
+    });
+    rebuild();
+    mw_ToolbarController::setDefinitionsProvider({});
+    auto* brand = window->findChild<QToolButton*>(QStringLiteral("toolbaritem_mrblogo"));
+    ASSERT_NE(brand, nullptr);
+    for (const char* site : {"", "plumewick.example", "javascript:alert(1)", "file:///etc/passwd"}) {
+        services.window().brandWebSite = [site] { return QString::fromLatin1(site); };
+        window->validator().validateNow();
+        EXPECT_FALSE(brand->isEnabled()) << site;
+        QTest::mouseClick(brand, Qt::LeftButton);
+        EXPECT_TRUE(opened.isEmpty()) << site;
+    }
     services.window().brandWebSite = [] { return QStringLiteral("https://plumewick.example/"); };
-    perform("onMRBLogo:");
+    window->validator().validateNow();
+    EXPECT_TRUE(brand->isEnabled());
+    QTest::mouseClick(brand, Qt::LeftButton);
     EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("https://plumewick.example/"))});
 }
 

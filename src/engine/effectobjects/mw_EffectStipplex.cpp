@@ -176,7 +176,9 @@ void mw_EffectStipplex::initColorsBank()
 {
     int16_t colourClass = daptypeClass();
     const size_t n = std::min<size_t>(DaptypeSizeColorset(colourClass), SEffectData::kSurfaceCount);
-    const Colors& colours = _effect.effectData.colors;
+    // Building the bank never changes the colours the effect draws with: a colour set applies when the
+    // person chooses one, not when a document is opened or a site copied.
+    const Colors colours = _effect.effectData.colors;
     _colorsBank.bank = kBuiltInCustomColors;
     std::copy_n(colours.begin(), n, _colorsBank.bank.begin());
     _colorsBank.client = colours;
@@ -185,6 +187,15 @@ void mw_EffectStipplex::initColorsBank()
     setLightenColors((found & kColorsetLightened) != 0);
     setReverseColors((found & kColorsetReversed) != 0);
     setColorsetId(found);
+    if (_effect.effectData.colors == colours)
+        return;
+    // The colours are no colour set the engine reproduces (no colour class, or a set that is close but
+    // not equal): they are the effect's own custom colours.
+    _effect.effectData.colors = colours;
+    _colorsBank.client = colours;
+    _colorsBank.flag = uint16_t(_colorsBank.flag & ~(SColorsBank::kReverse | SColorsBank::kLighten));
+    std::copy_n(colours.begin(), n, _colorsBank.bank.begin());
+    assignColorsetId(0);
 }
 
 void mw_EffectStipplex::updateColorsBank()

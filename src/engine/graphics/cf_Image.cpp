@@ -16,6 +16,7 @@
 #include "engine/graphics/cf_PdfReader.h"
 #include "foundation/cf_Failure.h"
 #include "foundation/cf_UniformTypeId.h"
+#include "platform/RegularFile.h"
 #include "platform/TypeIdentifiers.h"
 
 namespace {
@@ -118,7 +119,7 @@ cf_ImageSourceRef SourceOf(const QUrl& url, const QString& typeHint, const QByte
         if (contents)
             return MakeSource(*contents, hint);
         QFile file(url.toLocalFile());
-        CF_FAIL_IF(!file.open(QIODevice::ReadOnly));
+        CF_FAIL_IF(!pf::RegularFile::open(file));
         return MakeSource(file.readAll(), hint);
     });
 }

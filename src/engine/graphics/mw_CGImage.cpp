@@ -21,7 +21,7 @@ constexpr int16_t kDrawFailed = 2;
 const char* const kKnownImageTypes[] = {
     pf::TypeIdentifiers::kBMP,  pf::TypeIdentifiers::kPNG,  pf::TypeIdentifiers::kGIF,
     pf::TypeIdentifiers::kJPEG, pf::TypeIdentifiers::kTIFF, pf::TypeIdentifiers::kPICT,
-    pf::TypeIdentifiers::kEPS,  pf::TypeIdentifiers::kPDF,
+    pf::TypeIdentifiers::kEPS,  pf::TypeIdentifiers::kPDF,  pf::TypeIdentifiers::kJPEG2000,
 };
 
 // The identifier the type layer gives a MIME type the image reader names, else the MIME name itself.

@@ -23,7 +23,8 @@
 namespace {
 
 constexpr quint32 kFileBufferSize = 4096;
-constexpr int kDosHeaderSize = 32;
+// The DOS EPS binary header: magic, three offset and length pairs, checksum.
+constexpr int kDosHeaderSize = 30;
 constexpr quint32 kDosMagic = 0xC6D3D0C5;
 constexpr quint16 kNoChecksum = 0xFFFF;
 constexpr int16_t kCannotStart = 2;

@@ -10,6 +10,7 @@
 #include "engine/graphics/mw_PDF.h"
 #include "foundation/cf_Failure.h"
 #include "foundation/cf_UniformTypeId.h"
+#include "platform/RegularFile.h"
 
 QTransform mw_Graphic::FrameMapping::Transform() const
 {
@@ -25,6 +26,7 @@ std::unique_ptr<mw_Graphic> mw_Graphic::CreateResource(const QUrl& url, SProgres
 {
     return CF_GUARDED(std::unique_ptr<mw_Graphic>(), [&]() -> std::unique_ptr<mw_Graphic> {
         CF_FAIL_IF(url.isEmpty());
+        CF_FAIL_IF(!contents && url.isLocalFile() && !pf::RegularFile::problem(url.toLocalFile()).isEmpty());
         if (mw_EPS::IsValidFile(url))
             return std::make_unique<mw_EPS>(url, progress);
         if (mw_PDF::IsValidFile(url))

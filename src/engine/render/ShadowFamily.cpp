@@ -355,8 +355,8 @@ bool ShadowFamily::Bounds(Rect* rect) const
 {
     if (!mFloating)
         return false;
-    // The placement's top edge, skewed as the shadow's tip, widens the bounds; an arc's is followed
-    // along its curve.
+    // The placement's edges, skewed as the shadow, widen the bounds; an arc's are followed along their
+    // curves. Both edges count: on a counter-clockwise arc the letters' tops lie on the bottom edge.
     const Placement& p = TheTypeLayout().recipePlacement;
     const UprightFrame frame = FrameOfRecipePlacement();
     Rect upright;
@@ -366,14 +366,15 @@ bool ShadowFamily::Bounds(Rect* rect) const
     map.SetUp(p);
     const int32_t points = p.IsArc() ? kArcEdgePoints : 2;
     const Rect before = *rect;
-    for (int32_t k = 0; k < points; ++k) {
-        const APoint edge = map.MapPoint(Calclib::Uncoordinate(0xFFFF * k / (points - 1)), 0);
-        int32_t x = edge.x, y = edge.y;
-        Unrotate(frame, x, y);
-        SkewPoint(skew, x, y);
-        Restore(frame, x, y);
-        AddPointToBounds(rect, x, y);
-    }
+    for (const Calclib::Uncoordinate v : {Calclib::Uncoordinate(0), Calclib::Uncoordinate(0xFFFF)})
+        for (int32_t k = 0; k < points; ++k) {
+            const APoint edge = map.MapPoint(Calclib::Uncoordinate(0xFFFF * k / (points - 1)), v);
+            int32_t x = edge.x, y = edge.y;
+            Unrotate(frame, x, y);
+            SkewPoint(skew, x, y);
+            Restore(frame, x, y);
+            AddPointToBounds(rect, x, y);
+        }
     return !(before == *rect);
 }
 

@@ -46,10 +46,13 @@ struct FoundryGlobalMetrics
     uint8_t metricsAvailable = 0; // non-zero when kCharMetrics is answered
 };
 
-// One character's ink as fractions of the em.
+// One character's ink as fractions of the em, and where the font's pen puts it: the pen's advance
+// (0 when the font gives none) and the ink's start right of the pen.
 struct FoundryCharMetrics
 {
     uint16_t width = 0;
     uint16_t smallestY = 0;
     uint16_t largestY = 0;
+    int32_t advance = 0;
+    int32_t leftBearing = 0;
 };

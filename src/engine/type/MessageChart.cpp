@@ -1,6 +1,7 @@
 #include "engine/type/MessageChart.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/PlacementEditing.h"
 #include "engine/entry/TypeResult.h"
@@ -50,6 +51,21 @@ struct KernData
     Silhouette right;
 };
 
+// Where the font's own pen puts character i after its inked predecessor on the row: the predecessor's
+// advance and a word space for each blank between them. Kerning never brings a character closer.
+int32_t FontSpacingFloor(int16_t partner, int16_t i)
+{
+    const TypeLayout& l = TheTypeLayout();
+    FoundryCharMetrics left, right;
+    if (!l.globalMetrics.metricsAvailable || GetCharMetrics(&left, partner) != 0 ||
+        GetCharMetrics(&right, i) != 0 || left.advance <= 0)
+        return std::numeric_limits<int32_t>::min();
+    const int32_t pen = ModifiersHeightScale(left.advance - left.leftBearing + right.leftBearing);
+    // Rounded up, so that whole chart units never fall short of the font's spacing.
+    const int32_t units = pen > 0 ? (pen + 255) / 256 : pen / 256;
+    return l.chart.cells[std::size_t(partner)].x + units + (i - partner - 1) * (l.spaceDx + 1);
+}
+
 int32_t PlainKern(int16_t i, KernData* kern, uint16_t options)
 {
     TypeLayout& l = TheTypeLayout();
@@ -64,19 +80,20 @@ int32_t PlainKern(int16_t i, KernData* kern, uint16_t options)
         --partner;
     if (partner < 0 || cells[std::size_t(partner)].row != cells[std::size_t(i)].row)
         return x;
+    const int32_t floor = FontSpacingFloor(partner, i);
     if (options & ChartingOption::kNoKerning)
-        return x + kFixedKernGap;
+        return std::max(x + kFixedKernGap, floor);
     // The right silhouette moves to the left slot when its character is now on the left.
     if (kern->left.index != partner || CompareCharImages(kern->left.index, partner)) {
         if (kern->right.index == partner && !CompareCharImages(kern->right.index, partner))
             kern->left = kern->right;
         else if (BuildChartcellSilhouette(partner, &kern->left) != 0)
-            return x;
+            return std::max(x, floor);
         kern->left.index = partner;
     }
     if (kern->right.index != i || CompareCharImages(kern->right.index, i)) {
         if (BuildChartcellSilhouette(i, &kern->right) != 0)
-            return x;
+            return std::max(x, floor);
         kern->right.index = i;
     }
     const int32_t leftWidth = cells[std::size_t(partner)].width;
@@ -84,7 +101,7 @@ int32_t PlainKern(int16_t i, KernData* kern, uint16_t options)
     const int32_t k = CalcKernval(kern->left, kern->right, leftWidth, cells[std::size_t(i)].width, half);
     if (l.spacevalDx != 0)
         x += CalcSpaceval(kern->left, kern->right, leftWidth, k);
-    return x - k;
+    return std::max(x - k, floor);
 }
 
 int32_t BalloonKern(int16_t i)

@@ -188,6 +188,8 @@ uint16_t TrueTypeFoundry::CharMetrics(char32_t character, FoundryCharMetrics* ou
     out->width = EmFraction(m.xMax - m.xMin);
     out->smallestY = EmFraction(mFont.top - m.yMax);
     out->largestY = EmFraction(mFont.top - m.yMin);
+    out->advance = int32_t(int64_t(m.advanceWidth) * 65536 / mFont.emBox);
+    out->leftBearing = int32_t(int64_t(m.xMin) * 65536 / mFont.emBox);
     return 0;
 }
 

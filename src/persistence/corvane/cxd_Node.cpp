@@ -14,6 +14,7 @@
 #include "foundation/cf_Failure.h"
 #include "persistence/corvane/cxd_XmlId.h"
 #include "persistence/xml_PagePool.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -163,7 +164,7 @@ std::shared_ptr<pugi::xml_document> cxd_Node::ReadDocument(const QUrl& url, bool
             *damaged = false;
         CF_FAIL_IF(url.isEmpty() || !url.isLocalFile());
         QFile file(url.toLocalFile());
-        CF_FAIL_IF(!file.open(QIODevice::ReadOnly));
+        CF_FAIL_IF(!pf::RegularFile::open(file));
         QByteArray bytes = file.readAll();
         pugi::xml_encoding encoding = pugi::encoding_auto;
         const QByteArray declared = DeclaredEncoding(bytes);

@@ -5,9 +5,9 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStandardPaths>
 
 #include "platform/Document.h"
+#include "platform/ui/FileDialogFolders.h"
 
 namespace pf {
 
@@ -64,7 +64,7 @@ QUrl WidgetDocumentInteraction::askSaveLocation(const Document& document, const 
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     const QString folder = document.fileUrl().isEmpty()
-                               ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                               ? FileDialogFolders::folder(FileDialogFolders::Kind::Documents)
                                : QFileInfo(document.fileUrl().toLocalFile()).absolutePath();
     dialog.setDirectory(folder);
     dialog.selectFile(suggestedFileName);
@@ -82,7 +82,9 @@ QUrl WidgetDocumentInteraction::askSaveLocation(const Document& document, const 
     const qsizetype picked = filters.indexOf(dialog.selectedNameFilter());
     if (chosenType && picked >= 0)
         *chosenType = types[picked];
-    return dialog.selectedUrls().front();
+    const QUrl chosen = dialog.selectedUrls().front();
+    FileDialogFolders::remember(FileDialogFolders::Kind::Documents, chosen.toLocalFile());
+    return chosen;
 }
 
 QList<QUrl> WidgetDocumentInteraction::askOpenLocations(const QStringList& types)
@@ -100,8 +102,11 @@ QList<QUrl> WidgetDocumentInteraction::askOpenLocations(const QStringList& types
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setNameFilters(filters);
-    if (dialog.exec() != QDialog::Accepted)
+    dialog.setDirectory(FileDialogFolders::folder(FileDialogFolders::Kind::Documents));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedUrls().isEmpty())
         return {};
+    FileDialogFolders::remember(FileDialogFolders::Kind::Documents,
+                                dialog.selectedUrls().front().toLocalFile());
     return dialog.selectedUrls();
 }
 
@@ -125,6 +130,18 @@ void WidgetDocumentInteraction::showAlert(const Document*, AlertStyle style, con
                     message, QMessageBox::Ok, dialogParent());
     box.setInformativeText(informative);
     box.exec();
+}
+
+QString WidgetDocumentInteraction::askFolder(const Document*, const QString& title,
+                                             const QString& startFolder)
+{
+    QFileDialog dialog(dialogParent(), title, startFolder);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front();
 }
 
 } // namespace pf

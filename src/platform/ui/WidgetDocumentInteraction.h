@@ -22,6 +22,7 @@ public:
                  const QString& acceptButton, const QString& rejectButton) override;
     void showAlert(const Document* document, AlertStyle style, const QString& message,
                    const QString& informative) override;
+    QString askFolder(const Document* document, const QString& title, const QString& startFolder) override;
 
 private:
     // "Name (*.ext *.ext2)" for the types.

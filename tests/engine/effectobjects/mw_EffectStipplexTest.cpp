@@ -21,6 +21,8 @@ using effecttest::FakeSite;
 using effecttest::SignalRecorder;
 
 constexpr uint16_t kLayers = 0x4054;
+// An effect code the engine knows no colour class of.
+constexpr uint16_t kClasslessCode = 0x7FFF;
 
 int16_t classOf(uint16_t code)
 {
@@ -58,6 +60,46 @@ TEST(mw_EffectStipplexTest, BankStartsFromTheEffectsColours)
     EXPECT_EQ(own->colorsetId(), 0);
     EXPECT_EQ(own->colorsBank().bank[2], 250);
     EXPECT_EQ(own->colorsBank().bank[22], mw_EffectStipplex::kBuiltInCustomColors[22]);
+}
+
+// Making the effect object of a site (opening a document, copying a site) never changes the colours
+// the site draws with: only the person's choice of a colour set or transform applies the bank.
+TEST(mw_EffectStipplexTest, BuildingTheBankKeepsTheColoursDrawn)
+{
+    SEffect noClass = effectInColorset(kLayers, 48);
+    noClass.effectData.effectId = kClasslessCode;
+    for (size_t i = 0; i < noClass.effectData.colors.size(); ++i)
+        noClass.effectData.colors[i] = uint8_t(200 - 3 * i);
+    SEffect nearSet = effectInColorset(kLayers, 48);
+    nearSet.effectData.colors[20] = 251; // past the class's surfaces
+    SEffect reversedCustom = effectInColorset(kLayers, 40);
+    ReverseDrawingColors(reversedCustom.effectData.colors.data(), classOf(kLayers));
+    reversedCustom.effectData.colors[1] = 7;
+    const struct
+    {
+        const char* name;
+        SEffect effect;
+    } cases[] = {
+        {"an effect code without colour class", noClass},
+        {"a set with a colour past its surfaces", nearSet},
+        {"reversed colours of no set", reversedCustom},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto effect = mw_EffectStipplex::withSEffect(c.effect);
+        EXPECT_EQ(effect->colors(), c.effect.effectData.colors);
+        FakeSite site;
+        effect->applyToSSite(&site);
+        EXPECT_EQ(site.effect.effectData.colors, c.effect.effectData.colors);
+        const std::unique_ptr<mw_Effect> copy = effect->copy();
+        const auto* copied = dynamic_cast<const mw_EffectStipplex*>(copy.get());
+        ASSERT_TRUE(copied);
+        EXPECT_EQ(copied->colors(), c.effect.effectData.colors) << "a copy too";
+    }
+    // Once the person picks a set, the set applies.
+    const auto chosen = mw_EffectStipplex::withSEffect(nearSet);
+    chosen->setColorsetId(56);
+    EXPECT_EQ(chosen->colors(), setColours(kLayers, 56));
 }
 
 TEST(mw_EffectStipplexTest, TransformsApplyInOrderAndComeOff)

@@ -40,10 +40,11 @@ Drawing DrawEps(const QByteArray& data, const Placement& placement, int width, i
     return drawing;
 }
 
+// The 30-byte header as epstool and ImageMagick write it; a header may be padded up to the offset.
 QByteArray DosEps(const QByteArray& postScript, quint32 offset, quint32 length,
-                  std::optional<quint16> checksum)
+                  std::optional<quint16> checksum, int headerSize = 30)
 {
-    QByteArray file(32, '\0');
+    QByteArray file(headerSize, '\0');
     qToLittleEndian<quint32>(0xC6D3D0C5, file.data());
     qToLittleEndian<quint32>(offset, file.data() + 4);
     qToLittleEndian<quint32>(length, file.data() + 8);
@@ -115,10 +116,12 @@ TEST(EpsGraphicTest, DosBinaryHeaderIsChecked)
         QByteArray file;
         bool accepted;
     } cases[] = {
-        {"no checksum", DosEps(postScript, 32, size, 0xFFFF), true},
-        {"good checksum", DosEps(postScript, 32, size, std::nullopt), true},
-        {"wrong checksum", DosEps(postScript, 32, size, 0x1234), false},
-        {"section past the end", DosEps(postScript, 32, size + 1, 0xFFFF), false},
+        {"no checksum", DosEps(postScript, 30, size, 0xFFFF), true},
+        {"good checksum", DosEps(postScript, 30, size, std::nullopt), true},
+        {"header padded to 32 bytes", DosEps(postScript, 32, size, std::nullopt, 32), true},
+        {"wrong checksum", DosEps(postScript, 30, size, 0x1234), false},
+        {"section inside the header", DosEps(postScript, 28, size, 0xFFFF), false},
+        {"section past the end", DosEps(postScript, 30, size + 1, 0xFFFF), false},
         {"offset past the end", DosEps(postScript, 0x7FFFFFF0, 64, 0xFFFF), false},
     };
     const QTemporaryDir folder;

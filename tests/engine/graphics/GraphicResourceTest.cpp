@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <QImageWriter>
 #include <QPainter>
 #include <QPdfWriter>
@@ -12,6 +14,7 @@
 #include "engine/graphics/mw_EPS.h"
 #include "engine/graphics/mw_PDF.h"
 #include "foundation/ErrorLogCapture.h"
+#include "foundation/ns_ImageExt.h"
 #include "support/TestSupport.h"
 
 using graphicstest::CentredPlacement;
@@ -158,4 +161,79 @@ TEST(GraphicResourceTest, DrawingNothingIsAFailure)
                                       nullptr, true),
               2);
     EXPECT_EQ(log.count(), 1u);
+}
+
+namespace {
+
+// The design every picture fixture shows upright: a 120 x 160 portrait of four quadrants.
+const QColor kQuadrants[] = {QColor(220, 40, 40), QColor(40, 170, 60), QColor(40, 70, 200),
+                             QColor(240, 200, 40)};
+
+// The quadrant colour nearest to the pixel.
+int nearestQuadrant(const QColor& pixel)
+{
+    int best = 0;
+    int bestDistance = INT_MAX;
+    for (int q = 0; q < 4; ++q) {
+        const int distance = std::abs(pixel.red() - kQuadrants[q].red()) +
+                             std::abs(pixel.green() - kQuadrants[q].green()) +
+                             std::abs(pixel.blue() - kQuadrants[q].blue());
+        if (distance < bestDistance) {
+            best = q;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+// Each quadrant's middle shows its colour (a margin for pictures with a border of their own).
+void ExpectUprightQuadrants(const QImage& image, int margin = 0)
+{
+    ASSERT_EQ(image.size(), QSize(120 + 2 * margin, 160 + 2 * margin));
+    const QPoint middles[] = {{30, 40}, {90, 40}, {30, 120}, {90, 120}};
+    for (int q = 0; q < 4; ++q)
+        EXPECT_EQ(nearestQuadrant(image.pixelColor(middles[q] + QPoint(margin, margin))), q)
+            << "quadrant " << q << " shows " << image.pixelColor(middles[q]).name().toStdString();
+}
+
+} // namespace
+
+// Pictures as cameras, phones, scanners and other programs write them (tests/fixtures/pictures, made by
+// scripts/make-picture-fixtures) become bitmap resources that decode upright, whatever their orientation
+// tag, colour model, depth or palette.
+TEST(GraphicResourceTest, PicturesAsCamerasAndProgramsWriteThemDecodeUpright)
+{
+    const struct
+    {
+        const char* file;
+        int margin;
+        QSize uprightSize;
+    } pictures[] = {
+        {"camera.jpg", 0, {120, 160}},        {"progressive.jpg", 0, {120, 160}},
+        {"cmyk.jpg", 0, {120, 160}},          {"ycck.jpg", 0, {120, 160}},
+        {"deep.png", 0, {120, 160}},          {"indexed.png", 0, {120, 160}},
+        {"alpha.png", 10, {140, 180}},        {"scan.tif", 0, {120, 160}},
+        {"web.gif", 0, {120, 160}},           {"paint.bmp", 0, {120, 160}},
+        {"picture.jp2", 0, {120, 160}},       {"codestream.j2k", 0, {120, 160}},
+        {"orientation-1.jpg", 0, {120, 160}}, {"orientation-2.jpg", 0, {120, 160}},
+        {"orientation-3.jpg", 0, {120, 160}}, {"orientation-4.jpg", 0, {120, 160}},
+        {"orientation-5.jpg", 0, {120, 160}}, {"orientation-6.jpg", 0, {120, 160}},
+        {"orientation-7.jpg", 0, {120, 160}}, {"orientation-8.jpg", 0, {120, 160}},
+    };
+    ErrorLogCapture log;
+    for (const auto& picture : pictures) {
+        SCOPED_TRACE(picture.file);
+        const QString path =
+            pwtest::fixturePath(QStringLiteral("pictures/") + QString::fromLatin1(picture.file));
+        EXPECT_EQ(ns_ImageExt::uprightPixelSize(ns_ImageExt::metaDataOfImageFile(path)),
+                  QSizeF(picture.uprightSize));
+        const std::unique_ptr<mw_Graphic> resource =
+            mw_Graphic::CreateResource(QUrl::fromLocalFile(path), nullptr);
+        ASSERT_TRUE(dynamic_cast<mw_CGImage*>(resource.get()));
+        ExpectUprightQuadrants(cf_Image::CreateImage(resource->GetImageData().data, QString()),
+                               picture.margin);
+        // The file read as a whole, as the reduced copies are made.
+        ExpectUprightQuadrants(cf_Image::CreateImage(QUrl::fromLocalFile(path)), picture.margin);
+    }
+    EXPECT_EQ(log.count(), 0u);
 }

@@ -110,6 +110,23 @@ QPointF AreaCentroid(const QPainterPath& path)
     return area == 0 ? QPointF() : QPointF(cx / (3 * area), cy / (3 * area));
 }
 
+// The smallest rectangle holding every pixel that is not white.
+QRect InkedPixels(const QImage& image)
+{
+    int left = image.width(), top = image.height(), right = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if ((line[x] & 0xFFFFFF) != 0xFFFFFF) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 class TextEffects : public ::testing::Test
 {
 protected:
@@ -131,9 +148,21 @@ TEST_F(TextEffects, ContactSheetMatchesItsGoldenRows)
         QImage row(tileW * int(kSettings.size()), tileH, QImage::Format_RGB32);
         row.fill(Qt::white);
         QPainter rowPainter(&row);
-        for (std::size_t s = 0; s < kSettings.size(); ++s)
-            rowPainter.drawImage(int(s) * tileW, 0,
-                                 Render(MessageFor(variants[v], kSettings[s]), kSheetScale));
+        for (std::size_t s = 0; s < kSettings.size(); ++s) {
+            const DapMessage m = MessageFor(variants[v], kSettings[s]);
+            const QImage tile = Render(m, kSheetScale);
+            // Every inked pixel lies inside the bounds the engine reports, as the sheet shows them.
+            const Rect b = BoundsOf(m);
+            const QRectF reported = TileTransform(b).mapRect(QRectF(b.left, b.top, b.Width(), b.Height()));
+            const QRectF allowed(reported.topLeft() * kSheetScale - QPointF(2, 2),
+                                 reported.bottomRight() * kSheetScale + QPointF(2, 2));
+            const QRect ink = InkedPixels(tile);
+            EXPECT_TRUE(ink.isNull() || allowed.contains(QRectF(ink)))
+                << variants[v].name << " " << NameOf(kSettings[s]) << ": ink " << ink.left() << ","
+                << ink.top() << " to " << ink.right() << "," << ink.bottom() << " outside " << allowed.left()
+                << "," << allowed.top() << " to " << allowed.right() << "," << allowed.bottom();
+            rowPainter.drawImage(int(s) * tileW, 0, tile);
+        }
         rowPainter.end();
         EXPECT_TRUE(pwtest::matchesGoldenImage(
             row.scaled(row.size() * (kGoldenScale / kSheetScale), Qt::IgnoreAspectRatio,
@@ -172,6 +201,44 @@ TEST_F(TextEffects, InkStaysWithinTheReportedBounds)
             EXPECT_LE(ink.right(), b.right + kInkSlack) << v.name << " " << NameOf(s);
             EXPECT_LE(ink.bottom(), b.bottom + kInkSlack) << v.name << " " << NameOf(s);
         }
+}
+
+TEST_F(TextEffects, FloatingShadowsStayWithinTheReportedBoundsInEveryDirection)
+{
+    // Every direction and depth the effect codes give, on every placement.
+    for (uint16_t depth = 0; depth < 4; ++depth)
+        for (uint16_t direction = 0; direction < 8; ++direction) {
+            const Variant v{"floating-shadow", uint16_t(0x3100 | depth << 4 | direction)};
+            for (const Setting s : kSettings) {
+                const DapMessage m = MessageFor(v, s);
+                const Rect b = BoundsOf(m);
+                QRectF ink;
+                for (const Paint& p : Record(m))
+                    ink = ink.united(InkOf(p));
+                const QRectF allowed = QRectF(b.left, b.top, b.Width(), b.Height())
+                                           .adjusted(-kInkSlack, -kInkSlack, kInkSlack, kInkSlack);
+                EXPECT_TRUE(allowed.contains(ink)) << std::hex << v.code << " " << NameOf(s);
+            }
+        }
+}
+
+TEST_F(TextEffects, OutlineStylesFillTheirPlacementAlike)
+{
+    // Overlapping and merged outlines draw their letters closer together, but the message still spans
+    // its placement as the spread outlines do.
+    for (const Setting s : kSettings) {
+        const auto extent = [&](const char* name) {
+            QRectF ink;
+            for (const Paint& p : Record(MessageFor(VariantNamed(name), s)))
+                ink = ink.united(InkOf(p));
+            return ink;
+        };
+        const QRectF spread = extent("outlines");
+        for (const char* name : {"outlines-overlapping", "outlines-merged"}) {
+            const QRectF ink = extent(name);
+            EXPECT_NEAR(ink.width(), spread.width(), spread.width() * 0.05) << name << " " << NameOf(s);
+        }
+    }
 }
 
 TEST_F(TextEffects, AnchoredShadowsHangFromTheirLetters)
@@ -254,27 +321,47 @@ TEST_F(TextEffects, LettersStayUpright)
         }
 }
 
-TEST_F(TextEffects, WordsKeepAtLeastTheFontsSpaceBetweenThem)
+TEST_F(TextEffects, LettersAndWordsKeepAtLeastTheFontsSpacing)
 {
-    // The font's space, as a share of the capital H's height, times the message's word space factor;
-    // the layout places letters in whole chart units (256 to the font's box).
+    // Each letter's pen (its ink's left less the font's left bearing) lies at least the font's advance
+    // after the one before; across a word space, also the font's space times the message's word space
+    // factor. The layout places letters in whole chart units (256 to the font's box).
     SPolyFont font(QRawFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"), 12));
     GlobalGlyphMetrics box;
     GlyphMetrics space, capital;
     ASSERT_EQ(GetFontGlobalGlyphMetrics(font, &box), 0);
     ASSERT_EQ(GetFontGlyphMetrics(font, U' ', &space), 0);
     ASSERT_EQ(GetFontGlyphMetrics(font, U'H', &capital), 0);
+    const std::u32string text = U"Happy Birthday";
+    std::vector<GlyphMetrics> letters;
+    std::vector<bool> afterSpace;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == U' ')
+            continue;
+        GlyphMetrics glyph;
+        ASSERT_EQ(GetFontGlyphMetrics(font, text[i], &glyph), 0);
+        letters.push_back(glyph);
+        afterSpace.push_back(i > 0 && text[i - 1] == U' ');
+    }
     const double capitalHeight = capital.yMax - capital.yMin;
     const double chartUnit = std::max(box.xMax - box.xMin, box.yMax - box.yMin) / 256.0;
-    for (const char* name : {"plain", "outlines", "outlines-overlapping", "outlines-merged",
-                             "anchored-shadow", "floating-shadow", "layer", "block", "perspective"}) {
+    // Not the merged outlines: that style draws its letters into each other on purpose, so that their
+    // outlines merge.
+    for (const char* name : {"plain", "strata", "outlines", "outlines-overlapping", "anchored-shadow",
+                             "floating-shadow", "layer", "block", "perspective"}) {
         const DapMessage m = MessageFor(VariantNamed(name), Setting::Straight);
         const std::vector<QRectF> faces = FacesLeftToRight(Record(m));
-        ASSERT_EQ(faces.size(), 13u) << name;
+        ASSERT_EQ(faces.size(), letters.size()) << name;
         const double perFontUnit = faces[0].height() / capitalHeight;
-        const double spaceWidth = space.advanceWidth * perFontUnit * m.wordSpace / 1024.0;
-        EXPECT_GE(faces[5].left() - faces[4].right(), spaceWidth - chartUnit * perFontUnit - 1)
-            << name; // y, B
+        const double slack = chartUnit * perFontUnit + 1;
+        for (std::size_t j = 1; j < faces.size(); ++j) {
+            const double pen = faces[j].left() - letters[j].xMin * perFontUnit;
+            const double previousPen = faces[j - 1].left() - letters[j - 1].xMin * perFontUnit;
+            double least = letters[j - 1].advanceWidth * perFontUnit;
+            if (afterSpace[j])
+                least += space.advanceWidth * perFontUnit * m.wordSpace / 1024.0;
+            EXPECT_GE(pen - previousPen, least - slack) << name << ": letters " << j - 1 << " and " << j;
+        }
     }
 }
 

@@ -116,7 +116,7 @@ TEST_F(BRPackageDownloadTest, DownloadThatStopsHalfwayLeavesNoPackage)
 }
 
 // A package is never larger than any package may be: an announced length beyond that is refused before the
-// body comes, and a body without a length is stopped when it passes it.
+// body comes, and a body without a length is stopped when it passes it. Either says so.
 TEST_F(BRPackageDownloadTest, PackagesLargerThanTheCapAreStopped)
 {
     const LoopbackReply::Mode modes[] = {LoopbackReply::Mode::Answer, LoopbackReply::Mode::AnswerUnframed};
@@ -134,7 +134,10 @@ TEST_F(BRPackageDownloadTest, PackagesLargerThanTheCapAreStopped)
                        QDir(folder).filePath(QStringLiteral("101.pkg")));
         ASSERT_TRUE(updatetest::waitUntil([&] { return finished || !failures.isEmpty(); }));
         EXPECT_FALSE(finished);
-        EXPECT_EQ(failures.size(), 1);
+        ASSERT_EQ(failures.size(), 1);
+        // Nothing was announced that the package could be larger than.
+        EXPECT_EQ(failures.constFirst().description.toStdString(),
+                  "The update is larger than an update may be.");
         EXPECT_LE(download.receivedBytes(), download.maximumBytes());
         EXPECT_FALSE(download.isRunning());
         EXPECT_TRUE(updatetest::filesIn(folder).isEmpty());

@@ -1,0 +1,131 @@
+#include "export/ui_JPEGExportCommands.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QUrl>
+
+#include "document/mw_Document.h"
+#include "document/mw_DocumentCommands.h"
+#include "export/ui_JPEGPreviewOperator.h"
+#include "export/ui_JPEGSettingssController.h"
+#include "foundation/CReportError.h"
+#include "model/dm_MWModel.h"
+#include "platform/DocumentInteraction.h"
+#include "platform/ui/FileDialogFolders.h"
+
+namespace ui_JPEGExportCommands {
+
+namespace {
+
+using pf::FileDialogFolders::Kind;
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("ui_JPEGExportCommands", text);
+}
+
+// `name` in `folder`, with " 2", " 3" ... before the extension while a file of that name is there.
+QString freePath(const QDir& folder, const QString& name)
+{
+    const QFileInfo info(name);
+    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    QString path = folder.filePath(name);
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = folder.filePath(QStringLiteral("%1 %2%3").arg(info.completeBaseName()).arg(n).arg(suffix));
+    return path;
+}
+
+QWidget* windowOf(const mw_Document& document)
+{
+    return qobject_cast<QWidget*>(document.windowForSheet());
+}
+
+} // namespace
+
+void install()
+{
+    mw_DocumentCommands::Services& services = mw_DocumentCommands::services();
+    services.mailPanelsAsJpeg = mailPanels;
+    services.savePanelsAsJpeg = savePanels;
+}
+
+bool mailPanels(mw_Document& document)
+{
+    const mw_DocumentCommands::Services& services = mw_DocumentCommands::services();
+    bool mailed = false;
+    QStringList pictures;
+    ui_JPEGPreviewOperator exporter;
+    exporter.setFitsPanelProportions(true);
+    exporter.setMailer([&](const QStringList& attachments) {
+        pictures = attachments;
+        mailed = !attachments.isEmpty() && services.mailFiles && services.mailFiles(attachments);
+        return mailed;
+    });
+    exporter.saveImageWithSettings(js_JPEGSettings::settings(), document.mwModel(), QUrl());
+    if (!mailed && !pictures.isEmpty())
+        offerToSavePictures(document, pictures);
+    return mailed;
+}
+
+QStringList offerToSavePictures(mw_Document& document, const QStringList& pictures)
+{
+    QStringList saved;
+    pf::DocumentInteraction* interaction = pf::DocumentInteraction::installed();
+    if (!interaction)
+        return saved;
+    if (!interaction->confirm(&document, tr("The pictures could not be sent by mail."),
+                              tr("No mail program is set up on this computer. You can save the pictures "
+                                 "in a folder and attach them to a message yourself."),
+                              tr("Save Pictures…"), tr("Cancel")))
+        return saved;
+    const QString chosen = interaction->askFolder(&document, tr("Choose a Folder for the Pictures"),
+                                                  pf::FileDialogFolders::folder(Kind::Pictures));
+    if (chosen.isEmpty())
+        return saved;
+    pf::FileDialogFolders::remember(Kind::Pictures, chosen);
+    const QDir folder(chosen);
+    for (const QString& picture : pictures) {
+        const QString target = freePath(folder, QFileInfo(picture).fileName());
+        QFile source(picture);
+        if (!source.copy(target)) {
+            CReportError::ReportError(__FILE__, __LINE__);
+            interaction->showAlert(&document, pf::DocumentInteraction::AlertStyle::Warning,
+                                   tr("The pictures could not be saved in “%1”.").arg(folder.dirName()),
+                                   source.errorString());
+            break;
+        }
+        saved.append(target);
+    }
+    return saved;
+}
+
+void savePanels(mw_Document& document)
+{
+    dm_MWModel* model = document.mwModel();
+    if (!model) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return;
+    }
+    QWidget* window = windowOf(document);
+    const QString suggested =
+        QDir(pf::FileDialogFolders::folder(Kind::Pictures))
+            .filePath(QFileInfo(document.displayName()).completeBaseName() + QStringLiteral(".jpg"));
+    QFileDialog chooser(window, tr("Save as JPEG"), QString(), tr("JPEG pictures (*.jpg *.jpeg)"));
+    chooser.setAcceptMode(QFileDialog::AcceptSave);
+    chooser.setDefaultSuffix(QStringLiteral("jpg"));
+    chooser.selectFile(suggested);
+    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+        return;
+    const QString path = chooser.selectedFiles().front();
+    pf::FileDialogFolders::remember(Kind::Pictures, path);
+
+    ui_JPEGSettingssController options(model, window);
+    options.setSaveAsPath(QUrl::fromLocalFile(path));
+    options.runModalWithSettings(ui_JPEGPreviewOperator::settingsFittedToPanel(
+        js_JPEGSettings::settings(), model, model->GetCurrentPanelIndex()));
+}
+
+} // namespace ui_JPEGExportCommands
