@@ -33,8 +33,8 @@ public:
         if (type != QLatin1String(dm_MWModelCalendar::kElementMiniMonthCell))
             mw_CalendarStyle::ApplyStyle(style, nullptr, words);
         HORef<SSite> site = templatesites::text(words, x(left, width), y(top, height), width, height);
-        site->SetExPropertyWithOptions(QLatin1String(dm_MWModelCalendar::kElementTypeKey), QString::fromLatin1(type),
-                                       mw_ExPropertyContainer::kSavedInDocument);
+        site->SetExPropertyWithOptions(QLatin1String(dm_MWModelCalendar::kElementTypeKey),
+                                       QString::fromLatin1(type), mw_ExPropertyContainer::kSavedInDocument);
         site->SetExPropertyWithOptions(QLatin1String(dm_MWModelCalendar::kElementIndexKey), index,
                                        mw_ExPropertyContainer::kSavedInDocument);
         mPanel.GetSiteList().push_back(site);
@@ -65,7 +65,8 @@ void monthly(Page& page, int top, const Colours& colours)
     const int headings = top + 350;
     const int column = width / 7;
     for (int d = 0; d < 7; ++d)
-        page.cell(dm_MWModelCalendar::kElementWeekdayHeadingCell, d, kMargin + d * column, headings, column, 70);
+        page.cell(dm_MWModelCalendar::kElementWeekdayHeadingCell, d, kMargin + d * column, headings, column,
+                  70);
     const int grid = headings + 80;
     const int row = (page.height() - kMargin - grid) / 6;
     page.box(kMargin - kRule / 2, grid - kRule / 2, 7 * column + kRule, 6 * row + kRule, colours.rule);
@@ -89,7 +90,8 @@ void yearly(Page& page, int top, const Colours& colours)
         const int left = kMargin + (m % 3) * column;
         const int cellTop = grid + (m / 3) * row;
         page.box(left + 24, cellTop + 24, column - 48, row - 48, colours.cells);
-        page.cell(dm_MWModelCalendar::kElementMiniMonthCell, m, left + 40, cellTop + 40, column - 80, row - 80);
+        page.cell(dm_MWModelCalendar::kElementMiniMonthCell, m, left + 40, cellTop + 40, column - 80,
+                  row - 80);
     }
 }
 
@@ -106,9 +108,10 @@ void weekly(Page& page, int top, const Colours& colours)
         const int rowTop = rows + d * row;
         page.box(kMargin, rowTop + kRule, width, row - kRule, colours.cells);
         page.box(kMargin, rowTop + row - kRule, width, kRule, colours.rule);
-        page.cell(dm_MWModelCalendar::kElementWeekdayHeadingCell, d, kMargin + 16, rowTop + 24, width / 2, 80);
-        page.cell(dm_MWModelCalendar::kElementDayNumberCell, 7 + d, kMargin + width - 16 - 256, rowTop + 24, 256,
-                  110);
+        page.cell(dm_MWModelCalendar::kElementWeekdayHeadingCell, d, kMargin + 16, rowTop + 24, width / 2,
+                  80);
+        page.cell(dm_MWModelCalendar::kElementDayNumberCell, 7 + d, kMargin + width - 16 - 256, rowTop + 24,
+                  256, 110);
     }
 }
 

@@ -171,10 +171,10 @@ void decorateCalendar(SPanel& panel, const Design& design, dm_MWModelCalendar& c
     auto& sites = panel.GetSiteList();
     sites.push_back(fill(0, 0, width, height, kFillStyleLinearGradient, design.palette.background,
                          design.palette.background, 90));
-    sites.push_back(fill(0, -height / 2 + kBand / 2, width, kBand, kFillStyleLinearGradient, design.palette.accent,
-                         design.palette.accentEnd, 0));
-    sites.push_back(text(QString::fromUtf8(design.headline), 0, -height / 2 + kBand / 2, width * 9 / 10, kBand / 2,
-                         Qt::white, 28));
+    sites.push_back(fill(0, -height / 2 + kBand / 2, width, kBand, kFillStyleLinearGradient,
+                         design.palette.accent, design.palette.accentEnd, 0));
+    sites.push_back(text(QString::fromUtf8(design.headline), 0, -height / 2 + kBand / 2, width * 9 / 10,
+                         kBand / 2, Qt::white, 28));
     templatecalendars::layOut(calendar, panel, design.calendar->layout, QLatin1String(design.calendar->style),
                               kBand + 48, {design.palette.backgroundEnd, rgb(255, 255, 255)});
 }
@@ -231,8 +231,8 @@ bool save(dm_MWModel& model, const QString& path)
 // The sheets of the bundle's preset document settings, by project type code.
 QVariantMap readSheets(const QString& bundle)
 {
-    const std::optional<QVariant> list =
-        pf::PropertyList::readFile(QDir(bundle).filePath(QStringLiteral("Resources/MWPresetDocumentSettings.plist")));
+    const std::optional<QVariant> list = pf::PropertyList::readFile(
+        QDir(bundle).filePath(QStringLiteral("Resources/MWPresetDocumentSettings.plist")));
     return list ? list->toMap() : QVariantMap();
 }
 
@@ -246,7 +246,9 @@ bool applyDefaultSheet(dm_MWModel& model, const QVariantMap& sheets)
     if (presets.isEmpty() || !panel)
         return true;
     const QVariantMap sheet = presets.first().toMap();
-    const auto number = [&sheet](const char* key) { return uint16_t(sheet.value(QLatin1String(key)).toUInt()); };
+    const auto number = [&sheet](const char* key) {
+        return uint16_t(sheet.value(QLatin1String(key)).toUInt());
+    };
     SPanel::PanelStruct& record = panel->GetPanelStruct();
     record.layoutWidth = number("width");
     record.layoutHeight = number("height");

@@ -7,8 +7,8 @@
 
 namespace templatesites {
 
-HORef<SSite> fill(int x, int y, int width, int height, int16_t style, const RGBColor& start, const RGBColor& end,
-                  int16_t angle)
+HORef<SSite> fill(int x, int y, int width, int height, int16_t style, const RGBColor& start,
+                  const RGBColor& end, int16_t angle)
 {
     auto* site = new SSiteGraphic(SSite::kFillKind, 0, APoint{int16_t(x), int16_t(y)}, uint16_t(width),
                                   uint16_t(height), 0, nullptr);

@@ -19,11 +19,12 @@ constexpr RGBColor rgb(unsigned r, unsigned g, unsigned b)
 }
 
 // A rectangle filled with a gradient of the style from start to end (start twice for a plain colour).
-HORef<SSite> fill(int x, int y, int width, int height, int16_t style, const RGBColor& start, const RGBColor& end,
-                  int16_t angle);
+HORef<SSite> fill(int x, int y, int width, int height, int16_t style, const RGBColor& start,
+                  const RGBColor& end, int16_t angle);
 // A text box holding the text as given.
 HORef<SSite> text(const pf::AttributedString& words, int x, int y, int width, int height);
 // A text box of bold serif words in the ink and size.
-HORef<SSite> text(const QString& words, int x, int y, int width, int height, const QColor& ink, double points);
+HORef<SSite> text(const QString& words, int x, int y, int width, int height, const QColor& ink,
+                  double points);
 
 } // namespace templatesites

@@ -49,8 +49,8 @@ public:
     void setProgressHandler(ProgressHandler handler) { mProgressHandler = std::move(handler); }
 
     // Runs the whole job; false when it was cancelled (in the panel or while printing), failed, or
-    // had nothing to print (then the print panel is not shown). didPrint follows. A job cancelled while printing sends nothing more to the printer and leaves
-    // no output file.
+    // had nothing to print (then the print panel is not shown). didPrint follows. A job cancelled while
+    // printing sends nothing more to the printer and leaves no output file.
     bool run();
     [[nodiscard]] bool wasCancelled() const { return mCancelled; }
     // Why the last run printed nothing, for the person (the view's reason, or an empty page choice);

@@ -122,10 +122,9 @@ QList<prn_AccessoryViewController::SummaryItem> prn_AccessoryViewController::loc
     const QString no = text("summaryNo", "No");
     QList<SummaryItem> items;
     if (const auto sheet = labels->labelLayout())
-        items << SummaryItem{text("summarySheet", "Sheet"),
-                             text("summarySheetValue", "%1 across, %2 down")
-                                 .arg(sheet->numberAcross())
-                                 .arg(sheet->numberDown())};
+        items << SummaryItem{text("summarySheet", "Sheet"), text("summarySheetValue", "%1 across, %2 down")
+                                                                .arg(sheet->numberAcross())
+                                                                .arg(sheet->numberDown())};
     items << SummaryItem{text("fillToEndOfPage", "Fill the sheet"), info.fillToEndOfPage() ? yes : no};
     const PrintRange rows = info.rowRange();
     const PrintRange columns = info.columnRange();

@@ -46,6 +46,7 @@ void mw_WindowController::adjustCalendarDocumentWithDate(const QDate& date)
     }
     const QDate old = mDocument->calendarDate();
     mDocument->setCalendarDate(date);
+    updateNavigatorIcon(navigationIndex()); // also when the date of a new calendar is no edit
     pf::UndoManager* undo = mDocument->undoManager();
     if (!undo->isUndoRegistrationEnabled())
         return;

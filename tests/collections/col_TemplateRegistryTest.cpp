@@ -176,8 +176,8 @@ TEST(ShippedTemplatesTest, BundleTreesListSearchAndShowThroughTheirIndexes)
     ASSERT_TRUE(blanks);
     // A blank of every project type.
     EXPECT_EQ(names(blanks->subcollections()),
-              (QStringList{"Greeting Cards", "Postcards", "Photo Cards", "Labels", "Envelopes", "Calendars", "Signs",
-                           "Stationery", "Scrapbooks", "Shirt Transfers", "Crafts"}));
+              (QStringList{"Greeting Cards", "Postcards", "Photo Cards", "Labels", "Envelopes", "Calendars",
+                           "Signs", "Stationery", "Scrapbooks", "Shirt Transfers", "Crafts"}));
     for (const auto& category : blanks->subcollections()) {
         const auto items = category->items();
         EXPECT_FALSE(items.isEmpty()) << category->name().toStdString();

@@ -61,10 +61,11 @@ std::vector<QRectF> labelCells(const mw_Panel& panel, const QSizeF& paper)
     std::vector<QRectF> cells;
     for (int row = 0; row < sheet.numberDown(); ++row)
         for (int column = 0; column < sheet.numberAcross(); ++column)
-            cells.emplace_back(origin + QPointF(sheet.leftMargin() + column * (sheet.horizontalPitch() + label.width()),
-                                                sheet.topMargin() + row * (sheet.verticalPitch() + label.height())) *
-                                            kPointsPerUnit,
-                               label * kPointsPerUnit);
+            cells.emplace_back(
+                origin + QPointF(sheet.leftMargin() + column * (sheet.horizontalPitch() + label.width()),
+                                 sheet.topMargin() + row * (sheet.verticalPitch() + label.height())) *
+                             kPointsPerUnit,
+                label * kPointsPerUnit);
     return cells;
 }
 
@@ -115,7 +116,8 @@ std::vector<JourneyDriver::Step> steps(const QString& category, const QString& t
 {
     const auto shoot = [&j](QWidget* window, const char* name) {
         ASSERT_TRUE(window) << name;
-        EXPECT_TRUE(window->grab().save(QDir(j.folder).filePath(QLatin1String(name) + QStringLiteral(".png"))));
+        EXPECT_TRUE(
+            window->grab().save(QDir(j.folder).filePath(QLatin1String(name) + QStringLiteral(".png"))));
     };
     std::vector<JourneyDriver::Step> all = pwtest::newBlankProjectSteps(category, title, shoot);
     const auto window = [] { return visibleWindow<mw_WindowController>(); };
@@ -124,7 +126,8 @@ std::vector<JourneyDriver::Step> steps(const QString& category, const QString& t
         if (!panel)
             return nullptr;
         for (const auto& site : panel->sites())
-            if (auto words = std::dynamic_pointer_cast<mw_SiteBodyText>(site); words && !words->isCalendarElement())
+            if (auto words = std::dynamic_pointer_cast<mw_SiteBodyText>(site);
+                words && !words->isCalendarElement())
                 return words;
         return nullptr;
     };
@@ -162,7 +165,8 @@ std::vector<JourneyDriver::Step> steps(const QString& category, const QString& t
              // The picture dragged from the file manager onto the page.
              const std::shared_ptr<mw_Panel> panel = window()->currentPanel();
              const QPoint at =
-                 pwtest::viewportPointOfPanelPoint(*window(), panel->placement().center() + j.dropOffset).toPoint();
+                 pwtest::viewportPointOfPanelPoint(*window(), panel->placement().center() + j.dropOffset)
+                     .toPoint();
              QMimeData data;
              data.setUrls({QUrl::fromLocalFile(j.picture)});
              QWidget* viewport = window()->scrollView()->viewport();
@@ -185,13 +189,15 @@ std::vector<JourneyDriver::Step> steps(const QString& category, const QString& t
         {"the print panel shows", [] { return modal<prn_PrintPanel>() != nullptr; },
          [shoot] {
              auto* panel = modal<prn_PrintPanel>();
-             panel->printerBox()->setCurrentIndex(panel->printerBox()->findText(prn_PrintPanel::saveAsPdfTitle()));
+             panel->printerBox()->setCurrentIndex(
+                 panel->printerBox()->findText(prn_PrintPanel::saveAsPdfTitle()));
              shoot(panel, "06-print-panel");
              panel->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
          }},
         {"the file panel asks where the PDF goes", [] { return modal<QFileDialog>() != nullptr; },
          [&j] { pwtest::answerFilePanel(j.pdf); }},
-        {"the PDF is written", [&j] { return !QApplication::activeModalWidget() && QFileInfo(j.pdf).size() > 0; },
+        {"the PDF is written",
+         [&j] { return !QApplication::activeModalWidget() && QFileInfo(j.pdf).size() > 0; },
          [window, check, &j] {
              const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(j.pdf);
              ASSERT_TRUE(pdf);
@@ -204,7 +210,8 @@ std::vector<JourneyDriver::Step> steps(const QString& category, const QString& t
     };
     if (category == QLatin1String("Calendars")) {
         // A new calendar asks for its month first.
-        all.push_back({"the month picker asks for the month", [] { return modal<cal_DatePickerController>() != nullptr; },
+        all.push_back({"the month picker asks for the month",
+                       [] { return modal<cal_DatePickerController>() != nullptr; },
                        [shoot] {
                            auto* picker = modal<cal_DatePickerController>();
                            auto* month = picker->findChild<QComboBox*>();
@@ -255,7 +262,8 @@ void expectEveryLabel(Poppler::Document& pdf, mw_WindowController& window)
     std::optional<QPointF> offset;
     std::set<size_t> filled;
     for (const QRectF& box : words) {
-        const auto cell = std::find_if(cells.begin(), cells.end(), [&](const QRectF& c) { return c.contains(box); });
+        const auto cell =
+            std::find_if(cells.begin(), cells.end(), [&](const QRectF& c) { return c.contains(box); });
         ASSERT_NE(cell, cells.end()) << "words outside every label";
         filled.insert(size_t(cell - cells.begin()));
         const QPointF within = box.topLeft() - cell->topLeft();
@@ -295,7 +303,9 @@ TEST(ProjectJourney, MonthlyCalendar)
 
 TEST(ProjectJourney, BusinessCards)
 {
-    run("business-cards", QStringLiteral("Labels"), QStringLiteral("Business Card"), {200, 0}, expectEveryLabel);
+    // The picture at the card's right edge, clear of the words.
+    run("business-cards", QStringLiteral("Labels"), QStringLiteral("Business Card"), {900, 0},
+        expectEveryLabel);
 }
 
 TEST(ProjectJourney, Postcards)

@@ -34,7 +34,8 @@ QString templatesFolder()
 std::vector<QString> templateNames()
 {
     std::vector<QString> names;
-    QDirIterator files(templatesFolder(), {QStringLiteral("*.plwx")}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator files(templatesFolder(), {QStringLiteral("*.plwx")}, QDir::Files,
+                       QDirIterator::Subdirectories);
     while (files.hasNext())
         names.push_back(QDir(templatesFolder()).relativeFilePath(files.next()).chopped(5));
     std::sort(names.begin(), names.end());
@@ -130,7 +131,8 @@ TEST(BundledTemplates, EveryTemplateHasSomethingToPrint)
                                           .toMap();
             EXPECT_EQ(QString::fromLatin1(record.labelSpec.formatName), sheet.value(QStringLiteral("name")));
             EXPECT_EQ(record.layoutWidth, sheet.value(QStringLiteral("width")).toInt()) << name.toStdString();
-            EXPECT_EQ(record.layoutHeight, sheet.value(QStringLiteral("height")).toInt()) << name.toStdString();
+            EXPECT_EQ(record.layoutHeight, sheet.value(QStringLiteral("height")).toInt())
+                << name.toStdString();
             EXPECT_FALSE(labels->labelLayout()->numberAcross() == 0);
         }
     }
@@ -165,19 +167,23 @@ TEST(BundledTemplates, CalendarsShowTheChosenMonth)
             EXPECT_EQ(cellTexts(*document, dm_MWModelCalendar::kElementMonthHeadingCell),
                       std::vector<QString>{QStringLiteral("February")})
                 << what;
-            EXPECT_EQ(cellTexts(*document, dm_MWModelCalendar::kElementWeekdayHeadingCell).size(), 7u) << what;
+            EXPECT_EQ(cellTexts(*document, dm_MWModelCalendar::kElementWeekdayHeadingCell).size(), 7u)
+                << what;
             break;
         }
         case dm_MWModelCalendar::kCalendarWeekly:
-            EXPECT_EQ(cellTexts(*document, dm_MWModelCalendar::kElementDayNumberCell), numbers(6, 12)) << what;
+            EXPECT_EQ(cellTexts(*document, dm_MWModelCalendar::kElementDayNumberCell), numbers(6, 12))
+                << what;
             EXPECT_EQ(cellTexts(*document, dm_MWModelCalendar::kElementWeekdayHeadingCell).front(),
                       QStringLiteral("Sunday"))
                 << what;
             break;
         case dm_MWModelCalendar::kCalendarYearly: {
-            const std::vector<QString> months = cellTexts(*document, dm_MWModelCalendar::kElementMiniMonthCell);
+            const std::vector<QString> months =
+                cellTexts(*document, dm_MWModelCalendar::kElementMiniMonthCell);
             ASSERT_EQ(months.size(), 12u) << what;
-            EXPECT_TRUE(months[1].contains(QLatin1String("February")) && months[1].contains(QLatin1String("29")))
+            EXPECT_TRUE(months[1].contains(QLatin1String("February")) &&
+                        months[1].contains(QLatin1String("29")))
                 << what << ": " << months[1].toStdString();
             break;
         }
@@ -194,7 +200,8 @@ TEST(BundledTemplates, CalendarsShowTheChosenMonth)
 // The printed month: its name and the day numbers row by row, each in its cell of the grid.
 TEST(BundledTemplates, PrintedMonthHoldsItsDaysInOrder)
 {
-    const std::unique_ptr<mw_Document> document = openTemplate(QStringLiteral("Blanks/Calendars/Monthly Classic"));
+    const std::unique_ptr<mw_Document> document =
+        openTemplate(QStringLiteral("Blanks/Calendars/Monthly Classic"));
     document->setCalendarDate(QDate(2028, 2, 1));
     prn_DocumentPrintSource source(*document);
     const std::unique_ptr<mw_PrintView> view = mw_PrintViewFactory::printViewForDocument(source);
@@ -214,7 +221,8 @@ TEST(BundledTemplates, PrintedMonthHoldsItsDaysInOrder)
         words.emplace_back(box->boundingBox().center(), box->text());
     // Rows top to bottom (a row's numbers share their baseline within a point), then left to right.
     std::sort(words.begin(), words.end(), [](const auto& a, const auto& b) {
-        return std::abs(a.first.y() - b.first.y()) > 1 ? a.first.y() < b.first.y() : a.first.x() < b.first.x();
+        return std::abs(a.first.y() - b.first.y()) > 1 ? a.first.y() < b.first.y()
+                                                       : a.first.x() < b.first.x();
     });
     std::vector<QString> days;
     bool month = false;
@@ -232,7 +240,8 @@ TEST(BundledTemplates, PrintedMonthHoldsItsDaysInOrder)
 // A designed label moved to a sheet of smaller labels and back keeps its title whole.
 TEST(BundledTemplates, LabelDesignKeepsItsTitleOnAnotherSheet)
 {
-    const std::unique_ptr<mw_Document> document = openTemplate(QStringLiteral("Predesigned/Labels/Return Address"));
+    const std::unique_ptr<mw_Document> document =
+        openTemplate(QStringLiteral("Predesigned/Labels/Return Address"));
     const QVariantMap settings = document->documentSettings();
     const QVariantList sheets = settings.value(QLatin1String(mw_Document::kPresetSettingsKey)).toList();
     ASSERT_GE(sheets.size(), 2);
@@ -250,7 +259,8 @@ TEST(BundledTemplates, LabelDesignKeepsItsTitleOnAnotherSheet)
         SSiteBodyText* text = title();
         ASSERT_TRUE(text);
         EXPECT_EQ(text->GetText(), QStringLiteral("From the Desk of"));
-        EXPECT_FALSE(text->ComputeOverflowCondition()) << sheet.toMap().value("name").toString().toStdString();
+        EXPECT_FALSE(text->ComputeOverflowCondition())
+            << sheet.toMap().value("name").toString().toStdString();
     }
 }
 

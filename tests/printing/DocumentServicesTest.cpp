@@ -148,10 +148,12 @@ TEST(DocumentServices, PrintCommandRefusesAProjectWithNothingToPrint)
         QString told;
         pwtest::ModalAnswer<QMessageBox> alert([&](QMessageBox& shown) {
             told = shown.text();
-            const QString screenshots = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+            const QString screenshots =
+                QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
             QDir().mkpath(screenshots);
-            EXPECT_TRUE(shown.grab().save(screenshots + QStringLiteral("/nothing-to-print-%1.png")
-                                                             .arg(type == doctest::kLabel ? "label" : "card")));
+            EXPECT_TRUE(shown.grab().save(
+                screenshots +
+                QStringLiteral("/nothing-to-print-%1.png").arg(type == doctest::kLabel ? "label" : "card")));
             shown.accept();
         });
         EXPECT_TRUE(perform(*document, "printDocument:"));
