@@ -1,5 +1,8 @@
 #include "engine/graphics/cf_PdfDrawing.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <sys/resource.h>
 
 #include <QBuffer>
@@ -10,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
+#include <QPainter>
 #include <QProcess>
 
 #include "engine/graphics/cf_PdfDrawingFormat.h"
@@ -110,6 +114,25 @@ cf_PdfDrawing::Page cf_PdfDrawing::FirstPage(const QByteArray& pdf)
     const qsizetype cost = page.picture ? qsizetype(page.picture->size()) : 1;
     Cache().insert(key, new Page(page), std::min(cost, kCacheBytes));
     return page;
+}
+
+QImage cf_PdfDrawing::FirstPageImage(const QByteArray& pdf, int largestSide)
+{
+    const Page page = FirstPage(pdf);
+    const double longer = std::max(page.size.width(), page.size.height());
+    if (!page.ok() || longer <= 0 || largestSide < 1)
+        return {};
+    const double scale = largestSide / longer;
+    QImage image(std::max(1, int(std::lround(page.size.width() * scale))),
+                 std::max(1, int(std::lround(page.size.height() * scale))),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                           QPainter::SmoothPixmapTransform);
+    painter.scale(scale, scale);
+    painter.drawPicture(0, 0, *page.picture);
+    return image;
 }
 
 void cf_PdfDrawing::Clear()

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QByteArray>
+#include <QImage>
 #include <QPicture>
 #include <QSizeF>
 #include <QString>
@@ -30,6 +31,8 @@ public:
     static constexpr qsizetype kCacheBytes = 64 * 1024 * 1024;
 
     [[nodiscard]] static Page FirstPage(const QByteArray& pdf);
+    // The first page on white, its longer side largestSide pixels; null when it cannot be drawn.
+    [[nodiscard]] static QImage FirstPageImage(const QByteArray& pdf, int largestSide);
     // Forgets every kept drawing (tests).
     static void Clear();
     // How often the drawing program was started (tests).
