@@ -10,7 +10,7 @@
 #include "collections/col_Item.h"
 #include "collections/col_Property.h"
 #include "engine/graphics/cf_Eps.h"
-#include "engine/graphics/cf_PdfReader.h"
+#include "engine/graphics/cf_PdfDrawing.h"
 #include "foundation/cf_Failure.h"
 #include "foundation/cf_UniformTypeId.h"
 #include "platform/RegularFile.h"
@@ -20,18 +20,10 @@ namespace {
 
 QImage PdfThumbnail(const QString& path, int side)
 {
-    const cf_PdfReader* reader = cf_PdfReader::Get();
     QFile file(path);
-    if (!reader || !pf::RegularFile::open(file))
+    if (!pf::RegularFile::open(file))
         return {};
-    const std::unique_ptr<cf_PdfDocument> document = reader->Open(file.readAll());
-    if (!document || document->PageCount() < 1)
-        return {};
-    const QSizeF page = document->PageSize(0);
-    const qreal larger = std::max(page.width(), page.height());
-    if (larger <= 0)
-        return {};
-    return document->RenderToImage(0, 72.0 * side / larger);
+    return cf_PdfDrawing::FirstPageImage(file.readAll(), side);
 }
 
 QImage BitmapThumbnail(const QString& path, int side)

@@ -96,6 +96,14 @@ TEST(mrg_MergeWizard, BadFilesSaySoAndMergeNothing)
     }
     shoot(wizard, "wizard-bad-file.png");
 
+    // What a large file loses at the limits is said; what was read is merged.
+    wizard.settings()->setFilePath(
+        writeFile(dir, "wide.csv", "Name" + QByteArray(",x").repeated(1200) + "\nAnn\n"));
+    EXPECT_EQ(wizard.settings()->mergeRecords().size(), 1);
+    EXPECT_TRUE(wizard.problemText().contains(QLatin1String("more than 1000 values")))
+        << wizard.problemText().toStdString();
+    shoot(wizard, "wizard-cut-file.png");
+
     // An unknown source type stays on the first page.
     wizard.onBack();
     wizard.settings()->setMergeSourceType(7);

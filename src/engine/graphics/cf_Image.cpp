@@ -13,7 +13,7 @@
 #include <QScreen>
 
 #include "engine/graphics/cf_Eps.h"
-#include "engine/graphics/cf_PdfReader.h"
+#include "engine/graphics/cf_PdfDrawing.h"
 #include "foundation/cf_Failure.h"
 #include "foundation/cf_UniformTypeId.h"
 #include "platform/RegularFile.h"
@@ -61,16 +61,7 @@ cf_ImageSourceRef MakeSource(QByteArray data, const QString& hint)
 
 QImage RenderFirstPage(const QByteArray& pdf)
 {
-    const cf_PdfReader* reader = cf_PdfReader::Get();
-    const std::unique_ptr<cf_PdfDocument> document = reader ? reader->Open(pdf) : nullptr;
-    if (!document || document->PageCount() < 1)
-        return {};
-    const QSizeF size = document->PageSize(0);
-    const double longer = std::max(size.width(), size.height());
-    if (longer <= 0)
-        return {};
-    const double dpi = 72.0 * cf_Image::kLargestPDFSide / longer;
-    return document->RenderToImage(0, dpi);
+    return cf_PdfDrawing::FirstPageImage(pdf, cf_Image::kLargestPDFSide);
 }
 
 // A reader of the bytes that decides the format from them and turns the image as its metadata says.

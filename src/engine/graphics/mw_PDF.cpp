@@ -4,13 +4,10 @@
 #include <cmath>
 #include <limits>
 
-#include <QPainter>
-#include <QPicture>
-
 #include "engine/core/CalclibPlacement.h"
 #include "engine/device/GContext.h"
 #include "engine/device/d_Quartz.h"
-#include "engine/graphics/cf_PdfReader.h"
+#include "engine/graphics/cf_PdfDrawing.h"
 #include "engine/graphics/SProgressCallback.h"
 #include "foundation/cf_Failure.h"
 #include "foundation/cf_UniformTypeId.h"
@@ -22,8 +19,6 @@ constexpr quint32 kFileBufferSize = 4096;
 constexpr int16_t kDrawFailed = 2;
 constexpr int16_t kNothingToDraw = 3;
 constexpr int16_t kEmptyPage = 7;
-// The reader draws one point per pixel at this resolution.
-constexpr double kPointsPerInch = 72.0;
 
 int16_t ReportedResult(int16_t result, int line)
 {
@@ -86,13 +81,14 @@ int16_t mw_PDF::Draw(GContext* context, const QByteArray& data, const Placement&
         if (data.isEmpty() || !context) {
             return ReportedResult(kNothingToDraw, __LINE__);
         }
-        const cf_PdfReader* reader = cf_PdfReader::Get();
-        CF_FAIL_IF(!reader);
-        const std::unique_ptr<cf_PdfDocument> document = reader->Open(data);
-        CF_FAIL_IF(!document || document->PageCount() < 1);
+        // Drawn once per content in a process of its own: a hostile PDF fails there.
+        const cf_PdfDrawing::Page page = cf_PdfDrawing::FirstPage(data);
+        if (!page.ok()) {
+            CReportError::ReportError(page.failure, __FILE__, __LINE__);
+            return kDrawFailed;
+        }
         // The page's visible box in its own drawing space, its rotation applied.
-        const QSizeF size = document->PageSize(0);
-        const QRectF box(QPointF(0, 0), size);
+        const QRectF box(QPointF(0, 0), page.size);
         if (box.isEmpty()) {
             return ReportedResult(kEmptyPage, __LINE__);
         }
@@ -105,14 +101,9 @@ int16_t mw_PDF::Draw(GContext* context, const QByteArray& data, const Placement&
         const FrameMapping mapping = MapBoxToFrame(box, frame, placement, 1.0);
         // The reader sets the painter's transformation outright; recorded into a picture, its drawing
         // replays relative to ours and stays vector.
-        QPicture picture;
-        QPainter recorder(&picture);
-        const bool drawn = document->RenderToPainter(0, &recorder, kPointsPerInch);
-        recorder.end();
-        CF_FAIL_IF(!drawn);
         context->saveGState();
         context->concatTransform(mapping.Transform());
-        context->drawPicture(picture);
+        context->drawPicture(*page.picture);
         context->restoreGState();
         return 0;
     });

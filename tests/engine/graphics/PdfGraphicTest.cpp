@@ -9,6 +9,7 @@
 #include "GraphicTestSupport.h"
 #include "support/DeviceTestSupport.h"
 #include "engine/device/GPainterContext.h"
+#include "engine/graphics/cf_PdfDrawing.h"
 #include "engine/graphics/mw_PDF.h"
 #include "foundation/ErrorLogCapture.h"
 #include "support/TestSupport.h"
@@ -45,6 +46,26 @@ QByteArray HandWrittenPdf(int width, int height, int rotate)
     pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
            QByteArray::number(xref) + "\n%%EOF\n";
     return pdf;
+}
+
+// A page that draws an image declaring 60000 x 60000 pixels, backed by three bytes.
+QByteArray HostilePdf()
+{
+    const QByteArray content = "q 100 0 0 100 0 0 cm /Im0 Do Q";
+    const QList<QByteArray> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << /XObject << /Im0 5 0 R >> >> "
+        "/Contents 4 0 R >>",
+        "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream",
+        "<< /Type /XObject /Subtype /Image /Width 60000 /Height 60000 /ColorSpace /DeviceRGB "
+        "/BitsPerComponent 8 /Length 3 >>\nstream\nabc\nendstream",
+    };
+    QByteArray pdf = "%PDF-1.4\n";
+    for (qsizetype i = 0; i < objects.size(); ++i)
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    // No cross-reference table: readers rebuild it, as they do for many damaged files.
+    return pdf + "trailer\n<< /Size 6 /Root 1 0 R >>\n%%EOF\n";
 }
 
 struct Drawing
@@ -145,4 +166,24 @@ TEST(PdfGraphicTest, PicturePdfPrintsInItsPlacement)
     EXPECT_LT(bottomRight.blue(), 100);
     EXPECT_EQ(page.pixelColor(100, 100 - 70), QColor(Qt::white)) << "nothing above the picture";
     EXPECT_EQ(page.pixelColor(100 + 60, 100), QColor(Qt::white)) << "nothing beside it";
+}
+
+// Pages are drawn in a process of their own, once per content: a hostile PDF fails there (the program
+// keeps running and draws the missing-graphic box), and neither it nor an ordinary page is drawn again.
+TEST(PdfGraphicTest, PagesAreDrawnApartOncePerContent)
+{
+    cf_PdfDrawing::Clear();
+    const int before = cf_PdfDrawing::DrawingsMade();
+    ErrorLogCapture log;
+    const QByteArray hostile = HostilePdf();
+    EXPECT_EQ(DrawPdf(hostile, CentredPlacement(100, 100)).result, 2);
+    EXPECT_EQ(DrawPdf(hostile, CentredPlacement(100, 100)).result, 2);
+    EXPECT_GE(log.count(), 2u);
+
+    const QByteArray ordinary = HandWrittenPdf(200, 100, 0);
+    const Drawing first = DrawPdf(ordinary, CentredPlacement(100, 100));
+    const Drawing again = DrawPdf(ordinary, CentredPlacement(100, 100));
+    EXPECT_EQ(first.result, 0);
+    EXPECT_EQ(again.image, first.image);
+    EXPECT_EQ(cf_PdfDrawing::DrawingsMade() - before, 2);
 }

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QDataStream>
+#include <QtGlobal>
+
+// What the PDF drawing program and the program that starts it agree on.
+namespace cf_PdfDrawingFormat {
+
+inline constexpr quint32 kMagic = 0x50574446; // "PWDF"
+inline constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_0;
+// Larger PDFs are not drawn (a PDF placed as clip art is a few megabytes).
+inline constexpr qint64 kMaxPdfBytes = 256 * 1024 * 1024;
+// One point per pixel: the page's own units.
+inline constexpr double kPointsPerInch = 72.0;
+
+inline constexpr int kExitNoInput = 2;
+inline constexpr int kExitNoPage = 3;
+inline constexpr int kExitNoOutput = 4;
+
+} // namespace cf_PdfDrawingFormat

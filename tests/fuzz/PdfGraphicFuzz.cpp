@@ -1,0 +1,36 @@
+// Feeds arbitrary bytes to the PDF graphic as a placed PDF: its page is drawn by the PDF drawing
+// program in a process of its own, so a fault the bytes find there shows as a failed drawing (the
+// drawing program's crash), never as a fault of this process, which replays the recorded page.
+#include <cstddef>
+#include <cstdint>
+
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include "engine/core/Placement.h"
+#include "engine/device/GPainterContext.h"
+#include "engine/graphics/mw_PDF.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication application(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, std::size_t size)
+{
+    const QByteArray pdf(reinterpret_cast<const char*>(bytes), qsizetype(size));
+    QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.translate(32, 32);
+    GPainterContext context(painter);
+    Placement placement;
+    placement.length = 60;
+    placement.breadth = 60;
+    mw_PDF::Draw(&context, pdf, placement, 0x11);
+    return 0;
+}
