@@ -338,7 +338,11 @@ void mw_WindowController::updateNavigatorIcon(uint32_t index)
     QListWidgetItem* item = mNavPanel->item(int(index));
     if (!panel || !item)
         return;
-    item->setIcon(QIcon(QPixmap::fromImage(panelThumbnail(*panel))));
+    // The selected page keeps its own colours: the list marks it by its highlighted name, not by tinting it.
+    const QPixmap thumbnail = QPixmap::fromImage(panelThumbnail(*panel));
+    QIcon icon(thumbnail);
+    icon.addPixmap(thumbnail, QIcon::Selected);
+    item->setIcon(icon);
 }
 
 // Zoom and rulers

@@ -303,6 +303,9 @@ TEST_F(ArrangeTest, PageThumbnailFollowsThePage)
     const QImage before = thumbnail();
     site('E')->placement()->setSize(QSizeF(1400, 1200));
     EXPECT_TRUE(QTest::qWaitFor([&] { return thumbnail() != before; }, 2000));
+    const QIcon icon = window->navigator()->item(0)->icon();
+    EXPECT_EQ(icon.pixmap(120, QIcon::Selected).toImage(), icon.pixmap(120).toImage())
+        << "the selected page shows its own colours, not tinted by the selection";
 }
 
 TEST_F(ArrangeTest, TextArcTogglesSwitchBetweenStraightAndTheirArc)
