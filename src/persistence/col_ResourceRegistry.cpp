@@ -10,7 +10,6 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QMutexLocker>
-#include <QPainter>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -61,16 +60,10 @@ QByteArray ContentKey(const QString& path)
 // The picture fitted into the reduced square, centred on a clear background.
 QImage Downsampled(const QImage& image)
 {
+    // Fitted inside the reduced side with its own proportions: a square with clear bands would give a
+    // portrait photo a square site and empty edges in a photo frame.
     const int side = col_ResourceRegistry::kDownsampledSide;
-    QImage square(side, side, QImage::Format_ARGB32_Premultiplied);
-    if (square.isNull())
-        return {};
-    square.fill(Qt::transparent);
-    const QImage fitted = image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    QPainter painter(&square);
-    painter.drawImage((side - fitted.width()) / 2, (side - fitted.height()) / 2, fitted);
-    painter.end();
-    return square;
+    return image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
 bool WriteJpeg2000(const QImage& image, const QString& destination)

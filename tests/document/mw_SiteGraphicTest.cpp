@@ -31,12 +31,17 @@ protected:
     std::unique_ptr<mw_Document> document = doctest::sampleDocument(1, 2);
 };
 
-QString writePicture(const QTemporaryDir& folder, const QString& name, int width, int height)
+QImage picture(int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::green);
+    return image;
+}
+
+QString writePicture(const QTemporaryDir& folder, const QString& name, int width, int height)
+{
     const QString path = folder.filePath(name);
-    image.save(path);
+    picture(width, height).save(path);
     return path;
 }
 
@@ -47,16 +52,28 @@ TEST(SiteGraphic, PlacementTakesThePicturesShapeInsideFourInches)
     {
         int width, height;
         double length, breadth;
-    } cases[] = {{800, 600, 1024, 768}, {300, 1200, 256, 1024}, {50, 50, 1024, 1024}};
+        const char* format;
+    } cases[] = {{800, 600, 1024, 768, "png"},
+                 {300, 1200, 256, 1024, "png"},
+                 {50, 50, 1024, 1024, "png"},
+                 {600, 800, 768, 1024, "jp2"},
+                 {1536, 2048, 768, 1024, "jp2"}};
     for (const auto& c : cases) {
-        const auto placement = mw_SiteGraphic::placementFittedToPicture(
-            writePicture(folder, QStringLiteral("p%1x%2.png").arg(c.width).arg(c.height), c.width, c.height));
+        const auto placement = mw_SiteGraphic::placementFittedToPicture(writePicture(
+            folder, QStringLiteral("p%1x%2.%3").arg(c.width).arg(c.height).arg(QLatin1StringView(c.format)),
+            c.width, c.height));
         ASSERT_TRUE(placement);
-        EXPECT_EQ(placement->size(), QSizeF(c.length, c.breadth)) << c.width << "x" << c.height;
+        EXPECT_EQ(placement->size(), QSizeF(c.length, c.breadth)) << c.width << "x" << c.height << c.format;
     }
     EXPECT_EQ(mw_SiteGraphic::placementFittedToPicture(folder.filePath(QStringLiteral("none.png")))->size(),
               QSizeF(1024, 1024))
         << "no picture size: the square stays";
+
+    // A picture handed over whole (the picture chooser, a drop, a paste) is kept as a reduced copy of
+    // another format; its site takes the picture's shape all the same.
+    const auto portrait = mw_SiteGraphic::graphicSiteWithImage(picture(3000, 4000));
+    ASSERT_TRUE(portrait);
+    EXPECT_EQ(portrait->placement()->size(), QSizeF(768, 1024));
 }
 
 TEST(SiteGraphic, FilesInsideTheCollectionAreLinkedOthersCopied)

@@ -129,9 +129,9 @@ QByteArray cameraJpeg(const QSize& stored)
     return jpeg.left(2) + fixture.mid(app1, 2 + length) + jpeg.mid(2);
 }
 
-// Bitmaps of 2048 x 2048 pixels or more become a 2048-pixel square in JPEG 2000, upright, fitted and
-// centred on a clear background, named for what they hold; smaller ones are copied as they are. Either
-// copy loads as a graphic.
+// Bitmaps of 2048 x 2048 pixels or more are reduced to 2048 pixels on their longer side in JPEG 2000,
+// upright and in their own proportions, named for what they hold; smaller ones are copied as they are.
+// Either copy loads as a graphic.
 TEST_F(ResourceRegistryTest, LargeBitmapsAreReduced)
 {
     const QString large = write(QStringLiteral("IMG_0412.jpg"), cameraJpeg({4000, 3000}));
@@ -147,11 +147,10 @@ TEST_F(ResourceRegistryTest, LargeBitmapsAreReduced)
     const QByteArray bytes = pwtest::readFile(reduced);
     EXPECT_TRUE(pf::Jpeg2000::isJpeg2000(bytes));
     const QImage image = QImage(reduced);
-    ASSERT_EQ(image.size(), QSize(2048, 2048));
-    // The portrait fills the square's height: clear at the sides, red above blue in the middle.
-    EXPECT_EQ(qAlpha(image.pixel(10, 1024)), 0) << "clear beside the picture";
-    const QColor top = image.pixelColor(1024, 400);
-    const QColor bottom = image.pixelColor(1024, 1600);
+    ASSERT_EQ(image.size(), QSize(1536, 2048)) << "the upright portrait, no bands beside it";
+    EXPECT_EQ(qAlpha(image.pixel(10, 1024)), 255);
+    const QColor top = image.pixelColor(768, 400);
+    const QColor bottom = image.pixelColor(768, 1600);
     EXPECT_GT(top.red(), 180);
     EXPECT_LT(top.blue(), 90);
     EXPECT_GT(bottom.blue(), 160);
