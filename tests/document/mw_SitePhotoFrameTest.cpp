@@ -17,7 +17,7 @@ namespace {
 
 using namespace mw_SiteKeys;
 
-QString writePicture(const QTemporaryDir& folder, const QString& name, Qt::GlobalColor colour)
+QString writePicture(const QTemporaryDir& folder, const QString& name, const QColor& colour)
 {
     QImage image(40, 30, QImage::Format_RGB32);
     image.fill(colour);
@@ -46,9 +46,12 @@ protected:
         undo().removeAllActions();
     }
     pf::UndoManager& undo() { return *document->undoManager(); }
+    // Each photo has content of its own: the resource registry keeps one copy per content for the
+    // whole process, with the path it was first placed from, whatever test placed it.
     QString photo(const QString& name = QStringLiteral("beach.png"))
     {
-        return writePicture(folder, name, Qt::yellow);
+        static int taken = 0;
+        return writePicture(folder, name, QColor(255, 255 - ++taken % 128, 0));
     }
 
     QTemporaryDir folder;
