@@ -163,3 +163,55 @@ TEST(PostScriptTest, PaintingACaptureHonoursItsClips)
     }
     graphicstest::ExpectClipsDrawing(image);
 }
+
+// Spaced and positioned text advances as the interpreter's own operators do and leaves the stack as
+// they do (the fixture paints a red square where it does not), so documents that use them still run.
+TEST(PostScriptTest, SpacedTextAdvancesAsTheOperatorsDo)
+{
+    const PostScript::Capture capture = PostScript::capture(graphicstest::FixtureBytes("spaced-text.eps"));
+    ASSERT_TRUE(capture.ok());
+    int squares = 0;
+    for (const PostScript::Path& path : capture.paths) {
+        EXPECT_FALSE(path.red == 1 && path.green == 0) << "a spaced show went wrong";
+        squares += path.green == 1 && path.points.size() == 5;
+    }
+    EXPECT_EQ(squares, 4);
+}
+
+// A document that paints an image is drawn whole by the interpreter into a bitmap at print
+// resolution over what it paints.
+TEST(PostScriptTest, RasterContentIsDrawnAsABitmap)
+{
+    const PostScript::Capture capture =
+        PostScript::capture(pwtest::readFile(pwtest::fixturePath(QStringLiteral("pictures/magick.eps"))));
+    ASSERT_TRUE(capture.ok());
+    EXPECT_TRUE(capture.paths.isEmpty());
+    ASSERT_FALSE(capture.raster.isNull());
+    EXPECT_NEAR(capture.rasterBox.left(), 0, 0.5);
+    EXPECT_NEAR(capture.rasterBox.top(), 0, 0.5);
+    EXPECT_NEAR(capture.rasterBox.width(), 120, 0.5);
+    EXPECT_NEAR(capture.rasterBox.height(), 160, 0.5);
+    EXPECT_NEAR(capture.raster.width(), 120 * PostScript::kRasterResolution / 72, 2);
+    // The top left of the bitmap is the picture's red quadrant, its bottom right the yellow one.
+    const QTransform toPixels = capture.rasterTransform().inverted();
+    const auto near = [&](QPointF at, QColor expected) {
+        const QColor c = capture.raster.pixelColor(toPixels.map(at).toPoint());
+        return std::abs(c.red() - expected.red()) + std::abs(c.green() - expected.green()) +
+                   std::abs(c.blue() - expected.blue()) <=
+               6;
+    };
+    EXPECT_TRUE(near(QPointF(30, 120), QColor(220, 40, 40)));
+    EXPECT_TRUE(near(QPointF(90, 40), QColor(240, 200, 40)));
+}
+
+// A document of many megabytes is read in blocks, well within the time limit.
+TEST(PostScriptTest, LargeDocumentIsCaptured)
+{
+    QByteArray document = "%!PS\n0 0 moveto 5 0 lineto 5 5 lineto fill\n";
+    const QByteArray line = "% " + QByteArray(98, 'x') + '\n';
+    while (document.size() < 8 * 1024 * 1024)
+        document += line;
+    const PostScript::Capture capture = PostScript::capture(document);
+    EXPECT_TRUE(capture.ok());
+    EXPECT_EQ(capture.paths.size(), 1);
+}
