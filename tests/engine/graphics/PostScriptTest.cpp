@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "GraphicTestSupport.h"
+#include "platform/CmykConversion.h"
 #include "platform/PostScript.h"
 #include "support/TestSupport.h"
 
@@ -28,11 +29,14 @@ TEST(PostScriptTest, CapturesFillsAndStrokesWithColourAndWidth)
     EXPECT_EQ(triangle.points[1], QPointF(90, 10));
     EXPECT_EQ(triangle.points[3], triangle.points[0]);
 
-    // CMYK yellow arrives as RGB.
+    // CMYK yellow arrives as RGB, through the colour profiles.
     const PostScript::Path& square = capture.paths[1];
-    EXPECT_DOUBLE_EQ(square.red, 1.0);
-    EXPECT_DOUBLE_EQ(square.green, 1.0);
-    EXPECT_DOUBLE_EQ(square.blue, 0.0);
+    const std::array<double, 3> yellow = pf::CmykConversion::toRgb(0, 0, 1, 0);
+    EXPECT_DOUBLE_EQ(square.red, yellow[0]);
+    EXPECT_DOUBLE_EQ(square.green, yellow[1]);
+    EXPECT_DOUBLE_EQ(square.blue, yellow[2]);
+    EXPECT_GT(square.red, 0.95);
+    EXPECT_LT(square.blue, 0.1);
 
     const PostScript::Path& line = capture.paths[2];
     EXPECT_EQ(line.paint, PostScript::Path::Paint::Stroke);
