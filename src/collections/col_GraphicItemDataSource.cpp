@@ -4,12 +4,12 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 
 #include "collections/col_GraphicRegistry.h"
 #include "collections/col_Item.h"
 #include "collections/col_Property.h"
 #include "engine/graphics/cf_Eps.h"
+#include "engine/graphics/cf_Image.h"
 #include "engine/graphics/cf_PdfDrawing.h"
 #include "foundation/cf_Failure.h"
 #include "foundation/cf_UniformTypeId.h"
@@ -31,12 +31,10 @@ QImage BitmapThumbnail(const QString& path, int side)
     QFile file(path);
     if (!pf::RegularFile::open(file))
         return {};
-    QImageReader reader(&file);
-    reader.setAutoTransform(true);
-    const QSize full = reader.size();
-    if (full.isValid() && (full.width() > side || full.height() > side))
-        reader.setScaledSize(full.scaled(side, side, Qt::KeepAspectRatio));
-    QImage image = reader.read();
+    // Decoded as placed pictures are (upright, CMYK through the colour profiles), JPEG reduced while
+    // decoding.
+    const QByteArray bytes = file.readAll();
+    QImage image = cf_Image::CreateReducedImage(bytes, cf_Image::ReductionFor(bytes, QSize(side, side)));
     if (!image.isNull() && (image.width() > side || image.height() > side))
         image = image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     return image;

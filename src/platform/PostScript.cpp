@@ -1,9 +1,11 @@
 #include "platform/PostScript.h"
 
+#include <array>
 #include <atomic>
 #include <climits>
 #include <cmath>
 #include <sys/resource.h>
+#include <tuple>
 
 #include <QCache>
 #include <QCryptographicHash>
@@ -19,6 +21,7 @@
 #include <QTemporaryDir>
 
 #include "platform/Bundle.h"
+#include "platform/CmykConversion.h"
 
 namespace pf {
 
@@ -120,8 +123,10 @@ RunResult runInterpreter(QStringList arguments, const QByteArray& input)
         setrlimit(RLIMIT_CORE, &noCore);
     });
     arguments.prepend(QStringLiteral("-dSAFER"));
-    arguments << QStringLiteral("-q") << QStringLiteral("-dBATCH") << QStringLiteral("-dNOPAUSE")
-              << QStringLiteral("-P-") << QStringLiteral("-");
+    arguments << QStringLiteral("-q") << QStringLiteral("-dBATCH")
+              << QStringLiteral("-dNOPAUSE")
+              // "-_" reads standard input as a file, in blocks; "-" would read it a byte at a time.
+              << QStringLiteral("-P-") << QStringLiteral("-_");
     process.start(program, arguments);
 
     const QDeadlineTimer deadline(PostScript::timeLimit());
@@ -218,9 +223,11 @@ std::optional<PostScript::Path> parseHeader(QByteArrayView line, int* clipId)
 
 // Reads the records the capture prologue writes; lines that belong to no record are the document's
 // own output and are skipped.
-void parseCapture(const QByteArray& output, PostScript::Capture* capture)
+void parseCapture(const QByteArray& output, PostScript::Capture* capture, bool* raster)
 {
     std::optional<PostScript::Path> path;
+    // The CMYK colour the next header was painted with.
+    std::optional<std::array<double, 4>> cmyk;
     int clipId = 0;
     qsizetype lineStart = 0;
     while (lineStart < output.size()) {
@@ -233,7 +240,21 @@ void parseCapture(const QByteArray& output, PostScript::Capture* capture)
             continue;
         double n[6];
         if (!path) {
-            path = parseHeader(line, &clipId);
+            if (line == "R") {
+                *raster = true;
+            } else if (line.startsWith("K ") && parseNumbers(line.sliced(1), n, 4)) {
+                cmyk = std::array<double, 4>{n[0], n[1], n[2], n[3]};
+            } else {
+                path = parseHeader(line, &clipId);
+                if (path && cmyk && clipId == 0) {
+                    const std::array<double, 3> rgb =
+                        CmykConversion::toRgb((*cmyk)[0], (*cmyk)[1], (*cmyk)[2], (*cmyk)[3]);
+                    path->red = rgb[0];
+                    path->green = rgb[1];
+                    path->blue = rgb[2];
+                }
+                cmyk.reset();
+            }
             continue;
         }
         if (line == "E") {
@@ -274,9 +295,47 @@ void parseCapture(const QByteArray& output, PostScript::Capture* capture)
     }
 }
 
+// The document drawn by the interpreter into a bitmap with a transparent background, covering the box
+// (points, y up) at print resolution or less; the bitmap's box is returned beside it.
+std::pair<QImage, QRectF> renderRaster(const QByteArray& document, const QRectF& box)
+{
+    const double area = box.width() * box.height();
+    if (!(area > 0))
+        return {};
+    double resolution = PostScript::kRasterResolution;
+    const double pixelsPerPoint2 = (resolution / 72.0) * (resolution / 72.0);
+    if (area * pixelsPerPoint2 > double(PostScript::kRasterPixelLimit))
+        resolution = 72.0 * std::sqrt(double(PostScript::kRasterPixelLimit) / area);
+    const int width = std::max(1, int(std::ceil(box.width() * resolution / 72.0)));
+    const int height = std::max(1, int(std::ceil(box.height() * resolution / 72.0)));
+
+    const QTemporaryDir folder;
+    if (!folder.isValid())
+        return {};
+    const QString output = folder.filePath(QStringLiteral("raster.png"));
+    const auto number = [](double v) { return QByteArray::number(v, 'f', 4); };
+    // The document's own showpage is a no-op; one page is printed at the end whatever it does.
+    const QByteArray head =
+        "userdict /showpage {} put " + number(-box.left()) + ' ' + number(-box.top()) + " translate";
+    const RunResult run = runInterpreter(
+        {QStringLiteral("-sDEVICE=pngalpha"), QStringLiteral("-dFIXEDMEDIA"),
+         QStringLiteral("-r") + QString::number(resolution, 'f', 4),
+         QStringLiteral("-g%1x%2").arg(width).arg(height), QStringLiteral("-dGraphicsAlphaBits=4"),
+         QStringLiteral("-dTextAlphaBits=4"), QStringLiteral("-sOutputFile=") + output},
+        documentInput(head, document, "systemdict /showpage get exec\n"));
+    if (run.status != PostScript::Status::Done)
+        return {};
+    QImage image(output, "PNG");
+    if (image.isNull() || image.width() != width || image.height() != height)
+        return {};
+    const QRectF covered(box.topLeft(), QSizeF(width * 72.0 / resolution, height * 72.0 / resolution));
+    return {image.convertToFormat(QImage::Format_ARGB32_Premultiplied), covered};
+}
+
 qsizetype captureCost(const PostScript::Capture& capture)
 {
-    qsizetype points = 1;
+    // A captured point takes about as much memory as 16 bytes of a bitmap.
+    qsizetype points = 1 + capture.raster.sizeInBytes() / 16;
     for (const PostScript::Path& path : capture.paths)
         points += path.points.size();
     for (const PostScript::Path& path : capture.clips)
@@ -302,8 +361,20 @@ PostScript::Capture PostScript::capture(const QByteArray& document)
         const RunResult run = runInterpreter({QStringLiteral("-sDEVICE=nullpage")},
                                              documentInput(prologue, document, QByteArray()));
         result.status = run.status;
+        bool raster = false;
         if (run.status == Status::Done)
-            parseCapture(run.standardOutput, &result);
+            parseCapture(run.standardOutput, &result, &raster);
+        if (raster) {
+            // Images, shadings and patterns are drawn by the interpreter, and with them the whole
+            // document, so that what lies above and below them keeps its order.
+            result.paths.clear();
+            result.clips.clear();
+            const std::optional<QRectF> box = measureBounds(document);
+            if (box)
+                std::tie(result.raster, result.rasterBox) = renderRaster(document, *box);
+            if (result.raster.isNull() && result.status == Status::Done)
+                result.status = Status::Failed;
+        }
     }
 
     QMutexLocker locker(&cache.lock);
@@ -406,11 +477,24 @@ QPainterPath outlineOf(const PostScript::Path& path, const QTransform& transform
 
 } // namespace
 
+QTransform PostScript::Capture::rasterTransform() const
+{
+    if (raster.isNull())
+        return {};
+    return QTransform(rasterBox.width() / raster.width(), 0, 0, -rasterBox.height() / raster.height(),
+                      rasterBox.left(), rasterBox.bottom());
+}
+
 void PostScript::paint(const Capture& capture, QPainter& painter, const QTransform& transform)
 {
     const double widthScale = std::sqrt(std::abs(transform.determinant()));
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
+    if (!capture.raster.isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setTransform(capture.rasterTransform() * transform, true);
+        painter.drawImage(QPointF(0, 0), capture.raster);
+    }
     int clip = 0;
     for (const Path& path : capture.paths) {
         if (path.clip != clip) {

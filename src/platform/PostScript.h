@@ -4,14 +4,15 @@
 #include <optional>
 
 #include <QByteArray>
+#include <QImage>
 #include <QList>
 #include <QMap>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QTransform>
 
 class QPainter;
-class QTransform;
 
 namespace pf {
 
@@ -65,17 +66,28 @@ public:
         QList<Path> paths;
         // The clip regions by number: each a path (filled by its rule) within the region it names.
         QMap<int, Path> clips;
+        // A document that paints images, shadings or patterns is drawn by the interpreter as a whole
+        // into this bitmap, which covers rasterBox (the document's points, y up); it has no paths then.
+        QImage raster;
+        QRectF rasterBox;
         bool ok() const { return status == Status::Done; }
+        // From the bitmap's pixels (y down) to the document's user space.
+        QTransform rasterTransform() const;
     };
 
-    // The painted paths of a document and the clips they are painted in; images and shadings are not
-    // reported.
+    // The painted paths of a document and the clips they are painted in, or, when it paints images,
+    // shadings or patterns, the document drawn as a bitmap at print resolution.
     static Capture capture(const QByteArray& document);
     // What the document paints, measured by the interpreter's bounding-box device; none when it paints
     // nothing or fails.
     static std::optional<QRectF> measureBounds(const QByteArray& document);
     // The document as a one-page PDF whose page is the box (in the document's points); empty on failure.
     static QByteArray convertToPdf(const QByteArray& document, const QRectF& box);
+
+    // Bitmaps of documents with raster content are drawn at this resolution (dots per inch), lowered
+    // for a document so large that its bitmap would pass kRasterPixelLimit pixels.
+    static constexpr double kRasterResolution = 300;
+    static constexpr qint64 kRasterPixelLimit = 12'000'000;
 
     // Paints a capture straight onto a painter, mapped from the document's user space by the transform.
     static void paint(const Capture& capture, QPainter& painter, const QTransform& transform);

@@ -188,6 +188,11 @@ int32_t PSExecution::sendClip(const PostScript::Capture& capture, int clip)
 
 int32_t PSExecution::replay(const PostScript::Capture& capture)
 {
+    if (!capture.raster.isNull()) {
+        const QTransform m = capture.rasterTransform() * mTransform;
+        PSIMAGE record{&capture.raster, {m.m11(), m.m12(), m.m21(), m.m22(), m.dx(), m.dy()}};
+        return mConfiguration->driver(kPSImage, &record, mConfiguration) == 0 ? kWaitingForInput : kEnded;
+    }
     const double widthScale = std::sqrt(std::abs(mTransform.determinant()));
     int clip = 0;
     for (const PostScript::Path& path : capture.paths) {

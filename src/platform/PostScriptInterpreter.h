@@ -3,13 +3,15 @@
 #include <cstddef>
 #include <cstdint>
 
+class QImage;
+
 // The embeddable-interpreter interface the drawing engine is written against, over pf::PostScript.
 // An interpreter life runs from psiint to psifin. Texts are handed to it as file objects made from
 // memory streams and run by psimon. A text that only sets up the coordinate system (numbers, arrays
 // and translate, rotate, scale, concat) is applied here; any other text is a document: its captured
 // paths (cached per content) are mapped by the current transformation into device space and handed
 // to the device driver as stroke and fill records, each preceded by a clip record when the clip they
-// are painted in changes.
+// are painted in changes; a document drawn as a bitmap goes to it as one image record.
 namespace pf {
 
 struct stPS_CONFIG;
@@ -68,6 +70,14 @@ struct PSCLIP
 {
     int32_t count = 0;
     const PSFILL* paths = nullptr;
+};
+
+// A bitmap painted into device space: its pixels (y down) are mapped by the matrix, in the order of
+// QTransform (m11, m12, m21, m22, dx, dy).
+struct PSIMAGE
+{
+    const QImage* image = nullptr;
+    double matrix[6] = {1, 0, 0, 1, 0, 0};
 };
 
 class PSExecution;

@@ -9,9 +9,11 @@
 #include <QImageReader>
 #include <QPointer>
 #include <QSpinBox>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QVariantMap>
 
+#include "engine/graphics/cf_Image.h"
 #include "platform/Bundle.h"
 #include "platform/PropertyList.h"
 #include "platform/ui/FileDialogFolders.h"
@@ -41,11 +43,9 @@ void choosePictureFile(QWidget* window, std::function<void(int, const QImage&)> 
             return;
         }
         pf::FileDialogFolders::remember(pf::FileDialogFolders::Kind::Pictures, files.first());
-        // Upright as the camera's orientation tag says, whatever the file is called.
-        QImageReader reader(files.first());
-        reader.setDecideFormatFromContent(true);
-        reader.setAutoTransform(true);
-        done(1, reader.read());
+        // Upright as the camera's orientation tag says, whatever the file is called, and CMYK through
+        // the colour profiles: read as every placed picture is.
+        done(1, cf_Image::CreateImage(QUrl::fromLocalFile(files.first())));
     });
     dialog->open();
 }

@@ -69,7 +69,7 @@ constexpr Picture kPictures[] = {
     {"alpha.png", false},         {"scan.tif", false},          {"web.gif", false},
     {"paint.bmp", false},         {"picture.jp2", false},       {"codestream.j2k", false},
     {"orientation-3.jpg", false}, {"orientation-8.jpg", false}, {"preview.eps", true},
-    {"page.pdf", true},
+    {"page.pdf", true},           {"magick.eps", true},         {"cmyk.eps", true},
 };
 constexpr int kPictureCount = int(std::size(kPictures));
 // The photo frame with the camera's photo and the empty one take the two cells after the pictures.

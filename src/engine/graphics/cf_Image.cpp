@@ -11,11 +11,13 @@
 #include <QImageWriter>
 #include <QPixmap>
 #include <QScreen>
+#include <QTransform>
 
 #include "engine/graphics/cf_Eps.h"
 #include "engine/graphics/cf_PdfDrawing.h"
 #include "foundation/cf_Failure.h"
 #include "foundation/cf_UniformTypeId.h"
+#include "platform/CmykJpeg.h"
 #include "platform/RegularFile.h"
 #include "platform/TypeIdentifiers.h"
 
@@ -80,6 +82,35 @@ struct BufferReader
 
     // The stored size, before any turn.
     QSize StoredSize() { return reader.canRead() ? reader.size() : QSize(); }
+
+    // The picture, reduced by 1, 2, 4 or 8 and turned as its metadata says. CMYK and YCCK JPEG pictures
+    // are decoded here so that their colours go through the colour profiles.
+    QImage Read(int reduction = 1)
+    {
+        const QSize stored = StoredSize();
+        if (!pf::CmykJpeg::isCmyk(buffer.data())) {
+            if (reduction > 1 && !stored.isEmpty())
+                reader.setScaledSize(
+                    QSize(std::max(1, stored.width() / reduction), std::max(1, stored.height() / reduction)));
+            return reader.read();
+        }
+        const bool decoderReduces = reduction == 1 || reduction == 2 || reduction == 4 || reduction == 8;
+        QImage image = pf::CmykJpeg::read(buffer.data(), decoderReduces ? reduction : 1);
+        if (!decoderReduces && reduction > 1 && !image.isNull())
+            image =
+                image.scaled(std::max(1, image.width() / reduction), std::max(1, image.height() / reduction),
+                             Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImageIOHandler::Transformations turn = reader.transformation();
+        if (image.isNull() || turn == QImageIOHandler::TransformationNone)
+            return image;
+        // As Qt's readers turn: mirror and flip first, then a quarter turn clockwise.
+        if (turn == QImageIOHandler::TransformationRotate270)
+            return image.transformed(QTransform().rotate(270));
+        image = image.mirrored(turn & QImageIOHandler::TransformationMirror,
+                               turn & QImageIOHandler::TransformationFlip);
+        return turn & QImageIOHandler::TransformationRotate90 ? image.transformed(QTransform().rotate(90))
+                                                              : image;
+    }
 
     QBuffer buffer;
     QImageReader reader;
@@ -169,7 +200,7 @@ QImage cf_Image::FirstImage(const cf_ImageSource& source)
     if (IsPDF(source))
         return RenderFirstPage(source.data);
     BufferReader decoder(source.data);
-    return decoder.reader.read();
+    return decoder.Read();
 }
 
 QImage cf_Image::CreateImage(const QUrl& url)
@@ -222,13 +253,9 @@ int cf_Image::ReductionFor(const QByteArray& data, const QSize& minimum)
 QImage cf_Image::CreateReducedImage(const QByteArray& data, int reduction)
 {
     BufferReader decoder(data);
-    const QSize stored = decoder.StoredSize();
-    if (stored.isEmpty())
+    if (decoder.StoredSize().isEmpty())
         return {};
-    if (reduction > 1)
-        decoder.reader.setScaledSize(
-            QSize(std::max(1, stored.width() / reduction), std::max(1, stored.height() / reduction)));
-    return decoder.reader.read();
+    return decoder.Read(reduction);
 }
 
 QImage cf_Image::ReducedCopy(const QImage& whole, int reduction)

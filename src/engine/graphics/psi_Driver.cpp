@@ -1,6 +1,10 @@
 #include "engine/graphics/psi_Driver.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <QImage>
+#include <QTransform>
 
 #include "engine/core/Calclib.h"
 #include "engine/device/DrawLibrary.h"
@@ -167,6 +171,38 @@ int32_t Clip(psi_DriverGlobalVar& g, const pf::PSCLIP* record)
         // An empty path leaves nothing showing, as an empty clip should.
         context->clip(path.evenOdd ? Qt::OddEvenFill : Qt::WindingFill);
     }
+    return 0;
+}
+
+// A document the interpreter drew as a bitmap: its corners widen the observed bounds, and it is drawn
+// straight into the context under the record's mapping, so that a turned placement turns it too.
+int32_t Image(psi_DriverGlobalVar& g, const pf::PSIMAGE* record)
+{
+    if (!record || !record->image || record->image->isNull())
+        return 0;
+    const QImage& image = *record->image;
+    const QTransform mapping(record->matrix[0], record->matrix[1], record->matrix[2], record->matrix[3],
+                             record->matrix[4], record->matrix[5]);
+    const QRectF pixels(0, 0, image.width(), image.height());
+    const QPointF corners[4] = {mapping.map(pixels.topLeft()), mapping.map(pixels.topRight()),
+                                mapping.map(pixels.bottomRight()), mapping.map(pixels.bottomLeft())};
+    int32_t points[8];
+    const uint8_t commands[4] = {pf::PostScript::Path::kMoveTo, pf::PostScript::Path::kLineTo,
+                                 pf::PostScript::Path::kLineTo, pf::PostScript::Path::kLineTo};
+    for (int i = 0; i < 4; ++i) {
+        points[2 * i] = Calclib::SaturateSigned(int64_t(std::lround(std::clamp(corners[i].x(), -1e9, 1e9))));
+        points[2 * i + 1] =
+            Calclib::SaturateSigned(int64_t(std::lround(std::clamp(corners[i].y(), -1e9, 1e9))));
+    }
+    EPSOutline outline;
+    if (Observe(g, 4, points, commands, 0, outline))
+        return 1;
+    GContext* context = d_Quartz::theContext;
+    if (!g.bReallyDraw || !context)
+        return 0;
+    const GContext::SavedState saved(context);
+    context->concatTransform(mapping);
+    context->drawImage(pixels, image);
     return 0;
 }
 
@@ -351,11 +387,12 @@ int32_t mw_driver(int32_t operation, void* argument, pf::stPS_CONFIG*)
         return Fill(g, static_cast<const pf::PSFILL*>(argument));
     case pf::kPSClip:
         return Clip(g, static_cast<const pf::PSCLIP*>(argument));
+    case pf::kPSImage:
+        return Image(g, static_cast<const pf::PSIMAGE*>(argument));
     case pf::kPSDeviceClose:
         EndClip(g);
         return 0;
     default:
-        // Images inside documents are not drawn.
         return 0;
     }
 }

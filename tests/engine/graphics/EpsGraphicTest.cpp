@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -11,6 +13,7 @@
 #include "engine/graphics/mw_EPS.h"
 #include "engine/graphics/psi_Driver.h"
 #include "foundation/ErrorLogCapture.h"
+#include "platform/CmykConversion.h"
 #include "platform/PostScript.h"
 #include "support/TestSupport.h"
 
@@ -53,6 +56,47 @@ QByteArray DosEps(const QByteArray& postScript, quint32 offset, quint32 length,
         computed ^= uchar(file[i]);
     qToLittleEndian<quint16>(checksum.value_or(computed), file.data() + 28);
     return file + postScript;
+}
+
+// The PostScript of an EPS of the picture fixtures (tests/fixtures/pictures).
+QByteArray PictureEps(const char* name)
+{
+    return mw_EPS::ReadPostScript(pwtest::fixturePath(QStringLiteral("pictures/") + QLatin1String(name)));
+}
+
+// The interpreter's own drawing of the EPS at 150 dpi, white where nothing is painted.
+QImage InterpreterDrawing(const char* name)
+{
+    return graphicstest::InterpreterImage(
+        {QStringLiteral("-dEPSCrop"), QStringLiteral("-r150"),
+         pwtest::fixturePath(QStringLiteral("pictures/") + QLatin1String(name))});
+}
+
+// Our drawing of the EPS into a placement of the reference's size, on white.
+QImage DrawnOnWhite(const char* name, const QSize& size)
+{
+    const Drawing drawing =
+        DrawEps(PictureEps(name), CentredPlacement(uint16_t(size.width()), uint16_t(size.height())),
+                size.width(), size.height());
+    EXPECT_EQ(drawing.result, 0) << name;
+    QImage white(size, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    QPainter(&white).drawImage(0, 0, drawing.image);
+    return white;
+}
+
+// The mean difference of two images of one size, 0 (equal) to 1.
+double MeanDifference(const QImage& a, const QImage& b)
+{
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            sum +=
+                std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * 255.0 * a.width() * a.height());
 }
 
 } // namespace
@@ -205,4 +249,46 @@ TEST(EpsGraphicTest, ClipsAndEvenOddFillsAreHonoured)
         DrawEps(graphicstest::FixtureBytes("clips.eps"), CentredPlacement(100, 100), 100, 100);
     EXPECT_EQ(drawing.result, 0);
     graphicstest::ExpectClipsDrawing(drawing.image);
+}
+
+// EPS files with images (ImageMagick), shadings and an embedded picture with an interchange preview
+// (Inkscape, epstool) and CMYK artwork look as the interpreter itself draws them.
+TEST(EpsGraphicTest, RealFilesLookAsTheInterpreterDrawsThem)
+{
+    for (const char* name : {"magick.eps", "inkscape.eps", "cmyk.eps", "preview.eps"}) {
+        SCOPED_TRACE(name);
+        const QImage reference = InterpreterDrawing(name);
+        ASSERT_FALSE(reference.isNull());
+        EXPECT_LT(MeanDifference(DrawnOnWhite(name, reference.size()), reference), 0.02);
+    }
+}
+
+// Solid CMYK areas keep the interpreter's managed colours: the middle of each quadrant.
+TEST(EpsGraphicTest, CmykColoursMatchTheInterpreter)
+{
+    ASSERT_TRUE(pf::CmykConversion::isManaged());
+    const QImage reference = InterpreterDrawing("cmyk.eps");
+    ASSERT_FALSE(reference.isNull());
+    const QImage drawn = DrawnOnWhite("cmyk.eps", reference.size());
+    for (const QPointF at :
+         {QPointF(0.25, 0.25), QPointF(0.75, 0.25), QPointF(0.25, 0.75), QPointF(0.75, 0.75)}) {
+        const QPoint p(int(at.x() * reference.width()), int(at.y() * reference.height()));
+        EXPECT_LT(graphicstest::DeltaE(drawn.pixelColor(p), reference.pixelColor(p)), 3.0)
+            << drawn.pixelColor(p).name().toStdString() << " against "
+            << reference.pixelColor(p).name().toStdString();
+    }
+}
+
+// A graphic with raster content that cannot be drawn says so rather than drawing nothing.
+TEST(EpsGraphicTest, RasterThatCannotBeDrawnFails)
+{
+    ErrorLogCapture log;
+    pf::PostScript::clearCache();
+    const qint64 limit = pf::PostScript::outputLimit();
+    // The capture's own output fits; the bitmap does not.
+    pf::PostScript::setOutputLimit(256);
+    const Drawing drawing = DrawEps(PictureEps("magick.eps"), CentredPlacement(100, 100), 100, 100);
+    pf::PostScript::setOutputLimit(limit);
+    pf::PostScript::clearCache();
+    EXPECT_EQ(drawing.result, 7);
 }

@@ -237,3 +237,29 @@ TEST(GraphicResourceTest, PicturesAsCamerasAndProgramsWriteThemDecodeUpright)
     }
     EXPECT_EQ(log.count(), 0u);
 }
+
+// CMYK and YCCK JPEG pictures show the colours the interpreter shows for them through its colour
+// profiles, in the middle of each quadrant.
+TEST(GraphicResourceTest, CmykPicturesShowTheInterpreterColours)
+{
+    for (const char* name : {"cmyk.jpg", "ycck.jpg"}) {
+        SCOPED_TRACE(name);
+        const QString path = pwtest::fixturePath(QStringLiteral("pictures/") + QLatin1String(name));
+        // The picture as the interpreter's JPEG viewer shows it: inverted CMYK, one point a pixel.
+        const QString program =
+            QStringLiteral("/DeviceCMYK setcolorspace 120 160 scale << /ImageType 1 /Width 120 /Height 160 "
+                           "/BitsPerComponent 8 /Decode [1 0 1 0 1 0 1 0] /ImageMatrix [120 0 0 -160 0 160] "
+                           "/DataSource (%1) (r) file /DCTDecode filter >> image showpage")
+                .arg(path);
+        const QImage reference = graphicstest::InterpreterImage(
+            {QStringLiteral("--permit-file-read=") + path, QStringLiteral("-r72"),
+             QStringLiteral("-g120x160"), QStringLiteral("-c"), program});
+        ASSERT_EQ(reference.size(), QSize(120, 160));
+        const QImage picture = cf_Image::CreateImage(QUrl::fromLocalFile(path));
+        ASSERT_EQ(picture.size(), QSize(120, 160));
+        for (const QPoint middle : {QPoint(30, 40), QPoint(90, 40), QPoint(30, 120), QPoint(90, 120)})
+            EXPECT_LT(graphicstest::DeltaE(picture.pixelColor(middle), reference.pixelColor(middle)), 3.0)
+                << picture.pixelColor(middle).name().toStdString() << " against "
+                << reference.pixelColor(middle).name().toStdString();
+    }
+}

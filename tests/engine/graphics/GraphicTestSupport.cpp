@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+
 #include <QFile>
+#include <QProcess>
 
 #include "support/TestSupport.h"
 
@@ -76,6 +80,41 @@ void ExpectClipsDrawing(const QImage& image)
         EXPECT_NEAR(painted.green(), probe.colour.green(), 1);
         EXPECT_NEAR(painted.blue(), probe.colour.blue(), 1);
     }
+}
+
+double DeltaE(const QColor& a, const QColor& b)
+{
+    const auto lab = [](const QColor& c) {
+        const auto linear = [](double v) {
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        const double r = linear(c.redF());
+        const double g = linear(c.greenF());
+        const double bl = linear(c.blueF());
+        const double x = (0.4124 * r + 0.3576 * g + 0.1805 * bl) / 0.95047;
+        const double y = 0.2126 * r + 0.7152 * g + 0.0722 * bl;
+        const double z = (0.0193 * r + 0.1192 * g + 0.9505 * bl) / 1.08883;
+        const auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116.0; };
+        return std::array<double, 3>{116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+    };
+    const auto p = lab(a);
+    const auto q = lab(b);
+    return std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]);
+}
+
+QImage InterpreterImage(const QStringList& arguments)
+{
+    const QTemporaryDir folder;
+    const QString output = folder.filePath(QStringLiteral("reference.png"));
+    QProcess gs;
+    gs.start(QStringLiteral("gs"),
+             QStringList{QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"),
+                         QStringLiteral("-dNOPAUSE"), QStringLiteral("-sDEVICE=png16m"),
+                         QStringLiteral("-sOutputFile=") + output} +
+                 arguments);
+    if (!gs.waitForFinished(60000))
+        return {};
+    return QImage(output).convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace graphicstest

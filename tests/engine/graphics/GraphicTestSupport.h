@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include "engine/core/Placement.h"
@@ -20,6 +22,10 @@ QImage Canvas(int width, int height);
 QString WriteFile(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes);
 // The box of the pixels whose alpha is above half.
 QRect PaintedBounds(const QImage& image);
+// CIE 1976 colour difference of two sRGB colours.
+double DeltaE(const QColor& a, const QColor& b);
+// What the interpreter draws (png16m, colour-managed) when run with the arguments; null when it fails.
+QImage InterpreterImage(const QStringList& arguments);
 // Checks a 100 x 100 drawing of clips.eps: its clipped and even-odd paintings.
 void ExpectClipsDrawing(const QImage& image);
 

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "GraphicTestSupport.h"
+#include "platform/CmykConversion.h"
 #include "platform/PostScript.h"
 #include "support/TestSupport.h"
 
@@ -28,11 +29,14 @@ TEST(PostScriptTest, CapturesFillsAndStrokesWithColourAndWidth)
     EXPECT_EQ(triangle.points[1], QPointF(90, 10));
     EXPECT_EQ(triangle.points[3], triangle.points[0]);
 
-    // CMYK yellow arrives as RGB.
+    // CMYK yellow arrives as RGB, through the colour profiles.
     const PostScript::Path& square = capture.paths[1];
-    EXPECT_DOUBLE_EQ(square.red, 1.0);
-    EXPECT_DOUBLE_EQ(square.green, 1.0);
-    EXPECT_DOUBLE_EQ(square.blue, 0.0);
+    const std::array<double, 3> yellow = pf::CmykConversion::toRgb(0, 0, 1, 0);
+    EXPECT_DOUBLE_EQ(square.red, yellow[0]);
+    EXPECT_DOUBLE_EQ(square.green, yellow[1]);
+    EXPECT_DOUBLE_EQ(square.blue, yellow[2]);
+    EXPECT_GT(square.red, 0.95);
+    EXPECT_LT(square.blue, 0.1);
 
     const PostScript::Path& line = capture.paths[2];
     EXPECT_EQ(line.paint, PostScript::Path::Paint::Stroke);
@@ -162,4 +166,56 @@ TEST(PostScriptTest, PaintingACaptureHonoursItsClips)
         PostScript::paint(capture, painter, QTransform(1, 0, 0, -1, 0, 100));
     }
     graphicstest::ExpectClipsDrawing(image);
+}
+
+// Spaced and positioned text advances as the interpreter's own operators do and leaves the stack as
+// they do (the fixture paints a red square where it does not), so documents that use them still run.
+TEST(PostScriptTest, SpacedTextAdvancesAsTheOperatorsDo)
+{
+    const PostScript::Capture capture = PostScript::capture(graphicstest::FixtureBytes("spaced-text.eps"));
+    ASSERT_TRUE(capture.ok());
+    int squares = 0;
+    for (const PostScript::Path& path : capture.paths) {
+        EXPECT_FALSE(path.red == 1 && path.green == 0) << "a spaced show went wrong";
+        squares += path.green == 1 && path.points.size() == 5;
+    }
+    EXPECT_EQ(squares, 4);
+}
+
+// A document that paints an image is drawn whole by the interpreter into a bitmap at print
+// resolution over what it paints.
+TEST(PostScriptTest, RasterContentIsDrawnAsABitmap)
+{
+    const PostScript::Capture capture =
+        PostScript::capture(pwtest::readFile(pwtest::fixturePath(QStringLiteral("pictures/magick.eps"))));
+    ASSERT_TRUE(capture.ok());
+    EXPECT_TRUE(capture.paths.isEmpty());
+    ASSERT_FALSE(capture.raster.isNull());
+    EXPECT_NEAR(capture.rasterBox.left(), 0, 0.5);
+    EXPECT_NEAR(capture.rasterBox.top(), 0, 0.5);
+    EXPECT_NEAR(capture.rasterBox.width(), 120, 0.5);
+    EXPECT_NEAR(capture.rasterBox.height(), 160, 0.5);
+    EXPECT_NEAR(capture.raster.width(), 120 * PostScript::kRasterResolution / 72, 2);
+    // The top left of the bitmap is the picture's red quadrant, its bottom right the yellow one.
+    const QTransform toPixels = capture.rasterTransform().inverted();
+    const auto near = [&](QPointF at, QColor expected) {
+        const QColor c = capture.raster.pixelColor(toPixels.map(at).toPoint());
+        return std::abs(c.red() - expected.red()) + std::abs(c.green() - expected.green()) +
+                   std::abs(c.blue() - expected.blue()) <=
+               6;
+    };
+    EXPECT_TRUE(near(QPointF(30, 120), QColor(220, 40, 40)));
+    EXPECT_TRUE(near(QPointF(90, 40), QColor(240, 200, 40)));
+}
+
+// A document of many megabytes is read in blocks, well within the time limit.
+TEST(PostScriptTest, LargeDocumentIsCaptured)
+{
+    QByteArray document = "%!PS\n0 0 moveto 5 0 lineto 5 5 lineto fill\n";
+    const QByteArray line = "% " + QByteArray(98, 'x') + '\n';
+    while (document.size() < 8 * 1024 * 1024)
+        document += line;
+    const PostScript::Capture capture = PostScript::capture(document);
+    EXPECT_TRUE(capture.ok());
+    EXPECT_EQ(capture.paths.size(), 1);
 }
