@@ -17,8 +17,9 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 UNITS_PER_INCH = 256
 PAPERS = {"Letter": (8.5 * 25.4, 11 * 25.4), "A4": (210.0, 297.0)}
 
-# Disc labels carry their guide circles, in inches as the model keeps them.
-DISC_GUIDES = {"outerDiameter": 4.65, "innerDiameter": 1.6, "showGuides": True, "guideColor": 0}
+# Disc labels carry their guide circles, in inches as the model keeps them: the disc fills the label and
+# the hole is 41 mm across.
+DISC_GUIDES = {"innerDiameter": 1.6, "showGuides": True, "guideColor": 0}
 NO_GUIDES = {"showGuides": False}
 
 INCH = 25.4
@@ -108,7 +109,10 @@ def main():
         for kind, name, *geometry in table:
             preset = sheet(paper, name, *geometry)
             if kind == "MWLB":
-                preset.update(DISC_GUIDES if name.startswith("CD labels") else NO_GUIDES)
+                disc = name.startswith("CD labels")
+                preset.update(DISC_GUIDES if disc else NO_GUIDES)
+                if disc:
+                    preset["outerDiameter"] = int(preset["width"] / UNITS_PER_INCH * 100) / 100
             presets.setdefault(kind, []).append(preset)
     names = [p["name"] for sheets in presets.values() for p in sheets]
     assert len(names) == len(set(names))

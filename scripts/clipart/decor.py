@@ -270,7 +270,7 @@ GW, GH = 1100, 850
 
 
 def background(colour):
-    a = Art(GW, GH, weight=0)
+    a = Art(GW, GH, weight=0, exact=True)
     a.fill(rect(0, 0, GW, GH), colour)
     return a
 
@@ -335,9 +335,12 @@ def _cross(p, q, a, b):
 def gingham():
     a = background("White")
     size = 70
-    a.fill(union(*[rect(x, 0, size, GH) for x in range(0, GW, 2 * size)]), "Pale Red")
-    a.fill(union(*[rect(0, y, GW, size) for y in range(0, GH, 2 * size)]), "Pale Red")
-    a.fill(union(*[rect(x, y, size, size) for x in range(0, GW, 2 * size) for y in range(0, GH, 2 * size)]),
+    def cell(x, y, w, h):
+        return rect(x, y, min(w, GW - x), min(h, GH - y))
+
+    a.fill(union(*[cell(x, 0, size, GH) for x in range(0, GW, 2 * size)]), "Pale Red")
+    a.fill(union(*[cell(0, y, GW, size) for y in range(0, GH, 2 * size)]), "Pale Red")
+    a.fill(union(*[cell(x, y, size, size) for x in range(0, GW, 2 * size) for y in range(0, GH, 2 * size)]),
            "Light Red")
     return a
 
@@ -346,7 +349,7 @@ def gingham():
 def blue_sky():
     a = background("Light Azure")
     a.fill(rect(0, GH * 0.55, GW, GH * 0.45), "Pastel Azure")
-    for cx, cy, s in ((250, 220, 1.0), (780, 160, 0.8), (620, 520, 1.1), (140, 640, 0.7)):
+    for cx, cy, s in ((250, 220, 1.0), (780, 160, 0.8), (620, 520, 1.1), (160, 640, 0.7)):
         a.fill(blob([(cx - 160 * s, cy + 40 * s), (cx - 120 * s, cy - 30 * s), (cx - 30 * s, cy - 60 * s),
                      (cx + 40 * s, cy - 90 * s), (cx + 140 * s, cy - 40 * s), (cx + 180 * s, cy + 40 * s)], 1.1),
                "White")
@@ -357,7 +360,7 @@ def blue_sky():
 def sunset():
     a = background("Pastel Amber")
     for i, c in enumerate(("Light Amber", "Soft Orange", "Bright Orange", "Bright Scarlet")):
-        a.fill(rect(0, 200 + i * 110, GW, GH), c)
+        a.fill(rect(0, 200 + i * 110, GW, GH - 200 - i * 110), c)
     a.fill(circle(550, 620, 180), "Bright Yellow")
     a.fill(rect(0, 640, GW, 210), "Deep Violet")
     for i in range(6):

@@ -303,8 +303,10 @@ def union(*paths):
 class Art:
     """One clip-art piece: items painted in order on a w by h canvas (y down)."""
 
-    def __init__(self, w=1000, h=1000, outline="Black", weight=10):
+    def __init__(self, w=1000, h=1000, outline="Black", weight=10, exact=False):
         self.w, self.h = w, h
+        # A background fills its canvas exactly; any other piece is as large as what it draws.
+        self.exact = exact
         self.items = []
         self.outline = outline
         self.weight = weight
@@ -372,10 +374,30 @@ PROLOG = """%%BeginProlog
 %%EndSetup"""
 
 
+def drawn_bounds(art):
+    """What the items cover, strokes included: the program scales this, not the canvas, to a placement."""
+    x0 = y0 = float("inf")
+    x1 = y1 = float("-inf")
+    for kind, path, colour, extra, weight in art.items:
+        half = weight / 2 if kind == "line" or extra else 0
+        bx0, by0, bx1, by1 = path.bounds()
+        x0, y0 = min(x0, bx0 - half), min(y0, by0 - half)
+        x1, y1 = max(x1, bx1 + half), max(y1, by1 + half)
+    return x0, y0, x1, y1
+
+
 def eps_text(art, title):
-    """The artwork EPS of a piece; its bounding box is the canvas, in points."""
-    h = art.h
-    lines = ["%!PS-Adobe-3.0 EPSF-3.0", "%%%%BoundingBox: 0 0 %d %d" % (math.ceil(art.w), math.ceil(h)),
+    """The artwork EPS of a piece. Its bounding box is what the piece draws (a background's is its canvas,
+    which nothing may pass), so thumbnails show the piece as it is placed."""
+    x0, y0, x1, y1 = drawn_bounds(art)
+    if art.exact:
+        if x0 < -12 or y0 < -12 or x1 > art.w + 12 or y1 > art.h + 12:
+            raise ValueError("%s draws outside its canvas: %r" % (title, (x0, y0, x1, y1)))
+        x0, y0, x1, y1 = 0, 0, art.w, art.h
+    x0, y0 = math.floor(x0), math.floor(y0)
+    h = y0 + math.ceil(y1 - y0)
+    lines = ["%!PS-Adobe-3.0 EPSF-3.0",
+             "%%%%BoundingBox: 0 0 %d %d" % (math.ceil(x1 - x0), h - y0),
              "%%Title: " + title, "%%Creator: Plumewick clip-art generator", "%%EndComments"]
     lines += PROLOG.splitlines()
     lines += ["1 j", "1 J", "[]0 d"]
@@ -396,7 +418,7 @@ def eps_text(art, title):
                 for op in contour:
                     coords = []
                     for i in range(1, len(op), 2):
-                        coords += [_fmt(op[i]), _fmt(h - op[i + 1])]
+                        coords += [_fmt(op[i] - x0), _fmt(h - op[i + 1])]
                     name = {"m": "m", "l": "L", "c": "C"}[op[0]]
                     lines.append(" ".join(coords) + " " + name)
             if kind == "fill":

@@ -83,7 +83,8 @@ def _placeholder():
 def _art(fn):
     def make():
         art = fn()
-        return draw.eps_text(art, "picture").replace("\r", "\n"), (art.w, art.h)
+        x0, y0, x1, y1 = draw.drawn_bounds(art)
+        return draw.eps_text(art, "picture").replace("\r", "\n"), (x1 - x0, y1 - y0)
     return make
 
 
@@ -108,12 +109,39 @@ def _dotted_border():
     return a
 
 
+def _sun():
+    a = draw.Art(1000, 1000)
+    for k in range(16):
+        a.fill(draw.petal(500, 500, 480, 70, k * 22.5), "Bright Orange" if k % 2 else "Bright Amber")
+    a.fill(draw.circle(500, 500, 280), "Bright Yellow", "Bright Amber", 20)
+    return a
+
+
+def _gift():
+    a = draw.Art(1000, 1000)
+    a.fill(draw.rect(160, 440, 680, 500), "Bright Red", True)
+    a.fill(draw.rect(120, 320, 760, 140), "Light Red", True)
+    a.fill(draw.rect(450, 320, 100, 620), "Bright Green", True)
+    for s in (1, -1):
+        a.fill(draw.heart(500 + s * 150, 230, 260, 200).rotate(s * 70, 500 + s * 150, 230), "Bright Green", True)
+    a.fill(draw.circle(500, 310, 50), "Deep Green", True)
+    return a
+
+
+def _fish():
+    a = animals.goldfish()
+    colours = {"Deep Orange": "Deep Azure", "Bright Orange": "Bright Azure"}
+    a.items = [(kind, path, colours.get(colour, colour), extra, weight)
+               for kind, path, colour, extra, weight in a.items]
+    return a
+
+
 RASTERS = [
-    ("Nature/Sun.png", _art(nature.sunshine)),
+    ("Nature/Sun.png", _art(_sun)),
     ("Nature/Flower.png", _art(_flower)),
     ("Celebrations/Balloons.png", _art(_balloons)),
-    ("Celebrations/Gift.png", _art(celebrations.gift_box)),
-    ("Animals/Fish.png", _art(animals.goldfish)),
+    ("Celebrations/Gift.png", _art(_gift)),
+    ("Animals/Fish.png", _art(_fish)),
     ("Borders/Dotted Border.png", _art(_dotted_border)),
     ("Frames/Wooden Frame.png", _wood_frame),
     ("Backgrounds/Cloudy Sky.png", _cloudy_sky),

@@ -210,8 +210,9 @@ TEST(DocumentSettingsTest, BundledSheetsFillTheirPaper)
             // Disc labels show guides that fit the disc; other labels hide them.
             const bool disc = name.startsWith("CD labels");
             EXPECT_EQ(sheet.value("showGuides").toBool(), disc);
-            if (disc)
+            if (disc) {
                 EXPECT_LE(sheet.value("outerDiameter").toDouble() * 256, label.width() + 1);
+            }
         }
     }
 }
