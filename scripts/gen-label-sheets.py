@@ -31,7 +31,7 @@ LETTER = [
     ("MWLB", "Address labels, 1 x 4 in (20 per sheet)", 2, 10, 4, 1, 0.5, 0.15625, 0.1875, 0),
     ("MWLB", "Address labels, 1-1/3 x 4 in (14 per sheet)", 2, 7, 4, 4 / 3, 5 / 6, 0.15625, 0.1875, 0),
     ("MWLB", "Address labels, 1-1/2 x 4 in (12 per sheet)", 2, 6, 4, 1.5, 1, 0.15625, 0.1875, 0),
-    ("MWLB", "Address labels, 2 x 4 in (10 per sheet)", 2, 5, 4, 2, 0.5, 0.15625, 0.1875, 0),
+    ("MWLB", "Shipping labels, 2 x 4 in (10 per sheet)", 2, 5, 4, 2, 0.5, 0.15625, 0.1875, 0),
     ("MWLB", "Return labels, 1/2 x 1-3/4 in (80 per sheet)", 4, 20, 1.75, 0.5, 0.5, 0.28125, 0.3125, 0),
     ("MWLB", "Shipping labels, 3-1/3 x 4 in (6 per sheet)", 2, 3, 4, 10 / 3, 0.5, 0.15625, 0.1875, 0),
     ("MWLB", "Shipping labels, 5 x 4 in (4 per sheet)", 2, 2, 4, 5, 0.5, 0.15625, 0.1875, 0),

@@ -318,13 +318,18 @@ def gem():
 
 @piece("Symbols", "Peace Dove")
 def dove():
-    a = Art(1100, 800)
-    a.fill(blob([(120, 420), (330, 330), (620, 380), (900, 300), (1060, 360), (900, 460), (620, 560),
-                 (330, 540)], 0.8), "White", True)
-    a.fill(blob([(420, 380), (560, 80), (720, 60), (660, 330)], 0.8), "White", True)
-    a.fill(poly([(120, 420), (30, 440), (120, 450)]), "Bright Amber", True, 6)
-    a.fill(circle(200, 400, 16), "Black")
-    a.line(curve([(60, 450), (-10, 520), (20, 600)]), "Medium Green", 12)
-    for t in (0.3, 0.6, 0.9):
-        a.fill(petal(60 - 70 * t, 450 + 150 * t, 80, 30, 200 + t * 60), "Bright Green", True, 5)
+    a = Art(1100, 800, outline="Dusty Azure", weight=12)
+    a.fill(poly([(760, 440), (1060, 330), (1000, 470), (1070, 560), (760, 520)]), "White", True)
+    a.fill(circle(250, 330, 110), "White", True)
+    a.fill(blob([(180, 330), (300, 250), (480, 330), (700, 380), (860, 470), (700, 580), (420, 600),
+                 (260, 500)], 0.8), "White", True)
+    a.fill(circle(250, 330, 104), "White")
+    a.fill(blob([(420, 380), (520, 120), (760, 40), (700, 240), (600, 420)], 0.8), "White", True)
+    for t in (0.35, 0.6):
+        a.line(curve([(470 + 200 * t, 390 - 250 * t), (560 + 150 * t, 300 - 200 * t)]), "Dusty Azure", 8)
+    a.fill(poly([(145, 320), (60, 350), (150, 370)]), "Bright Amber", True, 6)
+    a.fill(circle(240, 305, 18), "Black")
+    a.line(curve([(90, 360), (40, 430), (30, 520)]), "Medium Green", 12)
+    for t, s in ((0.3, 1), (0.6, -1), (0.9, 1)):
+        a.fill(petal(80 - 50 * t, 370 + 150 * t, 90, 34, 200 + s * 50), "Bright Green", "Deep Green", 5)
     return a
