@@ -159,12 +159,15 @@ TEST_F(GraphicsBrowser, ZoomInStopsAtOneAndZoomOutHasNoFloor)
     EXPECT_DOUBLE_EQ(browser->zoom(), 0.4);
 }
 
+// Each EPS thumbnail runs the PostScript interpreter once, and a shipped folder holds about twenty.
+constexpr int kThumbnailWaitMs = 60000;
+
 TEST_F(GraphicsBrowser, WritesAScreenshot)
 {
     browser->resize(640, 460);
     browser->showWindow();
     select(0, QStringLiteral("Celebrations"), QStringLiteral("Balloons"));
-    ASSERT_TRUE(browser->browseView().browseModel()->waitForImages(10000));
+    ASSERT_TRUE(browser->browseView().browseModel()->waitForImages(kThumbnailWaitMs));
     QApplication::processEvents();
     const QImage shot = browser->grab().toImage();
     EXPECT_TRUE(shot.save(pwtest::outputPath(QStringLiteral("collections/clip-art-browser.png"))));

@@ -104,11 +104,14 @@ TEST_F(GraphicsGrabber, HelpAnchorFollowsTheRoot)
     }
 }
 
+// Each EPS thumbnail runs the PostScript interpreter once, and a shipped folder holds about twenty.
+constexpr int kThumbnailWaitMs = 60000;
+
 TEST_F(GraphicsGrabber, WritesAScreenshot)
 {
     gg_GraphicsGrabberController picker(Wrapped(registry.basicShapesCollection()), {}, &defaults);
     picker.show();
-    ASSERT_TRUE(picker.browseView().browseModel()->waitForImages(10000));
+    ASSERT_TRUE(picker.browseView().browseModel()->waitForImages(kThumbnailWaitMs));
     picker.browseView().selectIndex(0);
     QApplication::processEvents();
     EXPECT_TRUE(

@@ -4,7 +4,9 @@
 #include <QDoubleSpinBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QSet>
 
+#include "document/mw_LabelLayout.h"
 #include "platform/HelpManager.h"
 #include "printing/mw_PresetDocSettingsRegistry.h"
 #include "printing/ui_DocumentSettings.h"
@@ -95,7 +97,8 @@ TEST(DocumentSettingsTest, LabelLayoutScreenshot)
     QVariantMap settings = {{"cardType", -1},        {"width", 672u},          {"height", 256u},
                             {"resizeObjects", true}, {"numberAcross", 3u},     {"numberDown", 10u},
                             {"topMargin", 128u},     {"bottomMargin", 128u},   {"leftMargin", 48u},
-                            {"rightMargin", 48u},    {"horizontalPitch", 32u}, {"verticalPitch", 0u}};
+                            {"rightMargin", 48u},    {"horizontalPitch", 32u}, {"verticalPitch", 0u},
+                            {"showGuides", false}};
     settings.insert("presetSettings",
                     mw_PresetDocSettingsRegistry::sharedRegistry().presetForOSFileType("MWLB"));
     EXPECT_EQ(ui_DocumentSettings::layoutForSettings(settings), ui_DocumentSettings::Layout::LabelDimensions);
@@ -176,3 +179,40 @@ TEST(DocumentSettingsTest, TwinTypeCodesShareTheirPresets)
 }
 
 } // namespace
+
+// The shipped sheets: each fills Letter or A4 paper exactly, its labels side by side without overlap
+// (the gaps between them are never negative), and each name is given once.
+TEST(DocumentSettingsTest, BundledSheetsFillTheirPaper)
+{
+    const QSizeF letter(2176, 2816), a4(2116, 2993);
+    mw_PresetDocSettingsRegistry& registry = mw_PresetDocSettingsRegistry::sharedRegistry();
+    QSet<QString> names;
+    for (const char* type : {"MWLB", "MWBC", "MWPC"}) {
+        const QVariantList sheets = registry.presetForOSFileType(QString::fromLatin1(type));
+        EXPECT_FALSE(sheets.isEmpty()) << type;
+        for (const QVariant& entry : sheets) {
+            const QVariantMap sheet = entry.toMap();
+            const QString name = sheet.value("name").toString();
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_FALSE(names.contains(name));
+            names.insert(name);
+            for (const char* key :
+                 {"numberAcross", "numberDown", "width", "height", "topMargin", "bottomMargin", "leftMargin",
+                  "rightMargin", "horizontalPitch", "verticalPitch"})
+                EXPECT_GE(sheet.value(key, -1).toInt(), 0) << key;
+            const mw_LabelLayout layout = mw_LabelLayout::fromDocumentSettings(sheet);
+            const QSizeF label(sheet.value("width").toInt(), sheet.value("height").toInt());
+            EXPECT_GT(layout.numberAcross() * layout.numberDown(), 0);
+            EXPECT_FALSE(label.isEmpty());
+            const QSizeF page = layout.pageSize(label);
+            EXPECT_TRUE(page == (name.contains("A4") ? a4 : letter))
+                << page.width() << " x " << page.height();
+            // Disc labels show guides that fit the disc; other labels hide them.
+            const bool disc = name.startsWith("CD labels");
+            EXPECT_EQ(sheet.value("showGuides").toBool(), disc);
+            if (disc) {
+                EXPECT_LE(sheet.value("outerDiameter").toDouble() * 256, label.width() + 1);
+            }
+        }
+    }
+}
