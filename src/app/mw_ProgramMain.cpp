@@ -49,7 +49,9 @@
 #include "model/ds_DocumentTypes.h"
 #include "platform/Bundle.h"
 #include "platform/HelpManager.h"
+#include "platform/MailComposer.h"
 #include "platform/UserDefaults.h"
+#include "platform/ui/InterfaceFont.h"
 #include "platform/ui/OnScreenKeeper.h"
 #include "platform/ui/WidgetDocumentInteraction.h"
 #include "tallyloom/br_UserExperienceRecorder.h"
@@ -170,6 +172,7 @@ int RunPlumewick(int argc, char** argv, const mw_ProgramHooks& hooks)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Plumewick"));
     QApplication::setApplicationVersion(pf::Bundle::main().version());
+    pf::InterfaceFont::keepApartFromLayoutFonts();
     // Every window opens whole on its screen.
     pf::OnScreenKeeper onScreen;
     app.installEventFilter(&onScreen);
@@ -269,6 +272,8 @@ int RunPlumewick(int argc, char** argv, const mw_ProgramHooks& hooks)
                     QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
             }
             graphicsBrowser.showOrHideWindowIfNeed();
+            // Known before the first mail, without waiting for the desktop.
+            pf::MailComposer::checkForMailProgram();
             // The Welcome window runs a loop of its own: the hook runs inside it.
             if (hooks.onLaunched)
                 QTimer::singleShot(0, &controller, hooks.onLaunched);

@@ -1,10 +1,12 @@
 #include "document/mw_DocumentCommands.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
 #include "document/mw_Document.h"
+#include "document/mw_UnsentMail.h"
 #include "foundation/CReportError.h"
 #include "foundation/PreferencesDefaultsKeysCPP.h"
 #include "foundation/cf_FileManager.h"
@@ -253,8 +255,21 @@ bool runSendViaEmailDocument(mw_Document& document)
         return fail(__LINE__);
     if (!ds_FileRegistry::Instance().FormatModel(target, *model, 0))
         return fail(__LINE__);
-    if (missing(services().mailFiles, __LINE__) || !services().mailFiles({path}))
+    if (missing(services().mailFiles, __LINE__))
         return fail(__LINE__);
+    if (!services().mailFiles({path})) {
+        const auto text = [](const char* source) {
+            return QCoreApplication::translate("mw_DocumentCommands", source);
+        };
+        mw_UnsentMail::offerToSave(
+            document, {path},
+            {text("The project could not be sent by mail."),
+             text("No mail program is set up on this computer. You can save the project in a folder and "
+                  "attach it to a message yourself."),
+             text("Save Project…"), text("Choose a Folder for the Project"),
+             pf::FileDialogFolders::Kind::Documents});
+        return fail(__LINE__);
+    }
     record(kMailedEvent, QStringLiteral("email the content of the document"));
     return true;
 }

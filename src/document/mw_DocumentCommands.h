@@ -84,7 +84,8 @@ void runSaveAsJPEG(mw_Document& document);
 // when nothing is left), a point and the extension.
 [[nodiscard]] QString emailFileName(const QString& layoutName, const QString& extension);
 // Writes the project into the private temporary folder under the current panel's layout name and
-// asks the mail composer to send it. Nothing outside that folder is written or removed.
+// asks the mail composer to send it. Nothing outside that folder is written or removed. When the mail
+// cannot go, the person is told and offered to save the project in a folder instead (false all the same).
 bool runSendViaEmailDocument(mw_Document& document);
 
 } // namespace mw_DocumentCommands

@@ -2,18 +2,17 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QUrl>
 
 #include "document/mw_Document.h"
 #include "document/mw_DocumentCommands.h"
+#include "document/mw_UnsentMail.h"
 #include "export/ui_JPEGPreviewOperator.h"
 #include "export/ui_JPEGSettingssController.h"
 #include "foundation/CReportError.h"
 #include "model/dm_MWModel.h"
-#include "platform/DocumentInteraction.h"
 #include "platform/ui/FileDialogFolders.h"
 
 namespace ui_JPEGExportCommands {
@@ -25,17 +24,6 @@ using pf::FileDialogFolders::Kind;
 QString tr(const char* text)
 {
     return QCoreApplication::translate("ui_JPEGExportCommands", text);
-}
-
-// `name` in `folder`, with " 2", " 3" ... before the extension while a file of that name is there.
-QString freePath(const QDir& folder, const QString& name)
-{
-    const QFileInfo info(name);
-    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
-    QString path = folder.filePath(name);
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = folder.filePath(QStringLiteral("%1 %2%3").arg(info.completeBaseName()).arg(n).arg(suffix));
-    return path;
 }
 
 QWidget* windowOf(const mw_Document& document)
@@ -72,34 +60,12 @@ bool mailPanels(mw_Document& document)
 
 QStringList offerToSavePictures(mw_Document& document, const QStringList& pictures)
 {
-    QStringList saved;
-    pf::DocumentInteraction* interaction = pf::DocumentInteraction::installed();
-    if (!interaction)
-        return saved;
-    if (!interaction->confirm(&document, tr("The pictures could not be sent by mail."),
-                              tr("No mail program is set up on this computer. You can save the pictures "
-                                 "in a folder and attach them to a message yourself."),
-                              tr("Save Pictures…"), tr("Cancel")))
-        return saved;
-    const QString chosen = interaction->askFolder(&document, tr("Choose a Folder for the Pictures"),
-                                                  pf::FileDialogFolders::folder(Kind::Pictures));
-    if (chosen.isEmpty())
-        return saved;
-    pf::FileDialogFolders::remember(Kind::Pictures, chosen);
-    const QDir folder(chosen);
-    for (const QString& picture : pictures) {
-        const QString target = freePath(folder, QFileInfo(picture).fileName());
-        QFile source(picture);
-        if (!source.copy(target)) {
-            CReportError::ReportError(__FILE__, __LINE__);
-            interaction->showAlert(&document, pf::DocumentInteraction::AlertStyle::Warning,
-                                   tr("The pictures could not be saved in “%1”.").arg(folder.dirName()),
-                                   source.errorString());
-            break;
-        }
-        saved.append(target);
-    }
-    return saved;
+    return mw_UnsentMail::offerToSave(
+        document, pictures,
+        {tr("The pictures could not be sent by mail."),
+         tr("No mail program is set up on this computer. You can save the pictures in a folder and attach "
+            "them to a message yourself."),
+         tr("Save Pictures…"), tr("Choose a Folder for the Pictures"), Kind::Pictures});
 }
 
 void savePanels(mw_Document& document)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QString>
 #include <QStringList>
 
@@ -12,8 +14,14 @@ namespace MailComposer {
 inline constexpr const char* kProgram = "xdg-email";
 
 QStringList arguments(const QStringList& attachments);
-// Whether the desktop names a mail program (the handler of mailto: links); without one xdg-email
-// fails with a message on its error output only.
+// Asks the desktop in the background whether it names a mail program (the handler of mailto: links;
+// without one xdg-email fails with a message on its error output only). Never waits: the answer comes
+// through the event loop. Does nothing while a check is running.
+void checkForMailProgram();
+// The answer of the last check that finished; none before one has, or when the desktop did not answer.
+std::optional<bool> knownMailProgram();
+// The known answer, true when there is none yet (the mail is tried); starts a fresh check for the next
+// time. Never blocks.
 bool hasMailProgram();
 // Starts the composer and does not wait for it; false when it cannot be started, or when the desktop's
 // composer is asked for and no mail program is set up.

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/mw_DocumentMenu.h"
@@ -10,6 +15,10 @@
 #include "document/mw_DocumentCommands.h"
 #include "model/dm_MWModel.h"
 #include "model/dm_MWModelRegistry.h"
+#include "model/ds_DocumentTypes.h"
+#include "platform/ui/FileDialogFolders.h"
+#include "platform/ui/WidgetDocumentInteraction.h"
+#include "support/ModalScript.h"
 #include "support/SampleProject.h"
 #include "support/TestSupport.h"
 #include "workspace/mw_WindowController.h"
@@ -116,6 +125,77 @@ TEST(DocumentMenu, OpenedFileMenuExplainsMailMergeAndReachesSaveAsJpeg)
         window.hide();
     }
     EXPECT_EQ(saves, 2);
+    commands::services() = saved;
+}
+
+} // namespace
+
+namespace {
+
+// Send as Project File with no mail program: the person is told and saves the project in a folder
+// chosen in the folder dialog, all through the shown window.
+TEST(DocumentMenu, SendAsProjectFileWithoutMailOffersToSaveTheProject)
+{
+    const commands::Services saved = commands::services();
+    QStringList attached;
+    commands::services().mailFiles = [&](const QStringList& files) {
+        attached = files;
+        return false;
+    };
+    commands::services().recordEvent = {};
+    pf::WidgetDocumentInteraction interaction;
+    pf::DocumentInteraction::install(&interaction);
+    ds_DocumentTypes::Install(&dm_MWModelRegistry::TheRegistry());
+    QTemporaryDir folder;
+    const QString chosen = folder.filePath(QStringLiteral("Cards to Send"));
+    ASSERT_TRUE(QDir().mkpath(chosen));
+
+    auto document = std::make_unique<mw_Document>();
+    document->setMwModel(pwtest::makeSampleProject(1, 2, dm_MWModelRegistry::FourCharCode("MWSN")),
+                         QStringLiteral("/projects/a.plwx"));
+    document->setFileType(document->documentTypes().defaultType());
+    mw_WindowController window(*document, nullptr);
+    mw_DocumentMenu::install(window, *document);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QMenu* file = window.menuBar()->actions().first()->menu();
+    ASSERT_TRUE(file);
+    file->popup(window.mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+    QAction* send = itemTitled(*file, QStringLiteral("Send as Project File"));
+    ASSERT_TRUE(send && send->isEnabled());
+
+    for (const auto location : {QStandardPaths::DocumentsLocation, QStandardPaths::PicturesLocation})
+        QDir().mkpath(QStandardPaths::writableLocation(location));
+    const QString projectsFolder =
+        QDir(pf::FileDialogFolders::folder(pf::FileDialogFolders::Kind::Documents)).absolutePath();
+    ASSERT_NE(projectsFolder,
+              QDir(pf::FileDialogFolders::folder(pf::FileDialogFolders::Kind::Pictures)).absolutePath());
+    QString message;
+    QString startedIn;
+    pwtest::ModalScript script(
+        {[&](QWidget* box) {
+             EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
+             message = qobject_cast<QMessageBox*>(box)->text();
+             EXPECT_TRUE(box->grab().save(pwtest::outputPath("screenshots/project-mail-failed.png")));
+             pwtest::clickButton(box, QStringLiteral("Save Project…"));
+         },
+         [&](QWidget* dialog) {
+             startedIn = qobject_cast<QFileDialog*>(dialog)->directory().absolutePath();
+             pwtest::typeIntoFileDialog(dialog, chosen);
+         }});
+    QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(send).center());
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(message, QStringLiteral("The project could not be sent by mail."));
+    EXPECT_EQ(startedIn, projectsFolder) << "the dialog opens where projects are kept";
+    ASSERT_EQ(attached.size(), 1);
+    const QStringList kept = QDir(chosen).entryList(QDir::Files);
+    ASSERT_EQ(kept, QStringList{QFileInfo(attached.front()).fileName()});
+    EXPECT_EQ(pwtest::readFile(QDir(chosen).filePath(kept.front())), pwtest::readFile(attached.front()))
+        << "the very file the mail was to carry";
+
+    ds_DocumentTypes::Install(nullptr);
+    pf::DocumentInteraction::install(nullptr);
     commands::services() = saved;
 }
 

@@ -23,74 +23,13 @@
 #include "model/dm_MWModelRegistry.h"
 #include "platform/ui/WidgetDocumentInteraction.h"
 #include "support/SampleProject.h"
+#include "support/ModalScript.h"
 #include "support/TestSupport.h"
 
 namespace {
 
 namespace commands = mw_DocumentCommands;
 constexpr OSType kGreeting = dm_MWModelRegistry::FourCharCode("MWGC");
-
-// Answers each modal window as it comes up, in order, from inside its loop.
-class ModalScript
-{
-public:
-    explicit ModalScript(std::vector<std::function<void(QWidget*)>> steps) : mSteps(std::move(steps))
-    {
-        mTimer.setInterval(10);
-        QObject::connect(&mTimer, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || modal == mLast || mNext == mSteps.size())
-                return;
-            mLast = modal;
-            mSteps[mNext++](modal);
-        });
-        mTimer.start();
-    }
-    [[nodiscard]] bool done() const { return mNext == mSteps.size(); }
-
-private:
-    std::vector<std::function<void(QWidget*)>> mSteps;
-    size_t mNext = 0;
-    QPointer<QWidget> mLast;
-    QTimer mTimer;
-};
-
-void clickButton(QWidget* window, const QString& text)
-{
-    for (auto* button : window->findChildren<QPushButton*>()) {
-        if (button->text() == text && button->isVisible()) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            break;
-        }
-    }
-    // Never left hanging by a click that did not land.
-    if (window->isVisible()) {
-        ADD_FAILURE() << "still open after " << text.toStdString();
-        window->close();
-    }
-}
-
-// Types into the file dialog's name field and clicks its Open, Choose or Save button.
-void typeIntoFileDialog(QWidget* window, const QString& text)
-{
-    auto* dialog = qobject_cast<QFileDialog*>(window);
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
-    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(name, nullptr);
-    name->clear();
-    QTest::keyClicks(name, text);
-    auto* buttons = dialog->findChild<QDialogButtonBox*>();
-    ASSERT_NE(buttons, nullptr);
-    for (QAbstractButton* button : buttons->buttons()) {
-        if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
-            QTest::mouseClick(button, Qt::LeftButton);
-    }
-    if (dialog->isVisible()) {
-        ADD_FAILURE() << "still open";
-        dialog->reject();
-    }
-}
 
 class JPEGCommands : public ::testing::Test
 {
@@ -141,14 +80,14 @@ TEST_F(JPEGCommands, AMailThatCannotGoIsToldAndThePicturesSavedInAChosenFolder)
     const QString chosen = folder.filePath(QStringLiteral("For Grandma"));
     ASSERT_TRUE(QDir().mkpath(chosen));
     QString message;
-    ModalScript script({[&](QWidget* box) {
-                            EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
-                            message = qobject_cast<QMessageBox*>(box)->text();
-                            EXPECT_TRUE(
-                                box->grab().save(pwtest::outputPath("screenshots/jpeg-mail-failed.png")));
-                            clickButton(box, QStringLiteral("Save Pictures…"));
-                        },
-                        [&](QWidget* dialog) { typeIntoFileDialog(dialog, chosen); }});
+    pwtest::ModalScript script(
+        {[&](QWidget* box) {
+             EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
+             message = qobject_cast<QMessageBox*>(box)->text();
+             EXPECT_TRUE(box->grab().save(pwtest::outputPath("screenshots/jpeg-mail-failed.png")));
+             pwtest::clickButton(box, QStringLiteral("Save Pictures…"));
+         },
+         [&](QWidget* dialog) { pwtest::typeIntoFileDialog(dialog, chosen); }});
     EXPECT_FALSE(commands::runSendViaEmailJPEG(document));
     EXPECT_TRUE(script.done());
     EXPECT_EQ(message, "The pictures could not be sent by mail.");
@@ -160,22 +99,22 @@ TEST_F(JPEGCommands, AMailThatCannotGoIsToldAndThePicturesSavedInAChosenFolder)
 
     // Again into the same folder: nothing is replaced, and the dialog opens where the last one was.
     QString openedIn;
-    ModalScript again({[&](QWidget* box) {
-                           EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
-                           clickButton(box, QStringLiteral("Save Pictures…"));
-                       },
-                       [&](QWidget* dialog) {
-                           openedIn = qobject_cast<QFileDialog*>(dialog)->directory().absolutePath();
-                           typeIntoFileDialog(dialog, chosen);
-                       }});
+    pwtest::ModalScript again({[&](QWidget* box) {
+                                   EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
+                                   pwtest::clickButton(box, QStringLiteral("Save Pictures…"));
+                               },
+                               [&](QWidget* dialog) {
+                                   openedIn = qobject_cast<QFileDialog*>(dialog)->directory().absolutePath();
+                                   pwtest::typeIntoFileDialog(dialog, chosen);
+                               }});
     EXPECT_FALSE(commands::runSendViaEmailJPEG(document));
     EXPECT_EQ(openedIn, chosen);
     EXPECT_EQ(QDir(chosen).entryList(QDir::Files).size(), 4);
 
     // Cancel keeps nothing anywhere.
-    ModalScript cancel({[&](QWidget* box) {
+    pwtest::ModalScript cancel({[&](QWidget* box) {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
-        clickButton(box, QStringLiteral("Cancel"));
+        pwtest::clickButton(box, QStringLiteral("Cancel"));
     }});
     EXPECT_FALSE(commands::runSendViaEmailJPEG(document));
     EXPECT_TRUE(cancel.done());
@@ -186,16 +125,16 @@ TEST_F(JPEGCommands, SaveAsJpegAsksForTheFileThenTheOptionsInThePanelsProportion
 {
     const QString target = folder.filePath(QStringLiteral("Birthday.jpg"));
     js_JPEGSettings shown;
-    ModalScript script({[&](QWidget* dialog) { typeIntoFileDialog(dialog, target); },
-                        [&](QWidget* options) {
-                            EXPECT_TRUE(QTest::qWaitForWindowExposed(options));
-                            auto* controller = qobject_cast<ui_JPEGSettingssController*>(options);
-                            ASSERT_NE(controller, nullptr);
-                            shown = controller->settings();
-                            EXPECT_TRUE(
-                                options->grab().save(pwtest::outputPath("screenshots/jpeg-options.png")));
-                            clickButton(options, QStringLiteral("OK"));
-                        }});
+    pwtest::ModalScript script(
+        {[&](QWidget* dialog) { pwtest::typeIntoFileDialog(dialog, target); },
+         [&](QWidget* options) {
+             EXPECT_TRUE(QTest::qWaitForWindowExposed(options));
+             auto* controller = qobject_cast<ui_JPEGSettingssController*>(options);
+             ASSERT_NE(controller, nullptr);
+             shown = controller->settings();
+             EXPECT_TRUE(options->grab().save(pwtest::outputPath("screenshots/jpeg-options.png")));
+             pwtest::clickButton(options, QStringLiteral("OK"));
+         }});
     commands::runSaveAsJPEG(document);
     EXPECT_TRUE(script.done());
     EXPECT_NEAR(double(shown.pixWidth) / shown.pixHeight, panelSize(0).width() / panelSize(0).height(), 0.01);

@@ -1,0 +1,44 @@
+#include "platform/ui/InterfaceFont.h"
+
+#include <QApplication>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOptionMenuItem>
+
+namespace pf::InterfaceFont {
+
+namespace {
+
+constexpr char kStyleName[] = "plumewickInterface";
+
+class InterfaceStyle : public QProxyStyle
+{
+public:
+    explicit InterfaceStyle(QStyle* base) : QProxyStyle(base) { setObjectName(QLatin1String(kStyleName)); }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* item =
+            element == CE_MenuItem ? qstyleoption_cast<const QStyleOptionMenuItem*>(option) : nullptr;
+        if (!item) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        QStyleOptionMenuItem apart(*item);
+        apart.font.setStyleStrategy(QFont::StyleStrategy(apart.font.styleStrategy() | QFont::PreferQuality));
+        QProxyStyle::drawControl(element, &apart, painter, widget);
+    }
+};
+
+} // namespace
+
+void keepApartFromLayoutFonts()
+{
+    if (QApplication::style()->objectName() == QLatin1String(kStyleName))
+        return;
+    // A fresh copy of the current style, owned by the wrapper, which the application owns.
+    QApplication::setStyle(new InterfaceStyle(QStyleFactory::create(QApplication::style()->name())));
+}
+
+} // namespace pf::InterfaceFont
