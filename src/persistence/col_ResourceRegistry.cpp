@@ -261,9 +261,9 @@ QString col_ResourceRegistry::downsampleGraphicFileIfNeeded(const QString& sourc
     return CF_GUARDED(QString(), [&] {
         CF_FAIL_IF(source.isEmpty() || destination.isEmpty());
         if (shouldDownsampleGraphicFile(source)) {
+            // A vector graphic (a large EPS) opens as no bitmap: it is copied as it is, below.
             const QImage image = cf_Image::CreateImage(QUrl::fromLocalFile(source));
-            CF_FAIL_IF(image.isNull());
-            if (PixelArea(image.size()) >= kDownsampleArea) {
+            if (!image.isNull() && PixelArea(image.size()) >= kDownsampleArea) {
                 // Named for what it holds: readers that go by the name must not take it for the source's
                 // format.
                 const QFileInfo named(destination);

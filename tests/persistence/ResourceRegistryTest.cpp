@@ -163,6 +163,21 @@ TEST_F(ResourceRegistryTest, LargeBitmapsAreReduced)
     EXPECT_TRUE(dynamic_cast<mw_CGImage*>(mw_Graphic::CreateResource(QUrl::fromLocalFile(copy), nullptr).get()));
 }
 
+// A large vector graphic, as drawing programs write them, opens as no bitmap: it is copied as it is
+// instead of being refused.
+TEST_F(ResourceRegistryTest, LargeVectorGraphicsAreCopied)
+{
+    QByteArray eps = pwtest::readFile(QStringLiteral(PW_TEST_FIXTURES_DIR "/pictures/cmyk.eps"));
+    ASSERT_FALSE(eps.isEmpty());
+    const QByteArray comment = "% " + QByteArray(76, 'x') + "\n";
+    eps.insert(eps.indexOf("%%EndComments"), comment.repeated(30000));
+    const QString large = write(QStringLiteral("map.eps"), eps);
+    ASSERT_TRUE(col_ResourceRegistry::shouldDownsampleGraphicFile(large));
+    const QString copy = infoValue(takeIn(large), col_ResourceRegistry::kSitePropertyGraphicPathKey);
+    EXPECT_TRUE(copy.endsWith(QStringLiteral(".eps")));
+    EXPECT_EQ(pwtest::readFile(copy), eps);
+}
+
 TEST_F(ResourceRegistryTest, ImagesFromMemoryAreWrittenAsJpeg2000)
 {
     const QImage image = picture(Qt::green, {40, 30});
