@@ -1,6 +1,9 @@
 // A 20-panel project with 50 sites per panel written to the native format and read back (checked to
 // write the same text again, repeated to show the spread of the runs), beside pugixml parsing and
-// serialising the same text alone.
+// serialising the same text alone. The project's pictures carry colour sets and its body texts real
+// text (stored as rich text), which the reader turns into model objects; BM_ReadRatio therefore sets the
+// read into our model beside pugixml reading the same text into a plain tree of names, attributes and
+// text, both in one run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,6 +21,7 @@
 #include "persistence/xml_DOMImpl.h"
 #include "persistence/xml_Document.h"
 #include "persistence/xml_Key.h"
+#include "ThreadTime.h"
 
 namespace {
 
@@ -185,5 +189,65 @@ void BM_PugixmlParseAndSerialiseOnly(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PugixmlParseAndSerialiseOnly)->Unit(benchmark::kMillisecond);
+
+// An element as plain values: what a reader without a model keeps of the text.
+struct PlainNode
+{
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> attributes;
+    std::string text;
+    std::vector<PlainNode> children;
+};
+
+void copyInto(const pugi::xml_node& from, PlainNode& to)
+{
+    to.name = from.name();
+    for (const pugi::xml_attribute& attribute : from.attributes())
+        to.attributes.emplace_back(attribute.name(), attribute.value());
+    for (const pugi::xml_node& child : from.children()) {
+        if (child.type() == pugi::node_element) {
+            to.children.emplace_back();
+            copyInto(child, to.children.back());
+        } else if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+            to.text += child.value();
+        }
+    }
+}
+
+PlainNode plainTree(const QByteArray& bytes)
+{
+    pugi::xml_document document;
+    document.load_buffer(bytes.constData(), size_t(bytes.size()), pugi::parse_default & ~pugi::parse_escapes);
+    PlainNode root;
+    copyInto(document.document_element(), root);
+    return root;
+}
+
+void BM_PugixmlReadIntoPlainTree(benchmark::State& state)
+{
+    const auto model = makeProject();
+    const QByteArray bytes = formatted(*model)->getDataRef();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(plainTree(bytes));
+}
+BENCHMARK(BM_PugixmlReadIntoPlainTree)->Unit(benchmark::kMillisecond);
+
+// The text read into our model (parse and model read) over pugixml reading it into a plain tree, in
+// turn in one run; "ratio" is the first's thread time over the second's.
+void BM_ReadRatio(benchmark::State& state)
+{
+    const auto model = makeProject();
+    const QByteArray bytes = formatted(*model)->getDataRef();
+    double ours = 0;
+    double plain = 0;
+    for (auto _ : state) {
+        ours += secondsOf([&] { benchmark::DoNotOptimize(readBack(bytes, model->GetModelType())); });
+        plain += secondsOf([&] { benchmark::DoNotOptimize(plainTree(bytes)); });
+    }
+    state.counters["model_ms"] = 1000 * ours / double(state.iterations());
+    state.counters["plain_ms"] = 1000 * plain / double(state.iterations());
+    state.counters["ratio"] = ours / plain;
+}
+BENCHMARK(BM_ReadRatio)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5);
 
 } // namespace

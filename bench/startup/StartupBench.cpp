@@ -8,95 +8,18 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
-
-#include <sys/resource.h>
-
+#include "ProgramLaunch.h"
 #include "app/mw_FirstWindowReporter.h"
 
 namespace {
 
-// A home folder where the consent question was answered already, so the Welcome window comes first.
-class AnsweredHome
-{
-public:
-    AnsweredHome()
-    {
-        QDir(mFolder.path()).mkpath(QStringLiteral("config"));
-        QFile settings(mFolder.filePath(QStringLiteral("config/org.plumewick.Plumewick.conf")));
-        if (settings.open(QIODevice::WriteOnly))
-            settings.write("[General]\nUserExperienceRegistry=false\n");
-    }
+using benchlaunch::AnsweredHome;
+using benchlaunch::Launch;
+using benchlaunch::Median;
 
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), mFolder.path());
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), mFolder.filePath(QStringLiteral("config")));
-        environment.insert(QStringLiteral("XDG_CACHE_HOME"), mFolder.filePath(QStringLiteral("cache")));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), mFolder.filePath(QStringLiteral("data")));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QLatin1String(mw_FirstWindowReporter::kEnvironmentVariable), QStringLiteral("1"));
-        return environment;
-    }
-
-private:
-    QTemporaryDir mFolder;
-};
-
-// Processor time (user and system) of the children this process has waited for.
-double ChildrenCpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    const auto seconds = [](const timeval& time) {
-        return double(time.tv_sec) + double(time.tv_usec) * 1e-6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-struct Launch
-{
-    double seconds = -1; // negative when no window came
-    double cpuSeconds = 0;
-};
-
-// Starts the program and stops it once it reports its first window.
 Launch TimeToFirstWindow(const QString& program, const QProcessEnvironment& environment)
 {
-    Launch launch;
-    const double cpuBefore = ChildrenCpuSeconds();
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::SeparateChannels);
-    QElapsedTimer timer;
-    timer.start();
-    process.start(program, {});
-    QByteArray output;
-    while (process.waitForReadyRead(30000)) {
-        output += process.readAllStandardOutput();
-        if (output.contains(mw_FirstWindowReporter::kLine)) {
-            launch.seconds = double(timer.nsecsElapsed()) / 1e9;
-            break;
-        }
-    }
-    process.kill();
-    process.waitForFinished();
-    launch.cpuSeconds = ChildrenCpuSeconds() - cpuBefore;
-    return launch;
-}
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
+    return benchlaunch::TimeToLine(program, {}, environment, mw_FirstWindowReporter::kLine);
 }
 
 void Measure(benchmark::State& state, const char* program)

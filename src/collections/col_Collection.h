@@ -62,6 +62,9 @@ public:
     // The items an index finds for the text, best matches first; empty (reported) when the
     // collection lacks the index's names or item map, or the query fails (a malformed text).
     [[nodiscard]] QList<ItemRef> itemsMatching(const QString& text, col_IndexDatabase& database);
+    // The items of each collection matching the text, joined in the collections' order: a search of
+    // several categories at once. Collections that share an index are answered by one query of it.
+    [[nodiscard]] static QList<ItemRef> itemsMatching(const QList<Ref>& collections, const QString& text);
 
     // Outline views show some nodes (search results) in bold.
     [[nodiscard]] virtual bool isBold() const { return false; }

@@ -119,8 +119,9 @@ bool col_IndexDatabase::execute(const QString& sql, const QVariantList& values)
     return query(sql, values).has_value();
 }
 
-std::optional<col_IndexDatabase::Rows> col_IndexDatabase::query(const QString& sql,
-                                                                const QVariantList& values)
+template <class OnPrepared, class OnRow>
+bool col_IndexDatabase::run(const QString& sql, const QVariantList& values, OnPrepared&& onPrepared,
+                            OnRow&& onRow)
 {
     const QByteArray text = sql.toUtf8();
     Statement statement;
@@ -128,28 +129,51 @@ std::optional<col_IndexDatabase::Rows> col_IndexDatabase::query(const QString& s
             SQLITE_OK ||
         !statement.handle || !bindAll(statement.handle, values)) {
         CReportError::ReportError(lastError(), __FILE__, __LINE__);
-        return std::nullopt;
+        return false;
     }
-    Rows rows;
-    const int columns = sqlite3_column_count(statement.handle);
-    for (int c = 0; c < columns; ++c)
-        rows.columns << QString::fromUtf8(sqlite3_column_name(statement.handle, c));
+    onPrepared(statement.handle);
     for (;;) {
         const int step = sqlite3_step(statement.handle);
         if (step == SQLITE_DONE)
-            break;
+            return true;
         if (step != SQLITE_ROW) {
             CReportError::ReportError(lastError(), __FILE__, __LINE__);
-            return std::nullopt;
+            return false;
         }
+        onRow(statement.handle);
+    }
+}
+
+std::optional<col_IndexDatabase::Rows> col_IndexDatabase::query(const QString& sql,
+                                                                const QVariantList& values)
+{
+    Rows rows;
+    const auto named = [&rows](sqlite3_stmt* statement) {
+        for (int c = 0; c < sqlite3_column_count(statement); ++c)
+            rows.columns << QString::fromUtf8(sqlite3_column_name(statement, c));
+    };
+    const bool ran = run(sql, values, named, [&rows](sqlite3_stmt* statement) {
+        const int columns = int(rows.columns.size());
         QStringList row;
         for (int c = 0; c < columns; ++c) {
-            const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(statement.handle, c));
-            row << (value ? QString::fromUtf8(value, sqlite3_column_bytes(statement.handle, c)) : QString());
+            const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
+            row << (value ? QString::fromUtf8(value, sqlite3_column_bytes(statement, c)) : QString());
         }
         rows.values << row;
-    }
-    return rows;
+    });
+    return ran ? std::optional<Rows>(std::move(rows)) : std::nullopt;
+}
+
+std::optional<QList<col_IndexDatabase::ScoredRow>> col_IndexDatabase::queryScored(const QString& sql,
+                                                                                  const QVariantList& values)
+{
+    QList<ScoredRow> rows;
+    const bool ran = run(
+        sql, values, [](sqlite3_stmt*) {},
+        [&rows](sqlite3_stmt* statement) {
+            rows.append({sqlite3_column_int64(statement, 0), sqlite3_column_double(statement, 1)});
+        });
+    return ran ? std::optional<QList<ScoredRow>>(std::move(rows)) : std::nullopt;
 }
 
 QString col_IndexDatabase::lastError() const

@@ -10,6 +10,7 @@
 #include <QVariantList>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // One connection to a template search index: an SQLite file with a full-text table. Statements carry
 // "?" places and every value is bound to them, never spliced into the text; table and column names
@@ -49,6 +50,16 @@ public:
     bool execute(const QString& sql, const QVariantList& values = {});
     // The rows of one query with the values bound; none (reported) when it fails.
     [[nodiscard]] std::optional<Rows> query(const QString& sql, const QVariantList& values = {});
+    // A row number with a score.
+    struct ScoredRow
+    {
+        qint64 row;
+        double score;
+    };
+    // The first two columns of each row of one query as an integer and a number; none (reported) when
+    // it fails.
+    [[nodiscard]] std::optional<QList<ScoredRow>> queryScored(const QString& sql,
+                                                              const QVariantList& values = {});
 
     bool beginTransaction() { return execute(QStringLiteral("BEGIN TRANSACTION")); }
     bool commit() { return execute(QStringLiteral("COMMIT TRANSACTION")); }
@@ -63,6 +74,10 @@ public:
 private:
     col_IndexDatabase(sqlite3* handle, QString path);
     static void registerFunctions(sqlite3* handle);
+    // Prepares the statement and binds the values, calls onPrepared with it, then onRow at each row;
+    // false (reported) when preparing or a step fails.
+    template <class OnPrepared, class OnRow>
+    bool run(const QString& sql, const QVariantList& values, OnPrepared&& onPrepared, OnRow&& onRow);
 
     sqlite3* mHandle = nullptr;
     const QString mPath;

@@ -16,6 +16,8 @@ inline constexpr char kCEPIndexDatabaseTableName[] = "indexDatabaseTableName";
 inline constexpr char kCEPIndexDatabaseItemID[] = "indexDatabaseItemID";
 inline constexpr char kCEPIndexDatabaseItemText[] = "indexDatabaseItemText";
 inline constexpr char kCEPIndexDatabaseItemMap[] = "indexDatabaseItemMap";
+// The same items by the index's row number, which a search reads without the rows' text.
+inline constexpr char kCEPIndexDatabaseRowMap[] = "indexDatabaseRowMap";
 inline constexpr char kCEPSubcollectionsOrdering[] = "subcollectionOrdering";
 inline constexpr char kCEPIsMemberOfBlanks[] = "kCEPIsMemberOfBlanks";
 inline constexpr char kCEPDocumentModelType[] = "documentModelType";

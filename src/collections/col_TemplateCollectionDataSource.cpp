@@ -128,6 +128,7 @@ void col_TemplateCollectionDataSource::loadItemsForUsingDatabase(col_Collection&
 {
     collection.setProperty(key(col_Property::kCEPItemsLoadStatus), key(col_Property::kLoadStatusLoading));
     ItemMap map;
+    RowMap rowMap;
     CF_GUARDED_VOID([&] {
         const auto root = collection.root();
         const QString rootPath = pathForCollection(*root);
@@ -140,7 +141,7 @@ void col_TemplateCollectionDataSource::loadItemsForUsingDatabase(col_Collection&
         CF_FAIL_IF(!col_IndexDatabase::isPlainIdentifier(table) ||
                    !col_IndexDatabase::isPlainIdentifier(idColumn));
         const auto rows =
-            database.query(QStringLiteral("SELECT %2 FROM %1 WHERE %2 MATCH ?").arg(table, idColumn),
+            database.query(QStringLiteral("SELECT %2, docid FROM %1 WHERE %2 MATCH ?").arg(table, idColumn),
                            {QString(QLatin1Char('"') + relative + QLatin1Char('"'))});
         if (!rows)
             return;
@@ -149,11 +150,16 @@ void col_TemplateCollectionDataSource::loadItemsForUsingDatabase(col_Collection&
             const QString& identifier = row.value(0);
             if (!identifier.startsWith(prefix, Qt::CaseInsensitive) || !isContainedRelativePath(identifier))
                 continue;
-            if (ItemRef item = createItemForPath(rootPath + QLatin1Char('/') + identifier))
+            if (ItemRef item = createItemForPath(rootPath + QLatin1Char('/') + identifier)) {
                 map.insert(identifier, item);
+                bool numbered = false;
+                if (const qint64 number = row.value(1).toLongLong(&numbered); numbered)
+                    rowMap.insert(number, item);
+            }
         }
     });
     collection.setProperty(key(col_Property::kCEPIndexDatabaseItemMap), QVariant::fromValue(map));
+    collection.setProperty(key(col_Property::kCEPIndexDatabaseRowMap), QVariant::fromValue(rowMap));
     setCollectionItems(collection, map.values());
     collection.setProperty(key(col_Property::kCEPItemsLoadStatus),
                            key(col_Property::kLoadStatusLoadComplete));
@@ -173,6 +179,12 @@ col_TemplateCollectionDataSource::ItemMap
 col_TemplateCollectionDataSource::itemMapOf(const col_Collection& collection)
 {
     return collection.propertyForKey(key(col_Property::kCEPIndexDatabaseItemMap)).value<ItemMap>();
+}
+
+col_TemplateCollectionDataSource::RowMap
+col_TemplateCollectionDataSource::rowMapOf(const col_Collection& collection)
+{
+    return collection.propertyForKey(key(col_Property::kCEPIndexDatabaseRowMap)).value<RowMap>();
 }
 
 std::shared_ptr<col_IndexDatabase>

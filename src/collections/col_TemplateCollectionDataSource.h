@@ -22,6 +22,7 @@ public:
     static constexpr char kTemplateIndexItemText[] = "templateText";
 
     using ItemMap = QHash<QString, std::shared_ptr<col_Item>>;
+    using RowMap = QHash<qint64, std::shared_ptr<col_Item>>;
 
     // The database may be null; templates lie in the bundle at bundleRoot (the main bundle's when
     // empty).
@@ -62,6 +63,8 @@ public:
 
     // The item map of a collection loaded from an index; empty when it has none.
     [[nodiscard]] static ItemMap itemMapOf(const col_Collection& collection);
+    // The same items by their row in the index; empty when the collection has none.
+    [[nodiscard]] static RowMap rowMapOf(const col_Collection& collection);
     // The index database a collection carries; null when none.
     [[nodiscard]] static std::shared_ptr<col_IndexDatabase> databaseOf(const col_Collection& collection);
 
@@ -71,3 +74,4 @@ private:
 };
 
 Q_DECLARE_METATYPE(col_TemplateCollectionDataSource::ItemMap)
+Q_DECLARE_METATYPE(col_TemplateCollectionDataSource::RowMap)

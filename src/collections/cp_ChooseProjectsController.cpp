@@ -448,9 +448,9 @@ void cp_ChooseProjectsController::updateItems()
     QList<std::shared_ptr<col_Item>> found;
     if (const std::shared_ptr<col_Collection> selected = selectedCollection()) {
         if (isSearchNode(selected)) {
-            for (const auto& category : rootCollection()->subcollections())
-                if (category != mSearchCollection)
-                    found += category->itemsMatching(mSearchText);
+            QList<std::shared_ptr<col_Collection>> categories = rootCollection()->subcollections();
+            categories.removeAll(std::static_pointer_cast<col_Collection>(mSearchCollection));
+            found = col_Collection::itemsMatching(categories, mSearchText);
         } else {
             found = selected->items();
         }

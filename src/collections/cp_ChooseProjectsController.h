@@ -51,7 +51,9 @@ public:
     static constexpr char kHelpAnchor[] = "2903";
     static constexpr double kThumbnailZoomMin = 0.0;
     static constexpr double kThumbnailZoomMax = 1.0;
-    static constexpr int kOpenDelayMs = 500;
+    // The template opens on the next turn of the event loop, once the double-clicked cell shows
+    // selected: a fixed wait would only add to the time from the double click to the new window.
+    static constexpr int kOpenDelayMs = 0;
 
     // The template root for a chooser collection; the template registry's by default.
     using RootProvider = std::function<std::shared_ptr<col_Collection>(Collection)>;

@@ -22,10 +22,9 @@ mw_SiteStipplex::mw_SiteStipplex(const HORef<SSite>& site) : mw_Site(site)
         connect(this, signal, this, &mw_Site::needsRedrawChanged);
 }
 
-mw_SiteStipplex::~mw_SiteStipplex()
-{
-    stopObservingEffect();
-}
+// The observations of the effect end with this object (Qt drops a receiver's connections when it goes),
+// so closing a document does not undo them one by one first.
+mw_SiteStipplex::~mw_SiteStipplex() = default;
 
 void mw_SiteStipplex::initEffects()
 {

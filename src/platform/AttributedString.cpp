@@ -37,12 +37,15 @@ void insertText(QTextCursor& cursor, const QTextDocument& text)
 {
     const QTextBlock first = text.begin();
     const int start = cursor.position();
+    // One edit: the document is laid out once at its end, not after each step.
+    cursor.beginEditBlock();
     cursor.insertFragment(QTextDocumentFragment(&text));
     QTextCursor firstParagraph(cursor.document());
     firstParagraph.setPosition(start);
     setFirstFormats(firstParagraph, first.blockFormat(), first.charFormat());
     // Qt's document layout misses a paragraph's character format set after the paragraph was laid out.
     cursor.document()->markContentsDirty(start, cursor.position() - start);
+    cursor.endEditBlock();
 }
 
 } // namespace

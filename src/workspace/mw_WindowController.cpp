@@ -46,7 +46,9 @@ constexpr int kThumbnailSize = 120;
 constexpr int kThumbnailRenewalMs = 250;
 constexpr double kRulerMarkerThickness = 10.0;
 
-QImage panelThumbnail(const mw_Panel& panel)
+// The page's thumbnail: its drawing scaled from `page` when given (the page as the view last drew it),
+// else drawn anew; a blank page of its proportions when `withContent` is false.
+QImage panelThumbnail(const mw_Panel& panel, bool withContent, const QImage& page = {})
 {
     const QSizeF size = panel.placement().size();
     if (size.isEmpty())
@@ -57,10 +59,16 @@ QImage panelThumbnail(const mw_Panel& panel)
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(scale, scale);
-    painter.translate(-panel.placement().topLeft());
-    panel.draw(painter);
-    painter.resetTransform();
+    if (!page.isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(image.rect()),
+                          page.scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    } else if (withContent) {
+        painter.scale(scale, scale);
+        painter.translate(-panel.placement().topLeft());
+        panel.draw(painter);
+        painter.resetTransform();
+    }
     painter.setPen(QColor(0, 0, 0, 90));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRectF(image.rect()).adjusted(0.5, 0.5, -0.5, -0.5));
@@ -202,7 +210,11 @@ void mw_WindowController::buildViews()
 
     mScrollView->setDocumentPainter([this](QPainter& painter, const QRectF& exposed) {
         mWorkspace.paint(painter, exposed, mScrollView->zoom(), mScrollView->viewport()->devicePixelRatioF());
+        if (!mPendingThumbnails.isEmpty() && !mPendingThumbnailTimer.isActive())
+            mPendingThumbnailTimer.start();
     });
+    mPendingThumbnailTimer.setInterval(0);
+    connect(&mPendingThumbnailTimer, &QTimer::timeout, this, &mw_WindowController::drawNextPendingThumbnail);
     connect(&mWorkspace, &mw_WorkspaceView::needsDisplay, mScrollView->viewport(),
             qOverload<>(&QWidget::update));
     // The page's thumbnail follows what the page shows, not only the named steps of the undo history.
@@ -322,27 +334,47 @@ void mw_WindowController::rebuildNavigator()
 {
     const QSignalBlocker blocker(mNavPanel);
     mNavPanel->clear();
+    mPendingThumbnails.clear();
     if (!mDocument)
         return;
+    // The thumbnails are blank pages until the window has drawn its page: opening a document of many
+    // pages does not wait for a drawing of each.
+    const uint32_t current = navigationIndex();
     for (uint32_t i = 0; i < mDocument->panels().size(); ++i) {
         auto* item = new QListWidgetItem(mDocument->panels()[i]->defaultName(), mNavPanel);
         item->setTextAlignment(Qt::AlignHCenter);
-        updateNavigatorIcon(i);
+        item->setIcon(QIcon(QPixmap::fromImage(panelThumbnail(*mDocument->panels()[i], false))));
+        if (i == current)
+            mPendingThumbnails.prepend(i);
+        else
+            mPendingThumbnails.append(i);
     }
-    mNavPanel->setCurrentRow(int(navigationIndex()));
+    mNavPanel->setCurrentRow(int(current));
 }
 
 void mw_WindowController::updateNavigatorIcon(uint32_t index)
 {
+    mPendingThumbnails.removeAll(index);
     const std::shared_ptr<mw_Panel> panel = panelForIndex(index);
     QListWidgetItem* item = mNavPanel->item(int(index));
     if (!panel || !item)
         return;
-    // The selected page keeps its own colours: the list marks it by its highlighted name, not by tinting it.
-    const QPixmap thumbnail = QPixmap::fromImage(panelThumbnail(*panel));
+    // The page on screen is not drawn again for its thumbnail. The selected page keeps its own colours:
+    // the list marks it by its highlighted name, not by tinting it.
+    const QImage page = panel == mWorkspace.panel() ? mWorkspace.pageImage() : QImage();
+    const QPixmap thumbnail = QPixmap::fromImage(panelThumbnail(*panel, true, page));
     QIcon icon(thumbnail);
     icon.addPixmap(thumbnail, QIcon::Selected);
     item->setIcon(icon);
+}
+
+void mw_WindowController::drawNextPendingThumbnail()
+{
+    if (mPendingThumbnails.isEmpty()) {
+        mPendingThumbnailTimer.stop();
+        return;
+    }
+    updateNavigatorIcon(mPendingThumbnails.first());
 }
 
 // Zoom and rulers

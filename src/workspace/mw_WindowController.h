@@ -131,6 +131,8 @@ private:
     void showCurrentPanel();
     void rebuildNavigator();
     void updateNavigatorIcon(uint32_t index);
+    // Draws the first of the thumbnails still waiting (one per turn of the event loop).
+    void drawNextPendingThumbnail();
     void updateToolGeometry();
     void updateTitle();
     void showContextMenu(const QPoint& globalPosition);
@@ -158,6 +160,10 @@ private:
     pf::ActionValidator mValidator;
     // Renews the current page's thumbnail shortly after the page changed, once per burst of changes.
     QTimer mThumbnailRenewal;
+    // The pages whose navigator thumbnail is still a blank page: drawn after the page itself has shown,
+    // the current page first.
+    QList<uint32_t> mPendingThumbnails;
+    QTimer mPendingThumbnailTimer;
     QSplitter* mSplitter = nullptr;
     QListWidget* mNavPanel = nullptr;
     mw_ZoomScrollView* mScrollView = nullptr;

@@ -137,6 +137,11 @@ void mw_WorkspaceView::invalidate()
     emit contentChanged();
 }
 
+QImage mw_WorkspaceView::pageImage() const
+{
+    return mCacheValid && mCacheArea == panelViewFrame() ? mCache : QImage();
+}
+
 void mw_WorkspaceView::paint(QPainter& painter, const QRectF& exposed, double zoom, double pixelRatio)
 {
     if (!mPanel)

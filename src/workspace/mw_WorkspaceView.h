@@ -59,6 +59,8 @@ public:
     void paint(QPainter& painter, const QRectF& exposed, double zoom, double pixelRatio = 1.0);
     // Drops the cached page (the document changed).
     void invalidate();
+    // The whole page as last rendered, while that rendering is current; null otherwise.
+    [[nodiscard]] QImage pageImage() const;
     // How many times the page was rendered (the cache's misses).
     [[nodiscard]] int renderCount() const { return mRenderCount; }
     // Renders now what the settle timer would render.

@@ -145,6 +145,28 @@ TEST_F(TemplateRegistryTest, IndexSearchRanksAndTakesAnyTextSafely)
     EXPECT_EQ(names(holiday->itemsMatching(QStringLiteral("winter"))), QStringList{"snow"});
 }
 
+// The chooser's search of a whole tree: one call over its categories finds what each category finds,
+// joined in the categories' order, with or without an index.
+TEST_F(TemplateRegistryTest, SearchOfSeveralCategoriesJoinsWhatEachFinds)
+{
+    const auto predesigned = mRegistry->predesignedCollection();
+    const auto birthday = child(predesigned, "Birthday");
+    const QList<col_Collection::Ref> categories{child(predesigned, "Holiday"), birthday,
+                                                child(birthday, "Funny"), child(predesigned, "Birthdays")};
+    const auto blanks = mRegistry->blanksCollection();
+    const QList<col_Collection::Ref> blankCategories = blanks->subcollections();
+    for (const char* text : {"birthday", "funny cakes", "holiday", "zebra", "\"unbalanced", ""}) {
+        for (const auto& tree : {categories, blankCategories}) {
+            QStringList joined;
+            for (const auto& category : tree)
+                joined += names(category->itemsMatching(QString::fromLatin1(text)));
+            EXPECT_EQ(names(col_Collection::itemsMatching(tree, QString::fromLatin1(text))), joined) << text;
+        }
+    }
+    EXPECT_EQ(names(col_Collection::itemsMatching(categories, QStringLiteral("birthday"))),
+              (QStringList{"roses", "card", "plain", "card", "x"}));
+}
+
 TEST_F(TemplateRegistryTest, IndexThatDoesNotOpenIsDropped)
 {
     writeFile(shared(QStringLiteral("Predesigned.index")), QByteArray(2048, 'z'));

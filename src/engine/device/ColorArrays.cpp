@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <mutex>
+#include <vector>
 
 #include "engine/catalogues/colorRegistry.h"
 #include "engine/device/ColorsetClass.h"
@@ -153,33 +156,59 @@ void LoadColorset(uint8_t* colours, int16_t classIndex, uint16_t number, const u
         ReverseDrawingColors(colours, classIndex);
 }
 
+namespace {
+
+constexpr int kSetCount = (kLastSetNumber - kFirstSetNumber) / kFirstSetNumber + 1;
+
+// Every numbered set of a class in each of its eight variants (background, reversed, lightened bits),
+// as loading them would give, indexed by bits * kSetCount + set. The tables are compiled in, so each
+// class's variants are made once, on first use (one entry for all classes that do not exist).
+const std::vector<Slots>& NumberedVariants(int16_t classIndex)
+{
+    static std::mutex lock;
+    static std::map<int16_t, std::vector<Slots>> made;
+    const int16_t key = ColorsetClassAt(classIndex) ? classIndex : int16_t(-1);
+    const std::lock_guard<std::mutex> guard(lock);
+    auto [entry, inserted] = made.try_emplace(key);
+    if (inserted) {
+        // Every set is read from the table once, with and without the black background; the reversed and
+        // lightened variants are made from those copies in the order loading them would apply.
+        std::array<std::array<Slots, 2>, kSetCount> loaded{};
+        for (int set = 0; set < kSetCount; ++set)
+            for (int background = 0; background < 2; ++background)
+                LoadNumberedColorset(loaded[size_t(set)][size_t(background)].data(),
+                                     uint16_t(set * kFirstSetNumber + background * kColorsetBlackBackground),
+                                     key);
+        std::vector<Slots>& variants = entry->second;
+        variants.reserve(size_t(8 * kSetCount));
+        for (int bits = 0; bits <= 7; ++bits)
+            for (int set = 0; set < kSetCount; ++set) {
+                Slots candidate = loaded[size_t(set)][size_t(bits & kColorsetBlackBackground)];
+                if (bits & kColorsetReversed)
+                    ReverseDrawingColors(candidate.data(), key);
+                if (bits & kColorsetLightened)
+                    LightenDrawingColors(candidate.data(), key);
+                variants.push_back(candidate);
+            }
+    }
+    // Entries are never changed or removed once made: the reference stays good without the lock.
+    return entry->second;
+}
+
+} // namespace
+
 uint16_t IdentifyColorset(const uint8_t* colours, int16_t classIndex, uint8_t* customColours,
                           int16_t* customId)
 {
     if (!colours)
         return 0;
     const int step = classIndex < 0 || (colours[0] == 0 && colours[1] == 0) ? 2 : 1;
-    // Every set is read from the table once, with and without the black background; the reversed and
-    // lightened variants are made from those copies in the order loading them would apply.
-    constexpr int kSetCount = (kLastSetNumber - kFirstSetNumber) / kFirstSetNumber + 1;
-    std::array<std::array<Slots, 2>, kSetCount> loaded{};
-    for (int set = 0; set < kSetCount; ++set)
-        for (int background = 0; background < 2; ++background)
-            LoadNumberedColorset(loaded[size_t(set)][size_t(background)].data(),
-                                 uint16_t(set * kFirstSetNumber + background * kColorsetBlackBackground),
-                                 classIndex);
-    Slots candidate{};
-    for (int bits = 0; bits <= 7; bits += step) {
-        for (int set = 0; set < kSetCount; ++set) {
-            candidate = loaded[size_t(set)][size_t(bits & kColorsetBlackBackground)];
-            if (bits & kColorsetReversed)
-                ReverseDrawingColors(candidate.data(), classIndex);
-            if (bits & kColorsetLightened)
-                LightenDrawingColors(candidate.data(), classIndex);
-            if (sameSlots(colours, candidate))
+    const std::vector<Slots>& variants = NumberedVariants(classIndex);
+    for (int bits = 0; bits <= 7; bits += step)
+        for (int set = 0; set < kSetCount; ++set)
+            if (sameSlots(colours, variants[size_t(bits * kSetCount + set)]))
                 return uint16_t((set + 1) * kFirstSetNumber + bits);
-        }
-    }
+    Slots candidate{};
     if (customId && customColours && *customId != kNumberedColorsetId) {
         for (int bits = 0; bits <= 7; bits += step) {
             LoadColorset(candidate.data(), classIndex, uint16_t(bits), customColours, *customId);

@@ -80,6 +80,8 @@ const mw_Effect::Dependents& mw_Effect::dependents() const
 
 void mw_Effect::didChangeValueForKey(const char* key)
 {
+    if (!mAnnouncesChanges)
+        return;
     const Dependents& table = dependents();
     QList<QByteArray> pending{QByteArray(key)};
     QSet<QByteArray> signalled;

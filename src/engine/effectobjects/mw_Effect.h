@@ -70,6 +70,9 @@ protected:
 
     // Signals the key and every key that depends on it, directly or through another.
     void didChangeValueForKey(const char* key);
+
+    // False while an object is being made: nothing observes it yet, so changes go unannounced.
+    bool mAnnouncesChanges = true;
 };
 
 Q_DECLARE_METATYPE(mw_Effect::NotApplicable)

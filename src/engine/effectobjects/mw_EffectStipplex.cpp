@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QScopedValueRollback>
+
 #include "engine/catalogues/colorRegistry.h"
 #include "engine/catalogues/colorRegistryNSColorExt.h"
 #include "engine/catalogues/effectRegistry.h"
@@ -184,9 +186,15 @@ void mw_EffectStipplex::initColorsBank()
     _colorsBank.client = colours;
     Colors custom = colours;
     const uint16_t found = identified(DaptypeIdentifyColorset(colours, colourClass, &custom, &colourClass));
-    setLightenColors((found & kColorsetLightened) != 0);
-    setReverseColors((found & kColorsetReversed) != 0);
-    setColorsetId(found);
+    {
+        // Nothing observes an effect being made: both transforms go in before the bank is brought up
+        // to date once, and no change is announced.
+        const QScopedValueRollback<bool> quiet(mAnnouncesChanges, false);
+        assignFlag(SColorsBank::kLighten, (found & kColorsetLightened) != 0);
+        assignFlag(SColorsBank::kReverse, (found & kColorsetReversed) != 0);
+        updateColorsBank();
+        setColorsetId(found);
+    }
     if (_effect.effectData.colors == colours)
         return;
     // The colours are no colour set the engine reproduces (no colour class, or a set that is close but
@@ -232,9 +240,14 @@ void mw_EffectStipplex::setColorsetId(quint16 colorsetId)
     didChangeValueForKey("colorsetId");
 }
 
-void mw_EffectStipplex::setFlag(uint16_t bit, bool on)
+void mw_EffectStipplex::assignFlag(uint16_t bit, bool on)
 {
     _colorsBank.flag = on ? uint16_t(_colorsBank.flag | bit) : uint16_t(_colorsBank.flag & ~bit);
+}
+
+void mw_EffectStipplex::setFlag(uint16_t bit, bool on)
+{
+    assignFlag(bit, on);
     updateColorsBank();
 }
 

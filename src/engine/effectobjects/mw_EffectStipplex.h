@@ -222,6 +222,8 @@ protected:
 
 private:
     void setFlag(uint16_t bit, bool on);
+    // Sets or clears a transform bit of the bank without bringing the colours up to date.
+    void assignFlag(uint16_t bit, bool on);
     // The gradient colour of a gradient surface (0 outline, 1 start, 2 end), or null.
     RGBColor* gradientColorAt(int surface);
 };
