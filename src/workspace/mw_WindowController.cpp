@@ -20,6 +20,8 @@
 
 #include "document/mw_Document.h"
 #include "document/mw_DocumentCommands.h"
+#include "engine/graphics/cf_PdfDrawing.h"
+#include "engine/graphics/cf_PdfDrawingNotifier.h"
 #include "foundation/CReportError.h"
 #include "platform/DocumentController.h"
 #include "platform/StringTable.h"
@@ -118,6 +120,14 @@ mw_WindowController::mw_WindowController(mw_Document& document, pf::DocumentCont
     connect(&document, &mw_Document::documentDidChange, this, [this] {
         updateNavigatorIcon(navigationIndex());
         mValidator.scheduleValidation();
+    });
+    // Page icons that drew a graphic's placeholder are drawn again once its drawing has arrived.
+    connect(&cf_PdfDrawing::Notifier(), &cf_PdfDrawingNotifier::drawingArrived, this, [this] {
+        if (!mIconsAwaitDrawings || !mDocument)
+            return;
+        mIconsAwaitDrawings = false;
+        for (uint32_t i = 0; i < mDocument->panels().size(); ++i)
+            updateNavigatorIcon(i);
     });
     connect(document.undoManager(), &pf::UndoManager::stateChanged, &mValidator,
             &pf::ActionValidator::scheduleValidation);
@@ -338,7 +348,9 @@ void mw_WindowController::updateNavigatorIcon(uint32_t index)
     QListWidgetItem* item = mNavPanel->item(int(index));
     if (!panel || !item)
         return;
+    const cf_PdfDrawing::ScreenDrawing screen;
     item->setIcon(QIcon(QPixmap::fromImage(panelThumbnail(*panel))));
+    mIconsAwaitDrawings = mIconsAwaitDrawings || screen.awaitsDrawings();
 }
 
 // Zoom and rulers
