@@ -1,13 +1,15 @@
 // A PDF graphic's first draw (the drawing program started, the page drawn as pixels and placed into a
-// 1100-pixel image) beside pdftoppm drawing the same page at the same size, and its redraw from the
-// kept drawing. The page is a generated A4 page of text and 1,500 filled curves; PW_BENCH_PDF names
-// another PDF to measure instead. Each benchmark also counts the processor time of this thread and of
-// the programs it started (cpu_ms), which a machine busy with other work disturbs less than the clock.
+// 1100-pixel image) beside pdftoppm drawing the same page at the same size, alone and in turn with it
+// (ratio: the first draw's time over pdftoppm's), and its redraw from the kept drawing. The page is a
+// generated A4 page of text and 1,500 filled curves; PW_BENCH_PDF names another PDF to measure instead. Each
+// benchmark also counts the processor time of this thread and of the programs it started (cpu_ms), which a
+// machine busy with other work disturbs less than the clock.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPageSize>
 #include <QPainter>
@@ -105,29 +107,72 @@ int16_t Draw(QImage& image)
     return mw_PDF::Draw(&context, Page(), placement, kCentred);
 }
 
+// pdftoppm drawing the page to a file at kSide pixels on its longer side; false when it failed.
+class Pdftoppm
+{
+public:
+    Pdftoppm() : mProgram(QStandardPaths::findExecutable(QStringLiteral("pdftoppm")))
+    {
+        QFile file(mFolder.filePath(QStringLiteral("page.pdf")));
+        file.open(QIODevice::WriteOnly);
+        file.write(Page());
+    }
+    [[nodiscard]] bool Found() const { return !mProgram.isEmpty(); }
+    bool Run() const
+    {
+        return QProcess::execute(mProgram,
+                                 {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                  QStringLiteral("1"), QStringLiteral("-scale-to"), QString::number(kSide),
+                                  mFolder.filePath(QStringLiteral("page.pdf")),
+                                  mFolder.filePath(QStringLiteral("out"))}) == 0;
+    }
+
+private:
+    QTemporaryDir mFolder;
+    QString mProgram;
+};
+
 void BM_Pdftoppm(benchmark::State& state)
 {
-    const QTemporaryDir folder;
-    const QString input = folder.filePath(QStringLiteral("page.pdf"));
-    QFile file(input);
-    file.open(QIODevice::WriteOnly);
-    file.write(Page());
-    file.close();
-    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-    if (pdftoppm.isEmpty()) {
+    const Pdftoppm pdftoppm;
+    if (!pdftoppm.Found()) {
         state.SkipWithError("pdftoppm is not installed");
         return;
     }
     const CpuClock clock;
-    for (auto _ : state) {
-        const int code = QProcess::execute(pdftoppm, {QStringLiteral("-f"), QStringLiteral("1"),
-                                                      QStringLiteral("-l"), QStringLiteral("1"),
-                                                      QStringLiteral("-scale-to"), QString::number(kSide),
-                                                      input, folder.filePath(QStringLiteral("out"))});
-        if (code != 0)
+    for (auto _ : state)
+        if (!pdftoppm.Run())
             state.SkipWithError("pdftoppm failed");
-    }
     clock.Report(state);
+}
+
+// Both in turn, so that both meet the same load: ratio is the first draw's time over pdftoppm's.
+void BM_FirstDrawOverPdftoppm(benchmark::State& state)
+{
+    const Pdftoppm pdftoppm;
+    if (!pdftoppm.Found()) {
+        state.SkipWithError("pdftoppm is not installed");
+        return;
+    }
+    QImage image(kSide, kSide, QImage::Format_ARGB32_Premultiplied);
+    double ours = 0;
+    double theirs = 0;
+    for (auto _ : state) {
+        cf_PdfDrawing::Clear();
+        const QElapsedTimer clock = [] {
+            QElapsedTimer started;
+            started.start();
+            return started;
+        }();
+        if (!pdftoppm.Run())
+            state.SkipWithError("pdftoppm failed");
+        theirs += double(clock.nsecsElapsed());
+        const qint64 drawn = clock.nsecsElapsed();
+        if (Draw(image) != 0)
+            state.SkipWithError("draw failed");
+        ours += double(clock.nsecsElapsed() - drawn);
+    }
+    state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
 }
 
 void BM_FirstDraw(benchmark::State& state)
@@ -161,6 +206,11 @@ void BM_CachedRedraw(benchmark::State& state)
 
 BENCHMARK(BM_Pdftoppm)->Iterations(3)->Repetitions(7)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FirstDraw)->Iterations(3)->Repetitions(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FirstDrawOverPdftoppm)
+    ->Iterations(3)
+    ->Repetitions(7)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_CachedRedraw)->Iterations(50)->Repetitions(7)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
