@@ -155,18 +155,21 @@ QVariantMap mrg_AddressBook::recordOfCard(const mrg_VCard& card)
     return record;
 }
 
-void mrg_AddressBook::load(const QStringList& paths)
+bool mrg_AddressBook::load(const QStringList& paths, const std::atomic<bool>* cancelled)
 {
     QList<mrg_VCard> cards;
     QStringList problems;
     for (const QString& path : paths) {
-        const mrg_VCardReader::Result read = mrg_VCardReader::readFile(path);
+        const mrg_VCardReader::Result read = mrg_VCardReader::readFile(path, cancelled);
+        if (cancelled && *cancelled)
+            return false;
         cards += read.cards;
         for (const QString& problem : read.problems)
             problems.append(path + QStringLiteral(": ") + problem);
     }
     setCards(cards);
     mProblems = problems;
+    return true;
 }
 
 void mrg_AddressBook::setCards(const QList<mrg_VCard>& cards)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 
 #include <QHash>
 #include <QList>
@@ -31,8 +32,9 @@ public:
     mrg_AddressBook() = default;
     explicit mrg_AddressBook(const QList<mrg_VCard>& cards) { setCards(cards); }
 
-    // Reads the files; what could not be read is listed in problems().
-    void load(const QStringList& paths);
+    // Reads the files; what could not be read is listed in problems(). False, with nothing read, once
+    // `cancelled` is raised.
+    bool load(const QStringList& paths, const std::atomic<bool>* cancelled = nullptr);
     void setCards(const QList<mrg_VCard>& cards);
 
     [[nodiscard]] const QList<Entry>& people() const { return mPeople; }

@@ -13,6 +13,9 @@
 
 namespace {
 
+// How many characters are read between two looks at the cancel flag.
+constexpr qsizetype kCancelCheckChars = 1 << 16;
+
 constexpr QChar kQuote = u'"';
 
 // Line and paragraph separators end a line as well as line feeds and carriage returns.
@@ -64,7 +67,8 @@ QChar mrg_DelimitedTextReader::delimiterOf(const QString& text)
     return u',';
 }
 
-mrg_DelimitedTextReader::Result mrg_DelimitedTextReader::parseText(const QString& text)
+mrg_DelimitedTextReader::Result mrg_DelimitedTextReader::parseText(const QString& text,
+                                                                   const std::atomic<bool>* cancelled)
 {
     Result result;
     const QChar delimiter = delimiterOf(text);
@@ -106,6 +110,12 @@ mrg_DelimitedTextReader::Result mrg_DelimitedTextReader::parseText(const QString
 
     qsizetype i = 0;
     for (; i < text.size() && !cutRecords; ++i) {
+        if (cancelled && i % kCancelCheckChars == 0 && *cancelled) {
+            result.rows.clear();
+            result.error =
+                failure(QT_TRANSLATE_NOOP("MergeWizard", "Reading the file was cancelled."), __LINE__);
+            return result;
+        }
         const QChar c = text.at(i);
         if (++rowLength > mrg_SourceLimits::kMaxLineLength && !cutRow) {
             cutRow = true;
@@ -169,7 +179,8 @@ mrg_DelimitedTextReader::Result mrg_DelimitedTextReader::parseText(const QString
     return result;
 }
 
-mrg_DelimitedTextReader::Result mrg_DelimitedTextReader::parseBytes(const QByteArray& bytes)
+mrg_DelimitedTextReader::Result mrg_DelimitedTextReader::parseBytes(const QByteArray& bytes,
+                                                                    const std::atomic<bool>* cancelled)
 {
     QString text;
     if (!mrg_TextDecoding::decode(bytes, &text)) {
@@ -177,10 +188,11 @@ mrg_DelimitedTextReader::Result mrg_DelimitedTextReader::parseBytes(const QByteA
         result.error = failure(QT_TRANSLATE_NOOP("MergeWizard", "The file is not a text file."), __LINE__);
         return result;
     }
-    return parseText(text);
+    return parseText(text, cancelled);
 }
 
-mrg_DelimitedTextReader::Result mrg_DelimitedTextReader::parseFile(const QString& path)
+mrg_DelimitedTextReader::Result mrg_DelimitedTextReader::parseFile(const QString& path,
+                                                                   const std::atomic<bool>* cancelled)
 {
     const pf::RegularFile::Contents contents = pf::RegularFile::read(path, mrg_SourceLimits::kMaxFileBytes);
     if (!contents.ok()) {
@@ -189,7 +201,8 @@ mrg_DelimitedTextReader::Result mrg_DelimitedTextReader::parseFile(const QString
                        u' ' + contents.error;
         return result;
     }
-    Result result = parseBytes(contents.cut ? mrg_TextDecoding::wholeLines(contents.bytes) : contents.bytes);
+    Result result =
+        parseBytes(contents.cut ? mrg_TextDecoding::wholeLines(contents.bytes) : contents.bytes, cancelled);
     if (contents.cut && result.ok())
         result.cuts.prepend(uiText("Only the first %1 MB of the file were read.")
                                 .arg(mrg_SourceLimits::kMaxFileBytes / (1024 * 1024)));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -25,10 +27,12 @@ public:
         [[nodiscard]] bool ok() const { return error.isEmpty(); }
     };
 
-    // Reads a whole file, regular files only; a failure is reported and leaves no rows.
-    [[nodiscard]] static Result parseFile(const QString& path);
-    [[nodiscard]] static Result parseBytes(const QByteArray& bytes);
-    [[nodiscard]] static Result parseText(const QString& text);
+    // Reads a whole file, regular files only; a failure is reported and leaves no rows. Reading stops,
+    // with an error and no rows, once `cancelled` is raised.
+    [[nodiscard]] static Result parseFile(const QString& path, const std::atomic<bool>* cancelled = nullptr);
+    [[nodiscard]] static Result parseBytes(const QByteArray& bytes,
+                                           const std::atomic<bool>* cancelled = nullptr);
+    [[nodiscard]] static Result parseText(const QString& text, const std::atomic<bool>* cancelled = nullptr);
 
     [[nodiscard]] static QChar delimiterOf(const QString& text);
 };

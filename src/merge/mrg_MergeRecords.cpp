@@ -101,11 +101,12 @@ mrg_MergeRecords::Result mrg_MergeRecords::fromRows(const QList<QStringList>& ro
     return result;
 }
 
-mrg_MergeRecords::Result mrg_MergeRecords::fromTextFile(const QString& path, bool useFirstRecordAsFields)
+mrg_MergeRecords::Result mrg_MergeRecords::fromTextFile(const QString& path, bool useFirstRecordAsFields,
+                                                        const std::atomic<bool>* cancelled)
 {
     if (path.isEmpty())
         return failure(QT_TRANSLATE_NOOP("MergeWizard", "No data file is chosen."), __LINE__);
-    const mrg_DelimitedTextReader::Result parsed = mrg_DelimitedTextReader::parseFile(path);
+    const mrg_DelimitedTextReader::Result parsed = mrg_DelimitedTextReader::parseFile(path, cancelled);
     if (!parsed.ok()) {
         Result result;
         result.error = parsed.error;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -40,7 +42,8 @@ public:
     // with values past the last named column is an error. Without, the fields are Field0, Field1 ...
     // A file that cannot be read or holds no record is an error; an error leaves no fields and records
     // and is reported.
-    [[nodiscard]] static Result fromTextFile(const QString& path, bool useFirstRecordAsFields);
+    [[nodiscard]] static Result fromTextFile(const QString& path, bool useFirstRecordAsFields,
+                                             const std::atomic<bool>* cancelled = nullptr);
     [[nodiscard]] static Result fromRows(const QList<QStringList>& rows, int maxFieldCount,
                                          bool useFirstRecordAsFields);
 };

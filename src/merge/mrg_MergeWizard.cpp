@@ -25,6 +25,7 @@
 #include "document/mw_MergeSettings.h"
 #include "foundation/CReportError.h"
 #include "merge/mrg_MergeRecords.h"
+#include "merge/mrg_SourceReading.h"
 #include "platform/HelpManager.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/FileDialogFolders.h"
@@ -77,7 +78,7 @@ mrg_MergeWizard::mrg_MergeWizard(QWidget* parent)
     buildInterface();
     const QStringList files =
         pf::UserDefaults::standard().value(QLatin1String(kAddressBookFilesKey)).toStringList();
-    mAddressBook.load(files);
+    loadAddressBook(files);
     fillAddressBookLists();
 }
 
@@ -360,8 +361,16 @@ void mrg_MergeWizard::showPage(int index)
 
 void mrg_MergeWizard::updateMergeFieldsAndRecordsFromFile()
 {
-    const mrg_MergeRecords::Result result =
-        mrg_MergeRecords::fromTextFile(mSettings->filePath(), mSettings->useFirstRecordAsFields());
+    const QString path = mSettings->filePath();
+    const bool useFirstRecordAsFields = mSettings->useFirstRecordAsFields();
+    mrg_MergeRecords::Result result;
+    if (path.isEmpty())
+        result = mrg_MergeRecords::fromTextFile(path, useFirstRecordAsFields);
+    else
+        mrg_SourceReading::run(
+            this, tr("Reading %1…").arg(QFileInfo(path).fileName()), [&](const std::atomic<bool>& cancelled) {
+                result = mrg_MergeRecords::fromTextFile(path, useFirstRecordAsFields, &cancelled);
+            });
     mProblem = mSettings->filePath().isEmpty() ? QString()
                : result.ok()                   ? result.cuts.join(u'\n')
                                                : result.error;
@@ -384,10 +393,24 @@ void mrg_MergeWizard::updateMergeFieldsAndRecordsFromAddressBook()
 void mrg_MergeWizard::setAddressBookFiles(const QStringList& paths)
 {
     pf::UserDefaults::standard().setValue(QLatin1String(kAddressBookFilesKey), paths);
-    mAddressBook.load(paths);
+    loadAddressBook(paths);
     fillAddressBookLists();
     if (mObservingAddressBook)
         mSettings->setSelectedAddressBookRecords(selectedPeoplePickerRecords());
+}
+
+void mrg_MergeWizard::loadAddressBook(const QStringList& paths)
+{
+    if (paths.isEmpty()) {
+        mAddressBook = mrg_AddressBook();
+        return;
+    }
+    mrg_AddressBook book;
+    bool read = false;
+    mrg_SourceReading::run(this, tr("Reading the address book…"),
+                           [&](const std::atomic<bool>& cancelled) { read = book.load(paths, &cancelled); });
+    // A cancelled read leaves the address book empty.
+    mAddressBook = read ? std::move(book) : mrg_AddressBook();
 }
 
 void mrg_MergeWizard::fillAddressBookLists()

@@ -84,6 +84,8 @@ private:
     void showPage(int index);
     void updateMergeFieldsAndRecordsFromFile();
     void updateMergeFieldsAndRecordsFromAddressBook();
+    // Reads the files on a thread of their own, with a progress window once it takes a while.
+    void loadAddressBook(const QStringList& paths);
     void fillAddressBookLists();
     void pickerSelectionChanged();
     void selectRecord(int index);

@@ -9,6 +9,9 @@
 
 namespace {
 
+// How many lines are read between two looks at the cancel flag.
+constexpr int kCancelCheckLines = 1024;
+
 QString tr(const char* text)
 {
     return QCoreApplication::translate("MergeWizard", text);
@@ -239,7 +242,7 @@ QStringList mrg_VCardReader::split(const QString& text, QChar separator)
     return fields;
 }
 
-mrg_VCardReader::Result mrg_VCardReader::read(const QByteArray& bytes)
+mrg_VCardReader::Result mrg_VCardReader::read(const QByteArray& bytes, const std::atomic<bool>* cancelled)
 {
     Result result;
     QString text;
@@ -272,9 +275,15 @@ mrg_VCardReader::Result mrg_VCardReader::read(const QByteArray& bytes)
         return result.cards.size() >= mrg_SourceLimits::kMaxRecords ||
                properties >= mrg_SourceLimits::kMaxValues;
     };
+    int looked = 0;
     while (lines.hasNext() && !full()) {
         QString line = lines.take().toString();
         const int number = lines.number();
+        if (cancelled && ++looked % kCancelCheckLines == 0 && *cancelled) {
+            result.cards.clear();
+            result.problems = QStringList{tr("Reading the file was cancelled.")};
+            return result;
+        }
         if (line.trimmed().isEmpty())
             continue;
         if (isContinuation(line)) {
@@ -358,7 +367,7 @@ mrg_VCardReader::Result mrg_VCardReader::read(const QByteArray& bytes)
     return result;
 }
 
-mrg_VCardReader::Result mrg_VCardReader::readFile(const QString& path)
+mrg_VCardReader::Result mrg_VCardReader::readFile(const QString& path, const std::atomic<bool>* cancelled)
 {
     const pf::RegularFile::Contents contents = pf::RegularFile::read(path, mrg_SourceLimits::kMaxFileBytes);
     if (!contents.ok()) {
@@ -368,8 +377,8 @@ mrg_VCardReader::Result mrg_VCardReader::readFile(const QString& path)
         return result;
     }
     if (!contents.cut)
-        return read(contents.bytes);
-    Result result = read(mrg_TextDecoding::wholeLines(contents.bytes));
+        return read(contents.bytes, cancelled);
+    Result result = read(mrg_TextDecoding::wholeLines(contents.bytes), cancelled);
     result.problems.prepend(tr("Only the first %1 MB of the file were read.")
                                 .arg(mrg_SourceLimits::kMaxFileBytes / (1024 * 1024)));
     return result;

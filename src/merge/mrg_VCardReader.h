@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include <QByteArray>
 #include <QList>
 #include <QMultiMap>
@@ -47,8 +49,9 @@ public:
         QStringList problems;
     };
 
-    [[nodiscard]] static Result read(const QByteArray& bytes);
-    [[nodiscard]] static Result readFile(const QString& path);
+    // Reading stops, with a problem and no cards, once `cancelled` is raised.
+    [[nodiscard]] static Result read(const QByteArray& bytes, const std::atomic<bool>* cancelled = nullptr);
+    [[nodiscard]] static Result readFile(const QString& path, const std::atomic<bool>* cancelled = nullptr);
 
     // "\n" and "\N" to line breaks, "\x" to x.
     [[nodiscard]] static QString unescape(const QString& text);

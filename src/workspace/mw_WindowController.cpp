@@ -20,6 +20,8 @@
 
 #include "document/mw_Document.h"
 #include "document/mw_DocumentCommands.h"
+#include "engine/graphics/cf_PdfDrawing.h"
+#include "engine/graphics/cf_PdfDrawingNotifier.h"
 #include "foundation/CReportError.h"
 #include "platform/DocumentController.h"
 #include "platform/StringTable.h"
@@ -126,6 +128,14 @@ mw_WindowController::mw_WindowController(mw_Document& document, pf::DocumentCont
     connect(&document, &mw_Document::documentDidChange, this, [this] {
         updateNavigatorIcon(navigationIndex());
         mValidator.scheduleValidation();
+    });
+    // Page icons that drew a graphic's placeholder are drawn again once its drawing has arrived.
+    connect(&cf_PdfDrawing::Notifier(), &cf_PdfDrawingNotifier::drawingArrived, this, [this] {
+        if (!mIconsAwaitDrawings || !mDocument)
+            return;
+        mIconsAwaitDrawings = false;
+        for (uint32_t i = 0; i < mDocument->panels().size(); ++i)
+            updateNavigatorIcon(i);
     });
     connect(document.undoManager(), &pf::UndoManager::stateChanged, &mValidator,
             &pf::ActionValidator::scheduleValidation);
@@ -362,10 +372,12 @@ void mw_WindowController::updateNavigatorIcon(uint32_t index)
     // The page on screen is not drawn again for its thumbnail. The selected page keeps its own colours:
     // the list marks it by its highlighted name, not by tinting it.
     const QImage page = panel == mWorkspace.panel() ? mWorkspace.pageImage() : QImage();
+    const cf_PdfDrawing::ScreenDrawing screen;
     const QPixmap thumbnail = QPixmap::fromImage(panelThumbnail(*panel, true, page));
     QIcon icon(thumbnail);
     icon.addPixmap(thumbnail, QIcon::Selected);
     item->setIcon(icon);
+    mIconsAwaitDrawings = mIconsAwaitDrawings || screen.awaitsDrawings();
 }
 
 void mw_WindowController::drawNextPendingThumbnail()

@@ -175,6 +175,8 @@ private:
     uit_RulerGuideTracker* mRulerGuideTracker = nullptr;
     mw_ToolbarController* mToolbarController = nullptr;
     bool mRulersVisible = false;
+    // A page icon shows a placeholder of a graphic still being drawn.
+    bool mIconsAwaitDrawings = false;
     QPointF mPressPoint;
     bool mPressed = false;
     bool mDragHandled = false;

@@ -6,6 +6,8 @@
 #include <QPainter>
 
 #include "document/mw_Document.h"
+#include "engine/graphics/cf_PdfDrawing.h"
+#include "engine/graphics/cf_PdfDrawingNotifier.h"
 #include "foundation/CReportError.h"
 #include "platform/Bundle.h"
 #include "platform/ui/RulerMarker.h"
@@ -34,6 +36,11 @@ mw_WorkspaceView::mw_WorkspaceView(QObject* parent) : QObject(parent)
     mSettle.setSingleShot(true);
     mSettle.setInterval(kZoomSettleMs);
     connect(&mSettle, &QTimer::timeout, this, &mw_WorkspaceView::settleZoom);
+    // A graphic that drew a placeholder is drawn again once its drawing has arrived.
+    connect(&cf_PdfDrawing::Notifier(), &cf_PdfDrawingNotifier::drawingArrived, this, [this] {
+        if (mAwaitsDrawings)
+            invalidate();
+    });
 }
 
 void mw_WorkspaceView::setPanel(const std::shared_ptr<mw_Panel>& panel)
@@ -139,7 +146,8 @@ void mw_WorkspaceView::invalidate()
 
 QImage mw_WorkspaceView::pageImage() const
 {
-    return mCacheValid && mCacheArea == panelViewFrame() ? mCache : QImage();
+    // A page drawn with placeholders for graphics still to come is no picture of it.
+    return mCacheValid && !mAwaitsDrawings && mCacheArea == panelViewFrame() ? mCache : QImage();
 }
 
 void mw_WorkspaceView::paint(QPainter& painter, const QRectF& exposed, double zoom, double pixelRatio)
@@ -193,6 +201,8 @@ void mw_WorkspaceView::render(const QRectF& wanted, double scale)
     mCache = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     mCache.fill(Qt::transparent);
     {
+        // Graphics still being drawn elsewhere show placeholders; the window never waits for them.
+        const cf_PdfDrawing::ScreenDrawing screen;
         QPainter painter(&mCache);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.scale(pixels.width() / area.width(), pixels.height() / area.height());
@@ -200,6 +210,7 @@ void mw_WorkspaceView::render(const QRectF& wanted, double scale)
         painter.scale(kPointsPerUnit, kPointsPerUnit);
         painter.translate(-mPanel->placement().topLeft());
         mPanel->draw(painter);
+        mAwaitsDrawings = screen.awaitsDrawings();
     }
     mCacheArea = area;
     mCacheScale = scale;

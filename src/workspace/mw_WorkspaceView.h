@@ -95,6 +95,8 @@ private:
     QRectF mCacheArea; // the working-area points the cache covers
     double mCacheScale = 0;
     bool mCacheValid = false;
+    // The cached page shows placeholders of graphics still being drawn.
+    bool mAwaitsDrawings = false;
     int mRenderCount = 0;
     QTimer mSettle;
     QRectF mLastExposed;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 
 namespace pwtest {
 
@@ -106,6 +107,35 @@ int fileMode(const QString& path)
     return ::testing::AssertionFailure()
            << goldenPath.toStdString() << ": " << comparison.problem.toStdString()
            << "; actual image written to " << actualPath.toStdString();
+}
+
+QByteArray slowPdf(int fills)
+{
+    QByteArray content = "1 0 0 rg 0 0 200 100 re f\n";
+    content.reserve(fills * 24);
+    for (int i = 0; i < fills; ++i)
+        content += QByteArray::number(i % 199) + ' ' + QByteArray::number((i / 199) % 99) + " 1 1 re f\n";
+    // A zlib stream, as FlateDecode reads it: qCompress puts the length in front.
+    const QByteArray stream = qCompress(content).mid(4);
+    const QList<QByteArray> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R >>",
+        "<< /Length " + QByteArray::number(stream.size()) + " /Filter /FlateDecode >>\nstream\n" + stream +
+            "\nendstream",
+    };
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        offsets.append(pdf.size());
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (qsizetype offset : offsets)
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    return pdf + "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) +
+           " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
 }
 
 } // namespace pwtest

@@ -20,6 +20,10 @@ QString outputPath(const QString& relative);
 // Reads a whole file; empty when it cannot be read.
 QByteArray readFile(const QString& path);
 
+// A one-page PDF of 200 x 100 points filled red, slow to draw: its compressed page holds `fills` tiny
+// red fills over the red page.
+QByteArray slowPdf(int fills = 150000);
+
 // The permission bits of a file or folder (0600, 0700 ...); -1 when there is none.
 int fileMode(const QString& path);
 

@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 
+#include "document/mw_GraphicPaths.h"
+#include "document/mw_SiteGraphic.h"
+#include "engine/graphics/cf_PdfDrawing.h"
+#include "support/TestSupport.h"
 #include "workspace/WorkspaceTestSupport.h"
 #include "workspace/mw_WorkspaceView.h"
 
@@ -58,3 +66,55 @@ TEST(WorkspaceView, ThePageIsRenderedOncePerChangeAndSettledZoom)
 }
 
 } // namespace
+
+namespace {
+
+// The colour of the page's pixel at a point of the working area, painted at 100 %.
+QColor paintedAt(mw_WorkspaceView& view, const QPointF& point)
+{
+    QImage target(view.minFrameSize().toSize(), QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&target);
+    view.paint(painter, QRectF(QPointF(0, 0), view.minFrameSize()), 100);
+    painter.end();
+    return target.pixelColor(point.toPoint());
+}
+
+} // namespace
+
+// The page shows at once, before a PDF graphic on it is drawn: a placeholder stands in for the graphic
+// until its drawing arrives, and then the page is drawn again with it.
+TEST(WorkspaceView, PdfGraphicsArriveAfterThePageShows)
+{
+    cf_PdfDrawing::Clear();
+    const QTemporaryDir folder;
+    mw_GraphicPaths::setGraphicsPath(folder.filePath(QStringLiteral("collection")));
+    const QString path = folder.filePath(QStringLiteral("slow.pdf"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(pwtest::slowPdf());
+    }
+    auto document = wstest::emptyDocument(1);
+    const auto panel = document->panels()[0];
+    const auto site = mw_SiteGraphic::graphicSiteWithFile(path);
+    ASSERT_TRUE(site);
+    panel->insertSite(site, uint32_t(panel->sites().size()));
+    mw_WorkspaceView view;
+    view.setPanel(panel);
+    int displays = 0;
+    QObject::connect(&view, &mw_WorkspaceView::needsDisplay, [&] { ++displays; });
+    const QPointF middle =
+        view.workspaceRectFromPanel(QRectF(wstest::centre(*panel, *site), QSizeF())).topLeft();
+
+    const QColor placeholder = paintedAt(view, middle);
+    EXPECT_EQ(placeholder.red(), placeholder.green()) << "grey, not the page";
+    EXPECT_GT(placeholder.red(), 200);
+    EXPECT_LT(placeholder.red(), 255);
+    EXPECT_EQ(view.renderCount(), 1);
+
+    const QDeadlineTimer deadline(30000);
+    while (displays == 0 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(paintedAt(view, middle), QColor(Qt::red)) << "the arrived page";
+    EXPECT_EQ(view.renderCount(), 2);
+}

@@ -1,7 +1,11 @@
 #include "engine/graphics/cf_PdfDrawing.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
+#include <future>
+#include <optional>
 
 #include <sys/resource.h>
 
@@ -10,23 +14,115 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDataStream>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutex>
 #include <QPainter>
 #include <QProcess>
+#include <QThreadPool>
+#include <QWaitCondition>
 
 #include "engine/graphics/cf_PdfDrawingFormat.h"
+#include "engine/graphics/cf_PdfDrawingNotifier.h"
 
 namespace {
 
-QMutex sMutex;
-int sDrawingsMade = 0;
+namespace format = cf_PdfDrawingFormat;
 
-QCache<QByteArray, cf_PdfDrawing::Page>& Cache()
+// A page drawn for one request: a recorded picture, or pixels of one size; or why it failed.
+struct Drawn
 {
-    static QCache<QByteArray, cf_PdfDrawing::Page> cache(cf_PdfDrawing::kCacheBytes);
-    return cache;
+    QSizeF size;
+    std::shared_ptr<const QPicture> picture;
+    QImage pixels;
+    QString failure;
+
+    [[nodiscard]] qsizetype Cost() const
+    {
+        const qsizetype bytes = picture ? qsizetype(picture->size()) : pixels.sizeInBytes();
+        return std::clamp<qsizetype>(bytes, 1, cf_PdfDrawing::kCacheBytes);
+    }
+};
+using DrawnPtr = std::shared_ptr<const Drawn>;
+
+// Side 0 asks for the recorded picture.
+constexpr int kPictureSide = 0;
+// How often a drawing that is under way looks whether the program is ending.
+constexpr int kStopPollMs = 100;
+// Drawings made at once, beside the main thread.
+constexpr int kDrawingThreads = 2;
+// PDF contents whose digest is remembered (they stay in memory while remembered).
+constexpr int kDigestsKept = 32;
+
+std::atomic<bool> sStopping = false;
+thread_local cf_PdfDrawing::ScreenDrawing* sScreen = nullptr;
+
+struct Store
+{
+    QMutex mutex;
+    QWaitCondition settled;
+    // Content digest and side -> drawing.
+    QCache<QByteArray, DrawnPtr> drawings{cf_PdfDrawing::kCacheBytes};
+    // Content digest -> why it cannot be drawn; no size of it is asked for again.
+    QHash<QByteArray, QString> failures;
+    QHash<QByteArray, QSizeF> pageSizes;
+    QHash<QByteArray, std::shared_future<DrawnPtr>> pending;
+    // The digest of the contents drawn last, by their data: a redraw does not digest the PDF again.
+    // The entries hold their bytes, so an address cannot be reused for other contents while it is here.
+    QList<std::pair<QByteArray, QByteArray>> digests;
+    int drawingsMade = 0;
+};
+
+Store& TheStore()
+{
+    static Store store;
+    return store;
+}
+
+// Draws for requests that do not wait. Running drawings stop when the program ends.
+QThreadPool& Pool()
+{
+    struct Owner
+    {
+        QThreadPool pool;
+        Owner()
+        {
+            pool.setMaxThreadCount(kDrawingThreads);
+            if (QCoreApplication* application = QCoreApplication::instance())
+                QObject::connect(application, &QCoreApplication::aboutToQuit, [] { sStopping = true; });
+        }
+        ~Owner()
+        {
+            sStopping = true;
+            pool.waitForDone();
+        }
+    };
+    static Owner owner;
+    return owner.pool;
+}
+
+QByteArray Digest(const QByteArray& pdf)
+{
+    Store& store = TheStore();
+    {
+        const QMutexLocker lock(&store.mutex);
+        for (const auto& [bytes, digest] : std::as_const(store.digests))
+            if (bytes.constData() == pdf.constData() && bytes.size() == pdf.size())
+                return digest;
+    }
+    QByteArray digest = QCryptographicHash::hash(pdf, QCryptographicHash::Sha256);
+    const QMutexLocker lock(&store.mutex);
+    store.digests.prepend({pdf, digest});
+    if (store.digests.size() > kDigestsKept)
+        store.digests.removeLast();
+    return digest;
+}
+
+QByteArray RequestKey(const QByteArray& content, int side)
+{
+    return content + ':' + QByteArray::number(side);
 }
 
 // Beside the program's modules when installed, else the build tree's copy.
@@ -42,19 +138,68 @@ QString DrawingProgram()
     return QStringLiteral(PW_PDF_DRAW_PROGRAM_PATH);
 }
 
-cf_PdfDrawing::Page Failure(const QString& why)
+DrawnPtr Failure(const QString& why)
 {
-    cf_PdfDrawing::Page page;
-    page.failure = why;
-    return page;
+    auto drawn = std::make_shared<Drawn>();
+    drawn->failure = why;
+    return drawn;
 }
 
-cf_PdfDrawing::Page Draw(const QByteArray& pdf)
+DrawnPtr ReadPicture(QDataStream& stream, const QSizeF& size)
 {
-    if (pdf.size() > cf_PdfDrawingFormat::kMaxPdfBytes)
+    QByteArray recorded;
+    stream >> recorded;
+    auto picture = std::make_shared<QPicture>();
+    QBuffer buffer(&recorded);
+    buffer.open(QIODevice::ReadOnly);
+    if (stream.status() != QDataStream::Ok || !picture->load(&buffer))
+        return nullptr;
+    auto drawn = std::make_shared<Drawn>();
+    drawn->size = size;
+    drawn->picture = std::move(picture);
+    return drawn;
+}
+
+// The pixels stay in the program's answer, which the image keeps alive: no copy of a large page.
+DrawnPtr ReadPixels(const QByteArray& answer, QDataStream& stream, const QSizeF& size, int side)
+{
+    QSize pixels;
+    quint32 length = 0;
+    stream >> pixels >> length;
+    if (stream.status() != QDataStream::Ok || pixels.width() < 0 || pixels.height() < 0 ||
+        std::max(pixels.width(), pixels.height()) > side + 1)
+        return nullptr;
+    auto drawn = std::make_shared<Drawn>();
+    drawn->size = size;
+    if (pixels.isEmpty())
+        return length == 0 || length == 0xffffffff ? drawn : nullptr;
+    const qint64 offset = stream.device()->pos();
+    const qint64 bytes = qint64(pixels.width()) * pixels.height() * 4;
+    if (qint64(length) != bytes || answer.size() - offset != bytes)
+        return nullptr;
+    const uchar* first = reinterpret_cast<const uchar*>(answer.constData()) + offset;
+    if (reinterpret_cast<quintptr>(first) % alignof(quint32) != 0) {
+        drawn->pixels = QImage(pixels, format::kPixelFormat);
+        if (!drawn->pixels.isNull())
+            std::memcpy(drawn->pixels.bits(), first, std::size_t(bytes));
+        return drawn->pixels.isNull() ? nullptr : drawn;
+    }
+    auto* kept = new QByteArray(answer);
+    drawn->pixels = QImage(
+        first, pixels.width(), pixels.height(), pixels.width() * 4, format::kPixelFormat,
+        [](void* data) { delete static_cast<QByteArray*>(data); }, kept);
+    return drawn->pixels.isNull() ? nullptr : drawn;
+}
+
+// Runs the drawing program on the calling thread; null when it was stoppable and the program is ending.
+DrawnPtr Draw(const QByteArray& pdf, int side, bool stoppable)
+{
+    if (pdf.size() > format::kMaxPdfBytes)
         return Failure(QStringLiteral("The PDF is larger than a placed PDF may be."));
     QProcess process;
     process.setProgram(DrawingProgram());
+    if (side != kPictureSide)
+        process.setArguments({QString::fromLatin1(format::kPixelsArgument), QString::number(side)});
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.setStandardErrorFile(QProcess::nullDevice());
     process.setChildProcessModifier([] {
@@ -71,78 +216,279 @@ cf_PdfDrawing::Page Draw(const QByteArray& pdf)
             QStringLiteral("The PDF drawing program cannot be started: %1").arg(process.errorString()));
     process.write(pdf);
     process.closeWriteChannel();
-    if (!process.waitForFinished(cf_PdfDrawing::kTimeLimitSeconds * 1000)) {
-        process.kill();
-        process.waitForFinished();
-        return Failure(QStringLiteral("The PDF took longer than %1 seconds to draw.")
-                           .arg(cf_PdfDrawing::kTimeLimitSeconds));
+    const QDeadlineTimer deadline(std::chrono::seconds(cf_PdfDrawing::kTimeLimitSeconds));
+    while (!process.waitForFinished(kStopPollMs)) {
+        const bool stopping = stoppable && sStopping;
+        if (stopping || deadline.hasExpired() || process.state() == QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+            if (stopping)
+                return nullptr;
+            if (deadline.hasExpired())
+                return Failure(QStringLiteral("The PDF took longer than %1 seconds to draw.")
+                                   .arg(cf_PdfDrawing::kTimeLimitSeconds));
+            break;
+        }
     }
     if (process.exitStatus() != QProcess::NormalExit)
         return Failure(QStringLiteral("Drawing the PDF failed (it may be damaged or too large to draw)."));
     if (process.exitCode() != 0)
         return Failure(QStringLiteral("The PDF has no page that can be drawn."));
-    QDataStream stream(process.readAllStandardOutput());
-    stream.setVersion(cf_PdfDrawingFormat::kStreamVersion);
+    const QByteArray answer = process.readAllStandardOutput();
+    QDataStream stream(answer);
+    stream.setVersion(format::kStreamVersion);
     quint32 magic = 0;
     QSizeF size;
-    QByteArray recorded;
-    stream >> magic >> size >> recorded;
-    auto picture = std::make_shared<QPicture>();
-    QBuffer buffer(&recorded);
-    buffer.open(QIODevice::ReadOnly);
-    if (stream.status() != QDataStream::Ok || magic != cf_PdfDrawingFormat::kMagic || !picture->load(&buffer))
-        return Failure(QStringLiteral("The PDF drawing program answered something unreadable."));
-    cf_PdfDrawing::Page page;
-    page.size = size;
-    page.picture = std::move(picture);
-    return page;
+    stream >> magic >> size;
+    DrawnPtr drawn;
+    if (stream.status() == QDataStream::Ok && side == kPictureSide && magic == format::kMagic)
+        drawn = ReadPicture(stream, size);
+    else if (stream.status() == QDataStream::Ok && side != kPictureSide && magic == format::kPixelsMagic)
+        drawn = ReadPixels(answer, stream, size, side);
+    return drawn ? drawn : Failure(QStringLiteral("The PDF drawing program answered something unreadable."));
+}
+
+void Notify()
+{
+    if (QCoreApplication* application = QCoreApplication::instance())
+        QMetaObject::invokeMethod(
+            application, [] { emit cf_PdfDrawing::Notifier().drawingArrived(); }, Qt::QueuedConnection);
+}
+
+// Keeps what a drawing gave (a failure for the content as a whole) and ends its request.
+DrawnPtr Complete(const QByteArray& content, const QByteArray& key, DrawnPtr drawn,
+                  std::promise<DrawnPtr>& promise)
+{
+    Store& store = TheStore();
+    {
+        const QMutexLocker lock(&store.mutex);
+        if (!drawn) {
+            drawn = Failure(QStringLiteral("The program is ending."));
+        } else if (!drawn->failure.isEmpty()) {
+            store.failures.insert(content, drawn->failure);
+        } else {
+            store.pageSizes.insert(content, drawn->size);
+            store.drawings.insert(key, new DrawnPtr(drawn), drawn->Cost());
+        }
+        store.pending.remove(key);
+        store.settled.wakeAll();
+    }
+    promise.set_value(drawn);
+    return drawn;
+}
+
+// The kept drawing for the request, or one drawn now (waiting) or asked for (not waiting: none).
+std::optional<DrawnPtr> Obtain(const QByteArray& pdf, const QByteArray& content, int side, bool wait)
+{
+    Store& store = TheStore();
+    const QByteArray key = RequestKey(content, side);
+    // Set when this call starts the drawing.
+    std::shared_ptr<std::promise<DrawnPtr>> promise;
+    std::shared_future<DrawnPtr> future;
+    {
+        const QMutexLocker lock(&store.mutex);
+        if (const auto failed = store.failures.constFind(content); failed != store.failures.cend())
+            return Failure(*failed);
+        if (const DrawnPtr* kept = store.drawings.object(key))
+            return *kept;
+        if (const auto running = store.pending.constFind(key); running != store.pending.cend()) {
+            if (!wait)
+                return std::nullopt;
+            future = *running;
+        } else {
+            if (!wait && sStopping)
+                return std::nullopt;
+            promise = std::make_shared<std::promise<DrawnPtr>>();
+            future = promise->get_future().share();
+            store.pending.insert(key, future);
+            ++store.drawingsMade;
+        }
+    }
+    if (promise && !wait) {
+        Pool().start([pdf, content, key, side, promise] {
+            Complete(content, key, Draw(pdf, side, true), *promise);
+            Notify();
+        });
+        return std::nullopt;
+    }
+    if (promise)
+        return Complete(content, key, Draw(pdf, side, false), *promise);
+    return future.get();
+}
+
+cf_PdfDrawing::Pixels ToPixels(const Drawn& drawn)
+{
+    cf_PdfDrawing::Pixels pixels;
+    pixels.size = drawn.size;
+    pixels.image = drawn.pixels;
+    pixels.failure = drawn.failure;
+    return pixels;
+}
+
+// Pixels of the side from what is kept: the same side, or made from the nearest larger side (and kept).
+// Without either, the largest smaller pixels kept go to standIn.
+std::optional<cf_PdfDrawing::Pixels> FromKept(const QByteArray& content, int side, DrawnPtr* standIn)
+{
+    Store& store = TheStore();
+    DrawnPtr larger;
+    {
+        const QMutexLocker lock(&store.mutex);
+        if (const auto failed = store.failures.constFind(content); failed != store.failures.cend())
+            return ToPixels(*Failure(*failed));
+        if (const DrawnPtr* kept = store.drawings.object(RequestKey(content, side)))
+            return ToPixels(**kept);
+        const QByteArray prefix = content + ':';
+        int largerSide = 0;
+        int smallerSide = 0;
+        for (const QByteArray& key : store.drawings.keys()) {
+            if (!key.startsWith(prefix))
+                continue;
+            const int keptSide = key.mid(prefix.size()).toInt();
+            if (keptSide > side && (largerSide == 0 || keptSide < largerSide)) {
+                largerSide = keptSide;
+                larger = *store.drawings.object(key);
+            } else if (keptSide != kPictureSide && keptSide < side && keptSide > smallerSide) {
+                smallerSide = keptSide;
+                *standIn = *store.drawings.object(key);
+            }
+        }
+    }
+    if (!larger || larger->pixels.isNull())
+        return std::nullopt;
+    const QImage& source = larger->pixels;
+    const double scale = double(side) / std::max(source.width(), source.height());
+    auto derived = std::make_shared<Drawn>(*larger);
+    derived->pixels = source.scaled(std::max(1, int(std::lround(source.width() * scale))),
+                                    std::max(1, int(std::lround(source.height() * scale))),
+                                    Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QMutexLocker lock(&store.mutex);
+    store.drawings.insert(RequestKey(content, side), new DrawnPtr(derived), derived->Cost());
+    return ToPixels(*derived);
+}
+
+int PixelSide(int side)
+{
+    return std::clamp(side, 1, cf_PdfDrawing::kMaxPixelSide);
 }
 
 } // namespace
 
+cf_PdfDrawing::ScreenDrawing::ScreenDrawing() : mOuter(sScreen)
+{
+    sScreen = this;
+}
+
+cf_PdfDrawing::ScreenDrawing::~ScreenDrawing()
+{
+    sScreen = mOuter;
+    if (mOuter)
+        mOuter->mAwaits = mOuter->mAwaits || mAwaits;
+}
+
 cf_PdfDrawing::Page cf_PdfDrawing::FirstPage(const QByteArray& pdf)
 {
-    const QByteArray key = QCryptographicHash::hash(pdf, QCryptographicHash::Sha256);
-    {
-        const QMutexLocker lock(&sMutex);
-        if (const Page* kept = Cache().object(key))
-            return *kept;
-        ++sDrawingsMade;
-    }
-    Page page = Draw(pdf);
-    const QMutexLocker lock(&sMutex);
-    const qsizetype cost = page.picture ? qsizetype(page.picture->size()) : 1;
-    Cache().insert(key, new Page(page), std::min(cost, kCacheBytes));
+    const DrawnPtr drawn = *Obtain(pdf, Digest(pdf), kPictureSide, true);
+    Page page;
+    page.size = drawn->size;
+    page.picture = drawn->picture;
+    page.failure = drawn->failure;
     return page;
+}
+
+cf_PdfDrawing::Pixels cf_PdfDrawing::FirstPagePixels(const QByteArray& pdf, int side)
+{
+    side = PixelSide(side);
+    const QByteArray content = Digest(pdf);
+    DrawnPtr standIn;
+    if (std::optional<Pixels> kept = FromKept(content, side, &standIn))
+        return *kept;
+    return ToPixels(**Obtain(pdf, content, side, true));
+}
+
+cf_PdfDrawing::Pixels cf_PdfDrawing::FirstPagePixelsSoon(const QByteArray& pdf, int side)
+{
+    side = PixelSide(side);
+    const QByteArray content = Digest(pdf);
+    DrawnPtr standIn;
+    if (std::optional<Pixels> kept = FromKept(content, side, &standIn))
+        return *kept;
+    if (const std::optional<DrawnPtr> drawn = Obtain(pdf, content, side, false))
+        return ToPixels(**drawn);
+    Pixels pixels = standIn ? ToPixels(*standIn) : Pixels();
+    pixels.pending = true;
+    if (sScreen)
+        sScreen->mAwaits = true;
+    return pixels;
+}
+
+QSizeF cf_PdfDrawing::KnownPageSize(const QByteArray& pdf)
+{
+    const QByteArray content = Digest(pdf);
+    Store& store = TheStore();
+    const QMutexLocker lock(&store.mutex);
+    return store.pageSizes.value(content);
 }
 
 QImage cf_PdfDrawing::FirstPageImage(const QByteArray& pdf, int largestSide)
 {
-    const Page page = FirstPage(pdf);
-    const double longer = std::max(page.size.width(), page.size.height());
-    if (!page.ok() || longer <= 0 || largestSide < 1)
+    if (largestSide < 1)
+        return {};
+    const Pixels pixels = FirstPagePixels(pdf, largestSide);
+    const double longer = std::max(pixels.size.width(), pixels.size.height());
+    if (!pixels.ok() || longer <= 0)
         return {};
     const double scale = largestSide / longer;
-    QImage image(std::max(1, int(std::lround(page.size.width() * scale))),
-                 std::max(1, int(std::lround(page.size.height() * scale))),
+    QImage image(std::max(1, int(std::lround(pixels.size.width() * scale))),
+                 std::max(1, int(std::lround(pixels.size.height() * scale))),
                  QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
-                           QPainter::SmoothPixmapTransform);
-    painter.scale(scale, scale);
-    painter.drawPicture(0, 0, *page.picture);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(QPoint(0, 0), image.size()), pixels.image);
     return image;
+}
+
+cf_PdfDrawingNotifier& cf_PdfDrawing::Notifier()
+{
+    static cf_PdfDrawingNotifier notifier;
+    static const bool onMainThread = [] {
+        if (const QCoreApplication* application = QCoreApplication::instance())
+            notifier.moveToThread(application->thread());
+        return true;
+    }();
+    Q_UNUSED(onMainThread);
+    return notifier;
+}
+
+bool cf_PdfDrawing::DrawingForScreen()
+{
+    return sScreen != nullptr;
+}
+
+bool cf_PdfDrawing::WaitForPending(int msecs)
+{
+    Store& store = TheStore();
+    const QDeadlineTimer deadline(msecs);
+    const QMutexLocker lock(&store.mutex);
+    while (!store.pending.isEmpty())
+        if (!store.settled.wait(&store.mutex, deadline))
+            return false;
+    return true;
 }
 
 void cf_PdfDrawing::Clear()
 {
-    const QMutexLocker lock(&sMutex);
-    Cache().clear();
+    Store& store = TheStore();
+    const QMutexLocker lock(&store.mutex);
+    store.drawings.clear();
+    store.failures.clear();
+    store.pageSizes.clear();
+    store.digests.clear();
 }
 
 int cf_PdfDrawing::DrawingsMade()
 {
-    const QMutexLocker lock(&sMutex);
-    return sDrawingsMade;
+    Store& store = TheStore();
+    const QMutexLocker lock(&store.mutex);
+    return store.drawingsMade;
 }

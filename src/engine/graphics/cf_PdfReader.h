@@ -19,7 +19,7 @@ public:
     virtual QSizeF PageSize(int index) const = 0;
     // Draws the page as vectors, one pixel per point at `dpi` 72, y downwards.
     virtual bool RenderToPainter(int index, QPainter* painter, double dpi) const = 0;
-    // The page as pixels, text and lines antialiased; null on failure.
+    // The page as pixels on a transparent background, text and lines antialiased; null on failure.
     virtual QImage RenderToImage(int index, double dpi) const = 0;
 };
 

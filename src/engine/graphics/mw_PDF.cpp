@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include <QColor>
+
 #include "engine/core/CalclibPlacement.h"
 #include "engine/device/GContext.h"
 #include "engine/device/d_Quartz.h"
@@ -19,6 +21,14 @@ constexpr quint32 kFileBufferSize = 4096;
 constexpr int16_t kDrawFailed = 2;
 constexpr int16_t kNothingToDraw = 3;
 constexpr int16_t kEmptyPage = 7;
+// What stands for a page whose drawing has not arrived yet.
+const QColor kPlaceholderFill(236, 236, 236);
+const QColor kPlaceholderOutline(176, 176, 176);
+
+uint16_t Side(double length)
+{
+    return uint16_t(std::clamp(std::trunc(length), 0.0, 65535.0));
+}
 
 int16_t ReportedResult(int16_t result, int line)
 {
@@ -81,7 +91,16 @@ int16_t mw_PDF::Draw(GContext* context, const QByteArray& data, const Placement&
         if (data.isEmpty() || !context) {
             return ReportedResult(kNothingToDraw, __LINE__);
         }
-        // Drawn once per content in a process of its own: a hostile PDF fails there.
+        // Drawn once per content and size in a process of its own: a hostile PDF fails there.
+        const double scale = context->rasterScale();
+        if (scale > 0) {
+            const bool screen = cf_PdfDrawing::DrawingForScreen();
+            const double shown = ShownLongerSide(cf_PdfDrawing::KnownPageSize(data), placement, flip) * scale;
+            const int side = int(std::ceil(std::min(shown, double(std::numeric_limits<int>::max()))));
+            // Beyond the largest pixels, output that waits takes the picture; a screen scales them up.
+            if (screen || side <= cf_PdfDrawing::kMaxPixelSide)
+                return DrawPixels(context, data, placement, flip, side, screen);
+        }
         const cf_PdfDrawing::Page page = cf_PdfDrawing::FirstPage(data);
         if (!page.ok()) {
             CReportError::ReportError(page.failure, __FILE__, __LINE__);
@@ -92,19 +111,82 @@ int16_t mw_PDF::Draw(GContext* context, const QByteArray& data, const Placement&
         if (box.isEmpty()) {
             return ReportedResult(kEmptyPage, __LINE__);
         }
-        const auto side = [](double v) { return uint16_t(std::clamp(std::trunc(v), 0.0, 65535.0)); };
-        const Placement fitted = FitPlacement(placement, side(box.width()), side(box.height()), flip);
-        Rect bounds;
-        Calclib::BoundRightedPlacement(&bounds, fitted);
-        const QRectF frame = Rect2CGRect(bounds);
-        // The reader draws y downwards like the engine, so the box is not flipped.
-        const FrameMapping mapping = MapBoxToFrame(box, frame, placement, 1.0);
         // The reader sets the painter's transformation outright; recorded into a picture, its drawing
         // replays relative to ours and stays vector.
-        context->saveGState();
-        context->concatTransform(mapping.Transform());
+        const GContext::SavedState saved(context);
+        context->concatTransform(PageMapping(box, placement, flip));
         context->drawPicture(*page.picture);
-        context->restoreGState();
         return 0;
     });
+}
+
+QTransform mw_PDF::PageMapping(const QRectF& box, const Placement& placement, uint8_t flip)
+{
+    const Placement fitted = FitPlacement(placement, Side(box.width()), Side(box.height()), flip);
+    Rect bounds;
+    Calclib::BoundRightedPlacement(&bounds, fitted);
+    // The reader draws y downwards like the engine, so the box is not flipped.
+    return MapBoxToFrame(box, Rect2CGRect(bounds), placement, 1.0).Transform();
+}
+
+double mw_PDF::ShownLongerSide(const QSizeF& pageSize, const Placement& placement, uint8_t flip)
+{
+    // Before the page's size is known, the placement's bounds hold the fitted page.
+    const Placement fitted =
+        pageSize.isEmpty() ? placement
+                           : FitPlacement(placement, Side(pageSize.width()), Side(pageSize.height()), flip);
+    Rect bounds;
+    Calclib::BoundRightedPlacement(&bounds, fitted);
+    const QRectF frame = Rect2CGRect(bounds);
+    return std::max(std::abs(frame.width()), std::abs(frame.height()));
+}
+
+int16_t mw_PDF::DrawPixels(GContext* context, const QByteArray& data, const Placement& placement,
+                           uint8_t flip, int side, bool screen)
+{
+    const cf_PdfDrawing::Pixels pixels =
+        screen ? cf_PdfDrawing::FirstPagePixelsSoon(data, side) : cf_PdfDrawing::FirstPagePixels(data, side);
+    if (!pixels.failure.isEmpty()) {
+        CReportError::ReportError(pixels.failure, __FILE__, __LINE__);
+        return kDrawFailed;
+    }
+    if (!pixels.ok() && pixels.pending) {
+        DrawPlaceholder(context, cf_PdfDrawing::KnownPageSize(data), placement, flip);
+        return 0;
+    }
+    const QRectF box(QPointF(0, 0), pixels.size);
+    if (box.isEmpty() || !pixels.ok()) {
+        return ReportedResult(kEmptyPage, __LINE__);
+    }
+    const GContext::SavedState saved(context);
+    context->concatTransform(PageMapping(box, placement, flip));
+    context->drawImage(box, pixels.image);
+    return 0;
+}
+
+void mw_PDF::DrawPlaceholder(GContext* context, const QSizeF& pageSize, const Placement& placement,
+                             uint8_t flip)
+{
+    QRectF box(QPointF(0, 0), pageSize);
+    QTransform mapping;
+    if (box.isEmpty()) {
+        Rect bounds;
+        Calclib::BoundRightedPlacement(&bounds, placement);
+        const QRectF frame = Rect2CGRect(bounds);
+        box = QRectF(QPointF(0, 0), frame.size());
+        mapping = MapBoxToFrame(box, frame, placement, 1.0).Transform();
+    } else {
+        mapping = PageMapping(box, placement, flip);
+    }
+    if (box.isEmpty())
+        return;
+    const GContext::SavedState saved(context);
+    context->concatTransform(mapping);
+    context->setFillColor(kPlaceholderFill);
+    context->fillRect(box);
+    // A hairline of one device pixel.
+    const double scale = context->rasterScale();
+    context->setStrokeColor(kPlaceholderOutline);
+    context->setLineWidth(scale > 0 ? 1.0 / scale : 0.5);
+    context->strokeRect(box);
 }

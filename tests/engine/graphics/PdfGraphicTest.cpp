@@ -4,12 +4,16 @@
 
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPicture>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QTemporaryDir>
 
 #include "GraphicTestSupport.h"
 #include "support/DeviceTestSupport.h"
 #include "engine/device/GPainterContext.h"
 #include "engine/graphics/cf_PdfDrawing.h"
+#include "engine/graphics/cf_PdfDrawingNotifier.h"
 #include "engine/graphics/mw_PDF.h"
 #include "foundation/ErrorLogCapture.h"
 #include "support/TestSupport.h"
@@ -66,6 +70,15 @@ QByteArray HostilePdf()
         pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
     // No cross-reference table: readers rebuild it, as they do for many damaged files.
     return pdf + "trailer\n<< /Size 6 /Root 1 0 R >>\n%%EOF\n";
+}
+
+// Runs the event loop until the PDF drawing notifier has told of `count` arrivals; false after 30 s.
+bool ArrivalsReach(const int& arrivals, int count)
+{
+    const QDeadlineTimer deadline(30000);
+    while (arrivals < count && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return arrivals >= count;
 }
 
 struct Drawing
@@ -176,8 +189,12 @@ TEST(PdfGraphicTest, PagesAreDrawnApartOncePerContent)
     const int before = cf_PdfDrawing::DrawingsMade();
     ErrorLogCapture log;
     const QByteArray hostile = HostilePdf();
-    EXPECT_EQ(DrawPdf(hostile, CentredPlacement(100, 100)).result, 2);
-    EXPECT_EQ(DrawPdf(hostile, CentredPlacement(100, 100)).result, 2);
+    // Recorded as vectors, as print draws, where the hostile image brings the reader down.
+    QPicture recording;
+    QPainter recorder(&recording);
+    GPainterContext context(recorder);
+    EXPECT_EQ(mw_PDF::Draw(&context, hostile, CentredPlacement(100, 100), kCentred), 2);
+    EXPECT_EQ(DrawPdf(hostile, CentredPlacement(100, 100)).result, 2) << "nor drawn as pixels after";
     EXPECT_GE(log.count(), 2u);
 
     const QByteArray ordinary = HandWrittenPdf(200, 100, 0);
@@ -185,5 +202,58 @@ TEST(PdfGraphicTest, PagesAreDrawnApartOncePerContent)
     const Drawing again = DrawPdf(ordinary, CentredPlacement(100, 100));
     EXPECT_EQ(first.result, 0);
     EXPECT_EQ(again.image, first.image);
+    EXPECT_EQ(cf_PdfDrawing::DrawingsMade() - before, 2);
+}
+
+// A screen never waits for the drawing program: until the page arrives it shows a placeholder, and the
+// notifier says when to draw again. Output that waits (print, export) joins the drawing under way.
+TEST(PdfGraphicTest, ScreensDrawAPlaceholderUntilThePageArrives)
+{
+    cf_PdfDrawing::Clear();
+    const QByteArray slow = pwtest::slowPdf();
+    int arrivals = 0;
+    const QMetaObject::Connection counting = QObject::connect(
+        &cf_PdfDrawing::Notifier(), &cf_PdfDrawingNotifier::drawingArrived, [&] { ++arrivals; });
+    const int before = cf_PdfDrawing::DrawingsMade();
+    {
+        const cf_PdfDrawing::ScreenDrawing screen;
+        const Drawing placeholder = DrawPdf(slow, CentredPlacement(100, 100));
+        EXPECT_EQ(placeholder.result, 0);
+        EXPECT_TRUE(screen.awaitsDrawings());
+        const QColor grey = placeholder.image.pixelColor(50, 50);
+        EXPECT_EQ(grey.red(), grey.blue()) << "grey, not the page";
+        EXPECT_GT(grey.red(), 200);
+    }
+    const Drawing waited = DrawPdf(slow, CentredPlacement(100, 100));
+    EXPECT_EQ(waited.result, 0);
+    EXPECT_EQ(waited.image.pixelColor(50, 50), QColor(Qt::red)) << "drawing that waits gets the page";
+    EXPECT_EQ(cf_PdfDrawing::DrawingsMade() - before, 1) << "and joins the drawing under way";
+    EXPECT_TRUE(ArrivalsReach(arrivals, 1));
+    QObject::disconnect(counting);
+    {
+        const cf_PdfDrawing::ScreenDrawing screen;
+        const Drawing shown = DrawPdf(slow, CentredPlacement(100, 100));
+        EXPECT_FALSE(screen.awaitsDrawings());
+        EXPECT_EQ(shown.image, waited.image);
+    }
+}
+
+// A screen zoomed in or out uses the pixels it has: smaller ones are made from larger ones at once, and
+// larger ones stand in scaled up while they are drawn.
+TEST(PdfGraphicTest, ScreensReuseThePixelsTheyHave)
+{
+    cf_PdfDrawing::Clear();
+    const QByteArray pdf = HandWrittenPdf(200, 100, 0);
+    const int before = cf_PdfDrawing::DrawingsMade();
+    EXPECT_TRUE(cf_PdfDrawing::FirstPagePixels(pdf, 400).ok());
+    EXPECT_EQ(cf_PdfDrawing::KnownPageSize(pdf), QSizeF(200, 100));
+    const cf_PdfDrawing::Pixels smaller = cf_PdfDrawing::FirstPagePixelsSoon(pdf, 100);
+    EXPECT_EQ(smaller.image.size(), QSize(100, 50));
+    EXPECT_FALSE(smaller.pending);
+    const cf_PdfDrawing::Pixels larger = cf_PdfDrawing::FirstPagePixelsSoon(pdf, 800);
+    EXPECT_TRUE(larger.pending);
+    EXPECT_EQ(larger.image.size(), QSize(400, 200)) << "the largest kept pixels stand in";
+    EXPECT_TRUE(cf_PdfDrawing::WaitForPending(30000));
+    EXPECT_EQ(cf_PdfDrawing::FirstPagePixelsSoon(pdf, 800).image.size(), QSize(800, 400));
     EXPECT_EQ(cf_PdfDrawing::DrawingsMade() - before, 2);
 }

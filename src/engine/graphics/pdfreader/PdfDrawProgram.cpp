@@ -1,7 +1,13 @@
 // Draws the first page of a PDF for the program, in a process of its own: a hostile PDF can crash or
 // stall only this process, which the program starts with a time and a memory limit. The PDF comes on
-// standard input; standard output gets the page's size and its drawing as a recorded picture.
+// standard input; standard output gets the page's size and its drawing: a recorded picture, or with
+// "--pixels N" the page's pixels, its longer side N pixels, on a transparent background.
+#include <algorithm>
 #include <cstdio>
+#include <optional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QBuffer>
 #include <QByteArray>
@@ -16,41 +22,110 @@
 
 extern "C" const cf_PdfReader* pw_pdf_reader();
 
-int main(int argc, char** argv)
+namespace {
+
+namespace format = cf_PdfDrawingFormat;
+
+constexpr int kPipeBytes = 1 << 20;
+
+// The longer side asked for with "--pixels"; none for a recorded picture, 0 for an unreadable request.
+std::optional<int> PixelSide(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Fonts for the page's text need the application object.
-    QGuiApplication application(argc, argv);
+    if (argc < 3 || qstrcmp(argv[1], format::kPixelsArgument) != 0)
+        return std::nullopt;
+    bool ok = false;
+    const int side = QByteArray(argv[2]).toInt(&ok);
+    return ok && side >= 1 && side <= format::kMaxPixelSide ? side : 0;
+}
 
+// Standard input and output are pipes: unbuffered, large blocks at a time.
+QByteArray ReadInput()
+{
     QFile input;
-    if (!input.open(stdin, QIODevice::ReadOnly))
-        return cf_PdfDrawingFormat::kExitNoInput;
-    const QByteArray pdf = input.read(cf_PdfDrawingFormat::kMaxPdfBytes + 1);
-    if (pdf.isEmpty() || pdf.size() > cf_PdfDrawingFormat::kMaxPdfBytes)
-        return cf_PdfDrawingFormat::kExitNoInput;
+    if (!input.open(STDIN_FILENO, QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return {};
+    constexpr qint64 kBlock = 1 << 20;
+    QByteArray pdf;
+    while (pdf.size() <= format::kMaxPdfBytes) {
+        const QByteArray block = input.read(kBlock);
+        if (block.isEmpty())
+            break;
+        pdf += block;
+    }
+    return pdf.size() > format::kMaxPdfBytes ? QByteArray() : pdf;
+}
 
-    const std::unique_ptr<cf_PdfDocument> document = pw_pdf_reader()->Open(pdf);
-    if (!document || document->PageCount() < 1)
-        return cf_PdfDrawingFormat::kExitNoPage;
-    const QSizeF size = document->PageSize(0);
+int Write(quint32 magic, const QSizeF& size, const QByteArray& drawing, const QSize& pixels = {})
+{
+    // A larger pipe lets the drawing go in a few writes instead of one per 64 KiB the reader takes.
+    ::fcntl(STDOUT_FILENO, F_SETPIPE_SZ, kPipeBytes);
+    QFile output;
+    if (!output.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return format::kExitNoOutput;
+    QDataStream stream(&output);
+    stream.setVersion(format::kStreamVersion);
+    stream << magic << size;
+    if (magic == format::kPixelsMagic)
+        stream << pixels;
+    stream << drawing;
+    output.flush();
+    return stream.status() == QDataStream::Ok ? 0 : format::kExitNoOutput;
+}
+
+int DrawPicture(const cf_PdfDocument& document, const QSizeF& size)
+{
     QPicture picture;
     QPainter recorder(&picture);
-    const bool drawn = document->RenderToPainter(0, &recorder, cf_PdfDrawingFormat::kPointsPerInch);
+    const bool drawn = document.RenderToPainter(0, &recorder, format::kPointsPerInch);
     recorder.end();
-    if (!drawn)
-        return cf_PdfDrawingFormat::kExitNoPage;
-
     QBuffer recorded;
     recorded.open(QIODevice::WriteOnly);
-    if (!picture.save(&recorded))
-        return cf_PdfDrawingFormat::kExitNoPage;
-    QFile output;
-    if (!output.open(stdout, QIODevice::WriteOnly))
-        return cf_PdfDrawingFormat::kExitNoOutput;
-    QDataStream stream(&output);
-    stream.setVersion(cf_PdfDrawingFormat::kStreamVersion);
-    stream << cf_PdfDrawingFormat::kMagic << size << recorded.data();
-    output.flush();
-    return stream.status() == QDataStream::Ok ? 0 : cf_PdfDrawingFormat::kExitNoOutput;
+    if (!drawn || !picture.save(&recorded))
+        return format::kExitNoPage;
+    return Write(format::kMagic, size, recorded.data());
+}
+
+// Splash, as the command-line rasterisers draw: no painter, no fonts of the window system.
+int DrawPixels(const cf_PdfDocument& document, const QSizeF& size, int side)
+{
+    // A page without a visible box has nothing to draw.
+    if (size.isEmpty())
+        return Write(format::kPixelsMagic, size, QByteArray(), QSize());
+    const double longer = std::max(size.width(), size.height());
+    QImage pixels = document.RenderToImage(0, format::kPointsPerInch * side / longer);
+    if (pixels.isNull() || pixels.width() > format::kMaxPixelSide || pixels.height() > format::kMaxPixelSide)
+        return format::kExitNoPage;
+    // In place: fresh memory is costly to touch.
+    pixels.convertTo(format::kPixelFormat);
+    if (pixels.bytesPerLine() != pixels.width() * 4)
+        return format::kExitNoPage;
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(pixels.constBits()), pixels.sizeInBytes());
+    return Write(format::kPixelsMagic, size, bytes, pixels.size());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::optional<int> side = PixelSide(argc, argv);
+    if (side == 0)
+        return format::kExitNoInput;
+    // A recorded picture keeps the page's text as fonts, which need the application object; pixels
+    // do not, and starting without it saves most of the program's start.
+    std::optional<QGuiApplication> application;
+    if (!side) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        application.emplace(argc, argv);
+    }
+
+    const QByteArray pdf = ReadInput();
+    if (pdf.isEmpty())
+        return format::kExitNoInput;
+    const std::unique_ptr<cf_PdfDocument> document = pw_pdf_reader()->Open(pdf);
+    if (!document || document->PageCount() < 1)
+        return format::kExitNoPage;
+    const QSizeF size = document->PageSize(0);
+    return side ? DrawPixels(*document, size, *side) : DrawPicture(*document, size);
 }

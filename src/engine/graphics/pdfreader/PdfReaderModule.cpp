@@ -40,6 +40,7 @@ public:
         mDocument->setRenderBackend(Poppler::Document::SplashBackend);
         mDocument->setRenderHint(Poppler::Document::Antialiasing);
         mDocument->setRenderHint(Poppler::Document::TextAntialiasing);
+        mDocument->setRenderHint(Poppler::Document::IgnorePaperColor);
         return page->renderToImage(dpi, dpi);
     }
 
