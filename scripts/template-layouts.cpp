@@ -76,7 +76,8 @@ const Recipe kCompactRecipes[kRecipeCount] = {
     {Ground::Pattern, {0.12, 0.22, 0.88, 0.44}, {0.0, 0.0, 1.0, 1.0}, {0.12, 0.44, 0.88, 0.78}},
 };
 
-// An area too shallow to stack a recipe's parts: less than two and a third inches deep.
+// An area too shallow to stack a recipe's parts: less than two and a third inches deep (or much wider
+// than deep).
 constexpr int kCompactDepth = 600;
 
 // One piece of a motif: along the region's long side, across it, its size as a fraction of the short
@@ -369,10 +370,11 @@ void ground(Canvas& canvas, const Recipe& recipe, const Theme& theme)
 void compose(SPanel& panel, const Box& area, int recipeIndex, int motif, const Theme& theme,
              const Content& content, bool flipped)
 {
-    const bool compact = area.width > area.height && area.height < kCompactDepth;
+    const bool compact =
+        area.width > area.height && (area.height < kCompactDepth || area.width > area.height * 8 / 5);
     const Recipe* const recipes = compact ? kCompactRecipes : kRecipes;
     const Recipe& recipe = recipes[recipeIndex % kRecipeCount];
-    Canvas canvas(panel, area, !compact, flipped);
+    Canvas canvas(panel, area, false, flipped);
     ground(canvas, recipe, theme);
 
     const Box art = canvas.box(recipe.art);
