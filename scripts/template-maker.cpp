@@ -1,5 +1,5 @@
-// Makes the templates that ship with the program: blank projects of each kind and a few designed
-// ones, written as native documents with their thumbnails and search text into a bundle's
+// Makes the templates that ship with the program: blank projects of each kind and the designed ones
+// of template-catalogue, written as native documents with their thumbnails and search text into a bundle's
 // SharedSupport/Templates. scripts/gen-templates.py runs it, then builds the search indexes.
 //
 //     template-maker <bundle folder>
@@ -11,7 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QSaveFile>
 
 #include "engine/device/SCDraw.h"
@@ -26,21 +26,15 @@
 #include "persistence/xml_Document.h"
 #include "platform/PropertyList.h"
 #include "template-calendars.h"
+#include "template-catalogue.h"
+#include "template-layouts.h"
 #include "template-sites.h"
+#include "template-themes.h"
 
 namespace {
 
 using templatecalendars::Layout;
 using templatesites::rgb;
-
-struct Palette
-{
-    RGBColor background;
-    RGBColor backgroundEnd;
-    RGBColor accent;
-    RGBColor accentEnd;
-    QColor ink;
-};
 
 // The folds of a folded card (its card type); the tall ones have portrait faces.
 enum Fold
@@ -60,24 +54,11 @@ struct CalendarPage
     const char* style;
 };
 
-// One designed template: where it goes, its kind, its look and its words.
-struct Design
-{
-    const char* path;
-    const char* modelType;
-    Palette palette;
-    const char* headline;
-    const char* searchText;
-    int accents;
-    Fold fold = kNoFold;
-    std::optional<CalendarPage> calendar = std::nullopt;
-};
-
 struct Blank
 {
     const char* path;
     const char* modelType;
-    Fold fold = kNoFold;
+    int fold = kNoFold;
     std::optional<CalendarPage> calendar = std::nullopt;
 };
 
@@ -118,89 +99,10 @@ const Blank kBlanks[] = {
     {"Crafts/Craft", "MWCR"},
 };
 
-const Palette kSunrise{rgb(255, 236, 210), rgb(255, 190, 150), rgb(230, 80, 60), rgb(250, 170, 40),
-                       QColor(110, 30, 20)};
-const Palette kMeadow{rgb(232, 245, 225), rgb(180, 220, 170), rgb(60, 140, 80), rgb(160, 200, 90),
-                      QColor(20, 70, 35)};
-const Palette kOcean{rgb(220, 238, 250), rgb(140, 190, 230), rgb(30, 90, 160), rgb(80, 180, 200),
-                     QColor(15, 45, 90)};
-const Palette kWinter{rgb(240, 244, 252), rgb(200, 212, 235), rgb(90, 110, 170), rgb(200, 60, 70),
-                      QColor(40, 50, 100)};
-const Palette kPlum{rgb(245, 230, 245), rgb(215, 180, 220), rgb(130, 60, 140), rgb(240, 120, 170),
-                    QColor(70, 20, 75)};
-
-const Design kDesigns[] = {
-    {"Greeting Cards/Birthday/Balloon Birthday", "MWGC", kSunrise, "Happy Birthday!",
-     "birthday balloons party celebration card colourful", 5, kTallSide},
-    {"Greeting Cards/Birthday/Confetti Birthday", "MWGC", kPlum, "Let's Celebrate",
-     "birthday confetti celebrate party card", 9, kTallSide},
-    {"Greeting Cards/Holiday/Winter Greetings", "MWGC", kWinter, "Warm Winter Wishes",
-     "holiday winter snow season greetings card christmas new year", 6, kTallSide},
-    {"Greeting Cards/Thank You/Garden Thanks", "MWGC", kMeadow, "Thank You",
-     "thank you thanks garden flowers gratitude card", 4, kTallSide},
-    {"Greeting Cards/Invitations/Garden Party", "MWIN", kMeadow, "You're Invited",
-     "invitation garden party summer invite", 4, kTallSide},
-    {"Postcards/Seaside Postcard", "MWPC", kOcean, "Greetings from the Sea",
-     "postcard seaside beach holiday travel ocean", 3},
-    {"Postcards/Moving Announcement", "MWPC", kSunrise, "We've Moved!",
-     "postcard moving new address announcement", 2},
-    {"Labels/Jar Labels", "MWLB", kMeadow, "Homemade", "label jar kitchen homemade jam preserves", 2},
-    {"Labels/Return Address", "MWLB", kOcean, "From the Desk of", "label return address mailing", 1},
-    {"Envelopes/Elegant Envelope", "MWEN", kPlum, "With Love", "envelope elegant wedding mail", 2},
-    {"Calendars/Family Calendar", "MWCL", kOcean, "Our Family Year", "calendar family year planner dates", 3,
-     kNoFold, CalendarPage{Layout::Monthly, "classic"}},
-    {"Signs/Yard Sale", "MWSN", kSunrise, "YARD SALE Saturday", "sign yard sale garage poster", 3},
-    {"Signs/Welcome Sign", "MWSN", kMeadow, "Welcome", "sign welcome door poster greeting", 5},
-};
-
 int fail(const QString& message)
 {
     std::fprintf(stderr, "template-maker: %s\n", qPrintable(message));
     return 1;
-}
-
-using templatesites::fill;
-using templatesites::text;
-
-// A calendar's page: a band in the palette with the headline over the month's cells.
-void decorateCalendar(SPanel& panel, const Design& design, dm_MWModelCalendar& calendar)
-{
-    const int width = panel.GetPanelStruct().layoutWidth;
-    const int height = panel.GetPanelStruct().layoutHeight;
-    constexpr int kBand = 400;
-    auto& sites = panel.GetSiteList();
-    sites.push_back(fill(0, 0, width, height, kFillStyleLinearGradient, design.palette.background,
-                         design.palette.background, 90));
-    sites.push_back(fill(0, -height / 2 + kBand / 2, width, kBand, kFillStyleLinearGradient,
-                         design.palette.accent, design.palette.accentEnd, 0));
-    sites.push_back(text(QString::fromUtf8(design.headline), 0, -height / 2 + kBand / 2, width * 9 / 10,
-                         kBand / 2, Qt::white, 28));
-    templatecalendars::layOut(calendar, panel, design.calendar->layout, QLatin1String(design.calendar->style),
-                              kBand + 48, {design.palette.backgroundEnd, rgb(255, 255, 255)});
-}
-
-// A panel with a gradient ground, a few accent shapes and, on the first panel, the headline.
-void decorate(SPanel& panel, const Design& design, int index)
-{
-    const SPanel::PanelStruct& record = panel.GetPanelStruct();
-    const int width = record.layoutWidth;
-    const int height = record.layoutHeight;
-    auto& sites = panel.GetSiteList();
-    sites.push_back(fill(0, 0, width, height, kFillStyleLinearGradient, design.palette.background,
-                         design.palette.backgroundEnd, int16_t(90 + 30 * index)));
-    if (index > 0 && index < 3)
-        return; // inside panels stay light for writing
-    const int count = index == 0 ? design.accents : 2;
-    for (int n = 0; n < count; ++n) {
-        const int side = std::min(width, height) / (4 + n % 3);
-        const int x = -width / 2 + side / 2 + ((n * 37 + 11) % 90) * (width - side) / 90;
-        const int y = -height / 2 + side / 2 + ((n * 53 + 29) % 35) * (height - side) / 100;
-        sites.push_back(fill(x, y, side, side, kFillStyleRadialGradient, design.palette.accent,
-                             design.palette.accentEnd, int16_t(45 * n)));
-    }
-    if (index == 0)
-        sites.push_back(text(QString::fromUtf8(design.headline), 0, height / 5, width * 9 / 10, height / 2,
-                             design.palette.ink, std::max(10.0, std::min(width, height) / 256.0 * 7)));
 }
 
 std::unique_ptr<dm_MWModel> makeModel(const char* modelType)
@@ -219,7 +121,9 @@ bool save(dm_MWModel& model, const QString& path)
         ds_FileRegistry::Instance().CreateXMLDocumentRootForModel(model);
     if (!document)
         return false;
-    SXMLResourceDocFormatter(document.get()).Format(model, SXMLResourceDocFormatter::kEverything);
+    // Thumbnails, and clip art linked from the library rather than embedded.
+    SXMLResourceDocFormatter(document.get())
+        .Format(model, SXMLResourceDocFormatter::kThumbnails | SXMLResourceDocFormatter::kGraphicDataSection);
     model.Format(document.get(), "project", 0);
     QDir().mkpath(QFileInfo(path).path());
     QSaveFile file(path);
@@ -236,16 +140,22 @@ QVariantMap readSheets(const QString& bundle)
     return list ? list->toMap() : QVariantMap();
 }
 
-// A label-sheet project's first panel as one label of its type's first sheet. False when the type has
-// label sheets and its first cannot be read.
-bool applyDefaultSheet(dm_MWModel& model, const QVariantMap& sheets)
+// A label-sheet project's first panel as one label of a sheet of its type: the first whose name begins
+// with `sheetName`, or the type's first. False when the type has label sheets and none fits.
+bool applySheet(dm_MWModel& model, const QVariantMap& sheets, const char* sheetName)
 {
     const QString type = cf_String::CreateCFStringFromOSType(model.GetModelType());
     const QVariantList presets = sheets.value(type).toList();
     HORef<SPanel> panel = model.GetPanel(0);
     if (presets.isEmpty() || !panel)
-        return true;
-    const QVariantMap sheet = presets.first().toMap();
+        return !sheetName;
+    const auto chosen = std::find_if(presets.begin(), presets.end(), [sheetName](const QVariant& preset) {
+        return !sheetName ||
+               preset.toMap().value(QStringLiteral("name")).toString().startsWith(QLatin1String(sheetName));
+    });
+    if (chosen == presets.end())
+        return false;
+    const QVariantMap sheet = chosen->toMap();
     const auto number = [&sheet](const char* key) {
         return uint16_t(sheet.value(QLatin1String(key)).toUInt());
     };
@@ -271,7 +181,7 @@ bool applyDefaultSheet(dm_MWModel& model, const QVariantMap& sheets)
 }
 
 // A folded card's fold, its faces turned to landscape for the wide folds.
-void applyFold(dm_MWModel& model, Fold fold)
+void applyFold(dm_MWModel& model, int fold)
 {
     auto* card = dynamic_cast<dm_MWModelGreeting*>(&model);
     HORef<SPanel> panel = model.GetPanel(0);
@@ -286,9 +196,8 @@ void applyFold(dm_MWModel& model, Fold fold)
     }
 }
 
-// Every panel of the model built blank from the first, then decorated; a calendar's page gets its
-// cells and shows this month.
-bool buildPanels(dm_MWModel& model, const Design* design, const std::optional<CalendarPage>& calendarPage)
+// Every panel of a blank built from the first; a calendar's page gets its cells in the style.
+bool buildBlank(dm_MWModel& model, const std::optional<CalendarPage>& calendarPage)
 {
     const uint32_t panels = std::max<uint32_t>(1, model.GetDefaultPanelCount());
     model.SetPanelCount(panels);
@@ -297,19 +206,71 @@ bool buildPanels(dm_MWModel& model, const Design* design, const std::optional<Ca
         HORef<SPanel> panel = model.BuildBlankPanel();
         if (!panel)
             return false;
-        if (design && design->calendar && calendar)
-            decorateCalendar(*panel, *design, *calendar);
-        else if (design)
-            decorate(*panel, *design, int(p));
-        else if (calendarPage && calendar &&
-                 !templatecalendars::layOut(*calendar, *panel, calendarPage->layout,
-                                            QLatin1String(calendarPage->style), 128,
-                                            {rgb(178, 178, 184), rgb(255, 255, 255)}))
+        if (calendarPage && calendar &&
+            !templatecalendars::layOut(*calendar, *panel, calendarPage->layout,
+                                       QLatin1String(calendarPage->style), 128,
+                                       {rgb(178, 178, 184), rgb(255, 255, 255)}))
             return false;
         model.SetPanel(panel, p);
     }
-    if (calendar && calendarPage)
-        calendar->ChangeCalendarDate(QDateTime(QDate::currentDate(), QTime(12, 0)), true);
+    return true;
+}
+
+// The heading's share of a calendar page: a photo heading takes more.
+double headingShare(const templatecatalogue::Design& design)
+{
+    if (design.content.photos)
+        return 0.4;
+    return *design.calendar == Layout::Monthly ? 0.28 : *design.calendar == Layout::Weekly ? 0.22 : 0.15;
+}
+
+// Every panel of a designed template, each face of a folded card, a calendar's heading over its cells.
+bool buildDesign(dm_MWModel& model, const templatecatalogue::Design& design,
+                 const templatethemes::Theme& theme)
+{
+    using templatecatalogue::Kind;
+    const uint32_t panels = std::max<uint32_t>(1, model.GetDefaultPanelCount());
+    model.SetPanelCount(panels);
+    auto* calendar = dynamic_cast<dm_MWModelCalendar*>(&model);
+    for (uint32_t p = 0; p < panels; ++p) {
+        HORef<SPanel> panel = model.BuildBlankPanel();
+        if (!panel)
+            return false;
+        const int width = panel->GetPanelStruct().layoutWidth;
+        const int height = panel->GetPanelStruct().layoutHeight;
+        const templatesites::Box whole{0, 0, width, height};
+        switch (design.kind) {
+        case Kind::Page:
+            templatelayouts::compose(*panel, whole, design.recipe, design.motif, theme, design.content,
+                                     design.flipped);
+            break;
+        case Kind::FoldedCard:
+            if (p == 0)
+                templatelayouts::compose(*panel, whole, design.recipe, design.motif, theme, design.content,
+                                         design.flipped);
+            else
+                templatelayouts::composeInside(*panel, int(p), design.motif + int(p), theme,
+                                               design.inside[std::min<uint32_t>(p, 3) - 1]);
+            break;
+        case Kind::Envelope:
+            templatelayouts::composeEnvelope(*panel, design.recipe, design.motif, theme, design.content,
+                                             design.addressee);
+            break;
+        case Kind::Calendar: {
+            if (!calendar || !design.calendar)
+                return false;
+            const int heading = int(height * headingShare(design));
+            templatelayouts::compose(*panel, {0, -height / 2 + heading / 2, width, heading}, design.recipe,
+                                     design.motif, theme, design.content, design.flipped);
+            if (!templatecalendars::layOut(*calendar, *panel, *design.calendar,
+                                           QLatin1String(design.calendarStyle), heading + 48,
+                                           {rgb(theme.ground), rgb(theme.paper)}))
+                return false;
+            break;
+        }
+        }
+        model.SetPanel(panel, p);
+    }
     return true;
 }
 
@@ -318,8 +279,8 @@ bool buildPanels(dm_MWModel& model, const Design* design, const std::optional<Ca
 int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    const QStringList arguments = QGuiApplication::arguments();
+    QApplication app(argc, argv);
+    const QStringList arguments = QApplication::arguments();
     if (arguments.size() != 2)
         return fail(QStringLiteral("usage: template-maker <bundle folder>"));
     const QString templates = QDir(arguments.at(1)).filePath(QStringLiteral("SharedSupport/Templates"));
@@ -328,31 +289,42 @@ int main(int argc, char* argv[])
         return fail(QStringLiteral("no label sheets in %1").arg(arguments.at(1)));
     QDir(templates).removeRecursively();
 
-    const auto make = [&sheets](const char* modelType, Fold fold) {
+    const auto make = [&sheets](const char* modelType, int fold, const char* sheet) {
         std::unique_ptr<dm_MWModel> model = makeModel(modelType);
-        if (model && !applyDefaultSheet(*model, sheets))
+        if (model && !applySheet(*model, sheets, sheet))
             model.reset();
         if (model)
             applyFold(*model, fold);
         return model;
     };
+    const auto showToday = [](dm_MWModel& model) {
+        if (auto* calendar = dynamic_cast<dm_MWModelCalendar*>(&model))
+            calendar->ChangeCalendarDate(QDateTime(QDate::currentDate(), QTime(12, 0)), true);
+    };
     int written = 0;
     for (const Blank& blank : kBlanks) {
-        auto model = make(blank.modelType, blank.fold);
+        auto model = make(blank.modelType, blank.fold, nullptr);
         const QString path =
             templates + QStringLiteral("/Blanks/") + QString::fromUtf8(blank.path) + QStringLiteral(".plwx");
-        if (!model || !buildPanels(*model, nullptr, blank.calendar) || !save(*model, path))
+        if (!model || !buildBlank(*model, blank.calendar))
+            return fail(QStringLiteral("could not build %1").arg(path));
+        if (blank.calendar)
+            showToday(*model);
+        if (!save(*model, path))
             return fail(QStringLiteral("could not write %1").arg(path));
         ++written;
     }
-    for (const Design& design : kDesigns) {
-        auto model = make(design.modelType, design.fold);
-        const QString path = templates + QStringLiteral("/Predesigned/") + QString::fromUtf8(design.path) +
-                             QStringLiteral(".plwx");
-        if (!model || !buildPanels(*model, &design, design.calendar))
+    for (const templatecatalogue::Design& design : templatecatalogue::designs()) {
+        const QString path =
+            templates + QStringLiteral("/Predesigned/") + design.path + QStringLiteral(".plwx");
+        const templatethemes::Theme* theme = templatethemes::find(design.theme);
+        if (!theme)
+            return fail(QStringLiteral("no theme %1 for %2").arg(QLatin1String(design.theme), path));
+        auto model = make(design.modelType, design.fold, design.sheet);
+        if (!model || !buildDesign(*model, design, *theme))
             return fail(QStringLiteral("could not build %1").arg(path));
-        model->SetExProperty(QString::fromLatin1(dm_MWModel::kSearchTextKey),
-                             QString::fromUtf8(design.searchText));
+        showToday(*model);
+        model->SetExProperty(QString::fromLatin1(dm_MWModel::kSearchTextKey), design.searchText);
         if (!save(*model, path))
             return fail(QStringLiteral("could not write %1").arg(path));
         ++written;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QRegularExpression>
 
 #include "CollectionTestSupport.h"
 #include "TemplateFixtures.h"
@@ -193,7 +194,9 @@ TEST_F(TemplateRegistryTest, MissingFoldersGiveNoTree)
 
 TEST(ShippedTemplatesTest, BundleTreesListSearchAndShowThroughTheirIndexes)
 {
-    const QStringList order{"Greeting Cards", "Postcards", "Labels", "Envelopes", "Calendars", "Signs"};
+    const QStringList order{"Greeting Cards", "Invitations",    "Postcards",  "Photo Cards",
+                            "Labels",         "Business Cards", "Envelopes",  "Calendars",
+                            "Signs",          "Certificates",   "Scrapbooks", "Shirt Transfers"};
     const auto blanks = col_TemplateRegistry::sharedBlanksCollection();
     ASSERT_TRUE(blanks);
     // A blank of every project type.
@@ -214,10 +217,44 @@ TEST(ShippedTemplatesTest, BundleTreesListSearchAndShowThroughTheirIndexes)
     ASSERT_TRUE(predesigned->hasProperty(key(col_Property::kCEPIndexDatabase)));
     EXPECT_EQ(names(predesigned->subcollections()), order);
     const auto cards = predesigned->subcollections().at(0);
-    EXPECT_EQ(cards->items().size(), 5);
-    EXPECT_EQ(names(cards->itemsMatching(QStringLiteral("birthday party"))),
-              (QStringList{"Balloon Birthday", "Confetti Birthday"}));
-    EXPECT_EQ(names(predesigned->subcollections().at(5)->itemsMatching(QStringLiteral("poster"))),
-              (QStringList{"Welcome Sign", "Yard Sale"}));
+    EXPECT_EQ(cards->items().size(), 48);
     EXPECT_FALSE(cards->items().at(0)->imageRepresentation().isNull());
+
+    // What a person types in the chooser's search field, as the chooser searches: every category of the
+    // tree, each template found where it lies.
+    const QDir root(col_TemplateRegistry::sharedRegistry()->pathForContentItem(
+        QStringLiteral("Templates/Predesigned"), nullptr));
+    const auto search = [&predesigned, &root](const QString& text) {
+        QStringList found;
+        for (const auto& category : predesigned->subcollections())
+            for (const auto& item : category->itemsMatching(text))
+                found << root.relativeFilePath(
+                    item->propertyForKey(key(col_Property::kCEPNUrl)).toUrl().toLocalFile());
+        return found;
+    };
+    const auto within = [](const QStringList& found, const QString& folder) {
+        return found.filter(
+            QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(folder) + u'/'));
+    };
+    const QStringList birthday = search(QStringLiteral("birthday"));
+    EXPECT_EQ(within(birthday, QStringLiteral("Greeting Cards/Birthday")).size(), 8)
+        << birthday.join(u',').toStdString();
+    EXPECT_GE(birthday.size(), 14);
+    for (const QString& path : birthday)
+        EXPECT_FALSE(path.contains(QLatin1String("Sympathy")) || path.contains(QLatin1String("Wedding")))
+            << path.toStdString();
+    const QStringList wedding = search(QStringLiteral("wedding"));
+    EXPECT_EQ(within(wedding, QStringLiteral("Greeting Cards/Wedding")).size(), 8)
+        << wedding.join(u',').toStdString();
+    EXPECT_FALSE(within(wedding, QStringLiteral("Invitations")).isEmpty());
+    for (const QString& path : wedding)
+        EXPECT_FALSE(path.contains(QLatin1String("Birthday")) || path.contains(QLatin1String("Sympathy")))
+            << path.toStdString();
+    const QStringList labels = search(QStringLiteral("label"));
+    EXPECT_EQ(within(labels, QStringLiteral("Labels")).size(), 32);
+    EXPECT_EQ(labels.size(), 32) << labels.join(u',').toStdString();
+    EXPECT_EQ(within(search(QStringLiteral("christmas")), QStringLiteral("Greeting Cards/Holiday")).size(),
+              5);
+    EXPECT_EQ(within(search(QStringLiteral("thank you")), QStringLiteral("Greeting Cards/Thank You")).size(),
+              8);
 }

@@ -2,18 +2,24 @@
 
 #include <poppler-qt6.h>
 
+#include <map>
 #include <set>
 
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
+#include "designer/tm_DocumentReportJob.h"
+#include "designer/tm_ToolSink.h"
 #include "document/mw_Document.h"
 #include "document/mw_Panel.h"
 #include "model/SPanel.h"
 #include "model/SSiteBodyText.h"
+#include "model/SSitePhotoFrame.h"
 #include "model/dm_MWModelCalendar.h"
 #include "model/dm_MWModelRegistry.h"
 #include "model/ds_DocumentTypes.h"
+#include "persistence/SXMLThumbnailParser.h"
 #include "platform/Bundle.h"
 #include "printing/mw_LabelPrintView.h"
 #include "printing/mw_PrintCoordinator.h"
@@ -124,14 +130,16 @@ TEST(BundledTemplates, EveryTemplateHasSomethingToPrint)
             const SPanel::PanelStruct& record = document->panels()[0]->panelRef()->GetPanelStruct();
             EXPECT_GT(record.labelSpec.numberAcross * record.labelSpec.numberDown, 1) << name.toStdString();
             EXPECT_GT(std::strlen(record.labelSpec.formatName), 0u) << name.toStdString();
-            const QVariantMap sheet = document->documentSettings()
-                                          .value(QLatin1String(mw_Document::kPresetSettingsKey))
-                                          .toList()
-                                          .value(0)
-                                          .toMap();
-            EXPECT_EQ(QString::fromLatin1(record.labelSpec.formatName), sheet.value(QStringLiteral("name")));
-            EXPECT_EQ(record.layoutWidth, sheet.value(QStringLiteral("width")).toInt()) << name.toStdString();
-            EXPECT_EQ(record.layoutHeight, sheet.value(QStringLiteral("height")).toInt())
+            const QVariantList sheets =
+                document->documentSettings().value(QLatin1String(mw_Document::kPresetSettingsKey)).toList();
+            const auto sheet = std::find_if(sheets.begin(), sheets.end(), [&record](const QVariant& preset) {
+                return preset.toMap().value(QStringLiteral("name")).toString() ==
+                       QString::fromLatin1(record.labelSpec.formatName);
+            });
+            ASSERT_NE(sheet, sheets.end()) << name.toStdString() << ": " << record.labelSpec.formatName;
+            EXPECT_EQ(record.layoutWidth, sheet->toMap().value(QStringLiteral("width")).toInt())
+                << name.toStdString();
+            EXPECT_EQ(record.layoutHeight, sheet->toMap().value(QStringLiteral("height")).toInt())
                 << name.toStdString();
             EXPECT_FALSE(labels->labelLayout()->numberAcross() == 0);
         }
@@ -194,7 +202,8 @@ TEST(BundledTemplates, CalendarsShowTheChosenMonth)
                   std::vector<QString>{QStringLiteral("2028")})
             << what;
     }
-    EXPECT_EQ(calendars, 10) << "nine blanks of three layouts and three styles, and the family calendar";
+    EXPECT_EQ(calendars, 33)
+        << "nine blanks of three layouts and three styles, and eight designs of each layout";
 }
 
 // The printed month: its name and the day numbers row by row, each in its cell of the grid.
@@ -241,7 +250,7 @@ TEST(BundledTemplates, PrintedMonthHoldsItsDaysInOrder)
 TEST(BundledTemplates, LabelDesignKeepsItsTitleOnAnotherSheet)
 {
     const std::unique_ptr<mw_Document> document =
-        openTemplate(QStringLiteral("Predesigned/Labels/Return Address"));
+        openTemplate(QStringLiteral("Predesigned/Labels/Return Address/Return Address"));
     const QVariantMap settings = document->documentSettings();
     const QVariantList sheets = settings.value(QLatin1String(mw_Document::kPresetSettingsKey)).toList();
     ASSERT_GE(sheets.size(), 2);
@@ -262,6 +271,142 @@ TEST(BundledTemplates, LabelDesignKeepsItsTitleOnAnotherSheet)
         EXPECT_FALSE(text->ComputeOverflowCondition())
             << sheet.toMap().value("name").toString().toStdString();
     }
+}
+
+// The arrangement of a panel: each site's kind and where it lies, in 24ths of the panel.
+QString arrangementOf(const SPanel& panel)
+{
+    const SPanel::PanelStruct& record = panel.GetPanelStruct();
+    const auto twelfths = [](int value, int whole) { return QString::number(qRound(24.0 * value / whole)); };
+    QStringList sites;
+    for (const HORef<SSite>& site : const_cast<SPanel&>(panel).GetSiteList()) {
+        const Placement& placement = site->GetSiteStruct().placement;
+        sites << QStringLiteral("%1:%2,%3,%4,%5")
+                     .arg(site->Kind())
+                     .arg(twelfths(placement.pivot.x, record.layoutWidth),
+                          twelfths(placement.pivot.y, record.layoutHeight),
+                          twelfths(placement.length, record.layoutWidth),
+                          twelfths(placement.breadth, record.layoutHeight));
+    }
+    return QStringLiteral("%1x%2 ").arg(record.layoutWidth).arg(record.layoutHeight) + sites.join(u' ');
+}
+
+class QuietSink : public tm_ToolSink
+{
+public:
+    void appendToConsole(const QString&) override {}
+};
+
+// The ready-made designs as a person choosing one meets them: enough of every project type, each panel
+// designed, each opened whole with its thumbnail and search text, none laid out like another.
+TEST(BundledTemplates, DesignsAreWholeAndEachHasItsOwnLayout)
+{
+    std::map<QString, int> perType;
+    std::map<QString, QString> arrangements;
+    int designs = 0;
+    for (const QString& name : templateNames()) {
+        if (!name.startsWith(QLatin1String("Predesigned/")))
+            continue;
+        ++designs;
+        const std::string what = name.toStdString();
+        const QStringList parts = name.split(u'/');
+        ++perType[parts.mid(1, parts.size() - 2).join(u'/')];
+        const std::unique_ptr<mw_Document> document = openTemplate(name);
+        ASSERT_TRUE(document->mwModel()) << what;
+        EXPECT_FALSE(document->mwModel()
+                         ->GetExProperty(QLatin1String(dm_MWModel::kSearchTextKey))
+                         .get()
+                         .toString()
+                         .trimmed()
+                         .isEmpty())
+            << what;
+        const QImage thumbnail = SXMLThumbnailParser(QUrl::fromLocalFile(templatesFolder() + name + ".plwx"))
+                                     .GetThumbnailWithDimensions(512);
+        EXPECT_FALSE(thumbnail.isNull()) << what;
+
+        int frames = 0;
+        QString words;
+        for (const auto& panel : document->panels()) {
+            int pictures = 0;
+            int texts = 0;
+            for (const HORef<SSite>& site : panel->panelRef()->GetSiteList()) {
+                if (auto* text = dynamic_cast<SSiteBodyText*>(site.get())) {
+                    texts += !text->GetText().trimmed().isEmpty();
+                    words += text->GetText() + u'\n';
+                    // The calendar's own cells are filled and fitted by its style.
+                    const bool cell = site->GetExProperty(QLatin1String(dm_MWModelCalendar::kElementTypeKey))
+                                          .get()
+                                          .isValid();
+                    EXPECT_FALSE(!cell && text->ComputeOverflowCondition())
+                        << what << ": " << text->GetText().toStdString();
+                } else if (site->Kind() == SSite::kGraphicKind || site->Kind() == SSite::kBasicShapeKind ||
+                           site->Kind() == SSite::kPhotoFrameKind) {
+                    ++pictures;
+                    frames += site->Kind() == SSite::kPhotoFrameKind;
+                }
+            }
+            EXPECT_GT(texts, 0) << what << " has a panel without words";
+            EXPECT_GT(pictures, 0) << what << " has a panel without a picture";
+        }
+        if (parts[1] == QLatin1String("Photo Cards") || parts[1] == QLatin1String("Scrapbooks")) {
+            EXPECT_GT(frames, 0) << what << " has no place for a photo";
+        }
+        if (name.contains(QLatin1String("/Labels/Address/")) ||
+            name.contains(QLatin1String("/Labels/Shipping/")) || parts[1] == QLatin1String("Envelopes")) {
+            EXPECT_TRUE(words.contains(QLatin1String("<<HomeStreet>>"))) << what << " has no address fields";
+        }
+
+        const QString arrangement =
+            document->mwModel()->GetModelType() == dm_MWModelRegistry::FourCharCode("MWCL")
+                ? QString::number(dynamic_cast<dm_MWModelCalendar*>(document->mwModel())->GetCalendarType()) +
+                      arrangementOf(*document->panels()[0]->panelRef())
+                : arrangementOf(*document->panels()[0]->panelRef());
+        const auto [same, added] = arrangements.emplace(arrangement, name);
+        EXPECT_TRUE(added) << what << " is laid out like " << same->second.toStdString() << ": "
+                           << arrangement.toStdString();
+    }
+    const std::set<QString> types{"Greeting Cards/Birthday",
+                                  "Greeting Cards/Thank You",
+                                  "Greeting Cards/Holiday",
+                                  "Greeting Cards/Wedding",
+                                  "Greeting Cards/Baby",
+                                  "Greeting Cards/Sympathy",
+                                  "Invitations",
+                                  "Postcards",
+                                  "Photo Cards",
+                                  "Signs",
+                                  "Certificates",
+                                  "Envelopes",
+                                  "Labels/Address",
+                                  "Labels/Return Address",
+                                  "Labels/Shipping",
+                                  "Labels/Jar",
+                                  "Business Cards",
+                                  "Calendars/Yearly",
+                                  "Calendars/Monthly",
+                                  "Calendars/Weekly",
+                                  "Scrapbooks",
+                                  "Shirt Transfers"};
+    std::set<QString> found;
+    for (const auto& [type, count] : perType) {
+        found.insert(type);
+        EXPECT_GE(count, 8) << type.toStdString();
+    }
+    EXPECT_EQ(found, types);
+
+    // The designer's document report finds every font and every graphic.
+    QTemporaryDir reports;
+    QuietSink sink;
+    tm_DocumentReportJob report(templatesFolder() + QStringLiteral("Predesigned"), reports.path(), sink,
+                                tm_DocumentReportJob::Mode::CommandLine);
+    ASSERT_TRUE(report.begin());
+    while (report.hasNext())
+        report.processNext();
+    report.end();
+    EXPECT_EQ(report.fileCount(), designs);
+    QFile log(report.report().path());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(report.clean()) << log.readAll().toStdString();
 }
 
 } // namespace
