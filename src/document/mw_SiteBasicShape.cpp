@@ -1,7 +1,11 @@
 #include "document/mw_SiteBasicShape.h"
 
+#include <algorithm>
+
 #include "document/mw_GraphicPaths.h"
 #include "document/mw_SiteKeys.h"
+#include "engine/catalogues/colorRegistryNSColorExt.h"
+#include "engine/device/SCDraw.h"
 #include "foundation/CReportError.h"
 #include "foundation/cf_Failure.h"
 #include "model/SSite.h"
@@ -14,6 +18,9 @@ namespace {
 using namespace mw_SiteKeys;
 
 constexpr double kUnitsPerPoint = 256.0 / 72.0;
+// The colours the normal style fills and outlines a one-stage shape with.
+constexpr int kDrawnFillSurface = 2;
+constexpr int kDrawnOutlineSurface = 3;
 
 } // namespace
 
@@ -55,6 +62,34 @@ void mw_SiteBasicShape::initEffects()
     // Kept in the effect; it reaches the model with the next push of the whole effect or its data.
     if (effect())
         changeEffectUnobserved([](mw_EffectStipplex& effect) { effect.setFillStyle(kShapeFillStyle); });
+}
+
+void mw_SiteBasicShape::takeStyleAsDrawn()
+{
+    const HORef<SSite> site = siteRef();
+    if (!site || !effect()) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return;
+    }
+    const SiteStruct& record = site->GetSiteStruct();
+    // Already drawn from the style, or not drawn yet (its colours wait for the first draw).
+    if (record.gradientData.style != kFillStyleNormal || (record.internalStatus & SSite::kDefaultColors))
+        return;
+    const QColor fill = colorRegistryNSColorExt::colorFromDapColor(record.colors[kDrawnFillSurface]);
+    const uint8_t outlineCode = record.colors[kDrawnOutlineSurface];
+    // The normal style's outline is a 64th of the shape's shorter side; a clear outline is none.
+    const int side = std::min(record.placement.length, record.placement.breadth);
+    const auto width = qint16(outlineCode == 0 ? 0 : std::max(1, side / 64));
+    changeEffectUnobserved([&](mw_EffectStipplex& effect) {
+        if (fill.alpha() != 0) {
+            effect.setGradientStart(fill);
+            effect.setGradientEnd(fill);
+        }
+        if (outlineCode != 0)
+            effect.setGradientOutline(colorRegistryNSColorExt::colorFromDapColor(outlineCode));
+        effect.setGradientOutlineWidth(width);
+    });
+    emit styleChanged();
 }
 
 QString mw_SiteBasicShape::siteTypeDescription() const

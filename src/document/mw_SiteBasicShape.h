@@ -45,6 +45,11 @@ public:
     // In points; stored in 1/256 inch, truncated. 1.0 (reported) when the effect holds none.
     [[nodiscard]] float outlineThickness() const;
     void setOutlineThickness(float points);
+    // While the page draws the shape in its normal style (from its colours, with the outline the
+    // engine gives its size), the style the controls edit becomes what the page shows: fill, outline
+    // colour and outline thickness. Neither pushed nor registered: the next change pushes it with
+    // itself, so a first change leaves the rest of the shape as it was drawn.
+    void takeStyleAsDrawn();
 
 signals:
     void styleChanged();

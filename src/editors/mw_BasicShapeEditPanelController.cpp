@@ -6,6 +6,7 @@
 
 #include <QColorDialog>
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -56,6 +57,10 @@ mw_BasicShapeEditPanelController::mw_BasicShapeEditPanelController(mw_BasicShape
     mWindow->setDelegate(this);
     mWindow->setAttribute(Qt::WA_TranslucentBackground);
     mWindow->setContentView(new ui_NinePartTexturedView);
+    // A child window does not follow its layout by itself: it keeps the size its controls ask for, so
+    // no caption is cut when they grow.
+    mWindow->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    mWindow->installEventFilter(this);
     buildControls();
     mWindow->hide();
     setView(view);
@@ -72,6 +77,7 @@ mw_BasicShapeEditPanelController::~mw_BasicShapeEditPanelController()
     if (mColorDialog)
         delete mColorDialog;
     if (mWindow) {
+        mWindow->removeEventFilter(this);
         mWindow->setDelegate(nullptr);
         delete mWindow;
     }
@@ -379,6 +385,14 @@ void mw_BasicShapeEditPanelController::close()
     if (mWindow)
         mWindow->hide();
     deleteLater();
+}
+
+bool mw_BasicShapeEditPanelController::eventFilter(QObject* watched, QEvent* event)
+{
+    // Grown for its controls: still centred over the shape.
+    if (event->type() == QEvent::Resize && watched == mWindow)
+        updatePanelPlacement();
+    return QObject::eventFilter(watched, event);
 }
 
 QPoint mw_BasicShapeEditPanelController::computePanelOriginForView() const

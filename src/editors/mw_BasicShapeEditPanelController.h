@@ -101,6 +101,9 @@ public:
         return false;
     }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildControls();
     void refreshColorWells();

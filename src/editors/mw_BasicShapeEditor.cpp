@@ -40,6 +40,8 @@ bool mw_BasicShapeEditor::activateInView(mw_WindowController* window)
     connect(view, &mw_BasicShapeEditorView::focusLost, this,
             &mw_BasicShapeEditor::editViewDidResignFirstResponder);
     view->setPanelToParent(panelToViewport(*window));
+    // The copy and the panel start from the shape as the page shows it.
+    basicShapeSite()->takeStyleAsDrawn();
     view->setSite(site());
     view->show();
     view->raise();

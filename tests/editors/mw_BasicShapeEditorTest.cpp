@@ -10,15 +10,22 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
 
 #include "document/mw_SiteBasicShape.h"
 #include "document/mw_SiteKeys.h"
+#include "engine/catalogues/colorRegistryNSColorExt.h"
+#include "model/SSite.h"
 #include "editors/mw_BasicShapeEditPanelController.h"
 #include "editors/mw_BasicShapeEditor.h"
 #include "editors/mw_BasicShapeEditorView.h"
+#include "editors/mw_ColorSwatch.h"
+#include "editors/mw_PanelToViewport.h"
 #include "editors/ui_BundleImage.h"
 #include "editors/ui_NinePartTexturedView.h"
 #include "support/TestSupport.h"
@@ -315,6 +322,80 @@ TEST_F(BasicShapeEditorTest, ColourChoiceIsPreviewedOnTheCopyAndTakenAsOneStep)
         clickElsewhere(*editor->view());
         flushDeletes();
     }
+}
+
+TEST_F(BasicShapeEditorTest, PanelStartsFromThePageAndAFillChangeKeepsTheOutline)
+{
+    window->setZoom(100);
+    window->workspaceView().settleZoom();
+    // The shape's area on the page, in the window.
+    const QTransform toViewport = panelToViewport(*window);
+    const QRectF legacy = shape->placement()->bounds();
+    const QRect area =
+        toViewport
+            .mapRect(QRectF(panel->transformPointToPanelFromLegacyPanel(legacy.topLeft()), legacy.size()))
+            .toAlignedRect()
+            .translated(window->scrollView()->viewport()->mapTo(window.get(), QPoint(0, 0)));
+    // Inside the triangle, clear of the selection's handles.
+    const QPoint middle = area.center() + QPoint(0, area.height() / 4);
+    const auto grabPage = [&] {
+        QCoreApplication::processEvents();
+        return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const auto pixelsOf = [&](const QImage& page, QRgb colour) {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                count += page.pixel(x, y) == colour;
+        return count;
+    };
+    const QImage before = grabPage();
+    const QRgb pageFill = before.pixel(middle);
+    const QRgb pageOutline =
+        colorRegistryNSColorExt::colorFromDapColor(shape->siteRef()->GetSiteStruct().colors[3]).rgb();
+    const int outlinePixels = pixelsOf(before, pageOutline);
+    ASSERT_GT(outlinePixels, 20) << "the page draws the outline";
+    ASSERT_NE(pageFill, pageOutline);
+
+    mw_BasicShapeEditor* editor = edit(shape);
+    ASSERT_TRUE(editor);
+    mw_BasicShapeEditPanelController* controls = editor->editPanelController();
+    const auto swatch = [](const QToolButton* well) {
+        return well->icon()
+            .pixmap(mw_ColorSwatch::kIconSize)
+            .toImage()
+            .convertToFormat(QImage::Format_ARGB32);
+    };
+    const int half = mw_ColorSwatch::kIconSize / 2;
+    EXPECT_EQ(swatch(controls->fillColorWell()).pixel(half, half), pageFill);
+    EXPECT_EQ(swatch(controls->outlineColorWell()), mw_ColorSwatch::icon(QColor(pageOutline), true)
+                                                        .pixmap(mw_ColorSwatch::kIconSize)
+                                                        .toImage()
+                                                        .convertToFormat(QImage::Format_ARGB32));
+    EXPECT_GT(controls->outlineThicknessPopup()->currentData().toDouble(), 1.0);
+    EXPECT_EQ(undoSteps(), 0);
+    QCoreApplication::processEvents();
+    for (const QLabel* label : controls->contentView()->findChildren<QLabel*>())
+        EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()))
+            << "shown whole: " << label->text().toStdString();
+    EXPECT_TRUE(
+        controls->window()->grab().save(pwtest::outputPath(QStringLiteral("editors/basic-shape-panel.png"))));
+
+    QTest::mouseClick(controls->fillColorWell(), Qt::LeftButton);
+    QColorDialog* dialog = controls->colorDialog();
+    ASSERT_TRUE(dialog);
+    const QRgb chosen = QColor(250, 200, 70).rgb();
+    dialog->setCurrentColor(QColor(chosen));
+    dialog->accept();
+    EXPECT_EQ(swatch(controls->fillColorWell()).pixel(half, half), chosen);
+    document->commitEditing();
+    flushDeletes();
+
+    const QImage after = grabPage();
+    EXPECT_TRUE(after.save(pwtest::outputPath(QStringLiteral("editors/basic-shape-after-fill.png"))));
+    EXPECT_EQ(after.pixel(middle), chosen);
+    EXPECT_GT(pixelsOf(after, pageOutline), outlinePixels / 2) << "the outline stays as the page drew it";
+    EXPECT_EQ(undoSteps(), 1);
 }
 
 TEST_F(BasicShapeEditorTest, ColourBeingChosenWhenTheEditEndsIsTaken)
