@@ -43,6 +43,15 @@
 
 namespace {
 
+// The selected page keeps its own colours: the list marks it by its highlighted name, not by tinting it.
+QIcon navigatorIcon(const QImage& thumbnail)
+{
+    const QPixmap pixmap = QPixmap::fromImage(thumbnail);
+    QIcon icon(pixmap);
+    icon.addPixmap(pixmap, QIcon::Selected);
+    return icon;
+}
+
 constexpr int kThumbnailSize = 120;
 // Long enough that a drag renews the thumbnail once it pauses, not at every step.
 constexpr int kThumbnailRenewalMs = 250;
@@ -353,7 +362,7 @@ void mw_WindowController::rebuildNavigator()
     for (uint32_t i = 0; i < mDocument->panels().size(); ++i) {
         auto* item = new QListWidgetItem(mDocument->panels()[i]->defaultName(), mNavPanel);
         item->setTextAlignment(Qt::AlignHCenter);
-        item->setIcon(QIcon(QPixmap::fromImage(panelThumbnail(*mDocument->panels()[i], false))));
+        item->setIcon(navigatorIcon(panelThumbnail(*mDocument->panels()[i], false)));
         if (i == current)
             mPendingThumbnails.prepend(i);
         else
@@ -369,14 +378,10 @@ void mw_WindowController::updateNavigatorIcon(uint32_t index)
     QListWidgetItem* item = mNavPanel->item(int(index));
     if (!panel || !item)
         return;
-    // The page on screen is not drawn again for its thumbnail. The selected page keeps its own colours:
-    // the list marks it by its highlighted name, not by tinting it.
+    // The page on screen is not drawn again for its thumbnail.
     const QImage page = panel == mWorkspace.panel() ? mWorkspace.pageImage() : QImage();
     const cf_PdfDrawing::ScreenDrawing screen;
-    const QPixmap thumbnail = QPixmap::fromImage(panelThumbnail(*panel, true, page));
-    QIcon icon(thumbnail);
-    icon.addPixmap(thumbnail, QIcon::Selected);
-    item->setIcon(icon);
+    item->setIcon(navigatorIcon(panelThumbnail(*panel, true, page)));
     mIconsAwaitDrawings = mIconsAwaitDrawings || screen.awaitsDrawings();
 }
 

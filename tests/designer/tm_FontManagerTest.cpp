@@ -47,7 +47,7 @@ TEST_F(FontList, ShippedListNamesInstalledFamilies)
     const std::optional<QStringList> list = tm_FontManager::availableFontFamiliesForToolMode();
     ASSERT_TRUE(list.has_value());
     ASSERT_FALSE(list->isEmpty());
-    const QStringList installed = QFontDatabase::families();
+    // hasFamily, not families(): a family two foundries install is listed under each foundry's name.
     for (const QString& family : *list)
-        EXPECT_TRUE(installed.contains(family)) << family.toStdString();
+        EXPECT_TRUE(QFontDatabase::hasFamily(family)) << family.toStdString();
 }

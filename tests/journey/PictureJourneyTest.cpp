@@ -341,8 +341,15 @@ std::vector<Step> photoFrameSteps(Journey& j)
                              auto* picker = modal<gg_GraphicsGrabberController>();
                              if (cell == kPhotoCell)
                                  shoot(picker, QStringLiteral("05-frames"));
+                             // A frame with a border all round, so the photo shows in its whole middle.
+                             const auto& items = picker->itemsModel().arrangedItems();
+                             int row = 0;
+                             while (row < items.size() &&
+                                    items.at(row)->name() != QLatin1String("Wooden Frame"))
+                                 ++row;
+                             ASSERT_LT(row, items.size()) << "the wooden frame is offered";
                              ik_BrowseView& view = picker->browseView();
-                             pwtest::doubleClick(view.viewport(), view.itemFrameAtIndex(0).center());
+                             pwtest::doubleClick(view.viewport(), view.itemFrameAtIndex(row).center());
                          }});
         steps.push_back({QStringLiteral("the frame is on the page"),
                          [&j] {
