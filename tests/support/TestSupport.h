@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <QImage>
+#include <QList>
 #include <QString>
 
 namespace pwtest {
@@ -19,6 +21,9 @@ QString outputPath(const QString& relative);
 
 // Reads a whole file; empty when it cannot be read.
 QByteArray readFile(const QString& path);
+
+// A PDF file of the objects given, numbered from 1 (object 1 the catalogue), with its cross-reference table.
+QByteArray pdfOfObjects(const QList<QByteArray>& objects);
 
 // A one-page PDF of 200 x 100 points filled red, slow to draw: its compressed page holds `fills` tiny
 // red fills over the red page.
