@@ -1,8 +1,6 @@
 #include "export/ui_JPEGExportCommands.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -76,17 +74,11 @@ void savePanels(mw_Document& document)
         return;
     }
     QWidget* window = windowOf(document);
-    const QString suggested =
-        QDir(pf::FileDialogFolders::folder(Kind::Pictures))
-            .filePath(QFileInfo(document.displayName()).completeBaseName() + QStringLiteral(".jpg"));
-    QFileDialog chooser(window, tr("Save as JPEG"), QString(), tr("JPEG pictures (*.jpg *.jpeg)"));
-    chooser.setAcceptMode(QFileDialog::AcceptSave);
-    chooser.setDefaultSuffix(QStringLiteral("jpg"));
-    chooser.selectFile(suggested);
-    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+    const QString path = pf::FileDialogFolders::chooseSaveFile(
+        window, tr("Save as JPEG"), Kind::Pictures, tr("JPEG pictures (*.jpg *.jpeg)"), QStringLiteral("jpg"),
+        QFileInfo(document.displayName()).completeBaseName() + QStringLiteral(".jpg"));
+    if (path.isEmpty())
         return;
-    const QString path = chooser.selectedFiles().front();
-    pf::FileDialogFolders::remember(Kind::Pictures, path);
 
     ui_JPEGSettingssController options(model, window);
     options.setSaveAsPath(QUrl::fromLocalFile(path));

@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -32,12 +31,9 @@ prn_PrintPanel::prn_PrintPanel(mw_PrintView& view, PrintInfo& info, const prn_Pr
 {
     setWindowTitle(tr("Print"));
     mChooseFile = [](QWidget* owner) {
-        using pf::FileDialogFolders::Kind;
-        const QString path = QFileDialog::getSaveFileName(owner, tr("Save as PDF"),
-                                                          pf::FileDialogFolders::folder(Kind::Documents),
-                                                          tr("PDF documents (*.pdf)"));
-        pf::FileDialogFolders::remember(Kind::Documents, path);
-        return path;
+        return pf::FileDialogFolders::chooseSaveFile(owner, tr("Save as PDF"),
+                                                     pf::FileDialogFolders::Kind::Documents,
+                                                     tr("PDF documents (*.pdf)"), QStringLiteral("pdf"));
     };
 
     auto* settings = new QWidget(this);

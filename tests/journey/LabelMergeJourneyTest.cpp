@@ -393,8 +393,9 @@ TEST(LabelJourney, TenMergedAddressLabelsFromTheWelcomeWindow)
              // OK asks where the PDF goes, in a file panel whose loop the journey goes on in.
              panel->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
          }},
+        // A name typed without its extension gets ".pdf".
         {"the file panel asks where the PDF goes", [] { return modal<QFileDialog>() != nullptr; },
-         [printed] { answerFilePanel(printed); }},
+         [printed] { answerFilePanel(printed.chopped(4)); }},
         {"the sheet is printed",
          [printed] { return !QApplication::activeModalWidget() && QFileInfo(printed).size() > 0; },
          [printed] {

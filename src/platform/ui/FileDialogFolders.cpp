@@ -1,6 +1,7 @@
 #include "platform/ui/FileDialogFolders.h"
 
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 
 #include "platform/SpecialFolders.h"
@@ -50,6 +51,21 @@ void remember(Kind kind, const QString& path, UserDefaults* defaults)
     const QString chosen = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
     if (isFolder(chosen))
         defaultsOrStandard(defaults).setValue(key(kind), chosen);
+}
+
+QString chooseSaveFile(QWidget* owner, const QString& title, Kind kind, const QString& filter,
+                       const QString& suffix, const QString& suggestedName)
+{
+    QFileDialog chooser(owner, title, folder(kind), filter);
+    chooser.setAcceptMode(QFileDialog::AcceptSave);
+    chooser.setDefaultSuffix(suffix);
+    if (!suggestedName.isEmpty())
+        chooser.selectFile(QDir(folder(kind)).filePath(suggestedName));
+    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+        return {};
+    const QString path = chooser.selectedFiles().front();
+    remember(kind, path);
+    return path;
 }
 
 } // namespace pf::FileDialogFolders

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace pf {
 
 class UserDefaults;
@@ -21,6 +23,12 @@ enum class Kind
 [[nodiscard]] QString folder(Kind kind, UserDefaults* defaults = nullptr);
 // Remembers the folder of `path` (a chosen file, or a chosen folder) for the next dialog of the kind.
 void remember(Kind kind, const QString& path, UserDefaults* defaults = nullptr);
+
+// Asks where to save a file of one type: the dialog opens in the kind's folder on `suggestedName` (a
+// name or a path), a name typed without an extension gets `suffix`, and the folder is remembered.
+// Empty when the person cancels.
+[[nodiscard]] QString chooseSaveFile(QWidget* owner, const QString& title, Kind kind, const QString& filter,
+                                     const QString& suffix, const QString& suggestedName = QString());
 
 } // namespace FileDialogFolders
 
