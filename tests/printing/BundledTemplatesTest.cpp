@@ -87,19 +87,21 @@ std::vector<QString> numbers(int from, int to)
     return result;
 }
 
-TEST(BundledTemplates, EveryTemplateHasSomethingToPrint)
+// Printing every template takes long: the templates print in groups, which the test shards share.
+constexpr int kPrintGroups = 6;
+
+class BundledTemplatePrint : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(BundledTemplatePrint, EveryTemplateHasSomethingToPrint)
 {
     const std::vector<QString> names = templateNames();
     ASSERT_GT(names.size(), 40u);
-    std::set<QString> blankTypes;
-    std::set<int> folds;
-    for (const QString& name : names) {
+    for (size_t index = size_t(GetParam()); index < names.size(); index += kPrintGroups) {
+        const QString& name = names[index];
         const std::unique_ptr<mw_Document> document = openTemplate(name);
         ASSERT_TRUE(document->mwModel()) << name.toStdString();
-        if (name.startsWith(QLatin1String("Blanks/")))
-            blankTypes.insert(document->modelOSType());
-        if (document->mwModel()->GetModelType() == dm_MWModelRegistry::FourCharCode("MWGC"))
-            folds.insert(document->cardType());
         prn_DocumentPrintSource source(*document);
         const std::unique_ptr<mw_PrintView> view = mw_PrintViewFactory::printViewForDocument(source);
         ASSERT_TRUE(view) << name.toStdString();
@@ -144,7 +146,24 @@ TEST(BundledTemplates, EveryTemplateHasSomethingToPrint)
             EXPECT_FALSE(labels->labelLayout()->numberAcross() == 0);
         }
     }
-    // A blank of every project type the program knows, and of every fold of a folded card.
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups, BundledTemplatePrint, ::testing::Range(0, kPrintGroups));
+
+// A blank of every project type the program knows, and of every fold of a folded card.
+TEST(BundledTemplates, BlanksCoverEveryProjectTypeAndFold)
+{
+    std::set<QString> blankTypes;
+    std::set<int> folds;
+    for (const QString& name : templateNames()) {
+        if (!name.startsWith(QLatin1String("Blanks/")))
+            continue;
+        const std::unique_ptr<mw_Document> document = openTemplate(name);
+        ASSERT_TRUE(document->mwModel()) << name.toStdString();
+        blankTypes.insert(document->modelOSType());
+        if (document->mwModel()->GetModelType() == dm_MWModelRegistry::FourCharCode("MWGC"))
+            folds.insert(document->cardType());
+    }
     EXPECT_EQ(blankTypes, (std::set<QString>{"MWBC", "MWBN", "MWCL", "MWCR", "MWCT", "MWEG", "MWEN",
                                              "MWFX", "MWGC", "MWIN", "MWLB", "MWLH", "MWMS", "MWNL",
                                              "MWPC", "MWPD", "MWPH", "MWSB", "MWSN", "MWTS"}));
