@@ -1,5 +1,9 @@
 #include "template-calendars.h"
 
+#include <algorithm>
+
+#include <QSizeF>
+
 #include "engine/device/SCDraw.h"
 #include "model/SPanel.h"
 #include "model/dm_MWModelCalendar.h"
@@ -78,20 +82,51 @@ void monthly(Page& page, int top, const Colours& colours)
     }
 }
 
-// The year over the twelve months, three across and four down.
-void yearly(Page& page, int top, const Colours& colours)
+// The room a mini month of the suite takes, in layout units: its heading, the weekday names and six
+// weeks of two-digit days, each line a little over its size with the table's padding.
+QSizeF miniMonthNeeds(const QVariantMap& suite)
 {
+    const QVariantMap styles = suite.value(QLatin1String(dm_MWModelCalendar::kElementMiniMonthCell)).toMap();
+    const auto size = [&styles](const char* key) {
+        return styles.value(QLatin1String(key)).toMap().value(QStringLiteral("kFontSizeKey")).toDouble();
+    };
+    const double day = size("kDaynumberStyleKey");
+    const double points =
+        1.3 * (size("kMonthHeadingStyleKey") + size("kWeekdayHeadingStyleKey") + 6 * day) + 8 * 3;
+    const double across = 7 * (1.4 * day + 4);
+    constexpr double kUnitsPerPoint = 256.0 / 72.0;
+    return {across * kUnitsPerPoint, points * kUnitsPerPoint};
+}
+
+// The year over the twelve months: three across and four down, or four or six across when the page
+// leaves the months too little height for the suite's mini months.
+void yearly(Page& page, int top, const QVariantMap& suite, const Colours& colours)
+{
+    constexpr int kGap = 16; // between a month's box and the next
+    constexpr int kPad = 16; // between a month's box and its table
     const int width = page.width() - 2 * kMargin;
     page.cell(dm_MWModelCalendar::kElementYearHeadingCell, 0, kMargin, top, width, 180);
-    const int grid = top + 220;
-    const int column = width / 3;
-    const int row = (page.height() - kMargin - grid) / 4;
+    const int grid = top + 200;
+    const int height = page.height() - kMargin - grid;
+    const QSizeF needs = miniMonthNeeds(suite);
+    int across = 3;
+    double best = 0;
+    for (const int columns : {3, 4, 6}) {
+        const double room = std::min((width / columns - kGap - 2 * kPad) / needs.width(),
+                                     (height / (12 / columns) - kGap - 2 * kPad) / needs.height());
+        if (room > best + 0.05 && best < 1.0) {
+            best = room;
+            across = columns;
+        }
+    }
+    const int column = width / across;
+    const int row = height / (12 / across);
     for (int m = 0; m < 12; ++m) {
-        const int left = kMargin + (m % 3) * column;
-        const int cellTop = grid + (m / 3) * row;
-        page.box(left + 24, cellTop + 24, column - 48, row - 48, colours.cells);
-        page.cell(dm_MWModelCalendar::kElementMiniMonthCell, m, left + 40, cellTop + 40, column - 80,
-                  row - 80);
+        const int left = kMargin + (m % across) * column;
+        const int cellTop = grid + (m / across) * row;
+        page.box(left + kGap / 2, cellTop + kGap / 2, column - kGap, row - kGap, colours.cells);
+        page.cell(dm_MWModelCalendar::kElementMiniMonthCell, m, left + kGap / 2 + kPad,
+                  cellTop + kGap / 2 + kPad, column - kGap - 2 * kPad, row - kGap - 2 * kPad);
     }
 }
 
@@ -136,7 +171,7 @@ bool layOut(dm_MWModelCalendar& calendar, SPanel& panel, Layout layout, const QS
     Page page(panel, suite);
     switch (layout) {
     case Layout::Yearly:
-        yearly(page, top, colours);
+        yearly(page, top, suite, colours);
         break;
     case Layout::Monthly:
         monthly(page, top, colours);

@@ -375,8 +375,9 @@ void labels(std::vector<Design>& out)
         {"Holiday Cookies", "Candy Cane", "Holiday Cookies", "Baked with love", "christmas gift baking"},
         {"Peach Preserves", "Sunny Thanks", "Peach Preserves", "Homemade, summer 2026", "preserves fruit"},
     };
-    add(out, {"Labels/Jar", "MWLB", Kind::Page, "jar label labels kitchen homemade canning", 6}, jars);
-    sheet(first, "Shipping labels");
+    add(out, {"Labels/Jar", "MWLB", Kind::RoundLabel, "jar label labels kitchen homemade canning round", 6},
+        jars);
+    sheet(first, "Round labels, 2-1/2 in");
 }
 
 void envelopes(std::vector<Design>& out)

@@ -20,6 +20,7 @@ enum class Kind
     FoldedCard, // the recipe on the front, verse, message and back on the other faces
     Envelope,   // the recipe beside the sender, the addressee's merge fields in the middle
     Calendar,   // the recipe as the heading over the calendar's cells
+    RoundLabel, // the recipe inside the circle of a round label, a disc behind it
 };
 
 struct Design

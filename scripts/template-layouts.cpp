@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 
+#include "engine/catalogues/colorRegistryNSColorExt.h"
 #include "engine/device/SCDraw.h"
 #include "model/SPanel.h"
 #include "model/SSiteBodyText.h"
@@ -21,6 +22,8 @@ using templatethemes::Theme;
 constexpr double kUnitsPerPoint = 256.0 / 72.0;
 constexpr double kFrameAspect = 240.0 / 300.0; // the library's frame picture
 const QString kFrame = QStringLiteral("Frames/Wooden Frame.png");
+constexpr double kFilmAspect = 1000.0 / 820.0; // one frame of film, the photo in its window
+const QString kFilm = QStringLiteral("Frames/Film Strip.eps");
 const QString kCircle = QStringLiteral("Basic Shapes/Circle.eps");
 const QString kSquare = QStringLiteral("Basic Shapes/Square.eps");
 
@@ -247,18 +250,20 @@ void placePhotos(Canvas& canvas, const Box& region, int motif, const Theme& them
         }
         return boxes;
     };
-    const auto frame = [&](const Box& cell, double fraction) {
+    const auto frame = [&](const Box& cell, double fraction, bool film = false) {
         canvas.add(templatesites::photoFrame(
-            kFrame,
-            templatesites::fitted(inset(cell, int(shortSide(cell) * (1 - fraction) / 2)), kFrameAspect)));
+            film ? kFilm : kFrame,
+            templatesites::fitted(inset(cell, int(shortSide(cell) * (1 - fraction) / 2)),
+                                  film ? kFilmAspect : kFrameAspect)));
     };
     switch (motif % kMotifCount) {
     case 0:
         frame(region, 0.98);
         break;
     case 1:
+        // Three frames of a film.
         for (const Box& cell : cells(3, 1.0))
-            frame(cell, 0.94);
+            frame(cell, 1.0, true);
         break;
     case 2:
         for (int n = 0; n < 4; ++n) {
@@ -392,31 +397,36 @@ void compose(SPanel& panel, const Box& area, int recipeIndex, int motif, const T
         placeArt(canvas, art, motif, theme);
     }
 
+    // Every title carries an outline of the text panel's widths (outline and fill), in a colour that
+    // sets it off from its ground.
     TextLook title = titleLook(theme);
+    title.stroke = -2;
+    title.strokeInk = theme.accent2;
     switch (recipe.ground) {
     case Ground::Banner:
         title.ink = theme.paper;
-        title.stroke = -2;
+        title.stroke = -3;
         title.strokeInk = theme.ink;
         break;
     case Ground::Ribbon:
         title.ink = theme.ink.lightness() > 128 ? theme.paper : theme.ink;
+        title.strokeInk = theme.ink.lightness() > 128 ? theme.ink : theme.paper;
         break;
     case Ground::Medallion:
         title.stroke = -3;
-        title.strokeInk = theme.accent2;
         break;
     case Ground::SideBand:
         title.ink = theme.accent;
+        title.strokeInk = theme.ink;
         title.alignment = canvas.turned() ? Qt::AlignHCenter : Qt::AlignLeft;
         break;
     case Ground::Arc:
     case Ground::Pattern:
         title.ink = theme.accent;
-        title.stroke = -2;
         title.strokeInk = theme.ink;
         break;
-    default:
+    case Ground::LowBand:
+    case Ground::Framed:
         break;
     }
     const bool arched = recipe.ground == Ground::Arc && !canvas.turned() && !compact && !flipped;
@@ -449,6 +459,25 @@ void compose(SPanel& panel, const Box& area, int recipeIndex, int motif, const T
     if (recipe.ground == Ground::SideBand && !canvas.turned())
         body.alignment = Qt::AlignLeft;
     canvas.add(fittedText(content.body, body, canvas.box(recipe.body), 28));
+}
+
+void composeRound(SPanel& panel, int recipe, int motif, const Theme& theme, const Content& content,
+                  bool flipped)
+{
+    const SPanel::PanelStruct& record = panel.GetPanelStruct();
+    Canvas label(panel, {0, 0, record.layoutWidth, record.layoutHeight}, false);
+    label.fill(label.area(), theme.ground, theme.paper, 0, kFillStyleRadialGradient);
+    // A ring of the accent just inside the label's edge.
+    const int diameter = int(shortSide(label.area()));
+    // A plain shape's surfaces: the box behind it (left clear), its face and its edge.
+    const QColor clear = colorRegistryNSColorExt::colorFromDapColor(0);
+    label.add(templatesites::shape(kCircle, inset({0, 0, diameter, diameter}, diameter / 30),
+                                   QStringLiteral("Classic"), {clear, theme.accent, theme.accent}));
+    label.add(templatesites::shape(kCircle, inset({0, 0, diameter, diameter}, diameter / 30 + diameter / 45),
+                                   QStringLiteral("Classic"), {clear, theme.paper, theme.paper}));
+    // The square inside the circle, a little in from it.
+    const int side = int(diameter * 0.68);
+    compose(panel, {0, 0, side, side}, recipe, motif, theme, content, flipped);
 }
 
 void composeInside(SPanel& panel, int which, int motif, const Theme& theme, const QString& words)

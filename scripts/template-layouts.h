@@ -30,6 +30,11 @@ struct Content
 void compose(SPanel& panel, const templatesites::Box& area, int recipe, int motif,
              const templatethemes::Theme& theme, const Content& content, bool flipped);
 
+// A round label: the recipe inside the label's circle, a ring of the accent round it, the ground to the
+// edges of the square the sheet cuts the circle from.
+void composeRound(SPanel& panel, int recipe, int motif, const templatethemes::Theme& theme,
+                  const Content& content, bool flipped);
+
 // The inside of a folded card: `which` 1 the left face (clip art and a verse), 2 the right face (the
 // message), 3 the back (a small piece and a line).
 void composeInside(SPanel& panel, int which, int motif, const templatethemes::Theme& theme,

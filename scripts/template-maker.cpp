@@ -220,7 +220,7 @@ bool buildBlank(dm_MWModel& model, const std::optional<CalendarPage>& calendarPa
 double headingShare(const templatecatalogue::Design& design)
 {
     if (design.content.photos)
-        return 0.4;
+        return *design.calendar == Layout::Yearly ? 0.32 : 0.4;
     return *design.calendar == Layout::Monthly ? 0.28 : *design.calendar == Layout::Weekly ? 0.22 : 0.15;
 }
 
@@ -251,6 +251,10 @@ bool buildDesign(dm_MWModel& model, const templatecatalogue::Design& design,
             else
                 templatelayouts::composeInside(*panel, int(p), design.motif + int(p), theme,
                                                design.inside[std::min<uint32_t>(p, 3) - 1]);
+            break;
+        case Kind::RoundLabel:
+            templatelayouts::composeRound(*panel, design.recipe, design.motif, theme, design.content,
+                                          design.flipped);
             break;
         case Kind::Envelope:
             templatelayouts::composeEnvelope(*panel, design.recipe, design.motif, theme, design.content,

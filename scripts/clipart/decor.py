@@ -226,15 +226,14 @@ def scalloped_frame():
 
 @piece("Frames", "Film Strip")
 def film_strip():
-    a = Art(1200, 500, weight=0)
-    band = rect(0, 0, 1200, 500)
-    cuts = []
-    for i in range(3):
-        cuts.append(rect(50 + i * 380, 90, 340, 320).reversed())
-    for i in range(24):
-        cuts.append(rect(12 + i * 50, 25, 26, 36).reversed())
-        cuts.append(rect(12 + i * 50, 439, 26, 36).reversed())
-    a.fill(union(band, *cuts), "Black")
+    # One frame of film: the photo shows in the window only, the sprocket holes are drawn, not cut.
+    a = Art(1000, 820, weight=0)
+    a.fill(rect(0, 0, 1000, 820) + rect(70, 130, 860, 560).reversed(), "Black")
+    holes = []
+    for i in range(12):
+        holes.append(rrect(22 + i * 82, 38, 44, 56, 10))
+        holes.append(rrect(22 + i * 82, 726, 44, 56, 10))
+    a.fill(union(*holes), "Grey 13%")
     return a
 
 

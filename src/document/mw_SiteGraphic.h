@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QImage>
+#include <QSizeF>
 #include <QString>
 #include <QVariantMap>
 
@@ -40,6 +41,9 @@ public:
     // A user graphic from the embedded-graphic cache's resource information ("graphicUuid",
     // "graphicPath", "originalPath", "graphicCrc", all required).
     [[nodiscard]] static std::shared_ptr<mw_SiteGraphic> graphicSiteWithResourceInfo(const QVariantMap& info);
+    // The picture's upright pixel size, or for an EPS or PDF graphic its size in points; invalid when
+    // the file tells neither.
+    [[nodiscard]] static QSizeF pictureSize(const QString& path);
     // The four-inch square, shaped to the picture's aspect ratio with its longer side 1024 units; null
     // (reported) when the picture reports a zero side.
     [[nodiscard]] static std::shared_ptr<mw_Placement> placementFittedToPicture(const QString& path);

@@ -1,5 +1,8 @@
 #include "workspace/mw_WindowControllerDragDropSupport.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -8,6 +11,7 @@
 
 #include "document/mw_Document.h"
 #include "document/mw_GraphicPaths.h"
+#include "document/mw_Panel.h"
 #include "document/mw_SiteGraphic.h"
 #include "document/mw_SitePhotoFrame.h"
 #include "foundation/CReportError.h"
@@ -178,7 +182,10 @@ std::shared_ptr<mw_Site> mw_WindowControllerDragDropSupport::makeNewGraphicSiteF
         CReportError::ReportError(__FILE__, __LINE__);
         return nullptr;
     }
-    site->placement()->setPivot(point);
+    if (const std::shared_ptr<mw_Panel> panel = mController.currentPanel())
+        placeOnPage(*site->placement(), panel->placement().size(), point);
+    else
+        site->placement()->setPivot(point);
     return site;
 }
 
@@ -190,8 +197,35 @@ std::shared_ptr<mw_Site> mw_WindowControllerDragDropSupport::makeNewGraphicSiteF
         CReportError::ReportError(__FILE__, __LINE__);
         return nullptr;
     }
-    site->placement()->setPivot(point);
+    if (const std::shared_ptr<mw_Panel> panel = mController.currentPanel())
+        placeOnPage(*site->placement(), panel->placement().size(), point);
+    else
+        site->placement()->setPivot(point);
     return site;
+}
+
+void mw_WindowControllerDragDropSupport::placeOnPage(mw_Placement& placement, const QSizeF& page,
+                                                     const QPointF& centre)
+{
+    if (page.isEmpty()) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return;
+    }
+    Placement record = placement.placement();
+    double width = record.length;
+    double height = record.breadth;
+    if (width > 0 && height > 0) {
+        const double scale = std::min({1.0, page.width() / 2 / width, page.height() / 2 / height});
+        width = std::max(1.0, std::floor(width * scale));
+        height = std::max(1.0, std::floor(height * scale));
+    }
+    const double roomX = std::max(0.0, (page.width() - width) / 2);
+    const double roomY = std::max(0.0, (page.height() - height) / 2);
+    record.length = uint16_t(width);
+    record.breadth = uint16_t(height);
+    record.pivot = {int16_t(std::lround(std::clamp(centre.x(), -roomX, roomX))),
+                    int16_t(std::lround(std::clamp(centre.y(), -roomY, roomY)))};
+    placement.setPlacement(record);
 }
 
 // Replacing

@@ -7,9 +7,11 @@
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
+#include "document/mw_Placement.h"
 #include "document/mw_Site.h"
 
 class QMimeData;
@@ -59,13 +61,19 @@ public:
 
     bool concludePanelViewDragOperation(const mw_DropInfo& info);
     void insertNewSitesFromPasteboard(const QMimeData* pasteboard, const QPointF& point);
-    // New graphic sites, pivot at the point: one per placeable file, else one from the picture.
+    // New graphic sites centred on the point, at a size and place that keep them on the current page:
+    // one per placeable file, else one from the picture.
     [[nodiscard]] mw_SiteList makeNewSitesFromPasteboard(const QMimeData* pasteboard, const QPointF& point);
     // A collection file is linked, any other file copied in.
     [[nodiscard]] std::shared_ptr<mw_Site> makeNewGraphicSiteFromFile(const QString& path,
                                                                       const QPointF& point);
     [[nodiscard]] std::shared_ptr<mw_Site> makeNewGraphicSiteFromImage(const QImage& image,
                                                                        const QPointF& point);
+
+    // Places a new picture on a page of the size (layout units, origin at the page's centre): its
+    // proportions kept, shrunk (never enlarged) to at most half the page each way, centred on the point
+    // and moved as little as needed to lie wholly on the page.
+    static void placeOnPage(mw_Placement& placement, const QSizeF& page, const QPointF& centre = {});
 
     void replaceContentOfSite(const std::shared_ptr<mw_Site>& site, const QMimeData* pasteboard);
     // The file linked when it lies in the collection, else copied in.

@@ -4,6 +4,7 @@
 
 #include "document/mw_Document.h"
 #include "document/mw_GraphicBrowser.h"
+#include "document/mw_Panel.h"
 #include "document/mw_SiteGraphic.h"
 #include "foundation/CReportError.h"
 #include "workspace/mw_WindowController.h"
@@ -86,10 +87,12 @@ bool mw_WindowControllerGraphicBrowserSupport::onGraphicBrowserDoubleClick(mw_Gr
         changed = mDragDrop.replaceSiteWithFile(selected.front(), itemPath);
     } else {
         const std::shared_ptr<mw_Site> site = mw_SiteGraphic::graphicSiteWithFile(itemPath);
-        if (!site) {
+        const std::shared_ptr<mw_Panel> panel = mController.currentPanel();
+        if (!site || !panel) {
             CReportError::ReportError(__FILE__, __LINE__);
             return false;
         }
+        mw_WindowControllerDragDropSupport::placeOnPage(*site->placement(), panel->placement().size());
         mController.selection().performBracketed("Insert Graphic",
                                                  [&] { mController.selection().sites().addObject(site); });
         changed = true;

@@ -13,6 +13,7 @@
 #include "document/mw_DocumentCommands.h"
 #include "document/mw_GraphicBrowser.h"
 #include "document/mw_GraphicPaths.h"
+#include "document/mw_Panel.h"
 #include "document/mw_SiteGraphic.h"
 #include "document/mw_SiteKeys.h"
 #include "document/mw_SitePhotoFrame.h"
@@ -20,8 +21,8 @@
 #include "engine/catalogues/colorRegistryNSColorExt.h"
 #include "engine/effectobjects/mw_EffectStipplex.h"
 #include "foundation/CReportError.h"
-#include "foundation/ns_ImageExt.h"
 #include "platform/StringTable.h"
+#include "workspace/mw_WindowControllerDragDropSupport.h"
 #include "workspace/mw_WindowServices.h"
 
 namespace {
@@ -122,12 +123,13 @@ std::shared_ptr<mw_Placement> panelSizedPlacement(const mw_Panel& panel, QSizeF 
     return placement;
 }
 
-// The page's size, shrunk to the frame picture's aspect ratio when its file tells its pixel size.
+// The page's size, shrunk to the frame picture's aspect ratio when its file tells its size (a vector
+// frame's too, so that the photo fills the frame the picture draws).
 // Nothing when the file reports a zero side.
 std::optional<QSizeF> photoFrameSize(const mw_Panel& panel, const QString& file)
 {
     const QSizeF page = panel.placement().size();
-    const QSizeF picture = ns_ImageExt::uprightPixelSize(ns_ImageExt::metaDataOfImageFile(file));
+    const QSizeF picture = mw_SiteGraphic::pictureSize(file);
     if (!picture.isValid())
         return page;
     const double iw = picture.width();
@@ -258,8 +260,9 @@ void mw_WindowController::pictureTakerDidEnd(int returnCode, const QImage& image
         return;
     }
     std::shared_ptr<mw_Site> site = mw_SiteGraphic::graphicSiteWithImage(image);
-    if (site)
-        site->placement()->setPivot(QPointF(0, 0));
+    const std::shared_ptr<mw_Panel> panel = currentPanel();
+    if (site && panel)
+        mw_WindowControllerDragDropSupport::placeOnPage(*site->placement(), panel->placement().size());
     insertSite(*this, site, Position::Top, "Import Graphic", {21});
 }
 

@@ -225,6 +225,29 @@ TEST(BundledTemplates, CalendarsShowTheChosenMonth)
         << "nine blanks of three layouts and three styles, and eight designs of each layout";
 }
 
+// Every calendar style fits its cells: the headings and the days of a month of six weeks (August 2026),
+// whatever the page's heading leaves them. (A mini month's table is not measured by its text's layout.)
+TEST(BundledTemplates, CalendarCellsHoldTheirWords)
+{
+    for (const QString& name : templateNames()) {
+        if (!name.contains(QLatin1String("/Calendars/")))
+            continue;
+        const std::unique_ptr<mw_Document> document = openTemplate(name);
+        document->setCalendarDate(QDate(2026, 8, 12));
+        for (const HORef<SSite>& site : document->panels()[0]->panelRef()->GetSiteList()) {
+            const QVariant type =
+                site->GetExProperty(QLatin1String(dm_MWModelCalendar::kElementTypeKey)).get();
+            auto* text = dynamic_cast<SSiteBodyText*>(site.get());
+            if (!type.isValid() || !text || site->IsHidden() ||
+                type.toString() == QLatin1String(dm_MWModelCalendar::kElementMiniMonthCell))
+                continue;
+            EXPECT_FALSE(text->ComputeOverflowCondition())
+                << name.toStdString() << ": " << type.toString().toStdString() << " "
+                << text->GetText().left(40).toStdString();
+        }
+    }
+}
+
 // The printed month: its name and the day numbers row by row, each in its cell of the grid.
 TEST(BundledTemplates, PrintedMonthHoldsItsDaysInOrder)
 {

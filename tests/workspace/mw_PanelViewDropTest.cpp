@@ -196,6 +196,34 @@ TEST_F(DropTest, FilesDroppedOnEmptyRoomBecomeGraphicsAtThePoint)
     EXPECT_EQ(panel().sites().size(), 3u);
 }
 
+// Where a new picture lands on a business card (896 x 512): its own proportions, at most half the page
+// each way, never enlarged, centred on the point and moved in as little as keeps it on the page.
+TEST(NewPicturePlacement, KeepsProportionsAndStaysOnThePage)
+{
+    const QSizeF page(896, 512);
+    const struct
+    {
+        const char* name;
+        QSizeF size;
+        QPointF at;
+        QSizeF placed;
+        QPointF pivot;
+    } cases[] = {
+        {"a large square shrinks to half the page's depth", {1024, 1024}, {0, 0}, {256, 256}, {0, 0}},
+        {"a wide picture to half the page's width", {1024, 256}, {0, 0}, {448, 112}, {0, 0}},
+        {"a small picture keeps its size and point", {100, 50}, {30, -20}, {100, 50}, {30, -20}},
+        {"one let go by the edge moves in", {200, 100}, {440, 250}, {200, 100}, {348, 206}},
+        {"one let go off the page comes back", {200, 100}, {-3000, -900}, {200, 100}, {-348, -206}},
+    };
+    for (const auto& c : cases) {
+        const std::shared_ptr<mw_Placement> placement = mw_Placement::create();
+        placement->setSize(c.size);
+        mw_WindowControllerDragDropSupport::placeOnPage(*placement, page, c.at);
+        EXPECT_EQ(placement->size(), c.placed) << c.name;
+        EXPECT_EQ(placement->pivot(), c.pivot) << c.name;
+    }
+}
+
 // Which drags the page takes, and what it says about the others.
 TEST_F(DropTest, DragsOfUnplaceableThingsAreRefusedWithTheReason)
 {

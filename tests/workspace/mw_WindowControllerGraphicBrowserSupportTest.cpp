@@ -80,6 +80,13 @@ TEST_F(GraphicBrowserTest, OtherwiseTheItemGoesInOnTop)
         doubleClick();
         ASSERT_EQ(sites().size(), count + 1);
         EXPECT_EQ(sites().back()->siteType(), mw_Site::kGraphic);
+        // At a size and place that keep it on the page, about the page's centre.
+        const QSizeF page = document->panels()[0]->placement().size();
+        const QRectF bounds = sites().back()->placement()->bounds();
+        EXPECT_TRUE(QRectF(QPointF(-page.width() / 2, -page.height() / 2), page).contains(bounds));
+        EXPECT_LE(bounds.width(), page.width() / 2);
+        EXPECT_LE(bounds.height(), page.height() / 2);
+        EXPECT_EQ(sites().back()->placement()->pivot(), QPointF(0, 0));
         EXPECT_EQ(window->selection().selectedSites(), mw_SiteList({sites().back()}));
         EXPECT_EQ(lastStep(), QStringLiteral("Insert Graphic"));
         EXPECT_FALSE(browser.visible);

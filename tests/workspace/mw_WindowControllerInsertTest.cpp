@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -157,6 +158,24 @@ TEST_F(InsertTest, TheFrameIsATransparentFillWithAnEdge)
     EXPECT_EQ(frame->effect()->colorAtSurface(3), colorRegistryNSColorExt::colorFromDapColor(17));
     EXPECT_EQ(frame->alignX(), 80);
     EXPECT_EQ(frame->alignY(), 4);
+}
+
+// A vector frame takes its picture's shape too, so that the photo shows in the frame and not around it.
+TEST_F(InsertTest, AVectorPhotoFrameTakesTheShapeOfItsPicture)
+{
+    const QString path = clipArt.filePath(QStringLiteral("Frames/film.eps"));
+    QFile eps(path);
+    ASSERT_TRUE(eps.open(QIODevice::WriteOnly));
+    eps.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 300 100\n%%EndComments\n"
+              "0 0 moveto 300 0 lineto 300 100 lineto 0 100 lineto closepath fill\n%%EOF\n");
+    eps.close();
+    files[GraphicCollection::PhotoFrames] = path;
+    ASSERT_TRUE(perform("insertPhotoFrame:"));
+    const auto frame = panel().sites().back();
+    EXPECT_EQ(frame->siteType(), mw_Site::kPhotoFrame);
+    const QSizeF size = frame->placement()->size();
+    EXPECT_EQ(size.width(), 2048);
+    EXPECT_NEAR(size.height(), 2048.0 / 3, 1);
 }
 
 TEST_F(InsertTest, CancellingOrFailingInsertsNothing)
