@@ -16,7 +16,8 @@ namespace pwtest {
 
 // Walks the running program step by step from inside its event loops: a step waits until its window
 // is there, then acts on it as a person would. The next step is due before a step acts, because an act
-// may open a modal window whose loop the journey goes on in. A step that waits too long ends the program.
+// may open a modal window whose loop the journey goes on in. A step that waits too long ends the program;
+// the limit leaves room for real work (pictures drawn by Ghostscript, printing) on a slow, busy machine.
 class JourneyDriver : public QObject
 {
 public:
@@ -27,7 +28,7 @@ public:
         std::function<void()> act;
     };
 
-    explicit JourneyDriver(std::vector<Step> steps, int stepTimeoutMs = 20000)
+    explicit JourneyDriver(std::vector<Step> steps, int stepTimeoutMs = 60000)
         : mSteps(std::move(steps)), mTimeout(stepTimeoutMs)
     {}
 
