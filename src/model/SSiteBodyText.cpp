@@ -233,6 +233,23 @@ void SSiteBodyText::SetAttributedText(const pf::AttributedString& text)
     });
 }
 
+bool SSiteBodyText::SetKeyedData(const QByteArray& data)
+{
+    return CF_GUARDED(false, [&] {
+        CF_FAIL_IF(!mTextStorage || data.isEmpty());
+        QString error;
+        if (!pf::TextArchive::readInto(data, *mTextStorage, &error)) {
+            SetAttributedText(pf::AttributedString());
+            CReportError::ReportError(error, __FILE__, __LINE__);
+            return false;
+        }
+        // As SetAttributedText: a paragraph's character format set after it was laid out is seen.
+        mTextStorage->markContentsDirty(0, mTextStorage->characterCount());
+        InvalidateOverflowStatus();
+        return true;
+    });
+}
+
 void SSiteBodyText::SetText(const QString& text)
 {
     CF_GUARDED_VOID([&] {
