@@ -61,6 +61,8 @@ namespace {
 
 // The launch's update request waits for the first window at most this long.
 constexpr std::chrono::milliseconds kLatestUpdateRequest{3000};
+// The desktop is asked for a mail program this long after the launch's documents opened.
+constexpr std::chrono::milliseconds kMailCheckDelay{2000};
 
 // The usage recorder is made when recording first starts: before that it would drop every event, and
 // making it reads the bundle and starts its worker thread, which a launch of someone who declined (or
@@ -272,8 +274,9 @@ int RunPlumewick(int argc, char** argv, const mw_ProgramHooks& hooks)
                     QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
             }
             graphicsBrowser.showOrHideWindowIfNeed();
-            // Known before the first mail, without waiting for the desktop.
-            pf::MailComposer::checkForMailProgram();
+            // Known before the first mail, without waiting for the desktop; asked once the first window
+            // has drawn, as starting the query and its script would compete with that first draw.
+            QTimer::singleShot(kMailCheckDelay, &controller, [] { pf::MailComposer::checkForMailProgram(); });
             // The Welcome window runs a loop of its own: the hook runs inside it.
             if (hooks.onLaunched)
                 QTimer::singleShot(0, &controller, hooks.onLaunched);

@@ -55,7 +55,7 @@ std::unique_ptr<QTextDocument> MergedDocument(const QTextDocument& source, const
     pf::TextLayoutBasis::prepare(*merged);
     merged->setDefaultFont(source.defaultFont());
     merged->setDefaultTextOption(source.defaultTextOption());
-    merged->setTextWidth(source.textWidth());
+    merged->setPageSize(source.pageSize());
     for (const auto& [name, value] : replacements) {
         QTextCursor found = merged->find(name, 0, QTextDocument::FindCaseSensitively);
         while (!found.isNull()) {
@@ -187,12 +187,13 @@ void SSiteBodyText::InitObjects()
 {
     CF_GUARDED_VOID([&] {
         mTextStorage = std::make_unique<QTextDocument>();
+        mLayoutManager = std::make_unique<mw_BodyTextLayoutManager>();
+        // The manager first: it keeps the storage from being laid out before it is asked for a fit.
+        mLayoutManager->SetTextStorage(mTextStorage.get());
         pf::TextLayoutBasis::prepare(*mTextStorage);
         QTextCursor(mTextStorage.get()).setBlockCharFormat(DefaultAttributes());
-        mLayoutManager = std::make_unique<mw_BodyTextLayoutManager>();
         mTextContainer = std::make_unique<mw_BodyTextContainer>(
             QSizeF(mw_BodyTextContainer::kDefaultSide, mw_BodyTextContainer::kDefaultSide));
-        mLayoutManager->SetTextStorage(mTextStorage.get());
         mLayoutManager->SetTextContainer(mTextContainer.get());
         SyncTextGraphWithPlacement();
         SetExPropertyOptions(OverflowKey(), kSavedInDocument);
@@ -229,6 +230,23 @@ void SSiteBodyText::SetAttributedText(const pf::AttributedString& text)
             mTextStorage->markContentsDirty(0, mTextStorage->characterCount());
         }
         InvalidateOverflowStatus();
+    });
+}
+
+bool SSiteBodyText::SetKeyedData(const QByteArray& data)
+{
+    return CF_GUARDED(false, [&] {
+        CF_FAIL_IF(!mTextStorage || data.isEmpty());
+        QString error;
+        if (!pf::TextArchive::readInto(data, *mTextStorage, &error)) {
+            SetAttributedText(pf::AttributedString());
+            CReportError::ReportError(error, __FILE__, __LINE__);
+            return false;
+        }
+        // As SetAttributedText: a paragraph's character format set after it was laid out is seen.
+        mTextStorage->markContentsDirty(0, mTextStorage->characterCount());
+        InvalidateOverflowStatus();
+        return true;
     });
 }
 

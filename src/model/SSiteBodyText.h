@@ -57,6 +57,9 @@ public:
 
     // Replaces the whole text; a null string gives the empty text. Forgets the cached overflow state.
     void SetAttributedText(const pf::AttributedString& text);
+    // The text of an archive of ours read straight into the site, without a copy; a failure is reported
+    // and leaves the site without text.
+    [[nodiscard]] bool SetKeyedData(const QByteArray& data);
     // The text in the default attributes; a null string is a failure.
     void SetText(const QString& text);
     // Replaces the characters, keeping the attributes of the first one; keeps the cached overflow state.

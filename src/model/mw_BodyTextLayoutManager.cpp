@@ -78,6 +78,9 @@ void mw_BodyTextLayoutManager::SetTextStorage(QTextDocument* storage)
             mValid = false;
             mDrawingValid = false;
         });
+        // A page of no size keeps Qt's document layout from laying the text out at each edit (a document
+        // being read is edited many times); the first fit sets the container's width and lays it out once.
+        mStorage->setPageSize(QSizeF(0, 0));
     }
     Invalidate();
 }
@@ -163,7 +166,7 @@ void mw_BodyTextLayoutManager::PrepareRectangleLayout(double width)
         mStorage->setDefaultTextOption(option);
     }
     const double textWidth = width >= kUnlimitedWidth || width < 0 ? -1 : std::max(0.0, width);
-    if (mStorage->textWidth() != textWidth)
+    if (mStorage->pageSize().isNull() || mStorage->textWidth() != textWidth)
         mStorage->setTextWidth(textWidth);
     // Lays the whole document out now (the document layout may otherwise finish later).
     (void)mStorage->idealWidth();
@@ -284,11 +287,11 @@ QSizeF mw_BodyTextLayoutManager::MeasureRectangle(double width, double height)
 {
     if (!mStorage)
         return {};
-    const double savedWidth = mStorage->textWidth();
+    const QSizeF savedPage = mStorage->pageSize();
     PrepareRectangleLayout(width);
     const RectangleFit fit = FitRectangle(height);
-    if (mStorage->textWidth() != savedWidth)
-        mStorage->setTextWidth(savedWidth);
+    if (mStorage->pageSize() != savedPage)
+        mStorage->setPageSize(savedPage);
     Invalidate();
     return QSizeF(fit.width, fit.bottom);
 }
@@ -332,6 +335,6 @@ const QTextDocument* mw_BodyTextLayoutManager::DrawingDocument()
         cursor.setPosition(run.end, QTextCursor::KeepAnchor);
         cursor.setCharFormat(pf::TextAttributes::drawingFormat(run.format, size));
     }
-    mDrawing->setTextWidth(mStorage->textWidth());
+    mDrawing->setPageSize(mStorage->pageSize());
     return mDrawing.get();
 }

@@ -383,10 +383,7 @@ bool SXMLSiteParser::ReadPlainKeyedData(SSiteBodyText& site)
     if (!base64.isEmpty()) {
         // The text is ASCII, as the general decoder would check.
         const QByteArray data = cf_Base64Codec::DecodeBytes(base64);
-        CF_FAIL_IF(data.isEmpty());
-        const pf::AttributedString text = SSiteBodyText::AttributedStringFromKeyedData(data);
-        CF_FAIL_IF(text.isNull());
-        site.SetAttributedText(text);
+        CF_FAIL_IF(data.isEmpty() || !site.SetKeyedData(data));
     }
     position.next();
     return true;

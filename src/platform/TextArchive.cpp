@@ -664,18 +664,25 @@ QByteArray TextArchive::write(const AttributedString& text)
 
 AttributedString TextArchive::read(const QByteArray& data, QString* error)
 {
+    AttributedString text;
+    if (!readInto(data, text.edit(), error))
+        return AttributedString();
+    return text;
+}
+
+bool TextArchive::readInto(const QByteArray& data, QTextDocument& document, QString* error)
+{
     const auto fail = [&](const QString& reason) {
         if (error)
             *error = reason;
-        return AttributedString();
+        return false;
     };
     QCborParserError parseError;
     const QCborValue root = QCborValue::fromCbor(data, &parseError);
     if (data.isEmpty() || parseError.error != QCborError::NoError || !root.isMap())
         return fail(QStringLiteral("The data is not an archived text."));
-    AttributedString text;
     try {
-        QTextDocument& document = text.edit();
+        document.clear();
         Reader(document).read(root.toMap());
     } catch (const Reader::NotAnArchive&) {
         return fail(QStringLiteral("The data is not an archived text."));
@@ -686,7 +693,7 @@ AttributedString TextArchive::read(const QByteArray& data, QString* error)
     } catch (const Damage& damage) {
         return fail(QStringLiteral("The archived text is damaged: %1.").arg(damage.reason));
     }
-    return text;
+    return true;
 }
 
 } // namespace pf

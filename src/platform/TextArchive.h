@@ -28,6 +28,11 @@ public:
     // The text of an archive. Data that is not an archived text of ours, of a newer version, or
     // damaged gives a null string and the reason.
     [[nodiscard]] static AttributedString read(const QByteArray& data, QString* error = nullptr);
+    // The text of an archive read into `document` in place of its text, its own settings (fonts,
+    // margins, layout) kept: no copy of the text is made. On failure, false and the reason; the
+    // document then holds part of the text.
+    [[nodiscard]] static bool readInto(const QByteArray& data, QTextDocument& document,
+                                       QString* error = nullptr);
 };
 
 } // namespace pf

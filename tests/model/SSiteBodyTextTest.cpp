@@ -193,6 +193,16 @@ TEST(BodyText, EncodingsOfTheText)
     EXPECT_EQ(decoded.GetAttributedText(), text);
     EXPECT_FALSE(decoded.DecodeProperties({}));
     EXPECT_EQ(log.take(), 1u);
+
+    // An archive read straight into a site gives the same text; one that is not an archive leaves the
+    // site without text, reported.
+    SSiteBodyText read;
+    EXPECT_TRUE(read.SetKeyedData(archive));
+    EXPECT_EQ(read.GetAttributedText(), text);
+    EXPECT_EQ(log.take(), 0u);
+    EXPECT_FALSE(read.SetKeyedData(plainString));
+    EXPECT_TRUE(read.GetText().isEmpty());
+    EXPECT_EQ(log.take(), 1u);
 }
 
 // The container follows the placement however it changes: rectangles by their size in points,
@@ -319,6 +329,12 @@ TEST(BodyText, Overflow)
     EXPECT_TRUE(site.IsOverflow());
     site.SetAttributedText(pf::AttributedString(QStringLiteral("Hi"), Font(12)));
     EXPECT_FALSE(site.IsOverflow());
+    // A text read from its archive, as documents are, is laid out at the frame's width when asked.
+    SSiteBodyText read;
+    read.SetPlacement(RectanglePlacement(512, 128));
+    ASSERT_TRUE(read.SetKeyedData(
+        SSiteBodyText::KeyedDataFromAttributedString(pf::AttributedString(many, Font(12)))));
+    EXPECT_TRUE(read.IsOverflow());
 
     // A line exactly as tall as the frame fits; a hair less does not.
     const float height = site.MinHeightToFit();
