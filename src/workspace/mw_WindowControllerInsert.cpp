@@ -249,15 +249,18 @@ void mw_WindowController::recordUsageEvent(int identifier, const QString& messag
         record(mw_DocumentCommands::kUsageEventType, identifier, message);
 }
 
-void mw_WindowController::pictureTakerDidEnd(int returnCode, const QImage& image)
+void mw_WindowController::pictureTakerDidEnd(int returnCode, const mw_WindowServices::TakenPicture& picture)
 {
     if (returnCode != 1)
         return;
-    if (image.isNull()) {
+    if (picture.image.isNull() && picture.file.isEmpty()) {
         CReportError::ReportError(QStringLiteral("The picture taker gave no picture"), __FILE__, __LINE__);
         return;
     }
-    std::shared_ptr<mw_Site> site = mw_SiteGraphic::graphicSiteWithImage(image);
+    // A file is placed as a dropped one is: its own data, vector graphics staying vector.
+    std::shared_ptr<mw_Site> site =
+        picture.file.isEmpty() ? std::shared_ptr<mw_Site>(mw_SiteGraphic::graphicSiteWithImage(picture.image))
+                               : std::shared_ptr<mw_Site>(mw_SiteGraphic::graphicSiteWithFile(picture.file));
     if (site)
         site->placement()->setPivot(QPointF(0, 0));
     insertSite(*this, site, Position::Top, "Import Graphic", {21});
@@ -329,9 +332,9 @@ void mw_WindowController::registerInsertActions()
             return;
         }
         QPointer<mw_WindowController> self(this);
-        take(this, [self](int code, const QImage& image) {
+        take(this, [self](int code, const mw_WindowServices::TakenPicture& picture) {
             if (self)
-                self->pictureTakerDidEnd(code, image);
+                self->pictureTakerDidEnd(code, picture);
         });
     });
 }

@@ -9,12 +9,15 @@
 #include "document/mw_GraphicPaths.h"
 #include "document/mw_SiteStipplex.h"
 #include "engine/catalogues/colorRegistryNSColorExt.h"
+#include "model/GraphicStruct.h"
 #include "workspace/CommandTestSupport.h"
+#include "support/TestSupport.h"
 
 namespace {
 
 using mw_WindowServices::BasicShape;
 using mw_WindowServices::GraphicCollection;
+using mw_WindowServices::TakenPicture;
 
 // A clip-art folder with one picture per collection; the picker answers the collection's picture.
 class InsertTest : public wstest::CommandTest
@@ -189,9 +192,9 @@ TEST_F(InsertTest, APictureFromThePictureTakerGoesOnTopAtThePageCentre)
 {
     QImage image(40, 30, QImage::Format_RGB32);
     image.fill(Qt::red);
-    services.window().takePicture = [&](QWidget*, std::function<void(int, const QImage&)> done) {
-        done(0, image);
-        done(1, image);
+    services.window().takePicture = [&](QWidget*, std::function<void(int, const TakenPicture&)> done) {
+        done(0, {image, {}});
+        done(1, {image, {}});
     };
     ASSERT_TRUE(perform("runImportiSigntGraphic:"));
     ASSERT_EQ(panel().sites().size(), 6u) << "only OK inserts";
@@ -200,6 +203,31 @@ TEST_F(InsertTest, APictureFromThePictureTakerGoesOnTopAtThePageCentre)
     EXPECT_EQ(graphic->placement()->pivot(), QPointF(0, 0));
     EXPECT_EQ(undo().undoActionName(), QStringLiteral("Import Graphic"));
     EXPECT_EQ(services.events, (std::vector<wstest::UsageEvent>{{11, 21, {}}}));
+}
+
+// A chosen file is placed with its own data: an EPS or a PDF stays a vector graphic, a photo keeps its file.
+TEST_F(InsertTest, AChosenPictureFileIsPlacedAsItsOwnFormat)
+{
+    const struct
+    {
+        const char* file;
+        uint16_t category;
+    } cases[] = {{"page.pdf", GraphicStruct::kPDFCategory},
+                 {"preview.eps", GraphicStruct::kDapCategory},
+                 {"camera.jpg", 242}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const size_t before = panel().sites().size();
+        services.window().takePicture = [&](QWidget*, std::function<void(int, const TakenPicture&)> done) {
+            done(1, {QImage(), pwtest::fixturePath(QStringLiteral("pictures/") + QLatin1String(c.file))});
+        };
+        ASSERT_TRUE(perform("runImportiSigntGraphic:"));
+        ASSERT_EQ(panel().sites().size(), before + 1);
+        const auto graphic = panel().sites().back();
+        EXPECT_EQ(graphic->siteType(), mw_Site::kGraphic);
+        EXPECT_EQ(graphic->siteRef()->GetGraphic().category, c.category);
+        EXPECT_EQ(graphic->placement()->pivot(), QPointF(0, 0));
+    }
 }
 
 TEST_F(InsertTest, InsertGraphicOpensTheBrowserWithNothingSelected)
