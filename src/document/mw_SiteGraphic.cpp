@@ -103,12 +103,16 @@ QSizeF vectorGraphicSize(const QString& path)
 
 } // namespace
 
+QSizeF mw_SiteGraphic::pictureSize(const QString& path)
+{
+    const QSizeF pixels = ns_ImageExt::uprightPixelSize(ns_ImageExt::metaDataOfImageFile(path));
+    return pixels.isValid() ? pixels : vectorGraphicSize(path);
+}
+
 std::shared_ptr<mw_Placement> mw_SiteGraphic::placementFittedToPicture(const QString& path)
 {
     std::shared_ptr<mw_Placement> placement = mw_Placement::defaultPlacementLarge();
-    QSizeF size = ns_ImageExt::uprightPixelSize(ns_ImageExt::metaDataOfImageFile(path));
-    if (!size.isValid())
-        size = vectorGraphicSize(path);
+    const QSizeF size = pictureSize(path);
     if (!size.isValid())
         return placement;
     const double pixelWidth = size.width();

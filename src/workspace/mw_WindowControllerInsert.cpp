@@ -20,7 +20,6 @@
 #include "engine/catalogues/colorRegistryNSColorExt.h"
 #include "engine/effectobjects/mw_EffectStipplex.h"
 #include "foundation/CReportError.h"
-#include "foundation/ns_ImageExt.h"
 #include "platform/StringTable.h"
 #include "workspace/mw_WindowServices.h"
 
@@ -122,12 +121,13 @@ std::shared_ptr<mw_Placement> panelSizedPlacement(const mw_Panel& panel, QSizeF 
     return placement;
 }
 
-// The page's size, shrunk to the frame picture's aspect ratio when its file tells its pixel size.
-// Nothing when the file reports a zero side.
+// The page's size, shrunk to the frame picture's aspect ratio when its file tells its size (an EPS
+// frame its bounding box), so that the photo shows only where the frame is drawn. Nothing when the
+// file reports a zero side.
 std::optional<QSizeF> photoFrameSize(const mw_Panel& panel, const QString& file)
 {
     const QSizeF page = panel.placement().size();
-    const QSizeF picture = ns_ImageExt::uprightPixelSize(ns_ImageExt::metaDataOfImageFile(file));
+    const QSizeF picture = mw_SiteGraphic::pictureSize(file);
     if (!picture.isValid())
         return page;
     const double iw = picture.width();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -203,6 +204,22 @@ TEST_F(InsertTest, APictureFromThePictureTakerGoesOnTopAtThePageCentre)
     EXPECT_EQ(graphic->placement()->pivot(), QPointF(0, 0));
     EXPECT_EQ(undo().undoActionName(), QStringLiteral("Import Graphic"));
     EXPECT_EQ(services.events, (std::vector<wstest::UsageEvent>{{11, 21, {}}}));
+}
+
+// A vector frame takes its bounding box's aspect ratio, so that its photo shows only where the frame is.
+TEST_F(InsertTest, AnEPSPhotoFrameTakesItsBoundingBoxShape)
+{
+    const QString path = clipArt.filePath(QStringLiteral("Frames/wide.eps"));
+    QFile eps(path);
+    ASSERT_TRUE(eps.open(QIODevice::WriteOnly));
+    eps.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 200 100\n%%EndComments\n"
+              "0 0 moveto 200 0 lineto 200 100 lineto 0 100 lineto closepath 10 setlinewidth stroke\n");
+    eps.close();
+    files[GraphicCollection::PhotoFrames] = path;
+    ASSERT_TRUE(perform("insertPhotoFrame:"));
+    const auto frame = panel().sites().back();
+    EXPECT_EQ(frame->siteType(), mw_Site::kPhotoFrame);
+    EXPECT_EQ(frame->placement()->size(), QSizeF(2048, 1024));
 }
 
 // A chosen file is placed with its own data: an EPS or a PDF stays a vector graphic, a photo keeps its file.
