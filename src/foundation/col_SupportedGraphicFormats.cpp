@@ -58,3 +58,14 @@ QString col_SupportedGraphicFormats::GetDescriptionUTI(const QString& uti)
 {
     return IsSupportedUTI(uti) ? pf::TypeIdentifiers::description(uti) : QString();
 }
+
+QStringList col_SupportedGraphicFormats::FileNamePatterns()
+{
+    QStringList patterns;
+    for (const FormatEntry& entry : sFormatTable)
+        for (const QString& extension : pf::TypeIdentifiers::extensions(QLatin1StringView(entry.uti)))
+            patterns << QStringLiteral("*.") + extension.toLower()
+                     << QStringLiteral("*.") + extension.toUpper();
+    patterns.removeDuplicates();
+    return patterns;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The graphic file formats a user can place, with the drawing engine's graphic type id and mask code.
 class col_SupportedGraphicFormats
@@ -22,6 +23,8 @@ public:
     // -1 for an unsupported type.
     static int GetGraphicCategoryUTI(const QString& uti);
     static int GetGraphicMaskUTI(const QString& uti);
+    // File-name patterns ("*.jpg") of every format, in both letter cases, for file choosers.
+    static QStringList FileNamePatterns();
     // The system's localized description; null for an unsupported type.
     static QString GetDescriptionUTI(const QString& uti);
 };

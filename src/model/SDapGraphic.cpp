@@ -88,8 +88,9 @@ SDapGraphic::~SDapGraphic()
 void SDapGraphic::FillBase()
 {
     const SiteStruct& s = mSite.GetSiteStruct();
+    const SSite::ColorArray colors = mSite.DrawnColors();
     for (std::size_t i = 0; i < mColourTable.size(); ++i)
-        mColourTable[i][0] = s.colors[i];
+        mColourTable[i][0] = colors[i];
     mRecord.colorTable = mColourTable;
     mRecord.placement = s.placement;
     mRecord.mirror = s.modifiers;

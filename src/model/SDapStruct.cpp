@@ -14,7 +14,7 @@
 
 SDapStruct::SDapStruct(SSite& site, uint16_t drawFlags) : mSite(site), mDrawFlags(drawFlags)
 {
-    const auto& colors = site.GetSiteStruct().colors;
+    const SSite::ColorArray colors = site.DrawnColors();
     for (std::size_t surface = 0; surface < mScreenColors.size(); ++surface)
         mScreenColors[surface] = DapcolorScreenRGB(colors[surface]);
 }

@@ -282,7 +282,9 @@ void SSite::DrawEmptyFrame(const Mapping& mapping, const std::function<void(cons
 
 void SSite::Draw(const Mapping& mapping, uint16_t drawFlags, const SMergeValues* values)
 {
-    if (mSiteStruct.internalStatus & kDefaultColors)
+    // Basic shapes and fills take their default colours once (their element clears the flag). Graphics
+    // and photo frames keep following them: they are drawn with DrawnColors and their codes stay as read.
+    if ((mSiteStruct.internalStatus & kDefaultColors) && !KeepsColorsInGraphic())
         ReloadDefaultColors();
     if (IsHidden()) {
         if (!(drawFlags & kNoEmptyFrame))
@@ -812,11 +814,24 @@ int16_t SSite::GetClass()
     });
 }
 
+uint16_t SSite::DefaultColorset() const
+{
+    return mSiteStruct.effectId != 0 ? kEffectColorset : kPlainSet;
+}
+
 void SSite::ReloadDefaultColors()
 {
-    const uint16_t set = mSiteStruct.effectId != 0 ? kEffectColorset : kPlainSet;
-    LoadEffectColorset(&mSiteStruct.colors, mSiteStruct.effectId, 0, set);
-    LoadEffectColorset(&mSiteStruct.monoColors, mSiteStruct.effectId, 0, set);
+    LoadEffectColorset(&mSiteStruct.colors, mSiteStruct.effectId, 0, DefaultColorset());
+    LoadEffectColorset(&mSiteStruct.monoColors, mSiteStruct.effectId, 0, DefaultColorset());
+}
+
+SSite::ColorArray SSite::DrawnColors() const
+{
+    ColorArray colors = mSiteStruct.colors;
+    // Other kinds took their defaults into the record when first drawn.
+    if ((mSiteStruct.internalStatus & kDefaultColors) && KeepsColorsInGraphic())
+        LoadEffectColorset(&colors, mSiteStruct.effectId, 0, DefaultColorset());
+    return colors;
 }
 
 SEffect SSite::GetDefaultEffectForSiteType(uint16_t kind)

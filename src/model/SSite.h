@@ -227,6 +227,9 @@ public:
     // the graphic's default colours): GetColorSet then answers the own-colours set without comparing
     // the colours with the numbered sets.
     [[nodiscard]] bool ShowsOwnColors() const;
+    // The colour codes the site is drawn with: for a graphic or photo frame following the defaults the
+    // effect's default set, otherwise its own codes. The record is left as it is.
+    [[nodiscard]] ColorArray DrawnColors() const;
     [[nodiscard]] bool IsMonochrome();
     void SetMonochrome();
     void ClearMonochrome() {}
@@ -294,6 +297,7 @@ private:
     template <class Read> QString ReadGraphicText(Read&& read);
     bool SetGraphicText(GraphicStruct::TextField GraphicStruct::*field, const QString& text);
     bool SetGraphicNames(const QString& text, bool name);
+    [[nodiscard]] uint16_t DefaultColorset() const;
     void ReloadDefaultColors();
     // Applies a gradient change when the kind has gradients.
     template <class Change> void ChangeGradient(uint16_t doLevel, Change&& change);

@@ -140,6 +140,21 @@ QString preferredExtension(QAnyStringView identifier)
     return row && *row->extension ? QString::fromLatin1(row->extension) : QString();
 }
 
+QStringList extensions(QAnyStringView identifier)
+{
+    QStringList found;
+    const QMimeDatabase db;
+    for (const TypeRow& row : kTypes) {
+        if (!equal(identifier, QLatin1StringView(row.identifier)))
+            continue;
+        if (*row.extension)
+            found << QString::fromLatin1(row.extension);
+        found << db.mimeTypeForName(QLatin1StringView(row.mimeType)).suffixes();
+    }
+    found.removeDuplicates();
+    return found;
+}
+
 QString description(QAnyStringView identifier)
 {
     const TypeRow* row = rowForIdentifier(identifier);

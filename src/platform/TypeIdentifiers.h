@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QAnyStringView>
 #include <QStringView>
 
@@ -35,6 +36,8 @@ QString forFile(const QString& path);
 QString forContent(const QString& path);
 // The preferred extension without the dot; empty when the type declares none or is unknown.
 QString preferredExtension(QAnyStringView identifier);
+// Every file-name extension of the type, without the dot, the preferred one first; empty when unknown.
+QStringList extensions(QAnyStringView identifier);
 // The system's localized description of the type; empty for an unknown type.
 QString description(QAnyStringView identifier);
 // Identifiers compare without regard to letter case.

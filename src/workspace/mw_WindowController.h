@@ -11,6 +11,7 @@
 #include "platform/ActionValidator.h"
 #include "platform/Responder.h"
 #include "workspace/mw_SiteSelection.h"
+#include "workspace/mw_WindowServices.h"
 #include "workspace/mw_WorkspaceView.h"
 
 class QKeyEvent;
@@ -98,8 +99,9 @@ public:
     // mw_WindowControllerPageView.cpp; these are their parts that others call.
     // A usage event of type 11 through the document commands' recorder.
     static void recordUsageEvent(int identifier, const QString& message = {});
-    // The end of the picture taker: on 1 a graphic of the image goes on top, at the page's centre.
-    void pictureTakerDidEnd(int returnCode, const QImage& image);
+    // The end of the picture taker: on 1 a graphic of the chosen file (or of the image) goes on top, at
+    // the page's centre.
+    void pictureTakerDidEnd(int returnCode, const mw_WindowServices::TakenPicture& picture);
     // The highest index below n whose site is no group member; 0 when there is none.
     [[nodiscard]] uint32_t getForwardSiteIndex(uint32_t n) const;
     // Whether exactly one site is selected and its alignment for the key ("alignX", "alignY") is value.

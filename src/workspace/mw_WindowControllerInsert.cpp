@@ -123,9 +123,9 @@ std::shared_ptr<mw_Placement> panelSizedPlacement(const mw_Panel& panel, QSizeF 
     return placement;
 }
 
-// The page's size, shrunk to the frame picture's aspect ratio when its file tells its size (a vector
-// frame's too, so that the photo fills the frame the picture draws).
-// Nothing when the file reports a zero side.
+// The page's size, shrunk to the frame picture's aspect ratio when its file tells its size (an EPS
+// frame its bounding box), so that the photo shows only where the frame is drawn. Nothing when the
+// file reports a zero side.
 std::optional<QSizeF> photoFrameSize(const mw_Panel& panel, const QString& file)
 {
     const QSizeF page = panel.placement().size();
@@ -251,15 +251,18 @@ void mw_WindowController::recordUsageEvent(int identifier, const QString& messag
         record(mw_DocumentCommands::kUsageEventType, identifier, message);
 }
 
-void mw_WindowController::pictureTakerDidEnd(int returnCode, const QImage& image)
+void mw_WindowController::pictureTakerDidEnd(int returnCode, const mw_WindowServices::TakenPicture& picture)
 {
     if (returnCode != 1)
         return;
-    if (image.isNull()) {
+    if (picture.image.isNull() && picture.file.isEmpty()) {
         CReportError::ReportError(QStringLiteral("The picture taker gave no picture"), __FILE__, __LINE__);
         return;
     }
-    std::shared_ptr<mw_Site> site = mw_SiteGraphic::graphicSiteWithImage(image);
+    // A file is placed as a dropped one is: its own data, vector graphics staying vector.
+    std::shared_ptr<mw_Site> site =
+        picture.file.isEmpty() ? std::shared_ptr<mw_Site>(mw_SiteGraphic::graphicSiteWithImage(picture.image))
+                               : std::shared_ptr<mw_Site>(mw_SiteGraphic::graphicSiteWithFile(picture.file));
     const std::shared_ptr<mw_Panel> panel = currentPanel();
     if (site && panel)
         mw_WindowControllerDragDropSupport::placeOnPage(*site->placement(), panel->placement().size());
@@ -332,9 +335,9 @@ void mw_WindowController::registerInsertActions()
             return;
         }
         QPointer<mw_WindowController> self(this);
-        take(this, [self](int code, const QImage& image) {
+        take(this, [self](int code, const mw_WindowServices::TakenPicture& picture) {
             if (self)
-                self->pictureTakerDidEnd(code, image);
+                self->pictureTakerDidEnd(code, picture);
         });
     });
 }

@@ -6,14 +6,13 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QPointer>
 #include <QSpinBox>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QVariantMap>
 
-#include "engine/graphics/cf_Image.h"
+#include "foundation/col_SupportedGraphicFormats.h"
 #include "platform/Bundle.h"
 #include "platform/PropertyList.h"
 #include "platform/ui/FileDialogFolders.h"
@@ -22,15 +21,13 @@ namespace {
 
 constexpr char kBrandWebSiteKey[] = "MarrowbyWebSite";
 
-// The image file chooser, window-modal; the image is read when the person chose a file.
-void choosePictureFile(QWidget* window, std::function<void(int, const QImage&)> done)
+// The chooser of a picture file of any placeable format, window-modal.
+void choosePictureFile(QWidget* window, std::function<void(int, const mw_WindowServices::TakenPicture&)> done)
 {
-    QStringList patterns;
-    for (const QByteArray& format : QImageReader::supportedImageFormats())
-        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
+    const QString patterns = col_SupportedGraphicFormats::FileNamePatterns().join(QLatin1Char(' '));
     auto* dialog = new QFileDialog(window, QFileDialog::tr("Import Picture"),
                                    pf::FileDialogFolders::folder(pf::FileDialogFolders::Kind::Pictures),
-                                   QFileDialog::tr("Images (%1)").arg(patterns.join(QLatin1Char(' '))));
+                                   QFileDialog::tr("Pictures (%1)").arg(patterns));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
     QPointer<QFileDialog> guard(dialog);
@@ -43,9 +40,7 @@ void choosePictureFile(QWidget* window, std::function<void(int, const QImage&)> 
             return;
         }
         pf::FileDialogFolders::remember(pf::FileDialogFolders::Kind::Pictures, files.first());
-        // Upright as the camera's orientation tag says, whatever the file is called, and CMYK through
-        // the colour profiles: read as every placed picture is.
-        done(1, cf_Image::CreateImage(QUrl::fromLocalFile(files.first())));
+        done(1, {QImage(), files.first()});
     });
     dialog->open();
 }

@@ -33,6 +33,13 @@ enum class BasicShape
     Square,
 };
 
+// What the picture taker gives: the chosen file, placed as a dropped one is, or else an image (a camera's).
+struct TakenPicture
+{
+    QImage image;
+    QString file;
+};
+
 struct Services
 {
     // Runs the modal graphic picker over the collection: the chosen file's URL, an empty URL when the
@@ -40,9 +47,9 @@ struct Services
     std::function<std::optional<QUrl>(GraphicCollection)> promptForUrl;
     // The registry's file of the shape; empty when it has none.
     std::function<QString(BasicShape)> basicShapePath;
-    // A picture from the person, over the window; `done` gets the return code (1: OK) and the image.
-    // The desktop's image file chooser when not replaced.
-    std::function<void(QWidget*, std::function<void(int, const QImage&)> done)> takePicture;
+    // A picture from the person, over the window; `done` gets the return code (1: OK) and the picture.
+    // The desktop's file chooser over the placeable formats when not replaced.
+    std::function<void(QWidget*, std::function<void(int, const TakenPicture&)> done)> takePicture;
     // The month picker over the window, starting at the date; `done` gets the return code (1: OK) and
     // the first day of the chosen month. A month-and-year dialog when not replaced.
     std::function<void(QWidget*, const QDate&, std::function<void(int, const QDate&)> done)> pickCalendarDate;

@@ -46,10 +46,6 @@ Look lookOf(const dm_MWModel& model)
                                qsizetype(record.colors.size()));
             colours.append(reinterpret_cast<const char*>(effect.effectData.colors.data()),
                            qsizetype(effect.effectData.colors.size()));
-            // A photo frame draws its pictures, not its colour codes, which a save through the document
-            // sets to the defaults; its drawing is compared with the page.
-            if (site->Kind() == SSite::kPhotoFrameKind)
-                colours.clear();
             look.siteColours.push_back(colours);
             look.siteTypes.push_back(int(site->Kind()));
         }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -72,4 +73,19 @@ TEST(col_SupportedGraphicFormats, TableLookups)
     ErrorLogCapture log;
     EXPECT_EQ(col_SupportedGraphicFormats::GetGraphicCategoryUTI(QString()), -1);
     EXPECT_EQ(log.take(), 1u);
+}
+
+// A file chooser over the placeable formats lists every file that names one, in either letter case, and
+// no other.
+TEST(col_SupportedGraphicFormats, FileNamePatternsCoverEveryPlaceableFile)
+{
+    const QStringList patterns = col_SupportedGraphicFormats::FileNamePatterns();
+    for (const char* name : {"IMG_2041.JPG", "photo.jpeg", "page.pdf", "art.eps", "art.EPSF", "scan.tif",
+                             "scan.tiff", "web.gif", "paint.bmp", "deep.png", "picture.jp2", "stream.j2k"})
+        EXPECT_TRUE(QDir::match(patterns, QString::fromLatin1(name))) << name;
+    for (const char* name : {"notes.txt", "project.plwx", "page.ps"})
+        EXPECT_FALSE(QDir::match(patterns, QString::fromLatin1(name))) << name;
+    // Choosers that match case-sensitively see camera files too.
+    EXPECT_TRUE(patterns.contains(QStringLiteral("*.JPG")));
+    EXPECT_TRUE(patterns.contains(QStringLiteral("*.pdf")));
 }

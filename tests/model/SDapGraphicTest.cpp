@@ -14,6 +14,7 @@
 #include "model/SDapGraphic.h"
 #include "model/SGraphicDataCache.h"
 #include "model/SSiteGraphic.h"
+#include "model/SSitePhotoFrame.h"
 #include "platform/PostScript.h"
 #include "support/TestSupport.h"
 
@@ -62,6 +63,38 @@ TEST_F(SDapGraphicTest, EPSGraphicSiteDrawsItsConvertedArtworkAndConvertsOnce)
     site.GetBounds(&bounds, nullptr);
     EXPECT_LT(bounds.left, 500);
     EXPECT_GT(bounds.right, 500);
+}
+
+// A graphic or photo frame following its effect's default colours is drawn with them; its own codes,
+// which the file had and saves again, stay as they are.
+TEST_F(SDapGraphicTest, DefaultColouredGraphicsDrawWithTheDefaultsAndKeepTheirCodes)
+{
+    SSiteGraphic graphic(SSite::kGraphicKind);
+    SSitePhotoFrame frame;
+    frame.SetPhotoPath(QStringLiteral(""));
+    for (SSite* site : std::initializer_list<SSite*>{&graphic, &frame}) {
+        SCOPED_TRACE(site->Kind());
+        Place(*site);
+        ASSERT_TRUE(site->SetMiscGraphicName("square"));
+        ASSERT_TRUE(site->SetMiscGraphicFile(pwtest::fixturePath("epsdap/square.eps")));
+        SiteStruct& record = site->GetSiteStruct();
+        record.internalStatus |= SSite::kDefaultColors;
+        const SSite::ColorArray stored{0, 0, 0, 7};
+        record.colors = stored;
+        record.monoColors = stored;
+
+        site->Draw(kIdentity, SSite::kNoEmptyFrame, nullptr);
+        site->Draw(kIdentity, SSite::kNoEmptyFrame, nullptr);
+        EXPECT_EQ(record.colors, stored);
+        EXPECT_EQ(record.monoColors, stored);
+        EXPECT_TRUE(record.internalStatus & SSite::kDefaultColors);
+
+        const SSite::ColorArray drawn = site->DrawnColors();
+        EXPECT_NE(drawn, stored) << "the defaults are not the stored codes";
+        const SDapGraphic element(*site, 0);
+        for (std::size_t i = 0; i < drawn.size(); ++i)
+            EXPECT_EQ(element.Record().colorTable[i][0], drawn[i]) << i;
+    }
 }
 
 TEST_F(SDapGraphicTest, MissingGraphicsBuildWithStatusMissingAndDrawTheEmptyFrame)

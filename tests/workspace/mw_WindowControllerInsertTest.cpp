@@ -10,12 +10,15 @@
 #include "document/mw_GraphicPaths.h"
 #include "document/mw_SiteStipplex.h"
 #include "engine/catalogues/colorRegistryNSColorExt.h"
+#include "model/GraphicStruct.h"
 #include "workspace/CommandTestSupport.h"
+#include "support/TestSupport.h"
 
 namespace {
 
 using mw_WindowServices::BasicShape;
 using mw_WindowServices::GraphicCollection;
+using mw_WindowServices::TakenPicture;
 
 // A clip-art folder with one picture per collection; the picker answers the collection's picture.
 class InsertTest : public wstest::CommandTest
@@ -208,9 +211,9 @@ TEST_F(InsertTest, APictureFromThePictureTakerGoesOnTopAtThePageCentre)
 {
     QImage image(40, 30, QImage::Format_RGB32);
     image.fill(Qt::red);
-    services.window().takePicture = [&](QWidget*, std::function<void(int, const QImage&)> done) {
-        done(0, image);
-        done(1, image);
+    services.window().takePicture = [&](QWidget*, std::function<void(int, const TakenPicture&)> done) {
+        done(0, {image, {}});
+        done(1, {image, {}});
     };
     ASSERT_TRUE(perform("runImportiSigntGraphic:"));
     ASSERT_EQ(panel().sites().size(), 6u) << "only OK inserts";
@@ -219,6 +222,47 @@ TEST_F(InsertTest, APictureFromThePictureTakerGoesOnTopAtThePageCentre)
     EXPECT_EQ(graphic->placement()->pivot(), QPointF(0, 0));
     EXPECT_EQ(undo().undoActionName(), QStringLiteral("Import Graphic"));
     EXPECT_EQ(services.events, (std::vector<wstest::UsageEvent>{{11, 21, {}}}));
+}
+
+// A vector frame takes its bounding box's aspect ratio, so that its photo shows only where the frame is.
+TEST_F(InsertTest, AnEPSPhotoFrameTakesItsBoundingBoxShape)
+{
+    const QString path = clipArt.filePath(QStringLiteral("Frames/wide.eps"));
+    QFile eps(path);
+    ASSERT_TRUE(eps.open(QIODevice::WriteOnly));
+    eps.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 200 100\n%%EndComments\n"
+              "0 0 moveto 200 0 lineto 200 100 lineto 0 100 lineto closepath 10 setlinewidth stroke\n");
+    eps.close();
+    files[GraphicCollection::PhotoFrames] = path;
+    ASSERT_TRUE(perform("insertPhotoFrame:"));
+    const auto frame = panel().sites().back();
+    EXPECT_EQ(frame->siteType(), mw_Site::kPhotoFrame);
+    EXPECT_EQ(frame->placement()->size(), QSizeF(2048, 1024));
+}
+
+// A chosen file is placed with its own data: an EPS or a PDF stays a vector graphic, a photo keeps its file.
+TEST_F(InsertTest, AChosenPictureFileIsPlacedAsItsOwnFormat)
+{
+    const struct
+    {
+        const char* file;
+        uint16_t category;
+    } cases[] = {{"page.pdf", GraphicStruct::kPDFCategory},
+                 {"preview.eps", GraphicStruct::kDapCategory},
+                 {"camera.jpg", 242}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const size_t before = panel().sites().size();
+        services.window().takePicture = [&](QWidget*, std::function<void(int, const TakenPicture&)> done) {
+            done(1, {QImage(), pwtest::fixturePath(QStringLiteral("pictures/") + QLatin1String(c.file))});
+        };
+        ASSERT_TRUE(perform("runImportiSigntGraphic:"));
+        ASSERT_EQ(panel().sites().size(), before + 1);
+        const auto graphic = panel().sites().back();
+        EXPECT_EQ(graphic->siteType(), mw_Site::kGraphic);
+        EXPECT_EQ(graphic->siteRef()->GetGraphic().category, c.category);
+        EXPECT_EQ(graphic->placement()->pivot(), QPointF(0, 0));
+    }
 }
 
 TEST_F(InsertTest, InsertGraphicOpensTheBrowserWithNothingSelected)
