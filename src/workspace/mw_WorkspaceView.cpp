@@ -252,7 +252,16 @@ void mw_WorkspaceView::render(const QRectF& wanted, double scale)
     mSitesToDraw = mPanel->panelRef() ? mPanel->panelRef()->GetSiteList().size() : 0;
     mDrawingClock.start();
     ++mRenderCount;
-    drawPart(kFirstDrawingPartMs);
+    drawPart(mSitesToDraw >= kPartedDrawingSites ? kFirstDrawingPartMs : -1);
+}
+
+void mw_WorkspaceView::finishDrawing()
+{
+    if (!isDrawing())
+        return;
+    mNextPart.stop();
+    drawPart(-1);
+    emit needsDisplay();
 }
 
 void mw_WorkspaceView::drawPart(int milliseconds)
