@@ -102,6 +102,9 @@ struct Sign
         QPainter painter(&screen);
         painter.scale(kZoom / 100, kZoom / 100);
         view.paint(painter, QRectF(QPointF(0, 0), view.minFrameSize()), kZoom);
+        // The rest of the page, drawn part by part between events in the program.
+        view.finishDrawing();
+        view.paint(painter, QRectF(QPointF(0, 0), view.minFrameSize()), kZoom);
     }
 
     // The same fills drawn straight onto an image of the page at 150 dpi.

@@ -6,8 +6,8 @@
 #include <QObject>
 #include <QWindow>
 
-// Writes one line to standard output when the first window other than the splash window is on screen,
-// and a second one once its widgets have painted; installed on the application when
+// Writes one line to standard output when the first window other than the splash window and progress
+// windows is on screen, and a second one once its widgets have painted; installed on the application when
 // PLUMEWICK_REPORT_FIRST_WINDOW is set, to measure start-up and opening.
 class mw_FirstWindowReporter : public QObject
 {
@@ -23,7 +23,8 @@ protected:
     {
         if (!mReported && event->type() == QEvent::Expose) {
             const auto* window = qobject_cast<QWindow*>(watched);
-            if (window && window->isExposed() && window->type() != Qt::SplashScreen) {
+            if (window && window->isExposed() && window->type() != Qt::SplashScreen &&
+                !showsProgress(window)) {
                 mReported = true;
                 mAwaitingPaint = true;
                 std::fputs(kLine, stdout);
@@ -44,6 +45,12 @@ protected:
     }
 
 private:
+    // A widget's window is named after the widget's class when the widget has no name.
+    static bool showsProgress(const QWindow* window)
+    {
+        return window->objectName().startsWith(QLatin1String("QProgressDialog"));
+    }
+
     bool mReported = false;
     bool mAwaitingPaint = false;
 };

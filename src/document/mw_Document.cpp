@@ -15,6 +15,7 @@
 #include "model/dm_MWModel.h"
 #include "model/dm_MWModelCalendar.h"
 #include "model/dm_MWModelGreeting.h"
+#include "persistence/SXMLReadStatus.h"
 #include "persistence/ds_FileRegistry.h"
 #include "platform/Bundle.h"
 #include "platform/DocumentInteraction.h"
@@ -525,25 +526,65 @@ bool mw_Document::failed(const QString& message, const QString& path, const QStr
     return false;
 }
 
-bool mw_Document::readFromUrl(const QUrl& url, const QString&, Error* error)
+namespace {
+
+// A project read from its file, not yet the document's.
+struct ReadProject : pf::Document::Contents
 {
-    const QString path = url.toLocalFile();
-    const auto fail = [&](const QString& reason) {
-        return failed(tr("The document “%1” could not be opened."), path, reason, error);
+    std::unique_ptr<dm_MWModel> model;
+    bool partial = false;
+};
+
+} // namespace
+
+pf::Document::ContentsReader mw_Document::contentsReader(const QUrl& url, const QString&) const
+{
+    return [url, flags = registryFlags()](const std::atomic<bool>& cancelled,
+                                          Error* error) -> std::unique_ptr<Contents> {
+        const QString path = url.toLocalFile();
+        const auto fail = [&](const QString& reason) {
+            failed(tr("The document “%1” could not be opened."), path, reason, error);
+            return nullptr;
+        };
+        if (!url.isLocalFile())
+            return fail(tr("Only files on this computer can be opened."));
+        if (const QString refusal = ds_FileRegistry::Instance().Refusal(url); !refusal.isEmpty())
+            return fail(refusal);
+        auto read = std::make_unique<ReadProject>();
+        ds_FileRegistry::ReadStatus status = ds_FileRegistry::ReadStatus::kComplete;
+        {
+            const SXMLReadStatus::CancelScope stop(cancelled);
+            read->model = ds_FileRegistry::Instance().MakeModel(url, flags, 2, QString(), &status);
+        }
+        if (cancelled)
+            return nullptr;
+        if (!read->model)
+            return fail(tr("It is not a project Plumewick can read, or it is damaged beyond reading."));
+        read->partial = status == ds_FileRegistry::ReadStatus::kPartial;
+        return read;
     };
-    if (!url.isLocalFile())
-        return fail(tr("Only files on this computer can be opened."));
-    if (const QString refusal = ds_FileRegistry::Instance().Refusal(url); !refusal.isEmpty())
-        return fail(refusal);
-    ds_FileRegistry::ReadStatus status = ds_FileRegistry::ReadStatus::kComplete;
-    std::unique_ptr<dm_MWModel> model =
-        ds_FileRegistry::Instance().MakeModel(url, registryFlags(), 2, QString(), &status);
-    if (!model)
-        return fail(tr("It is not a project Plumewick can read, or it is damaged beyond reading."));
-    setMwModel(std::move(model), path);
-    setReadPartially(status == ds_FileRegistry::ReadStatus::kPartial);
+}
+
+bool mw_Document::readFromContents(std::unique_ptr<Contents> contents, const QUrl& url, const QString&,
+                                   Error*)
+{
+    auto* read = dynamic_cast<ReadProject*>(contents.get());
+    if (!read || !read->model) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return false;
+    }
+    const QString path = url.toLocalFile();
+    setMwModel(std::move(read->model), path);
+    setReadPartially(read->partial);
     mTemplateUrl = QUrl::fromLocalFile(path);
     return true;
+}
+
+bool mw_Document::readFromUrl(const QUrl& url, const QString& type, Error* error)
+{
+    const std::atomic<bool> never = false;
+    std::unique_ptr<Contents> contents = contentsReader(url, type)(never, error);
+    return contents && readFromContents(std::move(contents), url, type, error);
 }
 
 namespace {

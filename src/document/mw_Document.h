@@ -157,6 +157,9 @@ public:
     bool revertToSourceTemplate();
 
     bool readFromUrl(const QUrl& url, const QString& type, Error* error) override;
+    [[nodiscard]] ContentsReader contentsReader(const QUrl& url, const QString& type) const override;
+    bool readFromContents(std::unique_ptr<Contents> contents, const QUrl& url, const QString& type,
+                          Error* error) override;
     bool writeToUrl(const QUrl& url, const QString& type, Error* error) override;
     [[nodiscard]] QStringList writableTypesForSaveOperation(SaveOperation operation) const override;
     void makeWindowControllers() override;

@@ -83,7 +83,15 @@ mw_Document* mw_DocumentController::makeUntitledDocumentWithContentsOfUrl(const 
     }
     auto document = std::make_unique<mw_Document>();
     pf::Document::Error failure;
-    if (!document->readFromUrl(contents, defaultType(), &failure)) {
+    bool cancelled = false;
+    std::unique_ptr<pf::Document::Contents> read =
+        readContents(*document, contents, defaultType(), &failure, &cancelled);
+    if (cancelled) {
+        if (error)
+            *error = {};
+        return nullptr;
+    }
+    if (!read || !document->readFromContents(std::move(read), contents, defaultType(), &failure)) {
         if (error)
             *error = {tr("The document “%1” could not be opened.").arg(name), failure.reason};
         CReportError::ReportError(failure.reason, __FILE__, __LINE__);
@@ -163,6 +171,8 @@ mw_Document* mw_DocumentController::openChooseProjectSelectedItem(mw_ProjectChoo
     pf::Document::Error error;
     mw_Document* document = makeUntitledDocumentWithContentsOfUrl(item, &error);
     if (!document) {
+        if (error.message.isEmpty())
+            return nullptr; // cancelled
         if (pf::DocumentInteraction* interaction = pf::DocumentInteraction::installed())
             interaction->showAlert(nullptr, pf::DocumentInteraction::AlertStyle::Critical, error.message,
                                    error.reason);

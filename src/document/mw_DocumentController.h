@@ -38,7 +38,8 @@ public:
     // Native files open as documents of their own; anything else as a new untitled document.
     pf::Document* openDocument(const QUrl& url, pf::Document::Error* error) override;
     // A new untitled project with the file's content (sibling documents converted first); its
-    // template is the file it was read from. Null, with `error` filled, when it cannot be read.
+    // template is the file it was read from. Null, with `error` filled, when it cannot be read; null
+    // with an empty error when the person cancelled a long read.
     mw_Document* makeUntitledDocumentWithContentsOfUrl(const QUrl& url, pf::Document::Error* error);
     // Converts a sibling document into a native file: at the target with the native extension, or a
     // new file in the temporary folder. Empty (logged) on failure.

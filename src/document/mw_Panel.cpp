@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include <QDeadlineTimer>
 #include <QPainter>
 
 #include "document/mw_Document.h"
@@ -402,21 +403,29 @@ SMergeValues mw_Panel::mergeFieldValues() const
 
 void mw_Panel::draw(QPainter& painter, DrawPurpose purpose) const
 {
+    drawFrom(painter, 0, QDeadlineTimer(QDeadlineTimer::Forever), purpose);
+}
+
+std::size_t mw_Panel::drawFrom(QPainter& painter, std::size_t first, const QDeadlineTimer& deadline,
+                               DrawPurpose purpose) const
+{
     if (!mPanelRef)
-        return;
+        return 0;
     mPanelRef->SetDestSize(int16_t(mPlacement.width()), int16_t(mPlacement.height()));
     mPanelRef->SetDoLevelFromRect(Rect{});
     const SMergeValues merge = purpose == DrawPurpose::Print ? mergeFieldValues() : mergeFieldNames();
     const uint16_t flags =
         purpose == DrawPurpose::Screen ? SPanel::kScreenDrawFlags : SPanel::kPrintDrawFlags;
+    std::size_t next = mPanelRef->GetSiteList().size();
     painter.save();
     {
         GPainterContext context(painter);
         SDapLib::InitContextDrawDevice(&context);
-        CF_GUARDED_VOID([&] { mPanelRef->Draw(flags, &merge); });
+        CF_GUARDED_VOID([&] { next = mPanelRef->DrawFrom(flags, &merge, first, deadline); });
         SDapLib::CloseDrawDevice();
     }
     painter.restore();
+    return next;
 }
 
 // Names and thumbnail

@@ -19,6 +19,7 @@
 #include "platform/IndexSet.h"
 #include "platform/Observable.h"
 
+class QDeadlineTimer;
 class QPainter;
 class mw_Document;
 
@@ -117,6 +118,11 @@ public:
 
     // Draws the panel onto the painter, whose transform maps panel coordinates to the device.
     void draw(QPainter& painter, DrawPurpose purpose = DrawPurpose::Screen) const;
+    // Draws the sites from the `first` on until `deadline` has passed (see SPanel::DrawFrom), so that
+    // a large page can be drawn a part at a time; the index of the next site to draw, the site count
+    // once the page is whole.
+    std::size_t drawFrom(QPainter& painter, std::size_t first, const QDeadlineTimer& deadline,
+                         DrawPurpose purpose = DrawPurpose::Screen) const;
 
     // The model's panel name id ("kMultiplePagesResId", a card-face id); "" (reported) when the panel
     // is not one of a document's.

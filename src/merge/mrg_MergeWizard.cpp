@@ -25,10 +25,10 @@
 #include "document/mw_MergeSettings.h"
 #include "foundation/CReportError.h"
 #include "merge/mrg_MergeRecords.h"
-#include "merge/mrg_SourceReading.h"
 #include "platform/HelpManager.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/FileDialogFolders.h"
+#include "platform/ui/WorkWithProgress.h"
 
 namespace {
 
@@ -367,10 +367,11 @@ void mrg_MergeWizard::updateMergeFieldsAndRecordsFromFile()
     if (path.isEmpty())
         result = mrg_MergeRecords::fromTextFile(path, useFirstRecordAsFields);
     else
-        mrg_SourceReading::run(
-            this, tr("Reading %1…").arg(QFileInfo(path).fileName()), [&](const std::atomic<bool>& cancelled) {
-                result = mrg_MergeRecords::fromTextFile(path, useFirstRecordAsFields, &cancelled);
-            });
+        pf::WorkWithProgress::run(this, tr("Mail Merge"), tr("Reading %1…").arg(QFileInfo(path).fileName()),
+                                  [&](const std::atomic<bool>& cancelled) {
+                                      result = mrg_MergeRecords::fromTextFile(path, useFirstRecordAsFields,
+                                                                              &cancelled);
+                                  });
     mProblem = mSettings->filePath().isEmpty() ? QString()
                : result.ok()                   ? result.cuts.join(u'\n')
                                                : result.error;
@@ -407,8 +408,9 @@ void mrg_MergeWizard::loadAddressBook(const QStringList& paths)
     }
     mrg_AddressBook book;
     bool read = false;
-    mrg_SourceReading::run(this, tr("Reading the address book…"),
-                           [&](const std::atomic<bool>& cancelled) { read = book.load(paths, &cancelled); });
+    pf::WorkWithProgress::run(
+        this, tr("Mail Merge"), tr("Reading the address book…"),
+        [&](const std::atomic<bool>& cancelled) { read = book.load(paths, &cancelled); });
     // A cancelled read leaves the address book empty.
     mAddressBook = read ? std::move(book) : mrg_AddressBook();
 }

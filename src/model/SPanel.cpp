@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include <QDeadlineTimer>
 #include <QByteArray>
 
 #include "engine/core/DaptypePlacement.h"
@@ -416,10 +417,21 @@ SPanel::SiteList::iterator SPanel::ReleaseGroup(SiteList::iterator group)
 
 void SPanel::Draw(uint16_t drawFlags, const SMergeValues* values)
 {
+    DrawFrom(drawFlags, values, 0, QDeadlineTimer(QDeadlineTimer::Forever));
+}
+
+std::size_t SPanel::DrawFrom(uint16_t drawFlags, const SMergeValues* values, std::size_t first,
+                             const QDeadlineTimer& deadline)
+{
     const bool printPass = (drawFlags & kPrintPass) != 0;
     const Mapping mapping = GetMapping();
     const SMergeInfo::DrawingScope merge(mModel ? mModel->MergeInfo() : nullptr);
-    for (const HORef<SSite>& site : mSiteList) {
+    std::size_t next = std::min(first, mSiteList.size());
+    for (auto it = std::next(mSiteList.begin(), std::ptrdiff_t(next)); it != mSiteList.end(); ++it) {
+        if (next > first && deadline.hasExpired())
+            return next;
+        ++next;
+        const HORef<SSite>& site = *it;
         if (site->GetSiteStruct().doLevel == 0 && !printPass)
             continue;
         try {
@@ -433,6 +445,7 @@ void SPanel::Draw(uint16_t drawFlags, const SMergeValues* values)
     }
     if (mModel && mModel->GetOverlay() && !printPass)
         DrawDiscGuides();
+    return next;
 }
 
 void SPanel::DrawDiscGuides() const

@@ -16,6 +16,7 @@
 #include "model/SMergeInfo.h"
 #include "model/mw_ExPropertyContainer.h"
 
+class QDeadlineTimer;
 class SSite;
 class dm_MWModel;
 
@@ -129,6 +130,11 @@ public:
 
     // Drawing on the current context.
     void Draw(uint16_t drawFlags, const SMergeValues* values);
+    // Draws the sites from the `first` on, one at least, until `deadline` has passed, then the disc
+    // guides once the last site is drawn, so that a large page can be drawn a part at a time. The index
+    // of the next site to draw: the site count once the page is whole.
+    std::size_t DrawFrom(uint16_t drawFlags, const SMergeValues* values, std::size_t first,
+                         const QDeadlineTimer& deadline);
     void DrawDiscGuides() const;
 
     [[nodiscard]] static bool IsBlankPanelCode(int code);

@@ -417,7 +417,7 @@ void SXMLDocParser::ParsePanels(dm_MWModel& model, uint16_t printingFlags)
     SXML_GUARDED(false, [&] {
         model.PresetPanels();
         CF_FAIL_IF(model.GetPanelCount() != uint32_t(mPanelCount));
-        for (int index = 0; index < mPanelCount; ++index) {
+        for (int index = 0; index < mPanelCount && !SXMLReadStatus::Cancelled(); ++index) {
             if (mCursor.atEnd()) {
                 SXML_NOTE_FAILURE(); // fewer panels than counted
                 break;

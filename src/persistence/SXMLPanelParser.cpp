@@ -54,7 +54,7 @@ void SXMLPanelParser::ParseSites(SPanel::SiteList& sites, uint16_t siteCount, ui
     SXML_GUARDED(false, [&] {
         CF_FAIL_IF(!mSiteParser);
         mSiteCount = siteCount;
-        for (uint16_t i = 0; i < siteCount; ++i) {
+        for (uint16_t i = 0; i < siteCount && !SXMLReadStatus::Cancelled(); ++i) {
             SXMLFieldCursor siteElement = mDocParser->Cursor();
             if (siteElement.atEnd()) {
                 SXML_NOTE_FAILURE(); // fewer sites than counted

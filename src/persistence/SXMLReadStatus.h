@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -25,6 +26,24 @@ public:
         int mStart;
     };
 
+    // While it lives, the readers on this thread stop early once `cancelled` is raised (what they
+    // return then is to be thrown away).
+    class CancelScope
+    {
+    public:
+        explicit CancelScope(const std::atomic<bool>& cancelled) : mOuter(sCancelled)
+        {
+            sCancelled = &cancelled;
+        }
+        ~CancelScope() { sCancelled = mOuter; }
+        CancelScope(const CancelScope&) = delete;
+        CancelScope& operator=(const CancelScope&) = delete;
+
+    private:
+        const std::atomic<bool>* mOuter;
+    };
+    [[nodiscard]] static bool Cancelled() { return sCancelled && *sCancelled; }
+
     // The failure convention of the readers: as cf_Guarded, and the failure is counted. The neutral
     // result comes from a function, called only on a failure: some results cost an allocation each.
     template <class Neutral, class Body>
@@ -46,6 +65,7 @@ public:
 
 private:
     static thread_local int sFailures;
+    static thread_local const std::atomic<bool>* sCancelled;
 };
 
 #define SXML_GUARDED(neutral, ...)                                                                           \

@@ -82,9 +82,27 @@ QStringList Document::writableTypesForSaveOperation(SaveOperation) const
     return documentTypes().writableTypes();
 }
 
+Document::ContentsReader Document::contentsReader(const QUrl&, const QString&) const
+{
+    return [](const std::atomic<bool>&, Error*) { return std::make_unique<Contents>(); };
+}
+
+bool Document::readFromContents(std::unique_ptr<Contents>, const QUrl& url, const QString& type, Error* error)
+{
+    return readFromUrl(url, type, error);
+}
+
 bool Document::readAsDocumentFile(const QUrl& url, const QString& type, Error* error)
 {
-    if (!readFromUrl(url, type, error))
+    const std::atomic<bool> never = false;
+    std::unique_ptr<Contents> contents = contentsReader(url, type)(never, error);
+    return contents && readAsDocumentFile(std::move(contents), url, type, error);
+}
+
+bool Document::readAsDocumentFile(std::unique_ptr<Contents> contents, const QUrl& url, const QString& type,
+                                  Error* error)
+{
+    if (!readFromContents(std::move(contents), url, type, error))
         return false;
     setFileUrl(url);
     mFileType = type;

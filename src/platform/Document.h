@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <functional>
 #include <memory>
 
 #include <QDateTime>
@@ -51,6 +53,17 @@ public:
         QString reason;
     };
 
+    // What a read gives before the document takes it (see contentsReader).
+    class Contents
+    {
+    public:
+        virtual ~Contents() = default;
+    };
+    // Reads a file on any thread, touching neither a document nor a widget, and stops early once
+    // `cancelled` is raised; null, with `error` filled, when the file cannot be read.
+    using ContentsReader =
+        std::function<std::unique_ptr<Contents>(const std::atomic<bool>& cancelled, Error* error)>;
+
     explicit Document(QObject* parent = nullptr);
     ~Document() override;
 
@@ -75,6 +88,13 @@ public:
     // Content, by subclasses. On failure `error` receives a message and reason for the person.
     virtual bool readFromUrl(const QUrl& url, const QString& type, Error* error) = 0;
     virtual bool writeToUrl(const QUrl& url, const QString& type, Error* error) = 0;
+    // A read in two steps, so that the long part may run off the main thread: the reader, made on the
+    // main thread, reads the file anywhere; readFromContents then makes what it read the document's
+    // content on the main thread. By default the reader reads nothing and readFromContents reads the
+    // file through readFromUrl.
+    [[nodiscard]] virtual ContentsReader contentsReader(const QUrl& url, const QString& type) const;
+    virtual bool readFromContents(std::unique_ptr<Contents> contents, const QUrl& url, const QString& type,
+                                  Error* error);
     // The types a save may write; by default the writable types of the main table.
     [[nodiscard]] virtual QStringList writableTypesForSaveOperation(SaveOperation operation) const;
     // The table of types this document saves as (the main bundle's by default).
@@ -87,6 +107,9 @@ public:
 
     // Reads the file as this document's content and makes it the document's file.
     bool readAsDocumentFile(const QUrl& url, const QString& type, Error* error);
+    // The same with contents its reader has read.
+    bool readAsDocumentFile(std::unique_ptr<Contents> contents, const QUrl& url, const QString& type,
+                            Error* error);
     // Makes the document one of `type`, saved beside `url` with the type's extension: a file of a type
     // this program only reads is never written over. Saving asks first when a file of that name exists.
     void retarget(const QUrl& url, const QString& type);

@@ -113,7 +113,14 @@ Document* DocumentController::openDocument(const QUrl& url, Document::Error* err
         return nullptr;
     }
     Document::Error failure;
-    if (!document->readAsDocumentFile(url, type, &failure)) {
+    bool cancelled = false;
+    std::unique_ptr<Document::Contents> contents = readContents(*document, url, type, &failure, &cancelled);
+    if (cancelled) {
+        if (error)
+            *error = {};
+        return nullptr;
+    }
+    if (!contents || !document->readAsDocumentFile(std::move(contents), url, type, &failure)) {
         failure.message = tr("The document “%1” could not be opened.").arg(name);
         if (error)
             *error = failure;
@@ -126,6 +133,28 @@ Document* DocumentController::openDocument(const QUrl& url, Document::Error* err
     return addDocument(std::move(document));
 }
 
+std::unique_ptr<Document::Contents> DocumentController::readContents(const Document& document,
+                                                                     const QUrl& url, const QString& type,
+                                                                     Document::Error* error, bool* cancelled)
+{
+    const Document::ContentsReader reader = document.contentsReader(url, type);
+    std::unique_ptr<Document::Contents> contents;
+    Document::Error failure;
+    const auto read = [&](const std::atomic<bool>& cancelled) { contents = reader(cancelled, &failure); };
+    const QString label = tr("Opening “%1”…").arg(QFileInfo(url.toLocalFile()).fileName());
+    bool finished = true;
+    if (DocumentInteraction* interaction = DocumentInteraction::installed())
+        finished = interaction->runWithProgress(label, read);
+    else
+        read(std::atomic<bool>(false));
+    *cancelled = !finished;
+    if (!finished)
+        return nullptr;
+    if (!contents && error)
+        *error = failure;
+    return contents;
+}
+
 Document* DocumentController::openDocumentWithContentsOfUrl(const QUrl& url)
 {
     DocumentInteraction* interaction = DocumentInteraction::installed();
@@ -136,6 +165,8 @@ Document* DocumentController::openDocumentWithContentsOfUrl(const QUrl& url)
     Document::Error error;
     Document* document = openDocument(url, &error);
     if (!document) {
+        if (error.message.isEmpty())
+            return nullptr; // cancelled
         if (interaction)
             interaction->showAlert(nullptr, DocumentInteraction::AlertStyle::Critical, error.message,
                                    error.reason);

@@ -44,7 +44,8 @@ public:
     Document* newDocument();
 
     // The file as a document without asking anything: the open one when the file is open already,
-    // else a new one (null, and `error` filled, when it cannot be read). A file of a type other than
+    // else a new one (null, and `error` filled, when it cannot be read; null with an empty message when
+    // the person cancelled a long read). A file of a type other than
     // the default one becomes a document of the default type that saves beside it.
     virtual Document* openDocument(const QUrl& url, Document::Error* error);
     // The same with windows shown and failures and damage reported to the person.
@@ -72,6 +73,12 @@ signals:
 
 protected:
     Document* addDocument(std::unique_ptr<Document> document);
+    // What `document`'s reader reads of the file, read on a thread of its own through the installed
+    // interaction, which shows progress for a long read. Null when the read failed (`error` filled) or
+    // the person cancelled it (`*cancelled` set).
+    std::unique_ptr<Document::Contents> readContents(const Document& document, const QUrl& url,
+                                                     const QString& type, Document::Error* error,
+                                                     bool* cancelled);
     [[nodiscard]] int nextUntitledNumber() const;
 
 private:

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <atomic>
+#include <functional>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -48,6 +51,19 @@ public:
     {
         (void)document, (void)title, (void)startFolder;
         return {};
+    }
+
+    // Runs long `work` that touches no widget and no document, keeping the windows drawn meanwhile:
+    // work that lasts past a short delay shows a progress window with `label` whose Cancel raises the
+    // flag `work` is given. Returns once the work has ended; false when the person cancelled it. By
+    // default the work runs in place and nobody can cancel it.
+    virtual bool runWithProgress(const QString& label,
+                                 const std::function<void(const std::atomic<bool>&)>& work)
+    {
+        (void)label;
+        const std::atomic<bool> never = false;
+        work(never);
+        return true;
     }
 
     // The installed implementation, or null. Not owned.

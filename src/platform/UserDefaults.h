@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QMutex>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -11,7 +12,8 @@ class QSettings;
 namespace pf {
 
 // Saved per-user values over a registration domain of defaults (values registered at launch,
-// never saved). A saved value hides the registered one of the same key.
+// never saved). A saved value hides the registered one of the same key. Values may be read and written
+// from any thread (readers of documents run on threads of their own).
 class UserDefaults
 {
 public:
@@ -43,6 +45,7 @@ public:
     QString fileName() const;
 
 private:
+    mutable QMutex mLock; // over both below
     std::unique_ptr<QSettings> mSettings;
     QVariantMap mRegistered;
 };

@@ -229,7 +229,8 @@ void mw_WindowController::buildViews()
 
     mScrollView->setDocumentPainter([this](QPainter& painter, const QRectF& exposed) {
         mWorkspace.paint(painter, exposed, mScrollView->zoom(), mScrollView->viewport()->devicePixelRatioF());
-        if (!mPendingThumbnails.isEmpty() && !mPendingThumbnailTimer.isActive())
+        // Thumbnails wait for a page drawn a part at a time: the current one is then taken from it.
+        if (!mPendingThumbnails.isEmpty() && !mPendingThumbnailTimer.isActive() && !mWorkspace.isDrawing())
             mPendingThumbnailTimer.start();
     });
     mPendingThumbnailTimer.setInterval(0);
@@ -373,8 +374,14 @@ void mw_WindowController::rebuildNavigator()
 
 void mw_WindowController::updateNavigatorIcon(uint32_t index)
 {
-    mPendingThumbnails.removeAll(index);
     const std::shared_ptr<mw_Panel> panel = panelForIndex(index);
+    if (panel && panel == mWorkspace.panel() && mWorkspace.isDrawing()) {
+        // Taken from the page once its drawing is whole.
+        if (!mPendingThumbnails.contains(index))
+            mPendingThumbnails.prepend(index);
+        return;
+    }
+    mPendingThumbnails.removeAll(index);
     QListWidgetItem* item = mNavPanel->item(int(index));
     if (!panel || !item)
         return;
@@ -387,7 +394,7 @@ void mw_WindowController::updateNavigatorIcon(uint32_t index)
 
 void mw_WindowController::drawNextPendingThumbnail()
 {
-    if (mPendingThumbnails.isEmpty()) {
+    if (mPendingThumbnails.isEmpty() || mWorkspace.isDrawing()) {
         mPendingThumbnailTimer.stop();
         return;
     }

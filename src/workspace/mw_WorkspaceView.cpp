@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QDeadlineTimer>
 #include <QPainter>
 
 #include "document/mw_Document.h"
@@ -11,6 +12,7 @@
 #include "foundation/CReportError.h"
 #include "platform/Bundle.h"
 #include "platform/ui/RulerMarker.h"
+#include "platform/ui/WorkWithProgress.h"
 #include "workspace/uit_RulerGuideTracker.h"
 
 namespace {
@@ -36,6 +38,14 @@ mw_WorkspaceView::mw_WorkspaceView(QObject* parent) : QObject(parent)
     mSettle.setSingleShot(true);
     mSettle.setInterval(kZoomSettleMs);
     connect(&mSettle, &QTimer::timeout, this, &mw_WorkspaceView::settleZoom);
+    mNextPart.setSingleShot(true);
+    mNextPart.setInterval(0);
+    connect(&mNextPart, &QTimer::timeout, this, [this] {
+        if (!isDrawing())
+            return;
+        drawPart(kDrawingPartMs);
+        emit needsDisplay();
+    });
     // A graphic that drew a placeholder is drawn again once its drawing has arrived.
     connect(&cf_PdfDrawing::Notifier(), &cf_PdfDrawingNotifier::drawingArrived, this, [this] {
         if (mAwaitsDrawings)
@@ -140,6 +150,7 @@ QRectF mw_WorkspaceView::workspaceRectFromPanel(const QRectF& rect) const
 void mw_WorkspaceView::invalidate()
 {
     mCacheValid = false;
+    mNextPart.stop();
     emit needsDisplay();
     emit contentChanged();
 }
@@ -147,7 +158,8 @@ void mw_WorkspaceView::invalidate()
 QImage mw_WorkspaceView::pageImage() const
 {
     // A page drawn with placeholders for graphics still to come is no picture of it.
-    return mCacheValid && !mAwaitsDrawings && mCacheArea == panelViewFrame() ? mCache : QImage();
+    return mCacheValid && !isDrawing() && !mAwaitsDrawings && mCacheArea == panelViewFrame() ? mCache
+                                                                                             : QImage();
 }
 
 void mw_WorkspaceView::paint(QPainter& painter, const QRectF& exposed, double zoom, double pixelRatio)
@@ -173,7 +185,39 @@ void mw_WorkspaceView::paint(QPainter& painter, const QRectF& exposed, double zo
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.setClipRect(page);
         painter.drawImage(mCacheArea, mCache);
+        if (isDrawing() && mDrawingClock.elapsed() >= pf::WorkWithProgress::kProgressDelayMs)
+            paintProgress(painter, exposed);
     }
+    painter.restore();
+}
+
+void mw_WorkspaceView::paintProgress(QPainter& painter, const QRectF& visible) const
+{
+    constexpr QSizeF kBox(240, 46);
+    constexpr double kInset = 12;
+    constexpr double kBarHeight = 6;
+    painter.save();
+    // In the viewport's pixels, at the foot of what is visible.
+    const QRectF area = painter.transform().mapRect(visible);
+    painter.resetTransform();
+    painter.setClipping(false);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(QPointF(area.center().x() - kBox.width() / 2, area.bottom() - kBox.height() - kInset),
+                     kBox);
+    painter.setPen(QColor(0, 0, 0, 60));
+    painter.setBrush(QColor(255, 255, 255, 235));
+    painter.drawRoundedRect(box, 6, 6);
+    const QRectF text = box.adjusted(kInset, 6, -kInset, -(kBarHeight + 12));
+    painter.setPen(Qt::black);
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, tr("Drawing the page…"));
+    const QRectF bar(text.left(), box.bottom() - kBarHeight - 10, text.width(), kBarHeight);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 40));
+    painter.drawRoundedRect(bar, kBarHeight / 2, kBarHeight / 2);
+    const double done = mSitesToDraw ? double(mSitesDrawn) / double(mSitesToDraw) : 1.0;
+    painter.setBrush(QColor(48, 120, 220));
+    painter.drawRoundedRect(QRectF(bar.topLeft(), QSizeF(bar.width() * done, bar.height())), kBarHeight / 2,
+                            kBarHeight / 2);
     painter.restore();
 }
 
@@ -200,22 +244,41 @@ void mw_WorkspaceView::render(const QRectF& wanted, double scale)
                        std::max(1, int(std::ceil(area.height() * scale))));
     mCache = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     mCache.fill(Qt::transparent);
-    {
-        // Graphics still being drawn elsewhere show placeholders; the window never waits for them.
-        const cf_PdfDrawing::ScreenDrawing screen;
-        QPainter painter(&mCache);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(pixels.width() / area.width(), pixels.height() / area.height());
-        painter.translate(page.topLeft() - area.topLeft());
-        painter.scale(kPointsPerUnit, kPointsPerUnit);
-        painter.translate(-mPanel->placement().topLeft());
-        mPanel->draw(painter);
-        mAwaitsDrawings = screen.awaitsDrawings();
-    }
     mCacheArea = area;
     mCacheScale = scale;
     mCacheValid = true;
+    mAwaitsDrawings = false;
+    mSitesDrawn = 0;
+    mSitesToDraw = mPanel->panelRef() ? mPanel->panelRef()->GetSiteList().size() : 0;
+    mDrawingClock.start();
     ++mRenderCount;
+    drawPart(mSitesToDraw >= kPartedDrawingSites ? kFirstDrawingPartMs : -1);
+}
+
+void mw_WorkspaceView::finishDrawing()
+{
+    if (!isDrawing())
+        return;
+    mNextPart.stop();
+    drawPart(-1);
+    emit needsDisplay();
+}
+
+void mw_WorkspaceView::drawPart(int milliseconds)
+{
+    const QRectF page = panelViewFrame();
+    // Graphics still being drawn elsewhere show placeholders; the window never waits for them.
+    const cf_PdfDrawing::ScreenDrawing screen;
+    QPainter painter(&mCache);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(mCache.width() / mCacheArea.width(), mCache.height() / mCacheArea.height());
+    painter.translate(page.topLeft() - mCacheArea.topLeft());
+    painter.scale(kPointsPerUnit, kPointsPerUnit);
+    painter.translate(-mPanel->placement().topLeft());
+    mSitesDrawn = mPanel->drawFrom(painter, mSitesDrawn, QDeadlineTimer(milliseconds));
+    mAwaitsDrawings = mAwaitsDrawings || screen.awaitsDrawings();
+    if (isDrawing())
+        mNextPart.start();
 }
 
 // Ruler client

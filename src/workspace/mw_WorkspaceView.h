@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QMetaObject>
 #include <QObject>
@@ -20,7 +22,9 @@ class QPainter;
 // The page area of the document window, in points: the current panel centred on a working area with a
 // margin on every side, drawn as a white page with a drop shadow. The panel's drawing is cached as an
 // image at the zoom it was rendered for; the cache is renewed when the document changes and when the
-// zoom has settled, so dragging and wheel-zooming never re-render the page per step. Painted by the
+// zoom has settled, so dragging and wheel-zooming never re-render the page per step. A page of many
+// sites is drawn a part per turn of the event loop, so the window stays in use meanwhile and shows the
+// page as it grows, with a progress bar once the drawing has taken a moment. Painted by the
 // zoom scroll view, whose painter maps points to the viewport. It is the client of both rulers: a press
 // in a ruler makes a guide there and sends "addRulerGuide:" and "trackRulerGuide:" up the responder chain.
 class mw_WorkspaceView : public QObject, public pf::Responder, public pf::RulerWidget::Client
@@ -31,6 +35,11 @@ public:
     static constexpr double kPointsPerUnit = 72.0 / mw_Panel::kUnitsPerInch;
     // How long the zoom must stay before the page is rendered for it.
     static constexpr int kZoomSettleMs = 150;
+    // A page of at least this many sites is drawn in parts: the first may take kFirstDrawingPartMs (a
+    // page drawn within it shows at once), each one after it kDrawingPartMs.
+    static constexpr std::size_t kPartedDrawingSites = 500;
+    static constexpr int kFirstDrawingPartMs = 100;
+    static constexpr int kDrawingPartMs = 40;
     // A page larger than this many pixels at the zoom caches only the visible part.
     static constexpr qint64 kWholePageCacheLimit = qint64(4096) * 4096;
 
@@ -59,8 +68,12 @@ public:
     void paint(QPainter& painter, const QRectF& exposed, double zoom, double pixelRatio = 1.0);
     // Drops the cached page (the document changed).
     void invalidate();
-    // The whole page as last rendered, while that rendering is current; null otherwise.
+    // The whole page as last rendered, while that rendering is current and complete; null otherwise.
     [[nodiscard]] QImage pageImage() const;
+    // Whether the page's drawing has parts still to come.
+    [[nodiscard]] bool isDrawing() const { return mCacheValid && mSitesDrawn < mSitesToDraw; }
+    // Draws now what is left of the page's drawing.
+    void finishDrawing();
     // How many times the page was rendered (the cache's misses).
     [[nodiscard]] int renderCount() const { return mRenderCount; }
     // Renders now what the settle timer would render.
@@ -85,6 +98,9 @@ private:
     void observePanel();
     void observeSites();
     void render(const QRectF& area, double scale);
+    // Draws the next part of the page into the cache, for at most `milliseconds` (when positive).
+    void drawPart(int milliseconds);
+    void paintProgress(QPainter& painter, const QRectF& visible) const;
 
     std::shared_ptr<mw_Panel> mPanel;
     std::vector<QMetaObject::Connection> mPanelConnections;
@@ -98,6 +114,10 @@ private:
     // The cached page shows placeholders of graphics still being drawn.
     bool mAwaitsDrawings = false;
     int mRenderCount = 0;
+    std::size_t mSitesDrawn = 0;
+    std::size_t mSitesToDraw = 0;
+    QElapsedTimer mDrawingClock;
+    QTimer mNextPart;
     QTimer mSettle;
     QRectF mLastExposed;
     double mLastScale = 0;

@@ -118,3 +118,54 @@ TEST(WorkspaceView, PdfGraphicsArriveAfterThePageShows)
     EXPECT_EQ(paintedAt(view, middle), QColor(Qt::red)) << "the arrived page";
     EXPECT_EQ(view.renderCount(), 2);
 }
+
+// A page of many sites is drawn a part per turn of the event loop: the first paint shows a part and
+// the rest follows, the parts make the same picture as one drawing, and a change meanwhile starts the
+// drawing again instead of finishing the old one.
+TEST(WorkspaceView, PagesOfManySitesAreDrawnInParts)
+{
+    auto document = std::make_unique<mw_Document>();
+    document->setMwModel(pwtest::makeSampleProject(1, 2500), QStringLiteral("/projects/w.plwx"));
+    const auto panel = document->panels()[0];
+    ASSERT_GE(panel->sites().size(), mw_WorkspaceView::kPartedDrawingSites);
+    mw_WorkspaceView view;
+    view.setPanel(panel);
+    const QRectF all(QPointF(0, 0), view.minFrameSize());
+    QImage target(all.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    const auto paint = [&] {
+        QPainter painter(&target);
+        view.paint(painter, all, 100);
+    };
+
+    paint();
+    ASSERT_TRUE(view.isDrawing()) << "drawn whole within the first part: the page is too small to test";
+    EXPECT_TRUE(view.pageImage().isNull()) << "no thumbnail of a page drawn in part";
+    panel->sites().front()->translatePlacementBy(QPointF(10, 0));
+    document->flushChangeNotification();
+    EXPECT_FALSE(view.isDrawing()) << "a change stops the old drawing";
+    paint();
+    EXPECT_EQ(view.renderCount(), 2);
+
+    int displays = 0;
+    QObject::connect(&view, &mw_WorkspaceView::needsDisplay, [&] { ++displays; });
+    const QDeadlineTimer deadline(120000);
+    while (view.isDrawing() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_FALSE(view.isDrawing());
+    EXPECT_GT(displays, 0) << "each part is shown";
+    const QImage parts = view.pageImage();
+    ASSERT_FALSE(parts.isNull());
+
+    QImage whole(parts.size(), QImage::Format_ARGB32_Premultiplied);
+    whole.fill(Qt::transparent);
+    {
+        QPainter painter(&whole);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(whole.width() / view.panelViewSize().width(),
+                      whole.height() / view.panelViewSize().height());
+        painter.scale(mw_WorkspaceView::kPointsPerUnit, mw_WorkspaceView::kPointsPerUnit);
+        painter.translate(-panel->placement().topLeft());
+        panel->draw(painter);
+    }
+    EXPECT_EQ(parts, whole);
+}

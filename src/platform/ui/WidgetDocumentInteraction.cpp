@@ -8,6 +8,7 @@
 
 #include "platform/Document.h"
 #include "platform/ui/FileDialogFolders.h"
+#include "platform/ui/WorkWithProgress.h"
 
 namespace pf {
 
@@ -142,6 +143,12 @@ QString WidgetDocumentInteraction::askFolder(const Document*, const QString& tit
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().front();
+}
+
+bool WidgetDocumentInteraction::runWithProgress(const QString& label,
+                                                const std::function<void(const std::atomic<bool>&)>& work)
+{
+    return WorkWithProgress::run(dialogParent(), QApplication::applicationName(), label, work);
 }
 
 } // namespace pf

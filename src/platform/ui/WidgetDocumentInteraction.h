@@ -8,7 +8,8 @@ class QWidget;
 namespace pf {
 
 // The document questions as dialogs: message boxes for "save changes?", confirmations and alerts, file
-// dialogs for where to save and what to open. Dialogs are modal over the active window.
+// dialogs for where to save and what to open, a progress window for long work. Dialogs are modal over
+// the active window.
 class WidgetDocumentInteraction : public DocumentInteraction
 {
 public:
@@ -23,6 +24,8 @@ public:
     void showAlert(const Document* document, AlertStyle style, const QString& message,
                    const QString& informative) override;
     QString askFolder(const Document* document, const QString& title, const QString& startFolder) override;
+    bool runWithProgress(const QString& label,
+                         const std::function<void(const std::atomic<bool>&)>& work) override;
 
 private:
     // "Name (*.ext *.ext2)" for the types.

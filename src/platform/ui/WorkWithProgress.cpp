@@ -1,4 +1,4 @@
-#include "merge/mrg_SourceReading.h"
+#include "platform/ui/WorkWithProgress.h"
 
 #include <thread>
 
@@ -7,17 +7,20 @@
 #include <QProgressDialog>
 #include <QTimer>
 
-bool mrg_SourceReading::run(QWidget* window, const QString& label,
-                            const std::function<void(const std::atomic<bool>& cancelled)>& read)
+namespace pf {
+
+bool WorkWithProgress::run(QWidget* window, const QString& title, const QString& label,
+                           const std::function<void(const std::atomic<bool>& cancelled)>& work)
 {
     std::atomic<bool> cancelled = false;
     QEventLoop loop;
-    QProgressDialog progress(label, QCoreApplication::translate("MergeWizard", "Cancel"), 0, 0, window);
-    progress.setWindowTitle(QCoreApplication::translate("MergeWizard", "Mail Merge"));
+    QProgressDialog progress(label, QCoreApplication::translate("pf::WorkWithProgress", "Cancel"), 0, 0,
+                             window);
+    progress.setWindowTitle(title);
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
-    // Shown by the timer below, once the delay has passed without the read ending; the reset stops the
+    // Shown by the timer below, once the delay has passed without the work ending; the reset stops the
     // dialog's own timing.
     progress.reset();
     QTimer delay;
@@ -29,11 +32,13 @@ bool mrg_SourceReading::run(QWidget* window, const QString& label,
         loop.quit();
     });
     std::thread worker([&] {
-        read(cancelled);
+        work(cancelled);
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
     loop.exec();
-    // A cancelled read stops at its next look at the flag.
+    // Cancelled work stops at its next look at the flag.
     worker.join();
     return !cancelled;
 }
+
+} // namespace pf
