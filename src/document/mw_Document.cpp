@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "document/mw_Editor.h"
 #include "document/mw_LogoRegistry.h"
@@ -546,20 +545,6 @@ bool mw_Document::readFromUrl(const QUrl& url, const QString&, Error* error)
     return true;
 }
 
-namespace {
-
-// Why the file cannot be written, as the file system tells it.
-QString writeFailureReason(const QString& path)
-{
-    QSaveFile probe(path);
-    if (!probe.open(QIODevice::WriteOnly))
-        return probe.errorString();
-    probe.cancelWriting();
-    return mw_Document::tr("The file could not be written completely. The disk may be full.");
-}
-
-} // namespace
-
 bool mw_Document::writeToUrl(const QUrl& url, const QString&, Error* error)
 {
     const QString path = url.toLocalFile();
@@ -572,8 +557,9 @@ bool mw_Document::writeToUrl(const QUrl& url, const QString&, Error* error)
         return fail(tr("Only files on this computer can be written."));
     if (shouldUpdateSearchTextOnSave())
         setSearchText(extractSearchText());
+    // The writer tells why it failed: the file system's reason, or what the file could not hold.
     if (QString failure; !ds_FileRegistry::Instance().FormatModel(url, *mModel, registryFlags(), &failure))
-        return fail(failure.isEmpty() ? writeFailureReason(path) : failure);
+        return fail(failure);
     return true;
 }
 

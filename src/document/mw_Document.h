@@ -38,7 +38,7 @@ public:
     static constexpr char kDidChangeNotification[] = "documentDidChangeNotification";
     static constexpr char kCurrentPanelIndexKey[] = "currentPanelIndex";
     static constexpr char kSearchTextKey[] = "searchText";
-    // Document settings keys read here (the label and guide keys belong to their specifications).
+    // Document settings keys read here (label keys belong to the label formats, guide keys to mw_GuideLayout).
     static constexpr char kResizeObjectsKey[] = "resizeObjects";
     static constexpr char kCardTypeKey[] = "cardType";
     static constexpr char kWidthKey[] = "width";
