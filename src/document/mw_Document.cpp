@@ -25,18 +25,6 @@ namespace {
 
 constexpr char kUpdateSearchTextOnSaveKey[] = "kUpdateSearchTextOnSave";
 
-mw_Document::WindowFactory& windowFactory()
-{
-    static mw_Document::WindowFactory factory;
-    return factory;
-}
-
-mw_Document::PresetSource& presetSource()
-{
-    static mw_Document::PresetSource source;
-    return source;
-}
-
 uint32_t registryFlags()
 {
     return PreferencesDefaultsKeysCPP::GetDesignerMode() ? 1u : 0u;
@@ -53,16 +41,6 @@ bool shouldUpdateSearchTextOnSave()
 }
 
 } // namespace
-
-void mw_Document::setWindowFactory(WindowFactory factory)
-{
-    windowFactory() = std::move(factory);
-}
-
-void mw_Document::setPresetSource(PresetSource source)
-{
-    presetSource() = std::move(source);
-}
 
 mw_Document::mw_Document(QObject* parent) : pf::Document(parent)
 {
@@ -389,7 +367,7 @@ QVariantMap mw_Document::documentSettings() const
     settings.insert(panel->labelLayout().dictionaryForDocumentSettings());
     if (const auto guides = guideLayout())
         settings.insert(guides->dictionaryForDocumentSettings());
-    const PresetSource& presets = presetSource();
+    const auto& presets = pf::service<PresetSource>();
     settings.insert(QLatin1String(kPresetSettingsKey), presets ? presets(modelOSType()) : QVariantList());
     return settings;
 }
@@ -576,6 +554,6 @@ void mw_Document::didSaveToUrl(const QUrl& url, SaveOperation)
 
 void mw_Document::makeWindowControllers()
 {
-    if (const WindowFactory& factory = windowFactory())
+    if (const auto& factory = pf::service<WindowFactory>())
         factory(*this);
 }

@@ -17,6 +17,7 @@
 #include "platform/IdleSignal.h"
 #include "platform/IndexSet.h"
 #include "platform/Responder.h"
+#include "platform/Services.h"
 
 class dm_MWModel;
 class mw_Editor;
@@ -48,11 +49,9 @@ public:
     static constexpr char kPrintSettingsKey[] = "mwPrintSettings";
 
     // The windows of a document come from the editing workspace, which installs this at start-up.
-    using WindowFactory = std::function<void(mw_Document&)>;
-    static void setWindowFactory(WindowFactory factory);
+    PF_FUNCTION_SERVICE(mw_Document, WindowFactory, void(mw_Document&));
     // Preset document settings by project type (from the printing layer); none installed: no presets.
-    using PresetSource = std::function<QVariantList(const QString& modelOSType)>;
-    static void setPresetSource(PresetSource source);
+    PF_FUNCTION_SERVICE(mw_Document, PresetSource, QVariantList(const QString& modelOSType));
 
     explicit mw_Document(QObject* parent = nullptr);
     ~mw_Document() override;

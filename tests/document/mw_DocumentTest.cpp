@@ -272,7 +272,6 @@ class DocumentFiles : public ::testing::Test
 protected:
     DocumentFiles()
     {
-        ds_DocumentTypes::Install(&dm_MWModelRegistry::TheRegistry());
         controller.registerFactory(controller.defaultType(), [] { return std::make_unique<mw_Document>(); });
     }
     QString path(const QString& name) const { return QDir(folder.path()).filePath(name); }
@@ -466,7 +465,6 @@ namespace {
 TEST(SampleDocument, TheFixtureHoldsTheSampleProject)
 {
     const QUrl fixture = QUrl::fromLocalFile(pwtest::fixturePath(QStringLiteral("document/sample.plwx")));
-    ds_DocumentTypes::Install(&dm_MWModelRegistry::TheRegistry());
     const auto sample = pwtest::makeSampleProject(3, 24);
     if (!qEnvironmentVariableIsEmpty("PW_WRITE_GOLDENS")) {
         QDir().mkpath(QFileInfo(fixture.toLocalFile()).absolutePath());

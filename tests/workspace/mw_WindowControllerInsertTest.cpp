@@ -32,13 +32,15 @@ protected:
                   {BasicShape::Circle, picture("Shapes/circle.png", {200, 200})},
                   {BasicShape::Square, picture("Shapes/square.png", {200, 200})}};
         wstest::CommandTest::SetUp();
-        services.window().promptForUrl = [this](GraphicCollection collection) -> std::optional<QUrl> {
-            ++prompts;
-            if (cancel)
-                return QUrl();
-            return QUrl::fromLocalFile(files.at(collection));
-        };
-        services.window().basicShapePath = [this](BasicShape shape) { return shapes.at(shape); };
+        services.override<mw_WindowServices::PromptForUrl>(
+            [this](GraphicCollection collection) -> std::optional<QUrl> {
+                ++prompts;
+                if (cancel)
+                    return QUrl();
+                return QUrl::fromLocalFile(files.at(collection));
+            });
+        services.override<mw_WindowServices::BasicShapePath>(
+            [this](BasicShape shape) { return shapes.at(shape); });
     }
     void TearDown() override { mw_GraphicPaths::setGraphicsPath(QString()); }
 
@@ -178,8 +180,8 @@ TEST_F(InsertTest, CancellingOrFailingInsertsNothing)
     perform("insertBorder:");
     nothingHappened("a file outside the clip-art folder");
 
-    services.window().promptForUrl = {};
-    services.window().basicShapePath = [](BasicShape) { return QString(); };
+    services.override<mw_WindowServices::PromptForUrl>(nullptr);
+    services.override<mw_WindowServices::BasicShapePath>([](BasicShape) { return QString(); });
     for (const char* id : {"insertBasicShapes:", "insertEllipse:"})
         perform(id);
     nothingHappened("no picker, no shape file");
@@ -189,10 +191,11 @@ TEST_F(InsertTest, APictureFromThePictureTakerGoesOnTopAtThePageCentre)
 {
     QImage image(40, 30, QImage::Format_RGB32);
     image.fill(Qt::red);
-    services.window().takePicture = [&](QWidget*, std::function<void(int, const QImage&)> done) {
-        done(0, image);
-        done(1, image);
-    };
+    services.override<mw_WindowServices::TakePicture>(
+        [&](QWidget*, std::function<void(int, const QImage&)> done) {
+            done(0, image);
+            done(1, image);
+        });
     ASSERT_TRUE(perform("runImportiSigntGraphic:"));
     ASSERT_EQ(panel().sites().size(), 6u) << "only OK inserts";
     const auto graphic = panel().sites().back();
@@ -212,10 +215,11 @@ TEST_F(InsertTest, InsertGraphicOpensTheBrowserWithNothingSelected)
         int shown = 0;
         QStringList selected;
     } browser;
-    mw_GraphicBrowser::setShared(&browser);
-    select("AB");
-    ASSERT_TRUE(perform("insertGraphic:"));
-    mw_GraphicBrowser::setShared(nullptr);
+    {
+        const pf::ServiceOverride<mw_GraphicBrowser::Shared> shared(&browser);
+        select("AB");
+        ASSERT_TRUE(perform("insertGraphic:"));
+    }
     EXPECT_EQ(browser.shown, 1);
     EXPECT_TRUE(browser.selected.isEmpty());
     EXPECT_EQ(selected(), "");
