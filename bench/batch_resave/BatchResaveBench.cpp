@@ -41,7 +41,6 @@ const Tree& tree()
 {
     static Tree* const made = [] {
         auto* tree = new Tree;
-        ds_DocumentTypes::Install(&dm_MWModelRegistry::TheRegistry());
         for (int i = 0; i < kDocuments; ++i) {
             const auto& type = kTypes[i % std::size(kTypes)];
             const QString path = QStringLiteral("%1/%2/%3/doc%4.plwx")

@@ -74,10 +74,6 @@ struct Road
 {
     Road()
     {
-        ds_DocumentTypes::Install(&dm_MWModelRegistry::TheRegistry());
-        pf::DocumentInteraction::install(&interaction);
-        mw_Document::setWindowFactory(
-            [this](mw_Document& document) { new mw_WindowController(document, &documents); });
         documents.setProjectChooser(&chooser);
         chooser.setShouldAnimateShowHide(false);
         chooser.setRootCollection(mw_ProjectChooser::Collection::Predesigned);
@@ -88,8 +84,6 @@ struct Road
     {
         qApp->removeEventFilter(&watch);
         documents.closeAllDocuments();
-        mw_Document::setWindowFactory({});
-        pf::DocumentInteraction::install(nullptr);
     }
 
     // The chooser on screen with the first card of its first category selected; that card's file.
@@ -152,6 +146,9 @@ struct Road
     pf::UserDefaults defaults{QDir(folder.path()).filePath(QStringLiteral("defaults.ini"))};
     mw_DocumentController documents;
     cp_ChooseProjectsController chooser{&documents, &defaults};
+    const pf::ServiceOverride<pf::DocumentInteraction::Installation> interactions{&interaction};
+    const pf::ServiceOverride<mw_Document::WindowFactory> windows{
+        [this](mw_Document& document) { new mw_WindowController(document, &documents); }};
 };
 
 void BM_ChooserDoubleClickToDrawnWindow(benchmark::State& state)

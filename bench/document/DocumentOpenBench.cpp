@@ -36,7 +36,6 @@ const QUrl& projectFile()
 {
     static QTemporaryDir folder;
     static const QUrl url = [] {
-        ds_DocumentTypes::Install(&dm_MWModelRegistry::TheRegistry());
         const QUrl file = QUrl::fromLocalFile(QDir(folder.path()).filePath(QStringLiteral("bench.plwx")));
         const auto model = pwtest::makeSampleProject(kPanels, kSitesPerPanel);
         if (!ds_FileRegistry::Instance().FormatModel(file, *model, 0))

@@ -29,7 +29,6 @@ const QString& projectFile()
 {
     static QTemporaryDir folder;
     static const QString path = [] {
-        ds_DocumentTypes::Install(&dm_MWModelRegistry::TheRegistry());
         const QString file = QDir(folder.path()).filePath(QStringLiteral("Open Road.plwx"));
         const auto model = pwtest::makeSampleProject(kPanels, kSitesPerPanel);
         if (!ds_FileRegistry::Instance().FormatModel(QUrl::fromLocalFile(file), *model, 0))

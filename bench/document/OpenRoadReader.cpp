@@ -58,7 +58,6 @@ int main(int argc, char* argv[])
     app.installEventFilter(&firstWindow);
     if (argc < 2)
         return 2;
-    ds_DocumentTypes::Install(&dm_MWModelRegistry::TheRegistry());
     ds_FileRegistry::ReadStatus status;
     const auto model = ds_FileRegistry::Instance().MakeModel(
         QUrl::fromLocalFile(QString::fromLocal8Bit(argv[1])), 0, 2, QString(), &status);

@@ -77,7 +77,6 @@ struct Fixture
     {
         qputenv("TMPDIR", QFile::encodeName(folder.filePath(QStringLiteral("tmp"))));
         QDir(folder.path()).mkpath(QStringLiteral("tmp"));
-        ds_DocumentTypes::Install(&dm_MWModelRegistry::TheRegistry());
         model = dm_MWModelRegistry::TheRegistry().MakeModel(dm_MWModelRegistry::FourCharCode("MWSN"), 2,
                                                             QString());
         for (int i = 0; i < kPhotos; ++i) {

@@ -44,8 +44,7 @@ namespace {
 void InstallGraphicServices()
 {
     using Collection = mw_WindowServices::GraphicCollection;
-    auto& services = mw_WindowServices::services();
-    services.promptForUrl = [](Collection which) -> std::optional<QUrl> {
+    pf::Service<mw_WindowServices::PromptForUrl>::install([](Collection which) -> std::optional<QUrl> {
         auto& registry = col_GraphicRegistry::sharedRegistry();
         std::shared_ptr<col_Collection> collection;
         switch (which) {
@@ -67,8 +66,8 @@ void InstallGraphicServices()
         return gg_GraphicsGrabberController::promptForURLUsingCollection(
             gg_GraphicsGrabberController::rootAroundCollection(collection), {}, nullptr,
             QApplication::activeWindow());
-    };
-    services.basicShapePath = [](mw_WindowServices::BasicShape shape) {
+    });
+    pf::Service<mw_WindowServices::BasicShapePath>::install([](mw_WindowServices::BasicShape shape) {
         const auto& registry = col_GraphicRegistry::sharedRegistry();
         switch (shape) {
         case mw_WindowServices::BasicShape::Triangle:
@@ -79,7 +78,7 @@ void InstallGraphicServices()
             return registry.basicShapeSquarePath();
         }
         return QString();
-    };
+    });
 }
 
 } // namespace
@@ -92,7 +91,7 @@ mw_ApplicationServices::mw_ApplicationServices(const pf::Bundle& bundle, Prefere
 {
     // The document windows' measurement unit and toolbar configuration.
     mw_MeasurementUnit::shared().setReader([&keys] { return keys.measurementUnit(); });
-    mw_ToolbarController::setDefinitionsProvider(
+    pf::Service<mw_ToolbarController::DefinitionsProvider>::install(
         [] { return mw_UIConfigurationPreferences::sharedInstance().docWindowToolbar(); });
     InstallGraphicServices();
 }
@@ -100,16 +99,17 @@ mw_ApplicationServices::mw_ApplicationServices(const pf::Bundle& bundle, Prefere
 mw_ApplicationServices::~mw_ApplicationServices()
 {
     mw_MeasurementUnit::shared().setReader({});
-    mw_ToolbarController::setDefinitionsProvider({});
-    mw_WindowServices::services().promptForUrl = {};
-    mw_WindowServices::services().basicShapePath = {};
-    mw_PhotoFrameEditor::setDesignerModeQuery({});
+    pf::Service<mw_ToolbarController::DefinitionsProvider>::install(nullptr);
+    pf::Service<mw_WindowServices::PromptForUrl>::install(nullptr);
+    pf::Service<mw_WindowServices::BasicShapePath>::install(nullptr);
+    pf::Service<mw_PhotoFrameEditor::DesignerModeQuery>::install(nullptr);
 }
 
 void mw_ApplicationServices::attach(mw_AppController& controller)
 {
     mController = &controller;
-    mw_PhotoFrameEditor::setDesignerModeQuery([&controller] { return controller.isDesignerMode(); });
+    pf::Service<mw_PhotoFrameEditor::DesignerModeQuery>::install(
+        [&controller] { return controller.isDesignerMode(); });
     controller.setAction(QStringLiteral("showAbout:"),
                          [] { AboutBoxController::sharedController().showAboutBox(); });
     controller.setAction(QStringLiteral("showPreferencesPane:"),

@@ -45,8 +45,6 @@
 #include "document/mw_DocumentCommands.h"
 #include "document/mw_DocumentController.h"
 #include "document/mw_GraphicBrowser.h"
-#include "model/dm_MWModelRegistry.h"
-#include "model/ds_DocumentTypes.h"
 #include "platform/Bundle.h"
 #include "platform/HelpManager.h"
 #include "platform/MailComposer.h"
@@ -197,9 +195,9 @@ int RunPlumewick(int argc, char** argv, const mw_ProgramHooks& hooks)
 
     if (hooks.beforeLaunch)
         hooks.beforeLaunch();
-    ds_DocumentTypes::Install(&dm_MWModelRegistry::TheRegistry());
     pf::WidgetDocumentInteraction interaction;
-    pf::DocumentInteraction::install(hooks.interaction ? hooks.interaction : &interaction);
+    const pf::ServiceOverride<pf::DocumentInteraction::Installation> interactions(
+        hooks.interaction ? hooks.interaction : &interaction);
     mw_DocumentController documents;
 
     // The recorder is made when recording first starts; it records nothing until the person agreed.
@@ -215,7 +213,7 @@ int RunPlumewick(int argc, char** argv, const mw_ProgramHooks& hooks)
                 started->recordEvent(type);
         }};
     // Dialogs of every layer open the help book.
-    pf::HelpManager::install(&mw_ShowHelp::showHelpForAnchor);
+    const pf::ServiceOverride<pf::HelpManager::Viewer> help(&mw_ShowHelp::showHelpForAnchor);
     // The launch's update check asks the service once the first window is on screen: the request's
     // secure-connection set-up would otherwise come before it.
     mw_FirstWindowGate firstWindowShown(kLatestUpdateRequest);
@@ -225,23 +223,24 @@ int RunPlumewick(int argc, char** argv, const mw_ProgramHooks& hooks)
                                     au_UpdateRegistry::sharedRegistry(), options, std::move(recorder));
     mw_AppController controller(services, options);
     services.attach(controller);
-    mw_Document::setWindowFactory(
+    const pf::ServiceOverride<mw_Document::WindowFactory> windows(
         [&](mw_Document& document) { MakeDocumentWindow(document, documents, controller); });
     // The usage events of the document and its window's commands.
-    mw_DocumentCommands::services().recordEvent = [](int type, int identifier, const QString& message) {
-        br_UserExperienceRecorder* recorder = RecorderIfStarted();
-        if (!recorder)
-            return;
-        if (message.isEmpty())
-            recorder->recordEvent(type, identifier);
-        else
-            recorder->recordEvent(type, identifier, message);
-    };
+    const pf::ServiceOverride<mw_DocumentCommands::RecordEvent> documentEvents(
+        [](int type, int identifier, const QString& message) {
+            br_UserExperienceRecorder* recorder = RecorderIfStarted();
+            if (!recorder)
+                return;
+            if (message.isEmpty())
+                recorder->recordEvent(type, identifier);
+            else
+                recorder->recordEvent(type, identifier, message);
+        });
 
     InstallDesignerTools(services, controller);
 
     // The template chooser and the clip-art browser, and what they read of the shell.
-    col_ApplicationHooks::setConfigurationReader([](const QString& keyPath) {
+    pf::Service<col_ApplicationHooks::ConfigurationReader>::install([](const QString& keyPath) {
         return mw_UIConfigurationPreferences::sharedInstance().value(keyPath);
     });
     mw_DeferredProjectChooser chooser(
@@ -253,11 +252,14 @@ int RunPlumewick(int argc, char** argv, const mw_ProgramHooks& hooks)
                          [&] { documents.runChoosePredesignedTemplate(); });
     mw_DeferredGraphicBrowser graphicsBrowser(
         pf::UserDefaults::standard(), [] { return std::make_unique<gg_GraphicsBrowserController>(); });
-    mw_GraphicBrowser::setShared(&graphicsBrowser);
+    const pf::ServiceOverride<mw_GraphicBrowser::Shared> sharedBrowser(&graphicsBrowser);
     controller.setAction(QStringLiteral("showOrHideGraphicBrowser:"),
                          [&] { graphicsBrowser.showOrHideWindow(); });
     controller.setActionChecked(QStringLiteral("showOrHideGraphicBrowser:"),
                                 [&] { return graphicsBrowser.isWindowVisible(); });
+
+    // Every service a lower folder asks of a higher one is installed by now.
+    pf::ServiceRegistry::checkComplete();
 
     int result = 0;
     if (const std::optional<int> exitCode = controller.startLaunching()) {
@@ -284,10 +286,6 @@ int RunPlumewick(int argc, char** argv, const mw_ProgramHooks& hooks)
         });
         result = QApplication::exec();
     }
-    mw_GraphicBrowser::setShared(nullptr);
     au_UpdateRegistry::sharedRegistry().setLaunchRequestGate({});
-    mw_Document::setWindowFactory({});
-    pf::HelpManager::install({});
-    pf::DocumentInteraction::install(nullptr);
     return result;
 }

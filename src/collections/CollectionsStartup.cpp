@@ -9,9 +9,9 @@
 namespace {
 
 [[maybe_unused]] const bool sCollectionsRegistered = [] {
-    mw_SitePhotoFrame::setDefaultFramePathProvider(
+    pf::Service<mw_SitePhotoFrame::DefaultFramePath>::install(
         [] { return col_GraphicRegistry::sharedRegistry().defaultPhotoFramePath(); });
-    mw_Site::setPlaceholderImageCheck(
+    pf::Service<mw_Site::PlaceholderImageCheck>::install(
         [](SSite& site) { return col_GraphicRegistryCPP::IsPlaceholderImageForSite(site); });
     return true;
 }();

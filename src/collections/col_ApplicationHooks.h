@@ -5,14 +5,14 @@
 #include <QString>
 #include <QVariant>
 
+#include "platform/Services.h"
+
 // What the browse windows need of the application shell, installed by it at start-up: the interface
-// configuration's values. Tests install their own. Main thread only.
+// configuration's values. Tests override it. Main thread only.
 class col_ApplicationHooks
 {
 public:
-    using ConfigurationReader = std::function<QVariant(const QString& keyPath)>;
-
-    static void setConfigurationReader(ConfigurationReader reader);
+    PF_FUNCTION_SERVICE(col_ApplicationHooks, ConfigurationReader, QVariant(const QString& keyPath));
 
     // The interface configuration's value at the key path; invalid when absent or without a reader.
     [[nodiscard]] static QVariant configurationValue(const QString& keyPath);

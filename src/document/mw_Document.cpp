@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "document/mw_Editor.h"
 #include "document/mw_LogoRegistry.h"
@@ -27,18 +26,6 @@ namespace {
 
 constexpr char kUpdateSearchTextOnSaveKey[] = "kUpdateSearchTextOnSave";
 
-mw_Document::WindowFactory& windowFactory()
-{
-    static mw_Document::WindowFactory factory;
-    return factory;
-}
-
-mw_Document::PresetSource& presetSource()
-{
-    static mw_Document::PresetSource source;
-    return source;
-}
-
 uint32_t registryFlags()
 {
     return PreferencesDefaultsKeysCPP::GetDesignerMode() ? 1u : 0u;
@@ -55,16 +42,6 @@ bool shouldUpdateSearchTextOnSave()
 }
 
 } // namespace
-
-void mw_Document::setWindowFactory(WindowFactory factory)
-{
-    windowFactory() = std::move(factory);
-}
-
-void mw_Document::setPresetSource(PresetSource source)
-{
-    presetSource() = std::move(source);
-}
 
 mw_Document::mw_Document(QObject* parent) : pf::Document(parent)
 {
@@ -391,7 +368,7 @@ QVariantMap mw_Document::documentSettings() const
     settings.insert(panel->labelLayout().dictionaryForDocumentSettings());
     if (const auto guides = guideLayout())
         settings.insert(guides->dictionaryForDocumentSettings());
-    const PresetSource& presets = presetSource();
+    const auto& presets = pf::service<PresetSource>();
     settings.insert(QLatin1String(kPresetSettingsKey), presets ? presets(modelOSType()) : QVariantList());
     return settings;
 }
@@ -587,20 +564,6 @@ bool mw_Document::readFromUrl(const QUrl& url, const QString& type, Error* error
     return contents && readFromContents(std::move(contents), url, type, error);
 }
 
-namespace {
-
-// Why the file cannot be written, as the file system tells it.
-QString writeFailureReason(const QString& path)
-{
-    QSaveFile probe(path);
-    if (!probe.open(QIODevice::WriteOnly))
-        return probe.errorString();
-    probe.cancelWriting();
-    return mw_Document::tr("The file could not be written completely. The disk may be full.");
-}
-
-} // namespace
-
 bool mw_Document::writeToUrl(const QUrl& url, const QString&, Error* error)
 {
     const QString path = url.toLocalFile();
@@ -613,8 +576,9 @@ bool mw_Document::writeToUrl(const QUrl& url, const QString&, Error* error)
         return fail(tr("Only files on this computer can be written."));
     if (shouldUpdateSearchTextOnSave())
         setSearchText(extractSearchText());
+    // The writer tells why it failed: the file system's reason, or what the file could not hold.
     if (QString failure; !ds_FileRegistry::Instance().FormatModel(url, *mModel, registryFlags(), &failure))
-        return fail(failure.isEmpty() ? writeFailureReason(path) : failure);
+        return fail(failure);
     return true;
 }
 
@@ -631,6 +595,6 @@ void mw_Document::didSaveToUrl(const QUrl& url, SaveOperation)
 
 void mw_Document::makeWindowControllers()
 {
-    if (const WindowFactory& factory = windowFactory())
+    if (const auto& factory = pf::service<WindowFactory>())
         factory(*this);
 }

@@ -17,6 +17,7 @@
 #include "platform/IdleSignal.h"
 #include "platform/IndexSet.h"
 #include "platform/Responder.h"
+#include "platform/Services.h"
 
 class dm_MWModel;
 class mw_Editor;
@@ -38,7 +39,7 @@ public:
     static constexpr char kDidChangeNotification[] = "documentDidChangeNotification";
     static constexpr char kCurrentPanelIndexKey[] = "currentPanelIndex";
     static constexpr char kSearchTextKey[] = "searchText";
-    // Document settings keys read here (the label and guide keys belong to their specifications).
+    // Document settings keys read here (label keys belong to the label formats, guide keys to mw_GuideLayout).
     static constexpr char kResizeObjectsKey[] = "resizeObjects";
     static constexpr char kCardTypeKey[] = "cardType";
     static constexpr char kWidthKey[] = "width";
@@ -48,11 +49,9 @@ public:
     static constexpr char kPrintSettingsKey[] = "mwPrintSettings";
 
     // The windows of a document come from the editing workspace, which installs this at start-up.
-    using WindowFactory = std::function<void(mw_Document&)>;
-    static void setWindowFactory(WindowFactory factory);
+    PF_FUNCTION_SERVICE(mw_Document, WindowFactory, void(mw_Document&));
     // Preset document settings by project type (from the printing layer); none installed: no presets.
-    using PresetSource = std::function<QVariantList(const QString& modelOSType)>;
-    static void setPresetSource(PresetSource source);
+    PF_FUNCTION_SERVICE(mw_Document, PresetSource, QVariantList(const QString& modelOSType));
 
     explicit mw_Document(QObject* parent = nullptr);
     ~mw_Document() override;

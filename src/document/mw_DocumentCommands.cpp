@@ -42,8 +42,8 @@ QVariantMap range(uint32_t length)
 
 void record(int identifier, const QString& message = QString())
 {
-    if (services().recordEvent)
-        services().recordEvent(kUsageEventType, identifier, message);
+    if (pf::service<RecordEvent>())
+        pf::service<RecordEvent>()(kUsageEventType, identifier, message);
 }
 
 bool missing(const auto& service, int line)
@@ -57,16 +57,9 @@ bool missing(const auto& service, int line)
 
 } // namespace
 
-Services& services()
+MailFiles::Type MailFiles::initial()
 {
-    static Services installed = [] {
-        Services defaults;
-        defaults.mailFiles = [](const QStringList& files) {
-            return pf::MailComposer::composeWithAttachments(files);
-        };
-        return defaults;
-    }();
-    return installed;
+    return [](const QStringList& files) { return pf::MailComposer::composeWithAttachments(files); };
 }
 
 QVariantMap initialPrintSettings(const mw_Document& document)
@@ -77,7 +70,7 @@ QVariantMap initialPrintSettings(const mw_Document& document)
         return {};
     }
     QVariantMap settings =
-        services().defaultPrintSettings ? services().defaultPrintSettings() : QVariantMap();
+        pf::service<DefaultPrintSettings>() ? pf::service<DefaultPrintSettings>()() : QVariantMap();
     const uint16_t flags = model->GetDefaultPrintingFlags();
     const auto panel = document.currentPanel();
     const mw_LabelLayout labels = panel ? panel->labelLayout() : mw_LabelLayout();
@@ -107,18 +100,18 @@ bool shouldShowCardPrintTip(const mw_Document& document)
         CReportError::ReportError(__FILE__, __LINE__);
         return false;
     }
-    const bool wanted = !services().wantsCardPrintTip || services().wantsCardPrintTip();
+    const bool wanted = !pf::service<WantsCardPrintTip>() || pf::service<WantsCardPrintTip>()();
     return contains(kCardMasks, model->GetMask()) && wanted;
 }
 
 void printDocument(mw_Document& document)
 {
     record(kPrintedEvent);
-    if (missing(services().print, __LINE__))
+    if (missing(pf::service<Print>(), __LINE__))
         return;
-    const auto print = [&document] { services().print(document); };
-    if (shouldShowCardPrintTip(document) && services().showCardPrintTip)
-        services().showCardPrintTip(document, print);
+    const auto print = [&document] { pf::service<Print>()(document); };
+    if (shouldShowCardPrintTip(document) && pf::service<ShowCardPrintTip>())
+        pf::service<ShowCardPrintTip>()(document, print);
     else
         print();
 }
@@ -138,13 +131,13 @@ QString documentSetupDialogName(const mw_Document& document, bool presetsExist)
 
 void runDocumentSetup(mw_Document& document, bool presetsExist)
 {
-    if (missing(services().runDocumentSettings, __LINE__))
+    if (missing(pf::service<RunDocumentSettings>(), __LINE__))
         return;
-    services().runDocumentSettings(document, documentSetupDialogName(document, presetsExist),
-                                   document.documentSettings(),
-                                   [&document](int code, const QVariantMap& settings) {
-                                       documentSettingsDidEnd(document, code, settings);
-                                   });
+    pf::service<RunDocumentSettings>()(document, documentSetupDialogName(document, presetsExist),
+                                       document.documentSettings(),
+                                       [&document](int code, const QVariantMap& settings) {
+                                           documentSettingsDidEnd(document, code, settings);
+                                       });
 }
 
 void runDocumentSetup(mw_Document& document)
@@ -165,8 +158,8 @@ void documentSettingsDidEnd(mw_Document& document, int returnCode, const QVarian
 
 void runMailMergeAssistant(mw_Document& document)
 {
-    if (!missing(services().runMergeWizard, __LINE__))
-        services().runMergeWizard(document);
+    if (!missing(pf::service<RunMergeWizard>(), __LINE__))
+        pf::service<RunMergeWizard>()(document);
 }
 
 void editMinimonthStyleSuite(mw_Document& document)
@@ -177,9 +170,9 @@ void editMinimonthStyleSuite(mw_Document& document)
         CReportError::ReportError(__FILE__, __LINE__);
         return;
     }
-    if (missing(services().editMiniMonthStyle, __LINE__))
+    if (missing(pf::service<EditMiniMonthStyle>(), __LINE__))
         return;
-    services().editMiniMonthStyle(document, style, [&document](int code, const QVariantMap& edited) {
+    pf::service<EditMiniMonthStyle>()(document, style, [&document](int code, const QVariantMap& edited) {
         minimonthStyleEditorDidEnd(document, code, edited);
     });
 }
@@ -195,7 +188,7 @@ void minimonthStyleEditorDidEnd(mw_Document& document, int returnCode, const QVa
 
 bool runSendViaEmailJPEG(mw_Document& document)
 {
-    if (missing(services().mailPanelsAsJpeg, __LINE__) || !services().mailPanelsAsJpeg(document))
+    if (missing(pf::service<MailPanelsAsJpeg>(), __LINE__) || !pf::service<MailPanelsAsJpeg>()(document))
         return false;
     record(kMailedEvent);
     return true;
@@ -203,8 +196,8 @@ bool runSendViaEmailJPEG(mw_Document& document)
 
 void runSaveAsJPEG(mw_Document& document)
 {
-    if (!missing(services().savePanelsAsJpeg, __LINE__))
-        services().savePanelsAsJpeg(document);
+    if (!missing(pf::service<SavePanelsAsJpeg>(), __LINE__))
+        pf::service<SavePanelsAsJpeg>()(document);
 }
 
 QString emailFileName(const QString& layoutName, const QString& extension)
@@ -255,9 +248,9 @@ bool runSendViaEmailDocument(mw_Document& document)
         return fail(__LINE__);
     if (!ds_FileRegistry::Instance().FormatModel(target, *model, 0))
         return fail(__LINE__);
-    if (missing(services().mailFiles, __LINE__))
+    if (missing(pf::service<MailFiles>(), __LINE__))
         return fail(__LINE__);
-    if (!services().mailFiles({path})) {
+    if (!pf::service<MailFiles>()({path})) {
         const auto text = [](const char* source) {
             return QCoreApplication::translate("mw_DocumentCommands", source);
         };

@@ -7,47 +7,48 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include "platform/Services.h"
+
 class mw_Document;
 
 // The document's print, setup, merge and e-mail commands. The windows and jobs they start (print
 // panel and coordinator, card printing tip, setup dialog, merge wizard, image export) belong to the
-// printing, merge and export layers, which install them at start-up; a command whose service is not
-// installed reports and does nothing. Main thread only.
+// printing, merge and export layers, which install them as services at start-up; a command whose
+// service is not installed reports and does nothing. Main thread only.
 namespace mw_DocumentCommands {
 
-struct Services
-{
-    // The card printing tip, attached to the document's window; `closed` runs whatever closed it.
-    std::function<void(mw_Document&, std::function<void()> closed)> showCardPrintTip;
-    // Prints the document, the print panel shown (one pass per merge record, then any back side).
-    std::function<void(mw_Document&)> print;
-    // The setup dialog of that name on a copy of the settings; `done` gets the return code (1: accepted)
-    // and the edited settings.
-    std::function<void(mw_Document&, const QString& dialogName, const QVariantMap& settings,
-                       std::function<void(int, const QVariantMap&)> done)>
-        runDocumentSettings;
-    // The merge wizard on the document's merge settings; the merge layer keeps what is accepted.
-    std::function<void(mw_Document&)> runMergeWizard;
-    // The panels as JPEG files (default image-export settings) handed to the mail composer.
-    std::function<bool(mw_Document&)> mailPanelsAsJpeg;
-    // The panels saved as JPEG files through the export options dialog.
-    std::function<void(mw_Document&)> savePanelsAsJpeg;
-    // The printing layer's default print settings.
-    std::function<QVariantMap()> defaultPrintSettings;
-    // Whether the card printing tip is still wanted (the "showCardPrintTip" preference).
-    std::function<bool()> wantsCardPrintTip;
-    // The mini-month style editor on the style; `done` gets the return code and the edited style.
-    std::function<void(mw_Document&, const QVariantMap& style,
-                       std::function<void(int, const QVariantMap&)> done)>
-        editMiniMonthStyle;
-    // A usage event (type, identifier, message).
-    std::function<void(int, int, const QString&)> recordEvent;
-    // Opens a new mail with the files attached; the desktop's composer when not replaced.
-    std::function<bool(const QStringList&)> mailFiles;
-};
+// The card printing tip, attached to the document's window; `closed` runs whatever closed it.
+PF_FUNCTION_SERVICE(mw_DocumentCommands, ShowCardPrintTip, void(mw_Document&, std::function<void()> closed));
+// Prints the document, the print panel shown (one pass per merge record, then any back side).
+PF_FUNCTION_SERVICE(mw_DocumentCommands, Print, void(mw_Document&));
+// The setup dialog of that name on a copy of the settings; `done` gets the return code (1: accepted)
+// and the edited settings.
+PF_FUNCTION_SERVICE(mw_DocumentCommands, RunDocumentSettings,
+                    void(mw_Document&, const QString& dialogName, const QVariantMap& settings,
+                         std::function<void(int, const QVariantMap&)> done));
+// The merge wizard on the document's merge settings; the merge layer keeps what is accepted.
+PF_FUNCTION_SERVICE(mw_DocumentCommands, RunMergeWizard, void(mw_Document&));
+// The panels as JPEG files (default image-export settings) handed to the mail composer.
+PF_FUNCTION_SERVICE(mw_DocumentCommands, MailPanelsAsJpeg, bool(mw_Document&));
+// The panels saved as JPEG files through the export options dialog.
+PF_FUNCTION_SERVICE(mw_DocumentCommands, SavePanelsAsJpeg, void(mw_Document&));
+// The printing layer's default print settings.
+PF_FUNCTION_SERVICE(mw_DocumentCommands, DefaultPrintSettings, QVariantMap());
+// Whether the card printing tip is still wanted (the "showCardPrintTip" preference).
+PF_FUNCTION_SERVICE(mw_DocumentCommands, WantsCardPrintTip, bool());
+// The mini-month style editor on the style; `done` gets the return code and the edited style.
+PF_FUNCTION_SERVICE(mw_DocumentCommands, EditMiniMonthStyle,
+                    void(mw_Document&, const QVariantMap& style,
+                         std::function<void(int, const QVariantMap&)> done));
+// A usage event (type, identifier, message).
+PF_FUNCTION_SERVICE(mw_DocumentCommands, RecordEvent, void(int, int, const QString&));
 
-// The installed services; the layers fill in their parts at start-up.
-Services& services();
+// Opens a new mail with the files attached; the desktop's composer unless replaced.
+struct MailFiles : pf::ServiceOf<std::function<bool(const QStringList&)>>
+{
+    static constexpr char kName[] = "mw_DocumentCommands::MailFiles";
+    static Type initial();
+};
 
 // Usage events of these commands (type 11).
 inline constexpr int kUsageEventType = 11;

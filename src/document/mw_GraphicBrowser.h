@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
+
+#include "platform/Services.h"
 
 // The floating clip-art browser (the content collections provide it). A double click on an item
 // announces the item's file; the document window that was last active takes it, inserting the
@@ -16,8 +19,11 @@ public:
 
     // The application's one browser; null until the collections install theirs at start-up (before
     // any document window opens). Not owned; a destroyed browser reads as null.
+    struct Shared : pf::ServiceOf<QPointer<mw_GraphicBrowser>>
+    {
+        static constexpr char kName[] = "mw_GraphicBrowser::Shared";
+    };
     [[nodiscard]] static mw_GraphicBrowser* shared();
-    static void setShared(mw_GraphicBrowser* browser);
 
     virtual void showWindow() = 0;
     // Orders the window out when it is visible.

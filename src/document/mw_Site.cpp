@@ -368,21 +368,6 @@ void mw_Site::store_memberOfGroup(const bool& value)
         mSiteRef->SetMemberOfGroup(value);
 }
 
-namespace {
-
-std::function<bool(SSite&)>& placeholderImageCheck()
-{
-    static std::function<bool(SSite&)> check;
-    return check;
-}
-
-} // namespace
-
-void mw_Site::setPlaceholderImageCheck(std::function<bool(SSite&)> check)
-{
-    placeholderImageCheck() = std::move(check);
-}
-
 bool mw_Site::isPlaceholder() const
 {
     if (!mSiteRef)
@@ -391,8 +376,8 @@ bool mw_Site::isPlaceholder() const
         return true;
     // A picture (or a photo frame's picture) of the placeholder folder is one as well.
     const int type = siteType();
-    return (type == kGraphic || type == kPhotoFrame) && placeholderImageCheck() &&
-           placeholderImageCheck()(*mSiteRef);
+    const auto& isPlaceholderImage = pf::service<PlaceholderImageCheck>();
+    return (type == kGraphic || type == kPhotoFrame) && isPlaceholderImage && isPlaceholderImage(*mSiteRef);
 }
 
 void mw_Site::store_isPlaceholder(const bool& value)

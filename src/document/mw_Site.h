@@ -23,6 +23,7 @@
 #include "model/SSite.h"
 #include "platform/KeyValue.h"
 #include "platform/Observable.h"
+#include "platform/Services.h"
 
 class GContext;
 class QPainter;
@@ -102,7 +103,7 @@ public:
     static void registerKind(int siteType, Kind kind);
     // Whether a picture site shows the system's photo placeholder picture; installed by the graphic
     // registry at start-up (no picture counts as one without it).
-    static void setPlaceholderImageCheck(std::function<bool(SSite&)> check);
+    PF_FUNCTION_SERVICE(mw_Site, PlaceholderImageCheck, bool(SSite&));
 
     // A new site for the parameters; null (reported) without a placement, for groups (made by the
     // group command around a model site) and for unknown types.

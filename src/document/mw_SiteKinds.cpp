@@ -37,7 +37,7 @@ namespace mw_SiteKinds {
 void install()
 {
     static const SiteServices services;
-    EffectSiteServices::Install(&services);
+    pf::Service<EffectSiteServices::Installation>::install(&services);
     mw_Site::registerKind(mw_Site::kGraphic,
                           kind<mw_SiteGraphic>(&mw_SiteGraphic::createSSiteWithParameters));
     mw_Site::registerKind(mw_Site::kBasicShape,

@@ -20,12 +20,6 @@ using namespace mw_SiteKeys;
 constexpr const char* kResourceKeys[] = {kSitePropertyGraphicPathKey, kSitePropertyOriginalPathKey,
                                          kSitePropertyGraphicUUIDKey, kSitePropertyGraphicCrcKey};
 
-std::function<QString()>& defaultFramePathProvider()
-{
-    static std::function<QString()> provider;
-    return provider;
-}
-
 QVariant value(const QVariantMap& map, const char* key)
 {
     return map.value(QLatin1StringView(key));
@@ -109,7 +103,7 @@ mw_SiteParameters mw_SitePhotoFrame::defaultPhotoframeParameters()
 {
     mw_SiteParameters parameters{
         kPhotoFrame, kDefaultInternalStatus, mw_Placement::defaultPlacementLarge(), {}};
-    const std::function<QString()>& provider = defaultFramePathProvider();
+    const auto& provider = pf::service<DefaultFramePath>();
     parameters.extra.insert(QLatin1StringView(kSitePropertyTypeKey), int(kPhotoFrame));
     parameters.extra.insert(QLatin1StringView(kSitePropertyAlignmentKey), QVariant::fromValue(quint16(255)));
     parameters.extra.insert(QLatin1StringView(kSiteCreationInternalStatusKey), int(kDefaultInternalStatus));
@@ -141,11 +135,6 @@ std::shared_ptr<mw_SitePhotoFrame> mw_SitePhotoFrame::photoframeWithSSiteRef(con
         CF_FAIL_IF(!frame);
         return frame;
     });
-}
-
-void mw_SitePhotoFrame::setDefaultFramePathProvider(std::function<QString()> provider)
-{
-    defaultFramePathProvider() = std::move(provider);
 }
 
 SSitePhotoFrame* mw_SitePhotoFrame::photoFrame() const

@@ -63,7 +63,7 @@ public:
     // Null (reported) for an empty handle or a model site that is no photo frame.
     [[nodiscard]] static std::shared_ptr<mw_SitePhotoFrame> photoframeWithSSiteRef(const HORef<SSite>& site);
     // Where the default frame graphic lies in the collection; installed by the collections layer.
-    static void setDefaultFramePathProvider(std::function<QString()> provider);
+    PF_FUNCTION_SERVICE(mw_SitePhotoFrame, DefaultFramePath, QString());
 
     // The photo placement; neutral (reported) when the model site is no photo frame.
     [[nodiscard]] PhotoPlacement photoPlacement() const;

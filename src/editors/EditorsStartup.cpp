@@ -52,11 +52,11 @@ bool startBasicShapeEditor(mw_WindowController& window, const std::shared_ptr<mw
 }
 
 [[maybe_unused]] const bool sEditorsRegistered = [] {
-    mw_InPlaceEditing::setStarter(mw_InPlaceEditing::Editor::BodyText, startTextEditor<mw_BodyTextEditor>);
-    mw_InPlaceEditing::setStarter(mw_InPlaceEditing::Editor::CalendarStyle,
-                                  startTextEditor<mw_CalendarStyleEditor>);
-    mw_InPlaceEditing::setStarter(mw_InPlaceEditing::Editor::PhotoFrame, startPhotoFrameEditor);
-    mw_InPlaceEditing::setStarter(mw_InPlaceEditing::Editor::BasicShape, startBasicShapeEditor);
+    using namespace mw_InPlaceEditing;
+    pf::Service<BodyTextStarter>::install(startTextEditor<mw_BodyTextEditor>);
+    pf::Service<CalendarStyleStarter>::install(startTextEditor<mw_CalendarStyleEditor>);
+    pf::Service<PhotoFrameStarter>::install(startPhotoFrameEditor);
+    pf::Service<BasicShapeStarter>::install(startBasicShapeEditor);
     return true;
 }();
 

@@ -200,24 +200,24 @@ void cal_DatePickerController::reflectDateChange()
 
 void cal_DatePickerController::installWindowService()
 {
-    mw_WindowServices::services().pickCalendarDate = [](QWidget* window, const QDate& from,
-                                                        std::function<void(int, const QDate&)> done) {
-        std::optional<mw_DateComponents> components;
-        if (from.isValid()) {
-            components.emplace();
-            components->year = from.year();
-            components->month = from.month();
-        }
-        auto* picker = new cal_DatePickerController(window);
-        picker->setAttribute(Qt::WA_DeleteOnClose);
-        QPointer<cal_DatePickerController> guard(picker);
-        picker->beginSheetWithComponents(components, [guard, done = std::move(done)](int code) {
-            if (!guard) {
-                done(0, {});
-                return;
+    pf::Service<mw_WindowServices::PickCalendarDate>::install(
+        [](QWidget* window, const QDate& from, std::function<void(int, const QDate&)> done) {
+            std::optional<mw_DateComponents> components;
+            if (from.isValid()) {
+                components.emplace();
+                components->year = from.year();
+                components->month = from.month();
             }
-            const mw_DateComponents chosen = guard->gregorianComponents();
-            done(code, QDate(chosen.year, chosen.month, 1));
+            auto* picker = new cal_DatePickerController(window);
+            picker->setAttribute(Qt::WA_DeleteOnClose);
+            QPointer<cal_DatePickerController> guard(picker);
+            picker->beginSheetWithComponents(components, [guard, done = std::move(done)](int code) {
+                if (!guard) {
+                    done(0, {});
+                    return;
+                }
+                const mw_DateComponents chosen = guard->gregorianComponents();
+                done(code, QDate(chosen.year, chosen.month, 1));
+            });
         });
-    };
 }

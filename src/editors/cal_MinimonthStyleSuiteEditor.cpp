@@ -119,7 +119,7 @@ void cal_MinimonthStyleSuiteEditor::setDaynumberStyle(const QVariantMap& style)
 
 void cal_MinimonthStyleSuiteEditor::installDocumentService()
 {
-    mw_DocumentCommands::services().editMiniMonthStyle =
+    pf::Service<mw_DocumentCommands::EditMiniMonthStyle>::install(
         [](mw_Document& document, const QVariantMap& style,
            std::function<void(int, const QVariantMap&)> done) {
             auto* editor =
@@ -129,5 +129,5 @@ void cal_MinimonthStyleSuiteEditor::installDocumentService()
             editor->beginSheet([guard, done = std::move(done)](int code) {
                 done(code, guard ? guard->styleSuite() : QVariantMap());
             });
-        };
+        });
 }

@@ -36,12 +36,6 @@ mw_PhotoFrameEditor::PhotoPicker& photoPicker()
     return picker;
 }
 
-std::function<bool()>& designerModeQuery()
-{
-    static std::function<bool()> query;
-    return query;
-}
-
 } // namespace
 
 void mw_PhotoFrameEditor::setPhotoPicker(PhotoPicker picker)
@@ -49,14 +43,10 @@ void mw_PhotoFrameEditor::setPhotoPicker(PhotoPicker picker)
     photoPicker() = picker ? std::move(picker) : PhotoPicker(runGraphicPicker);
 }
 
-void mw_PhotoFrameEditor::setDesignerModeQuery(std::function<bool()> query)
-{
-    designerModeQuery() = std::move(query);
-}
-
 bool mw_PhotoFrameEditor::isDesignerMode()
 {
-    return designerModeQuery() && designerModeQuery()();
+    const auto& query = pf::service<DesignerModeQuery>();
+    return query && query();
 }
 
 std::shared_ptr<col_Collection> mw_PhotoFrameEditor::graphicCollectionGraphics()

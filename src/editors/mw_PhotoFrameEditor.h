@@ -10,6 +10,7 @@
 #include <QVariantMap>
 
 #include "editors/mw_InPlaceEditor.h"
+#include "platform/Services.h"
 #include "workspace/mw_WindowController.h"
 
 class QWidget;
@@ -42,7 +43,7 @@ public:
     static void setPhotoPicker(PhotoPicker picker);
     // Whether the program runs in designer mode (then Replace Photo offers only the clip art); the
     // application installs it, off until then.
-    static void setDesignerModeQuery(std::function<bool()> query);
+    PF_FUNCTION_SERVICE(mw_PhotoFrameEditor, DesignerModeQuery, bool());
     [[nodiscard]] static bool isDesignerMode();
     // What Replace Photo offers: the photo library, the Pictures folder and the clip art, in that
     // order; only the clip art in designer mode. A collection the registry cannot give is left out.

@@ -33,21 +33,20 @@ QWidget* windowOf(const mw_Document& document)
 
 void install()
 {
-    mw_DocumentCommands::Services& services = mw_DocumentCommands::services();
-    services.mailPanelsAsJpeg = mailPanels;
-    services.savePanelsAsJpeg = savePanels;
+    pf::Service<mw_DocumentCommands::MailPanelsAsJpeg>::install(mailPanels);
+    pf::Service<mw_DocumentCommands::SavePanelsAsJpeg>::install(savePanels);
 }
 
 bool mailPanels(mw_Document& document)
 {
-    const mw_DocumentCommands::Services& services = mw_DocumentCommands::services();
+    const auto& mailFiles = pf::service<mw_DocumentCommands::MailFiles>();
     bool mailed = false;
     QStringList pictures;
     ui_JPEGPreviewOperator exporter;
     exporter.setFitsPanelProportions(true);
     exporter.setMailer([&](const QStringList& attachments) {
         pictures = attachments;
-        mailed = !attachments.isEmpty() && services.mailFiles && services.mailFiles(attachments);
+        mailed = !attachments.isEmpty() && mailFiles && mailFiles(attachments);
         return mailed;
     });
     exporter.saveImageWithSettings(js_JPEGSettings::settings(), document.mwModel(), QUrl());

@@ -275,12 +275,12 @@ void mrg_MergeWizard::onHelp()
 
 void mrg_MergeWizard::installDocumentService()
 {
-    mw_DocumentCommands::services().runMergeWizard = [](mw_Document& document) {
+    pf::Service<mw_DocumentCommands::RunMergeWizard>::install([](mw_Document& document) {
         mrg_MergeWizard wizard(qobject_cast<QWidget*>(document.windowForSheet()));
         const std::shared_ptr<mw_MergeSettings> current = document.mergeSettings();
         if (wizard.runModalSettings(current.get()) == 1)
             document.setMergeSettings(wizard.settings());
-    };
+    });
 }
 
 int mrg_MergeWizard::runModalSettings(const mw_MergeSettings* settings)

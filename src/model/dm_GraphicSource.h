@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "engine/graphics/mw_Graphic.h"
+#include "platform/Services.h"
 
 class SSite;
 
@@ -24,6 +25,9 @@ public:
 
     // The installed source, or null.
     static const dm_GraphicSource* Installed();
-    // Not owned; null removes it.
-    static void Install(const dm_GraphicSource* source);
+    // The service that holds it (not owned).
+    struct Installation : pf::ServiceOf<const dm_GraphicSource*>
+    {
+        static constexpr char kName[] = "dm_GraphicSource";
+    };
 };

@@ -4,6 +4,7 @@
 #include <QImage>
 
 #include "foundation/HORef.h"
+#include "platform/Services.h"
 
 class SPanel;
 
@@ -29,6 +30,9 @@ public:
 
     // The installed renderer, or null.
     static const dm_PanelRenderer* Installed();
-    // Not owned; null removes it.
-    static void Install(const dm_PanelRenderer* renderer);
+    // The service that holds it (not owned).
+    struct Installation : pf::ServiceOf<const dm_PanelRenderer*>
+    {
+        static constexpr char kName[] = "dm_PanelRenderer";
+    };
 };

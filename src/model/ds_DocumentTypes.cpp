@@ -1,19 +1,13 @@
 #include "model/ds_DocumentTypes.h"
 
-#include <atomic>
+#include "model/dm_MWModelRegistry.h"
 
-namespace {
-
-std::atomic<const ds_DocumentTypes*> sInstalled{nullptr};
-
-} // namespace
+ds_DocumentTypes::Installation::Type ds_DocumentTypes::Installation::initial()
+{
+    return &dm_MWModelRegistry::TheRegistry();
+}
 
 const ds_DocumentTypes* ds_DocumentTypes::Installed()
 {
-    return sInstalled.load();
-}
-
-void ds_DocumentTypes::Install(const ds_DocumentTypes* types)
-{
-    sInstalled.store(types);
+    return pf::service<Installation>();
 }

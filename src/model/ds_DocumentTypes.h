@@ -2,9 +2,10 @@
 
 #include <QString>
 
-// The model registry's document-type lookups that describing a file needs. The application installs
-// the registry here at start-up; while nothing is installed every lookup answers "unknown" (0 or a null
-// string).
+#include "platform/Services.h"
+
+// The model registry's document-type lookups that describing a file needs: the registry unless a test
+// replaces it; while nothing is installed every lookup answers "unknown" (0 or a null string).
 class ds_DocumentTypes
 {
 public:
@@ -16,6 +17,10 @@ public:
 
     // The installed source, or null.
     static const ds_DocumentTypes* Installed();
-    // Not owned; null removes it. Installed once at start-up, before files are described.
-    static void Install(const ds_DocumentTypes* types);
+    // The service that holds it (not owned): the model registry unless replaced.
+    struct Installation : pf::ServiceOf<const ds_DocumentTypes*>
+    {
+        static constexpr char kName[] = "ds_DocumentTypes";
+        static Type initial();
+    };
 };

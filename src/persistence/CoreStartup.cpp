@@ -17,10 +17,10 @@ namespace {
 
 [[maybe_unused]] const bool sRegistered = [] {
     ds_NativeForms::Install();
-    dm_GraphicSource::Install(&ds_SiteGraphicSource::Instance());
+    pf::Service<dm_GraphicSource::Installation>::install(&ds_SiteGraphicSource::Instance());
     // Unless the printing layer installed its off-screen renderer first.
     if (!dm_PanelRenderer::Installed())
-        dm_PanelRenderer::Install(&dm_EnginePanelRenderer::Instance());
+        pf::Service<dm_PanelRenderer::Installation>::install(&dm_EnginePanelRenderer::Instance());
     ds_LegacyForms::Install();
     return true;
 }();

@@ -322,7 +322,8 @@ bool ds_FileRegistry::FormatXML(const QUrl& target, dm_MWModel& model, uint8_t p
         QSaveFile file(path);
         const bool written =
             file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && document->write(file) && file.commit();
-        reason = file.errorString();
+        if (!written && file.error() != QFileDevice::NoError)
+            reason = file.errorString();
         CF_FAIL_IF(!written);
         resources.CommitPathRewrites();
         return true;

@@ -2,20 +2,9 @@
 
 namespace pf {
 
-namespace {
-
-DocumentInteraction* sInstalled = nullptr;
-
-} // namespace
-
 DocumentInteraction* DocumentInteraction::installed()
 {
-    return sInstalled;
-}
-
-void DocumentInteraction::install(DocumentInteraction* interaction)
-{
-    sInstalled = interaction;
+    return service<Installation>();
 }
 
 } // namespace pf

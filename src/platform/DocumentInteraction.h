@@ -8,13 +8,15 @@
 #include <QStringList>
 #include <QUrl>
 
+#include "platform/Services.h"
+
 namespace pf {
 
 class Document;
 
 // The questions and messages of the document architecture that need a person: "save changes?",
 // where to save, which files to open, confirmations and alerts. The widget implementation
-// (src/platform/ui) is installed at start-up; tests install a scripted one. Without one installed,
+// (src/platform/ui) is installed at start-up; tests override it with a scripted one. Without one installed,
 // nothing is asked: questions are answered with "cancel" (so nothing is lost or overwritten) and
 // messages go to the error log only.
 class DocumentInteraction
@@ -66,9 +68,13 @@ public:
         return true;
     }
 
-    // The installed implementation, or null. Not owned.
+    // The installed implementation, or null.
     [[nodiscard]] static DocumentInteraction* installed();
-    static void install(DocumentInteraction* interaction);
+    // The service that holds it (not owned).
+    struct Installation : ServiceOf<DocumentInteraction*>
+    {
+        static constexpr char kName[] = "pf::DocumentInteraction";
+    };
 };
 
 } // namespace pf

@@ -2,26 +2,12 @@
 
 namespace pf::HelpManager {
 
-namespace {
-
-Viewer& installed()
-{
-    static Viewer viewer;
-    return viewer;
-}
-
-} // namespace
-
-void install(Viewer viewer)
-{
-    installed() = std::move(viewer);
-}
-
 bool openHelpAnchor(const QString& anchor)
 {
-    if (anchor.isEmpty() || !installed())
+    const auto& viewer = service<Viewer>();
+    if (anchor.isEmpty() || !viewer)
         return false;
-    installed()(anchor);
+    viewer(anchor);
     return true;
 }
 

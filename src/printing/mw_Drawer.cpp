@@ -111,7 +111,7 @@ const mw_Drawer& mw_Drawer::sharedDrawer()
 void mw_Drawer::installAsPanelRenderer()
 {
     static const DrawerPanelRenderer renderer;
-    dm_PanelRenderer::Install(&renderer);
+    pf::Service<dm_PanelRenderer::Installation>::install(&renderer);
 }
 
 QVariantMap mw_Drawer::defaultPanelThumbnailSetting()

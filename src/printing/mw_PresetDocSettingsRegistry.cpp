@@ -56,6 +56,6 @@ QVariantList mw_PresetDocSettingsRegistry::presetForOSFileType(const QString& ty
 
 void mw_PresetDocSettingsRegistry::installAsPresetSource()
 {
-    mw_Document::setPresetSource(
+    pf::Service<mw_Document::PresetSource>::install(
         [](const QString& type) { return sharedRegistry().presetForOSFileType(type); });
 }

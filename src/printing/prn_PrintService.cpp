@@ -141,23 +141,22 @@ bool prn_PrintService::printDocument(mw_Document& document, QWidget* window)
 
 void prn_PrintService::installDocumentServices()
 {
-    mw_DocumentCommands::Services& services = mw_DocumentCommands::services();
-    services.print = [](mw_Document& document) { printDocument(document, windowFor(document)); };
-    services.showCardPrintTip = [](mw_Document& document, std::function<void()> closed) {
+    using namespace mw_DocumentCommands;
+    pf::Service<Print>::install([](mw_Document& document) { printDocument(document, windowFor(document)); });
+    pf::Service<ShowCardPrintTip>::install([](mw_Document& document, std::function<void()> closed) {
         prn_CardPrintTipWindowController::sharedCardPrintTipWindowController().runModal(windowFor(document));
         closed();
-    };
-    services.wantsCardPrintTip = &prn_CardPrintTipWindowController::shouldShowCardPrintTip;
-    services.defaultPrintSettings = [] {
-        return PrintInfo::settingsToPropertyList(PrintInfo::defaultPrintSettings());
-    };
-    services.runDocumentSettings = [](mw_Document& document, const QString& dialogName,
-                                      const QVariantMap& settings,
-                                      std::function<void(int, const QVariantMap&)> done) {
+    });
+    pf::Service<WantsCardPrintTip>::install(&prn_CardPrintTipWindowController::shouldShowCardPrintTip);
+    pf::Service<DefaultPrintSettings>::install(
+        [] { return PrintInfo::settingsToPropertyList(PrintInfo::defaultPrintSettings()); });
+    pf::Service<RunDocumentSettings>::install([](mw_Document& document, const QString& dialogName,
+                                                 const QVariantMap& settings,
+                                                 std::function<void(int, const QVariantMap&)> done) {
         ui_DocumentSettings dialog(dialogName, windowFor(document));
         const int code = dialog.runModalWithDocumentSettings(settings);
         done(code, dialog.documentSettings());
-    };
+    });
     // Every record of the document's merge settings prints; without settings the current values do.
     prn_DocumentPrintSource::setMergeRecords(
         {[](mw_Document& document) { return int(document.mergeSettings()->mergeRecords().size()); },

@@ -1,35 +1,37 @@
 #include "workspace/mw_InPlaceEditing.h"
 
-#include <map>
-
 #include "foundation/CReportError.h"
 
 namespace mw_InPlaceEditing {
 
 namespace {
 
-std::map<Editor, Starter>& starters()
+const std::function<StarterSignature>& starter(Editor editor)
 {
-    static std::map<Editor, Starter> registered;
-    return registered;
+    switch (editor) {
+    case Editor::BodyText:
+        return pf::service<BodyTextStarter>();
+    case Editor::CalendarStyle:
+        return pf::service<CalendarStyleStarter>();
+    case Editor::BasicShape:
+        return pf::service<BasicShapeStarter>();
+    case Editor::PhotoFrame:
+        break;
+    }
+    return pf::service<PhotoFrameStarter>();
 }
 
 } // namespace
 
-void setStarter(Editor editor, Starter starter)
-{
-    starters()[editor] = std::move(starter);
-}
-
 bool hasStarter(Editor editor)
 {
-    const auto found = starters().find(editor);
-    return found != starters().end() && found->second;
+    return static_cast<bool>(starter(editor));
 }
 
 bool start(Editor editor, mw_WindowController& window, const std::shared_ptr<mw_Site>& site)
 {
-    if (!hasStarter(editor) || !site || !starters()[editor](window, site)) {
+    const auto& run = starter(editor);
+    if (!run || !site || !run(window, site)) {
         CReportError::ReportError(__FILE__, __LINE__);
         return false;
     }

@@ -3,11 +3,13 @@
 #include <functional>
 #include <memory>
 
+#include "platform/Services.h"
+
 class mw_Site;
 class mw_WindowController;
 
 // How the document window starts its in-place editors. The editors live in a layer above the window;
-// they register a starter per kind at start-up, and the window's edit commands call it.
+// they install a starter per kind at start-up, and the window's edit commands call it.
 namespace mw_InPlaceEditing {
 
 enum class Editor
@@ -18,10 +20,13 @@ enum class Editor
     PhotoFrame,
 };
 
-// Starts the editor over the site in the window; false when it could not start.
-using Starter = std::function<bool(mw_WindowController& window, const std::shared_ptr<mw_Site>& site)>;
+// The starter of each kind: starts the editor over the site in the window; false when it could not start.
+using StarterSignature = bool(mw_WindowController& window, const std::shared_ptr<mw_Site>& site);
+PF_FUNCTION_SERVICE(mw_InPlaceEditing, BodyTextStarter, StarterSignature);
+PF_FUNCTION_SERVICE(mw_InPlaceEditing, CalendarStyleStarter, StarterSignature);
+PF_FUNCTION_SERVICE(mw_InPlaceEditing, BasicShapeStarter, StarterSignature);
+PF_FUNCTION_SERVICE(mw_InPlaceEditing, PhotoFrameStarter, StarterSignature);
 
-void setStarter(Editor editor, Starter starter);
 [[nodiscard]] bool hasStarter(Editor editor);
 // False (reported) when no starter is registered for the kind or it failed.
 bool start(Editor editor, mw_WindowController& window, const std::shared_ptr<mw_Site>& site);

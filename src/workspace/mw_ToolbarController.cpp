@@ -52,12 +52,6 @@ constexpr std::array<Definition, 23> kItems{{
 constexpr QSize kBrandButtonSize(92, 32);
 constexpr int kSpaceWidth = 32;
 
-std::function<QVariantMap()>& definitionsProvider()
-{
-    static std::function<QVariantMap()> provider;
-    return provider;
-}
-
 QString localized(const char* text)
 {
     const QString key = QString::fromUtf8(text);
@@ -98,14 +92,9 @@ mw_ToolbarController::definitionForIdentifier(const QString& identifier)
     return nullptr;
 }
 
-void mw_ToolbarController::setDefinitionsProvider(std::function<QVariantMap()> provider)
-{
-    definitionsProvider() = std::move(provider);
-}
-
 QVariantMap mw_ToolbarController::defaultDefinitionsDictionary()
 {
-    const auto& provider = definitionsProvider();
+    const auto& provider = pf::service<DefinitionsProvider>();
     return provider ? provider() : QVariantMap();
 }
 

@@ -9,6 +9,8 @@
 #include <QToolBar>
 #include <QVariantMap>
 
+#include "platform/Services.h"
+
 class QAction;
 class QMainWindow;
 
@@ -49,7 +51,7 @@ public:
     [[nodiscard]] static const ItemDefinition* definitionForIdentifier(const QString& identifier);
 
     // The application installs where the configuration comes from; none gives an empty dictionary.
-    static void setDefinitionsProvider(std::function<QVariantMap()> provider);
+    PF_FUNCTION_SERVICE(mw_ToolbarController, DefinitionsProvider, QVariantMap());
     [[nodiscard]] static QVariantMap defaultDefinitionsDictionary();
 
     // Installs the toolbar on the window. The person's choice is read from and kept in `defaults`

@@ -739,7 +739,7 @@ void mw_WindowController::registerGuideAndDocumentActions()
                 mw_DocumentCommands::printDocument(*mDocument);
         },
         [this](pf::ActionState& state) {
-            state.enabled = mDocument && bool(mw_DocumentCommands::services().print);
+            state.enabled = mDocument && bool(pf::service<mw_DocumentCommands::Print>());
         });
 }
 

@@ -113,10 +113,9 @@ void mw_WindowController::registerEditActions()
             CReportError::ReportError(__FILE__, __LINE__);
     });
     pf::Responder::addAction(QStringLiteral("editSelectedBodyTextSite:"), [=, this](const QVariant&) {
-        if (mw_DocumentCommands::services().recordEvent)
-            mw_DocumentCommands::services().recordEvent(mw_DocumentCommands::kUsageEventType,
-                                                        kEditBodyTextEvent,
-                                                        QStringLiteral("edit body text site"));
+        if (const auto& record = pf::service<mw_DocumentCommands::RecordEvent>())
+            record(mw_DocumentCommands::kUsageEventType, kEditBodyTextEvent,
+                   QStringLiteral("edit body text site"));
         startEditor(mw_InPlaceEditing::Editor::BodyText, siteOfType(mw_Site::kBodyText));
     });
     pf::Responder::addAction(QStringLiteral("editSelectedCalendarElement:"), [=, this](const QVariant&) {

@@ -80,7 +80,7 @@ std::optional<ChosenGraphic> graphicOfFile(const QString& file)
 // Runs the picker over the collection; nothing when the person cancels (silently) or it fails.
 std::optional<ChosenGraphic> pickGraphic(GraphicCollection collection)
 {
-    const auto& prompt = mw_WindowServices::services().promptForUrl;
+    const auto& prompt = pf::service<mw_WindowServices::PromptForUrl>();
     if (!prompt) {
         CReportError::ReportError(QStringLiteral("No graphic picker"), __FILE__, __LINE__);
         return std::nullopt;
@@ -97,7 +97,7 @@ std::optional<ChosenGraphic> pickGraphic(GraphicCollection collection)
 
 std::optional<ChosenGraphic> fixedShape(BasicShape shape)
 {
-    const auto& paths = mw_WindowServices::services().basicShapePath;
+    const auto& paths = pf::service<mw_WindowServices::BasicShapePath>();
     const QString path = paths ? paths(shape) : QString();
     if (path.isEmpty())
         return std::nullopt;
@@ -247,7 +247,7 @@ void insertPhotoFrame(mw_WindowController& window)
 
 void mw_WindowController::recordUsageEvent(int identifier, const QString& message)
 {
-    if (const auto& record = mw_DocumentCommands::services().recordEvent)
+    if (const auto& record = pf::service<mw_DocumentCommands::RecordEvent>())
         record(mw_DocumentCommands::kUsageEventType, identifier, message);
 }
 
@@ -329,7 +329,7 @@ void mw_WindowController::registerInsertActions()
             CReportError::ReportError(QStringLiteral("No clip-art browser"), __FILE__, __LINE__);
     });
     add("runImportiSigntGraphic:", [this] {
-        const auto& take = mw_WindowServices::services().takePicture;
+        const auto& take = pf::service<mw_WindowServices::TakePicture>();
         if (!take) {
             CReportError::ReportError(QStringLiteral("No picture taker"), __FILE__, __LINE__);
             return;

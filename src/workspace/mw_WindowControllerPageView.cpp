@@ -151,7 +151,7 @@ void mw_WindowController::registerPageViewActions()
     const auto pickDate = [this](void (mw_WindowController::*didEnd)(int, const QDate&)) {
         if (!mDocument || !mDocument->isCalendar())
             return;
-        const auto& pick = mw_WindowServices::services().pickCalendarDate;
+        const auto& pick = pf::service<mw_WindowServices::PickCalendarDate>();
         if (!pick) {
             CReportError::ReportError(QStringLiteral("No month picker"), __FILE__, __LINE__);
             return;
@@ -172,11 +172,11 @@ void mw_WindowController::registerPageViewActions()
 
     // The brand's web site; without one configured the button is greyed out.
     const auto brandUrl = [] {
-        const auto& services = mw_WindowServices::services();
-        const QUrl url(services.brandWebSite ? services.brandWebSite() : QString(), QUrl::StrictMode);
+        const auto& brandWebSite = pf::service<mw_WindowServices::BrandWebSite>();
+        const QUrl url(brandWebSite ? brandWebSite() : QString(), QUrl::StrictMode);
         const bool web = url.isValid() && !url.host().isEmpty() &&
                          (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"));
-        return web && services.openUrl ? url : QUrl();
+        return web && pf::service<mw_WindowServices::OpenUrl>() ? url : QUrl();
     };
     add(
         "onMRBLogo:",
@@ -186,7 +186,7 @@ void mw_WindowController::registerPageViewActions()
                 CReportError::ReportError(QStringLiteral("No brand web site"), __FILE__, __LINE__);
                 return;
             }
-            mw_WindowServices::services().openUrl(url);
+            pf::service<mw_WindowServices::OpenUrl>()(url);
         },
         [brandUrl](pf::ActionState& state) { state.enabled = !brandUrl().isEmpty(); });
 }

@@ -97,17 +97,24 @@ QString brandWebSiteFromConfiguration()
 
 namespace mw_WindowServices {
 
-Services& services()
+TakePicture::Type TakePicture::initial()
 {
-    static Services installed{
-        {},
-        {},
-        choosePictureFile,
-        chooseMonth,
-        brandWebSiteFromConfiguration,
-        [](const QUrl& url) { return QDesktopServices::openUrl(url); },
-    };
-    return installed;
+    return choosePictureFile;
+}
+
+PickCalendarDate::Type PickCalendarDate::initial()
+{
+    return chooseMonth;
+}
+
+BrandWebSite::Type BrandWebSite::initial()
+{
+    return brandWebSiteFromConfiguration;
+}
+
+OpenUrl::Type OpenUrl::initial()
+{
+    return [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 }
 
 } // namespace mw_WindowServices

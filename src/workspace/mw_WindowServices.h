@@ -8,12 +8,14 @@
 #include <QString>
 #include <QUrl>
 
+#include "platform/Services.h"
+
 class QWidget;
 
 // What the editing window's commands ask of the layers beside and above it: the graphic picker of
 // the collections, the picture taker, the month picker and the brand's web address (the clip-art
-// browser is mw_GraphicBrowser). Those layers install their parts at start-up; tests install fakes. A command
-// whose service is missing reports and does nothing. Main thread only.
+// browser is mw_GraphicBrowser). Those layers install their parts at start-up; tests override them
+// for a scope. A command whose service is missing reports and does nothing. Main thread only.
 namespace mw_WindowServices {
 
 // The collections the insert commands offer a picker over.
@@ -40,26 +42,39 @@ struct TakenPicture
     QString file;
 };
 
-struct Services
-{
-    // Runs the modal graphic picker over the collection: the chosen file's URL, an empty URL when the
-    // person cancels, nothing when the collection is missing.
-    std::function<std::optional<QUrl>(GraphicCollection)> promptForUrl;
-    // The registry's file of the shape; empty when it has none.
-    std::function<QString(BasicShape)> basicShapePath;
-    // A picture from the person, over the window; `done` gets the return code (1: OK) and the picture.
-    // The desktop's file chooser over the placeable formats when not replaced.
-    std::function<void(QWidget*, std::function<void(int, const TakenPicture&)> done)> takePicture;
-    // The month picker over the window, starting at the date; `done` gets the return code (1: OK) and
-    // the first day of the chosen month. A month-and-year dialog when not replaced.
-    std::function<void(QWidget*, const QDate&, std::function<void(int, const QDate&)> done)> pickCalendarDate;
-    // The brand's web address: the interface configuration's "MarrowbyWebSite" when not replaced.
-    std::function<QString()> brandWebSite;
-    // Opens a web address; the desktop's browser when not replaced.
-    std::function<bool(const QUrl&)> openUrl;
-};
+// Runs the modal graphic picker over the collection: the chosen file's URL, an empty URL when the
+// person cancels, nothing when the collection is missing.
+PF_FUNCTION_SERVICE(mw_WindowServices, PromptForUrl, std::optional<QUrl>(GraphicCollection));
+// The registry's file of the shape; empty when it has none.
+PF_FUNCTION_SERVICE(mw_WindowServices, BasicShapePath, QString(BasicShape));
 
-// The installed services, with the desktop defaults where there are some.
-Services& services();
+// A picture from the person, over the window; `done` gets the return code (1: OK) and the picture.
+// The desktop's file chooser over the placeable formats unless replaced.
+struct TakePicture
+    : pf::ServiceOf<std::function<void(QWidget*, std::function<void(int, const TakenPicture&)> done)>>
+{
+    static constexpr char kName[] = "mw_WindowServices::TakePicture";
+    static Type initial();
+};
+// The month picker over the window, starting at the date; `done` gets the return code (1: OK) and
+// the first day of the chosen month. A month-and-year dialog unless replaced.
+struct PickCalendarDate
+    : pf::ServiceOf<std::function<void(QWidget*, const QDate&, std::function<void(int, const QDate&)> done)>>
+{
+    static constexpr char kName[] = "mw_WindowServices::PickCalendarDate";
+    static Type initial();
+};
+// The brand's web address: the interface configuration's "MarrowbyWebSite" unless replaced.
+struct BrandWebSite : pf::ServiceOf<std::function<QString()>>
+{
+    static constexpr char kName[] = "mw_WindowServices::BrandWebSite";
+    static Type initial();
+};
+// Opens a web address; the desktop's browser unless replaced.
+struct OpenUrl : pf::ServiceOf<std::function<bool(const QUrl&)>>
+{
+    static constexpr char kName[] = "mw_WindowServices::OpenUrl";
+    static Type initial();
+};
 
 } // namespace mw_WindowServices

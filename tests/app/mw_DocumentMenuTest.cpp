@@ -37,13 +37,14 @@ QAction* itemTitled(QMenu& menu, const QString& title)
 
 TEST(DocumentMenu, FileMenuSendsTheDocumentsOwnCommands)
 {
-    const commands::Services saved = commands::services();
     QStringList ran;
     QStringList expected;
-    commands::services().print = [&](mw_Document&) { ran.append(QStringLiteral("print")); };
-    commands::services().wantsCardPrintTip = [] { return false; };
-    commands::services().runMergeWizard = [&](mw_Document&) { ran.append(QStringLiteral("merge")); };
-    commands::services().recordEvent = {};
+    const pf::ServiceOverride<commands::Print> printing(
+        [&](mw_Document&) { ran.append(QStringLiteral("print")); });
+    const pf::ServiceOverride<commands::WantsCardPrintTip> noTip([] { return false; });
+    const pf::ServiceOverride<commands::RunMergeWizard> merging(
+        [&](mw_Document&) { ran.append(QStringLiteral("merge")); });
+    const pf::ServiceOverride<commands::RecordEvent> noEvents(nullptr);
 
     constexpr OSType kLabel = dm_MWModelRegistry::FourCharCode("MWLB");
     for (const OSType type : {dm_MWModelRegistry::FourCharCode("MWSN"), kLabel}) {
@@ -75,7 +76,6 @@ TEST(DocumentMenu, FileMenuSendsTheDocumentsOwnCommands)
             ASSERT_TRUE(file->grab().save(pwtest::outputPath(QStringLiteral("app/document-file-menu.png"))));
         }
     }
-    commands::services() = saved;
     EXPECT_EQ(ran, expected) << "a disabled command never runs";
 }
 
@@ -87,9 +87,8 @@ namespace {
 // Save as JPEG… reaches the JPEG export.
 TEST(DocumentMenu, OpenedFileMenuExplainsMailMergeAndReachesSaveAsJpeg)
 {
-    const commands::Services saved = commands::services();
     int saves = 0;
-    commands::services().savePanelsAsJpeg = [&](mw_Document&) { ++saves; };
+    const pf::ServiceOverride<commands::SavePanelsAsJpeg> saving([&](mw_Document&) { ++saves; });
     const struct
     {
         char type[5];
@@ -125,7 +124,6 @@ TEST(DocumentMenu, OpenedFileMenuExplainsMailMergeAndReachesSaveAsJpeg)
         window.hide();
     }
     EXPECT_EQ(saves, 2);
-    commands::services() = saved;
 }
 
 } // namespace
@@ -136,16 +134,14 @@ namespace {
 // chosen in the folder dialog, all through the shown window.
 TEST(DocumentMenu, SendAsProjectFileWithoutMailOffersToSaveTheProject)
 {
-    const commands::Services saved = commands::services();
     QStringList attached;
-    commands::services().mailFiles = [&](const QStringList& files) {
+    const pf::ServiceOverride<commands::MailFiles> noMail([&](const QStringList& files) {
         attached = files;
         return false;
-    };
-    commands::services().recordEvent = {};
+    });
+    const pf::ServiceOverride<commands::RecordEvent> noEvents(nullptr);
     pf::WidgetDocumentInteraction interaction;
-    pf::DocumentInteraction::install(&interaction);
-    ds_DocumentTypes::Install(&dm_MWModelRegistry::TheRegistry());
+    const pf::ServiceOverride<pf::DocumentInteraction::Installation> installed(&interaction);
     QTemporaryDir folder;
     const QString chosen = folder.filePath(QStringLiteral("Cards to Send"));
     ASSERT_TRUE(QDir().mkpath(chosen));
@@ -194,9 +190,6 @@ TEST(DocumentMenu, SendAsProjectFileWithoutMailOffersToSaveTheProject)
     EXPECT_EQ(pwtest::readFile(QDir(chosen).filePath(kept.front())), pwtest::readFile(attached.front()))
         << "the very file the mail was to carry";
 
-    ds_DocumentTypes::Install(nullptr);
-    pf::DocumentInteraction::install(nullptr);
-    commands::services() = saved;
 }
 
 } // namespace

@@ -36,7 +36,6 @@ protected:
     void SetUp() override
     {
         // Generating thumbnails reads the template as a project.
-        ds_DocumentTypes::Install(&dm_MWModelRegistry::TheRegistry());
         writeFile(path("card.plwx"), nativeTemplate(QStringLiteral("birthday")));
         writeFile(path("bare.plwx"), nativeTemplate(QStringLiteral("bare"), false, 2));
         writeFile(path("party.cvx"), siblingTemplate());
@@ -45,7 +44,6 @@ protected:
         QDir().mkpath(path("Folder.plwx"));
         mSource = std::make_shared<col_TemplateItemDataSource>(mBundle.path());
     }
-    void TearDown() override { ds_DocumentTypes::Install(nullptr); }
 
     QString path(const char* name) const
     {

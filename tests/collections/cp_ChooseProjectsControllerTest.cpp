@@ -49,7 +49,6 @@ class ChooseProjects : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ds_DocumentTypes::Install(&dm_MWModelRegistry::TheRegistry());
         for (const Template& entry : kTemplates) {
             const QString path = folder.filePath(QString::fromLatin1(entry.path));
             QDir().mkpath(QFileInfo(path).path());
@@ -289,7 +288,6 @@ namespace {
 
 TEST(ChooseProjectsShipped, ShowsTheShippedTemplates)
 {
-    ds_DocumentTypes::Install(&dm_MWModelRegistry::TheRegistry());
     QTemporaryDir folder;
     pf::UserDefaults defaults{QDir(folder.path()).filePath(QStringLiteral("defaults.ini"))};
     cp_ChooseProjectsController chooser(nullptr, &defaults);

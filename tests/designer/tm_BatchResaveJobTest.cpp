@@ -38,9 +38,6 @@ struct RunResult
 class BatchResave : public ::testing::Test
 {
 protected:
-    void SetUp() override { ds_DocumentTypes::Install(&dm_MWModelRegistry::TheRegistry()); }
-    void TearDown() override { ds_DocumentTypes::Install(nullptr); }
-
     QString src(const QString& relative = QString()) const
     {
         return mDir.path() + QStringLiteral("/in/") + relative;

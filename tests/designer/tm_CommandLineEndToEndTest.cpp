@@ -31,7 +31,6 @@ class Executable : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ds_DocumentTypes::Install(&dm_MWModelRegistry::TheRegistry());
         const auto model = pwtest::makeSampleProject(1, 2);
         mNative = pwtest::projectBytes(*model);
         QFile sibling(pwtest::fixturePath(QStringLiteral("persistence/corvane/party-invitation.cvx")));
@@ -40,7 +39,6 @@ protected:
         QDir().mkpath(path(QStringLiteral("out")));
         QDir().mkpath(path(QStringLiteral("home/Documents")));
     }
-    void TearDown() override { ds_DocumentTypes::Install(nullptr); }
 
     QString path(const QString& relative) const { return mDir.path() + QLatin1Char('/') + relative; }
 
@@ -118,9 +116,7 @@ TEST(ExecutableAsAnotherUser, UnreadableDamagedAndSpecialFilesAreErrors)
     QTemporaryDir dir(QStringLiteral("/tmp/pw-batch-XXXXXX"));
     ASSERT_TRUE(dir.isValid());
     const auto path = [&](const char* relative) { return dir.filePath(QString::fromLatin1(relative)); };
-    ds_DocumentTypes::Install(&dm_MWModelRegistry::TheRegistry());
     const QByteArray native = pwtest::projectBytes(*pwtest::makeSampleProject(2, 6));
-    ds_DocumentTypes::Install(nullptr);
     writeFile(path("in/good.plwx"), native);
     writeFile(path("in/damaged.plwx"), native.chopped(native.size() / 3));
     writeFile(path("in/locked.plwx"), native);

@@ -52,7 +52,6 @@ class ThumbnailViewerWindow : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ds_DocumentTypes::Install(&dm_MWModelRegistry::TheRegistry());
         pf::Document::Error error;
         sample = qobject_cast<mw_Document*>(documents.openDocument(
             QUrl::fromLocalFile(pwtest::fixturePath(QStringLiteral("document/sample.plwx"))), &error));

@@ -50,7 +50,6 @@ class ToolWindows : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ds_DocumentTypes::Install(&dm_MWModelRegistry::TheRegistry());
         const std::unique_ptr<dm_MWModel> model = pwtest::makeSampleProject(1, 2);
         for (const char* name : {"a.plwx", "b.plwx", "c.plwx"})
             writeFile(mDir.path() + QStringLiteral("/in/") + QLatin1StringView(name),
@@ -58,7 +57,6 @@ protected:
         QDir().mkpath(out());
         QDir().mkpath(reports());
     }
-    void TearDown() override { ds_DocumentTypes::Install(nullptr); }
 
     QString in() const { return mDir.path() + QStringLiteral("/in"); }
     QString out() const { return mDir.path() + QStringLiteral("/out"); }

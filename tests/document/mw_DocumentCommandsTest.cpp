@@ -19,45 +19,40 @@ namespace commands = mw_DocumentCommands;
 class Commands : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        saved = commands::services();
-        commands::Services& s = commands::services();
-        s.recordEvent = [this](int type, int id, const QString& message) {
-            events.push_back({type, id, message});
-        };
-        s.print = [this](mw_Document&) { steps.push_back(QStringLiteral("print")); };
-        s.showCardPrintTip = [this](mw_Document&, std::function<void()> closed) {
-            steps.push_back(QStringLiteral("tip"));
-            closed();
-        };
-        s.wantsCardPrintTip = [this] { return tipWanted; };
-        s.mailFiles = [this](const QStringList& files) {
-            mailed = files;
-            return true;
-        };
-        s.runDocumentSettings = [this](mw_Document& document, const QString& dialog,
-                                       const QVariantMap& settings,
-                                       std::function<void(int, const QVariantMap&)> done) {
-            dialogs.push_back(dialog);
-            QVariantMap edited = settings;
-            edited.insert(QStringLiteral("width"), settings.value(QStringLiteral("width")).toInt() * 2);
-            done(dialogAnswer, edited);
-            (void)document;
-        };
-    }
-    void TearDown() override { commands::services() = saved; }
-
     struct Event
     {
         int type, id;
         QString message;
     };
-    commands::Services saved;
     std::vector<Event> events;
     QStringList steps, dialogs, mailed;
     bool tipWanted = true;
     int dialogAnswer = 1;
+
+    const pf::ServiceOverride<commands::RecordEvent> recordEvent{
+        [this](int type, int id, const QString& message) {
+            events.push_back({type, id, message});
+        }};
+    const pf::ServiceOverride<commands::Print> print{
+        [this](mw_Document&) { steps.push_back(QStringLiteral("print")); }};
+    const pf::ServiceOverride<commands::ShowCardPrintTip> showCardPrintTip{
+        [this](mw_Document&, std::function<void()> closed) {
+            steps.push_back(QStringLiteral("tip"));
+            closed();
+        }};
+    const pf::ServiceOverride<commands::WantsCardPrintTip> wantsCardPrintTip{[this] { return tipWanted; }};
+    const pf::ServiceOverride<commands::MailFiles> mailFiles{[this](const QStringList& files) {
+        mailed = files;
+        return true;
+    }};
+    const pf::ServiceOverride<commands::RunDocumentSettings> runDocumentSettings{
+        [this](mw_Document&, const QString& dialog, const QVariantMap& settings,
+               std::function<void(int, const QVariantMap&)> done) {
+            dialogs.push_back(dialog);
+            QVariantMap edited = settings;
+            edited.insert(QStringLiteral("width"), settings.value(QStringLiteral("width")).toInt() * 2);
+            done(dialogAnswer, edited);
+        }};
 };
 
 TEST(DocumentCommands, EmailNamesAreOnePlainFileName)
@@ -110,7 +105,7 @@ TEST_F(Commands, EmailedProjectIsNamedAfterTheLayoutAndStaysInTheTemporaryFolder
     EXPECT_EQ(events[0].message, QStringLiteral("email the content of the document"));
 
     // The same name again replaces the earlier file; a failed mailer reports failure.
-    commands::services().mailFiles = [](const QStringList&) { return false; };
+    const pf::ServiceOverride<commands::MailFiles> failing([](const QStringList&) { return false; });
     EXPECT_FALSE(commands::runSendViaEmailDocument(*document));
     EXPECT_EQ(events.size(), 1u) << "no event for a mail that was not sent";
 }
@@ -159,7 +154,9 @@ TEST_F(Commands, SetupAppliesAcceptedSettingsAsOneNamedStep)
 
 TEST_F(Commands, PrintSettingsFollowTheProjectType)
 {
-    commands::services().defaultPrintSettings = [] { return QVariantMap{{QStringLiteral("copies"), 1}}; };
+    const pf::ServiceOverride<commands::DefaultPrintSettings> defaults([] {
+        return QVariantMap{{QStringLiteral("copies"), 1}};
+    });
     auto label = doctest::sampleDocument(1, 0, doctest::kLabel);
     const QVariantMap settings = commands::initialPrintSettings(*label);
     EXPECT_EQ(settings.value(QStringLiteral("copies")), 1) << "the defaults are kept";

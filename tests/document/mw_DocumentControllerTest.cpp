@@ -32,7 +32,6 @@ public:
 class Controller : public ::testing::Test
 {
 protected:
-    void SetUp() override { ds_DocumentTypes::Install(&dm_MWModelRegistry::TheRegistry()); }
     // A project saved as a native file in the folder.
     QUrl saveProject(const QString& name, int panels, int sites, OSType type)
     {

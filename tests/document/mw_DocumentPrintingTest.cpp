@@ -34,7 +34,6 @@ std::unique_ptr<mw_Document> labelSheet()
 // Saves the document into the folder and opens the file as a new document.
 std::unique_ptr<mw_Document> reopened(mw_Document& document, const QTemporaryDir& folder)
 {
-    ds_DocumentTypes::Install(&dm_MWModelRegistry::TheRegistry());
     const QString type = document.documentTypes().defaultType();
     const QUrl url = QUrl::fromLocalFile(folder.filePath(QStringLiteral("sheet.plwx")));
     pf::Document::Error error;
@@ -97,23 +96,17 @@ TEST(DocumentPrinting, SettingsReadFromAFileAreChecked)
 class DocumentResponder : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        saved = commands::services();
-        commands::Services& s = commands::services();
-        s.print = [this](mw_Document&) { ran.append(QStringLiteral("print")); };
-        s.wantsCardPrintTip = [] { return false; };
-        s.runMergeWizard = [this](mw_Document&) { ran.append(QStringLiteral("merge")); };
-        s.mailPanelsAsJpeg = [this](mw_Document&) {
-            ran.append(QStringLiteral("jpeg"));
-            return true;
-        };
-        s.recordEvent = {};
-    }
-    void TearDown() override { commands::services() = saved; }
-
-    commands::Services saved;
     QStringList ran;
+    const pf::ServiceOverride<commands::Print> print{
+        [this](mw_Document&) { ran.append(QStringLiteral("print")); }};
+    const pf::ServiceOverride<commands::WantsCardPrintTip> wantsCardPrintTip{[] { return false; }};
+    const pf::ServiceOverride<commands::RunMergeWizard> runMergeWizard{
+        [this](mw_Document&) { ran.append(QStringLiteral("merge")); }};
+    const pf::ServiceOverride<commands::MailPanelsAsJpeg> mailPanelsAsJpeg{[this](mw_Document&) {
+        ran.append(QStringLiteral("jpeg"));
+        return true;
+    }};
+    const pf::ServiceOverride<commands::RecordEvent> recordEvent{nullptr};
 };
 
 TEST_F(DocumentResponder, CommandsReachTheirServicesAndFollowValidation)

@@ -98,7 +98,6 @@ QStringList nativeDocuments()
 
 TEST(DocumentResave, OpeningAndSavingUnchangedKeepsEveryColourAndPage)
 {
-    ds_DocumentTypes::Install(&dm_MWModelRegistry::TheRegistry());
     QTemporaryDir folder;
     pf::UserDefaults defaults{QDir(folder.path()).filePath(QStringLiteral("defaults.conf"))};
     pwtest::FakeDocumentInteraction interaction;

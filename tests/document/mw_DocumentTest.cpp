@@ -272,7 +272,6 @@ class DocumentFiles : public ::testing::Test
 protected:
     DocumentFiles()
     {
-        ds_DocumentTypes::Install(&dm_MWModelRegistry::TheRegistry());
         controller.registerFactory(controller.defaultType(), [] { return std::make_unique<mw_Document>(); });
     }
     QString path(const QString& name) const { return QDir(folder.path()).filePath(name); }
@@ -419,6 +418,44 @@ TEST_F(DocumentFiles, AFailedSaveAnswersFailureShowsTheReasonAndKeepsTheChanges)
     EXPECT_EQ(readFile(QStringLiteral("kept.plwx")), saved);
 }
 
+// The alert says what the writer found: the file system's reason or what the file could not hold.
+TEST_F(DocumentFiles, AFailedSaveShowsTheWritersOwnReason)
+{
+    QDir(folder.path()).mkdir(QStringLiteral("folder.plwx"));
+    const struct
+    {
+        const char* target;
+        OSType type;
+        int panels;
+        const char* reason;
+    } cases[] = {
+        {"missing/new.plwx", 0, 1, "folder does not exist"},
+        {"folder.plwx", 0, 1, "directory"},
+        {"card.plwx", dm_MWModelRegistry::FourCharCode("MWGC"), 500,
+         "500 pages where a card of its kind has"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        ErrorLogCapture log;
+        auto model = pwtest::makeSampleProject(1, 1, c.type);
+        model->SetPanelCount(c.panels);
+        const QUrl target = url(QString::fromLatin1(c.target));
+        QString writersReason;
+        EXPECT_FALSE(ds_FileRegistry::Instance().FormatModel(target, *model, 0, &writersReason));
+
+        auto* document = static_cast<mw_Document*>(controller.newDocument());
+        document->setMwModel(std::move(model), QString());
+        interaction.alerts.clear();
+        interaction.saveLocations.push_back(target);
+        EXPECT_FALSE(document->save());
+        ASSERT_EQ(interaction.alerts.size(), 1u);
+        EXPECT_EQ(interaction.alerts[0].informative, writersReason);
+        EXPECT_TRUE(writersReason.contains(QLatin1String(c.reason))) << writersReason.toStdString();
+        interaction.saveChangesAnswers.push_back(pf::DocumentInteraction::SaveChangesAnswer::DontSave);
+        controller.closeDocument(document);
+    }
+}
+
 } // namespace
 
 namespace {
@@ -428,7 +465,6 @@ namespace {
 TEST(SampleDocument, TheFixtureHoldsTheSampleProject)
 {
     const QUrl fixture = QUrl::fromLocalFile(pwtest::fixturePath(QStringLiteral("document/sample.plwx")));
-    ds_DocumentTypes::Install(&dm_MWModelRegistry::TheRegistry());
     const auto sample = pwtest::makeSampleProject(3, 24);
     if (!qEnvironmentVariableIsEmpty("PW_WRITE_GOLDENS")) {
         QDir().mkpath(QFileInfo(fixture.toLocalFile()).absolutePath());

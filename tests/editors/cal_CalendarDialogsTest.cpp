@@ -136,9 +136,8 @@ TEST_F(DatePicker, ModalRunAnswersOneForOkAndZeroForCancel)
 TEST_F(DatePicker, HelpOpensItsAnchor)
 {
     QStringList anchors;
-    pf::HelpManager::install([&](const QString& anchor) { anchors << anchor; });
+    const pf::ServiceOverride<pf::HelpManager::Viewer> help([&](const QString& anchor) { anchors << anchor; });
     picker.onHelp();
-    pf::HelpManager::install({});
     EXPECT_EQ(anchors, QStringList{QStringLiteral("2142")});
 }
 
@@ -146,7 +145,7 @@ TEST_F(DatePicker, IsTheWindowsMonthPicker)
 {
     window.show();
     std::vector<std::pair<int, QDate>> answers;
-    mw_WindowServices::services().pickCalendarDate(
+    pf::service<mw_WindowServices::PickCalendarDate>()(
         &window, QDate(2011, 2, 20), [&](int code, const QDate& date) { answers.emplace_back(code, date); });
     auto* shown = qobject_cast<cal_DatePickerController*>(QApplication::activeModalWidget());
     ASSERT_NE(shown, nullptr);

@@ -81,7 +81,6 @@ protected:
         flushDeletes();
         mw_InPlaceEditor::setAnimationsEnabledByDefault(true);
         mw_PhotoFrameEditor::setPhotoPicker({});
-        mw_PhotoFrameEditor::setDesignerModeQuery({});
     }
 
     // Selects the frame and sends the window's edit command; the editor that opened.
@@ -290,7 +289,7 @@ TEST_F(PhotoFrameEditorTest, ReplacePhotoTakesThePickedPicture)
 
 TEST_F(PhotoFrameEditorTest, DesignerModeOffersOnlyTheClipArt)
 {
-    mw_PhotoFrameEditor::setDesignerModeQuery([] { return true; });
+    const pf::ServiceOverride<mw_PhotoFrameEditor::DesignerModeQuery> designer([] { return true; });
     const auto offered = mw_PhotoFrameEditor::graphicCollectionGraphics();
     ASSERT_TRUE(offered);
     const auto clipArt = col_GraphicRegistry::sharedRegistry().graphicsCollection();

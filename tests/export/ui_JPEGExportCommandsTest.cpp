@@ -36,14 +36,8 @@ class JPEGCommands : public ::testing::Test
 protected:
     void SetUp() override
     {
-        pf::DocumentInteraction::install(&interaction);
         document.setMwModel(pwtest::makeSampleProject(2, 2, kGreeting),
                             QStringLiteral("/projects/card.plwx"));
-    }
-    void TearDown() override
-    {
-        pf::DocumentInteraction::install(nullptr);
-        commands::services() = saved;
     }
     // The size of panel `index` of the card, as the pictures must keep it.
     [[nodiscard]] QSizeF panelSize(uint32_t index) const
@@ -62,8 +56,8 @@ protected:
         EXPECT_NEAR(double(size.width()) / size.height(), panel.width() / panel.height(), 0.01);
     }
 
-    const commands::Services saved = commands::services();
     pf::WidgetDocumentInteraction interaction;
+    const pf::ServiceOverride<pf::DocumentInteraction::Installation> installed{&interaction};
     mw_Document document;
     QTemporaryDir folder;
 };
@@ -73,10 +67,10 @@ protected:
 TEST_F(JPEGCommands, AMailThatCannotGoIsToldAndThePicturesSavedInAChosenFolder)
 {
     QStringList attached;
-    commands::services().mailFiles = [&](const QStringList& files) {
+    const pf::ServiceOverride<commands::MailFiles> noMail([&](const QStringList& files) {
         attached = files;
         return false;
-    };
+    });
     const QString chosen = folder.filePath(QStringLiteral("For Grandma"));
     ASSERT_TRUE(QDir().mkpath(chosen));
     QString message;

@@ -243,14 +243,14 @@ namespace {
 TEST(JPEGMailCommand, DocumentCommandMailsEveryPanelThroughTheMailService)
 {
     namespace commands = mw_DocumentCommands;
-    const commands::Services saved = commands::services();
     QStringList mailed;
     std::vector<int> events;
-    commands::services().mailFiles = [&](const QStringList& files) {
+    const pf::ServiceOverride<commands::MailFiles> mail([&](const QStringList& files) {
         mailed = files;
         return true;
-    };
-    commands::services().recordEvent = [&](int, int id, const QString&) { events.push_back(id); };
+    });
+    const pf::ServiceOverride<commands::RecordEvent> record(
+        [&](int, int id, const QString&) { events.push_back(id); });
     mw_Document document;
     document.setMwModel(pwtest::makeSampleProject(2, 2, kGreeting), QStringLiteral("/projects/card.plwx"));
 
@@ -269,10 +269,9 @@ TEST(JPEGMailCommand, DocumentCommandMailsEveryPanelThroughTheMailService)
     EXPECT_EQ(events, std::vector<int>{commands::kMailedEvent});
 
     // A mail that does not go is no success and records nothing.
-    commands::services().mailFiles = [](const QStringList&) { return false; };
+    const pf::ServiceOverride<commands::MailFiles> failing([](const QStringList&) { return false; });
     EXPECT_FALSE(commands::runSendViaEmailJPEG(document));
     EXPECT_EQ(events.size(), 1u);
-    commands::services() = saved;
 }
 
 } // namespace

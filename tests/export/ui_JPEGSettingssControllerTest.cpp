@@ -125,9 +125,8 @@ TEST_F(JPEGDialog, OptionsOpenBelowTheSizeAndPushThePreviewDown)
 TEST_F(JPEGDialog, HelpOpensItsPage)
 {
     QStringList opened;
-    pf::HelpManager::install([&](const QString& anchor) { opened.append(anchor); });
+    const pf::ServiceOverride<pf::HelpManager::Viewer> help([&](const QString& anchor) { opened.append(anchor); });
     mDialog.onHelp();
-    pf::HelpManager::install({});
     EXPECT_EQ(opened, QStringList{QStringLiteral("2903")});
 }
 

@@ -26,6 +26,7 @@
 #include "app/PreferencesDefaultsKeys.h"
 #include "app/mw_ProgramMain.h"
 #include "app/mw_UserExperienceRegistry.h"
+#include "document/mw_Document.h"
 #include "document/mw_DocumentCommands.h"
 #include "document/mw_Panel.h"
 #include "platform/UserDefaults.h"
@@ -168,11 +169,11 @@ inline int runJourney(JourneyDriver& driver, FakeDocumentInteraction& interactio
     return RunPlumewick(1, argv, hooks);
 }
 
-// The mail program as runJourney's beforeLaunch installs it: it keeps copies of the attachments it is
-// handed in the folder and lists them. The journey removes it once the program is done.
-inline void installMailProgram(const QString& folder, QStringList* kept)
+// A mail program that keeps copies of the attachments it is handed in the folder and lists them; a
+// journey overrides the mail service with it while the program runs.
+inline mw_DocumentCommands::MailFiles::Type mailProgram(const QString& folder, QStringList* kept)
 {
-    mw_DocumentCommands::services().mailFiles = [folder, kept](const QStringList& files) {
+    return [folder, kept](const QStringList& files) {
         for (const QString& file : files) {
             const QString copy = QDir(folder).filePath(QFileInfo(file).fileName());
             QFile::remove(copy);

@@ -495,10 +495,9 @@ using pwtest::visibleWindow;
 // Runs the program with the given steps; returns its exit code.
 int runJourney(JourneyDriver& driver, Journey& j)
 {
-    const int code = pwtest::runJourney(driver, j.interaction,
-                                        [&j] { pwtest::installMailProgram(j.jpegFolder, &j.mailed); });
-    mw_DocumentCommands::services().mailFiles = {};
-    return code;
+    const pf::ServiceOverride<mw_DocumentCommands::MailFiles> mail(
+        pwtest::mailProgram(j.jpegFolder, &j.mailed));
+    return pwtest::runJourney(driver, j.interaction);
 }
 
 TEST(Journey, FoldedCardDesignedSavedReopenedPrintedAndExported)

@@ -230,7 +230,7 @@ TEST(LabelJourney, TenMergedAddressLabelsFromTheWelcomeWindow)
 
     // The mail program receives the JPEG pictures.
     QStringList mailed;
-    mw_DocumentCommands::services().mailFiles = [&mailed](const QStringList& files) {
+    const pf::ServiceOverride<mw_DocumentCommands::MailFiles> mail([&mailed](const QStringList& files) {
         for (const QString& file : files) {
             const QString kept = output(QStringLiteral("mailed-") + QFileInfo(file).fileName());
             QFile::remove(kept);
@@ -238,7 +238,7 @@ TEST(LabelJourney, TenMergedAddressLabelsFromTheWelcomeWindow)
                 mailed.append(kept);
         }
         return !files.isEmpty();
-    };
+    });
 
     std::vector<JourneyDriver::Step> steps =
         pwtest::newBlankProjectSteps(QStringLiteral("Labels"), QStringLiteral("Address Label"), shoot);
@@ -428,7 +428,6 @@ TEST(LabelJourney, TenMergedAddressLabelsFromTheWelcomeWindow)
     EXPECT_EQ(pwtest::runJourney(driver, interaction), 0);
     EXPECT_TRUE(driver.failedStep().isEmpty()) << "waited in vain: " << driver.failedStep().toStdString();
     EXPECT_TRUE(driver.finished());
-    mw_DocumentCommands::services().mailFiles = nullptr;
 }
 
 } // namespace

@@ -579,9 +579,9 @@ TEST(PictureJourney, PicturesOfEveryFormatPlacedSavedReopenedPrintedAndSent)
             steps.push_back(std::move(step));
 
     JourneyDriver driver(std::move(steps));
-    const int code = pwtest::runJourney(driver, j.interaction,
-                                        [&j] { pwtest::installMailProgram(j.mailFolder, &j.mailed); });
-    mw_DocumentCommands::services().mailFiles = {};
+    const pf::ServiceOverride<mw_DocumentCommands::MailFiles> mail(
+        pwtest::mailProgram(j.mailFolder, &j.mailed));
+    const int code = pwtest::runJourney(driver, j.interaction);
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(driver.failedStep().isEmpty()) << "waited in vain: " << driver.failedStep().toStdString();
     EXPECT_TRUE(driver.finished());

@@ -181,9 +181,8 @@ TEST(mrg_MergeWizard, MergeCommandAdoptsTheSettingsOnFinishOnly)
     }
 
     QStringList opened;
-    pf::HelpManager::install([&](const QString& anchor) { opened.append(anchor); });
+    const pf::ServiceOverride<pf::HelpManager::Viewer> help([&](const QString& anchor) { opened.append(anchor); });
     mrg_MergeWizard wizard;
     wizard.onHelp();
-    pf::HelpManager::install({});
     EXPECT_EQ(opened, QStringList{QString::number(mrg_MergeWizard::kHelpAnchor)});
 }

@@ -160,10 +160,9 @@ TEST(SSiteEffectRecord, DefaultEffectsOfTheSiteKinds)
             return SSite::GetDefaultEffectForSiteType(kind);
         }
     } services;
-    EffectSiteServices::Install(&services);
+    const pf::ServiceOverride<EffectSiteServices::Installation> installed(&services);
     const auto fill = mw_EffectStipplex::defaultEffectForSiteType(3);
     const auto shape = mw_EffectStipplex::defaultEffectForSiteType(2);
-    EffectSiteServices::Install(nullptr);
     ASSERT_TRUE(fill && shape);
     for (const auto& [effect, kind] :
          {std::pair{fill.get(), SSite::kFillKind}, std::pair{shape.get(), SSite::kBasicShapeKind}}) {

@@ -227,16 +227,19 @@ TEST(ProjectModel, ThumbnailsGoToTheInstalledRenderer)
 {
     ErrorLogCapture log;
     const auto project = Project("MWGC", 4);
-    const dm_PanelRenderer* started = dm_PanelRenderer::Installed();
-    dm_PanelRenderer::Install(nullptr);
-    EXPECT_TRUE(project->BuildPanelThumbnail(1, 64, 48, 0, Qt::white).isEmpty()) << "no renderer installed";
-    EXPECT_EQ(log.take(), 0u);
+    {
+        const pf::ServiceOverride<dm_PanelRenderer::Installation> none(nullptr);
+        EXPECT_TRUE(project->BuildPanelThumbnail(1, 64, 48, 0, Qt::white).isEmpty()) << "no renderer installed";
+        EXPECT_EQ(log.take(), 0u);
+    }
 
     FakeRenderer renderer;
-    dm_PanelRenderer::Install(&renderer);
-    const cf_AutoRef<QImage> image = project->BuildPanelThumbnail(1, 64, 48, 0, Qt::red);
-    const cf_AutoRef<QImage> missing = project->BuildPanelThumbnail(4, 64, 48, 0, Qt::red);
-    dm_PanelRenderer::Install(started);
+    cf_AutoRef<QImage> image, missing;
+    {
+        const pf::ServiceOverride<dm_PanelRenderer::Installation> installed(&renderer);
+        image = project->BuildPanelThumbnail(1, 64, 48, 0, Qt::red);
+        missing = project->BuildPanelThumbnail(4, 64, 48, 0, Qt::red);
+    }
 
     ASSERT_FALSE(image.isEmpty());
     EXPECT_EQ(image->size(), QSize(64, 48));

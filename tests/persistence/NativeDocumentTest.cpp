@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -204,8 +206,6 @@ void expectSameSite(SSite& written, SSite& read)
 class NativeDocumentTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ds_DocumentTypes::Install(&dm_MWModelRegistry::TheRegistry()); }
-    void TearDown() override { ds_DocumentTypes::Install(nullptr); }
 
     QUrl fileUrl(const QString& name) const { return QUrl::fromLocalFile(mFolder.filePath(name)); }
 
@@ -417,8 +417,7 @@ public:
 TEST_F(NativeDocumentTest, ResourcePartHoldsWhatItsOptionsAskFor)
 {
     const FlatRenderer renderer;
-    const dm_PanelRenderer* started = dm_PanelRenderer::Installed();
-    dm_PanelRenderer::Install(&renderer);
+    std::optional<pf::ServiceOverride<dm_PanelRenderer::Installation>> installed(std::in_place, &renderer);
     auto card = richModel(code("MWGC"));
     struct Case
     {
@@ -454,7 +453,8 @@ TEST_F(NativeDocumentTest, ResourcePartHoldsWhatItsOptionsAskFor)
             EXPECT_EQ(count.getText(), QString::fromLatin1(c.dataCount));
         }
     }
-    dm_PanelRenderer::Install(nullptr);
+    installed.reset();
+    const pf::ServiceOverride<dm_PanelRenderer::Installation> none(nullptr);
 
     // Without a renderer a project shows its own thumbnail, when it saves one with the document.
     auto sign = richModel(code("MWSN"));
@@ -471,7 +471,6 @@ TEST_F(NativeDocumentTest, ResourcePartHoldsWhatItsOptionsAskFor)
             document->selectNodes(QStringLiteral("//thumbnail[@id=0]/image"));
         EXPECT_EQ(images.size(), saved);
     }
-    dm_PanelRenderer::Install(started);
 }
 
 // Damaged documents open with what could be read and say so.

@@ -42,13 +42,11 @@ protected:
         mSavedTemp = qgetenv("TMPDIR");
         ASSERT_TRUE(QDir(mScratch.path()).mkpath(QStringLiteral("tmp")));
         qputenv("TMPDIR", QFile::encodeName(path(QStringLiteral("tmp"))));
-        ds_DocumentTypes::Install(&dm_MWModelRegistry::TheRegistry());
         ForgetSession();
     }
 
     void TearDown() override
     {
-        ds_DocumentTypes::Install(nullptr);
         ForgetSession();
         qputenv("TMPDIR", mSavedTemp);
     }

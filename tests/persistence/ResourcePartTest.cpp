@@ -157,10 +157,11 @@ TEST_F(ResourcePartTest, SavesKeepCarriedThumbnailsWhenNothingRenders)
     auto reopened = open(path(QStringLiteral("card.plwx")));
     ASSERT_TRUE(reopened);
 
-    const dm_PanelRenderer* started = dm_PanelRenderer::Installed();
-    dm_PanelRenderer::Install(nullptr);
-    const bool saved = save(*reopened, path(QStringLiteral("again.plwx")));
-    dm_PanelRenderer::Install(started);
+    bool saved = false;
+    {
+        const pf::ServiceOverride<dm_PanelRenderer::Installation> none(nullptr);
+        saved = save(*reopened, path(QStringLiteral("again.plwx")));
+    }
     ASSERT_TRUE(saved);
 
     const auto original = xml_DOMImpl::CreateXMLDocument(path(QStringLiteral("card.plwx")));

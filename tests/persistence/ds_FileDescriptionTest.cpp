@@ -33,10 +33,8 @@ public:
 class FileDescription : public ScratchFolder
 {
 protected:
-    void SetUp() override { ds_DocumentTypes::Install(&mTypes); }
-    void TearDown() override { ds_DocumentTypes::Install(nullptr); }
-
     FakeDocumentTypes mTypes;
+    const pf::ServiceOverride<ds_DocumentTypes::Installation> mInstalled{&mTypes};
 };
 
 const QByteArray kNative =
@@ -82,7 +80,7 @@ TEST_F(FileDescription, UnknownAndMissingFiles)
     EXPECT_FALSE(ds_FileDescription::FileDescription(QUrl()));
     EXPECT_EQ(countFrom(failures, "ds_FileDescription.cpp"), 1u);
 
-    ds_DocumentTypes::Install(nullptr);
+    const pf::ServiceOverride<ds_DocumentTypes::Installation> none(nullptr);
     const QString native = makeFile(QStringLiteral("other.plwx"), kNative);
     EXPECT_EQ(ds_FileDescription::FileDescription(QUrl::fromLocalFile(native))->GetTypeCode(), 0u);
 }

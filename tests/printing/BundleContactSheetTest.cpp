@@ -119,7 +119,6 @@ TEST(BundleContactSheetTest, EveryPieceDrawsAndTheContactSheetShowsTheBundle)
 {
     std::vector<Thumbnail> thumbnails;
 
-    ds_DocumentTypes::Install(&dm_MWModelRegistry::TheRegistry());
     const QString templates = sharedSupport(QStringLiteral("Templates"));
     for (const QString& name : filesBelow(templates, {QStringLiteral("*.plwx")})) {
         SCOPED_TRACE(name.toStdString());

@@ -50,7 +50,6 @@ std::vector<QString> templateNames()
 
 std::unique_ptr<mw_Document> openTemplate(const QString& name)
 {
-    ds_DocumentTypes::Install(&dm_MWModelRegistry::TheRegistry());
     auto document = std::make_unique<mw_Document>();
     pf::Document::Error error;
     const QUrl url = QUrl::fromLocalFile(templatesFolder() + name + QStringLiteral(".plwx"));

@@ -57,12 +57,15 @@ bool perform(mw_Document& document, const char* action)
 
 TEST(DocumentServices, StartUpInstallsEveryCommandsService)
 {
-    const commands::Services& services = commands::services();
-    EXPECT_TRUE(services.print && services.showCardPrintTip && services.wantsCardPrintTip);
-    EXPECT_TRUE(services.runDocumentSettings && services.defaultPrintSettings);
-    EXPECT_TRUE(services.runMergeWizard) << "by the merge layer";
-    EXPECT_TRUE(services.mailPanelsAsJpeg && services.mailFiles) << "by the export layer";
-    const QVariantMap defaults = services.defaultPrintSettings();
+    using pf::Service;
+    EXPECT_TRUE(Service<commands::Print>::installed() && Service<commands::ShowCardPrintTip>::installed() &&
+                Service<commands::WantsCardPrintTip>::installed());
+    EXPECT_TRUE(Service<commands::RunDocumentSettings>::installed() &&
+                Service<commands::DefaultPrintSettings>::installed());
+    EXPECT_TRUE(Service<commands::RunMergeWizard>::installed()) << "by the merge layer";
+    EXPECT_TRUE(Service<commands::MailPanelsAsJpeg>::installed() && Service<commands::MailFiles>::installed())
+        << "by the export layer";
+    const QVariantMap defaults = pf::service<commands::DefaultPrintSettings>()();
     EXPECT_EQ(defaults.value(QStringLiteral("fillToEndOfPage")), true);
     EXPECT_EQ(defaults.value(QStringLiteral("rowRange")),
               QVariant(QVariantMap{{QStringLiteral("location"), 0u}, {QStringLiteral("length"), 1u}}))

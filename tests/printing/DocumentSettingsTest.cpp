@@ -159,9 +159,8 @@ TEST(DocumentSettingsTest, GuidesTakeTheirColourAndHelpOpensItsPage)
     EXPECT_EQ(dialog.guideColorBox()->currentIndex(), 1);
 
     QStringList opened;
-    pf::HelpManager::install([&](const QString& anchor) { opened.append(anchor); });
+    const pf::ServiceOverride<pf::HelpManager::Viewer> help([&](const QString& anchor) { opened.append(anchor); });
     dialog.onHelp();
-    pf::HelpManager::install({});
     EXPECT_EQ(opened, QStringList{QString::number(ui_DocumentSettings::kHelpAnchor)});
 
     dialog.adjustSize();

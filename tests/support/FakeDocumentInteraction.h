@@ -22,8 +22,7 @@ public:
         QString informative;
     };
 
-    FakeDocumentInteraction() { install(this); }
-    ~FakeDocumentInteraction() override { install(nullptr); }
+    FakeDocumentInteraction() = default;
     FakeDocumentInteraction(const FakeDocumentInteraction&) = delete;
     FakeDocumentInteraction& operator=(const FakeDocumentInteraction&) = delete;
 
@@ -70,6 +69,8 @@ private:
         queue.pop_front();
         return value;
     }
+
+    const pf::ServiceOverride<Installation> mInstalled{this};
 };
 
 } // namespace pwtest

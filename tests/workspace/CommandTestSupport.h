@@ -21,33 +21,40 @@ namespace wstest {
 // A usage event as recorded: type, identifier, message.
 using UsageEvent = std::tuple<int, int, QString>;
 
-// Replaces the window services and the usage recorder for a test and puts the old ones back.
+// Empties the window services and records the usage events for a test; each override lasts until the
+// test ends, a later one of the same service winning, and the services before the test come back.
 class FakeServices
 {
 public:
     FakeServices()
-        : mServices(mw_WindowServices::services()), mRecord(mw_DocumentCommands::services().recordEvent)
     {
-        mw_WindowServices::services() = {};
-        mw_DocumentCommands::services().recordEvent = [this](int type, int id, const QString& message) {
-            events.emplace_back(type, id, message);
-        };
+        using namespace mw_WindowServices;
+        override<PromptForUrl>(nullptr);
+        override<BasicShapePath>(nullptr);
+        override<TakePicture>(nullptr);
+        override<PickCalendarDate>(nullptr);
+        override<BrandWebSite>(nullptr);
+        override<OpenUrl>(nullptr);
+        override<mw_DocumentCommands::RecordEvent>(
+            [this](int type, int id, const QString& message) { events.emplace_back(type, id, message); });
     }
     ~FakeServices()
     {
-        mw_WindowServices::services() = mServices;
-        mw_DocumentCommands::services().recordEvent = mRecord;
+        while (!mScopes.empty())
+            mScopes.pop_back();
     }
     FakeServices(const FakeServices&) = delete;
     FakeServices& operator=(const FakeServices&) = delete;
 
-    mw_WindowServices::Services& window() { return mw_WindowServices::services(); }
+    template <class S> void override(typename S::Type value)
+    {
+        mScopes.push_back(std::make_shared<pf::ServiceOverride<S>>(std::move(value)));
+    }
 
     std::vector<UsageEvent> events;
 
 private:
-    mw_WindowServices::Services mServices;
-    std::function<void(int, int, const QString&)> mRecord;
+    std::vector<std::shared_ptr<void>> mScopes;
 };
 
 // An editing window on a document whose first page holds fills named A, B, C ... bottom first.

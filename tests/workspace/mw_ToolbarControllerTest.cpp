@@ -111,7 +111,7 @@ TEST_F(ToolbarControllerTest, MissingConfigurationGivesAnEmptyToolbar)
         EXPECT_TRUE(controller->toolbarAllowedItemIdentifiers().isEmpty());
         EXPECT_TRUE(controller->toolbar()->actions().isEmpty());
     }
-    mw_ToolbarController::setDefinitionsProvider({});
+    const pf::ServiceOverride<mw_ToolbarController::DefinitionsProvider> none(nullptr);
     EXPECT_TRUE(mw_ToolbarController::defaultDefinitionsDictionary().isEmpty());
 }
 

@@ -12,12 +12,14 @@ namespace {
 class FakeGraphicBrowser : public mw_GraphicBrowser
 {
 public:
-    FakeGraphicBrowser() { setShared(this); }
-    ~FakeGraphicBrowser() override { setShared(nullptr); }
+    FakeGraphicBrowser() : mShared(this) {}
     void showWindow() override { visible = true; }
     void hideWindow() override { visible = false; }
     void selectItemWithItemPath(const QString&) override {}
     bool visible = true;
+
+private:
+    const pf::ServiceOverride<mw_GraphicBrowser::Shared> mShared;
 };
 
 // A page with a graphic and a text; the clip-art browser is open over the window.

@@ -36,13 +36,15 @@ protected:
                   {BasicShape::Circle, picture("Shapes/circle.png", {200, 200})},
                   {BasicShape::Square, picture("Shapes/square.png", {200, 200})}};
         wstest::CommandTest::SetUp();
-        services.window().promptForUrl = [this](GraphicCollection collection) -> std::optional<QUrl> {
-            ++prompts;
-            if (cancel)
-                return QUrl();
-            return QUrl::fromLocalFile(files.at(collection));
-        };
-        services.window().basicShapePath = [this](BasicShape shape) { return shapes.at(shape); };
+        services.override<mw_WindowServices::PromptForUrl>(
+            [this](GraphicCollection collection) -> std::optional<QUrl> {
+                ++prompts;
+                if (cancel)
+                    return QUrl();
+                return QUrl::fromLocalFile(files.at(collection));
+            });
+        services.override<mw_WindowServices::BasicShapePath>(
+            [this](BasicShape shape) { return shapes.at(shape); });
     }
     void TearDown() override { mw_GraphicPaths::setGraphicsPath(QString()); }
 
@@ -200,8 +202,8 @@ TEST_F(InsertTest, CancellingOrFailingInsertsNothing)
     perform("insertBorder:");
     nothingHappened("a file outside the clip-art folder");
 
-    services.window().promptForUrl = {};
-    services.window().basicShapePath = [](BasicShape) { return QString(); };
+    services.override<mw_WindowServices::PromptForUrl>(nullptr);
+    services.override<mw_WindowServices::BasicShapePath>([](BasicShape) { return QString(); });
     for (const char* id : {"insertBasicShapes:", "insertEllipse:"})
         perform(id);
     nothingHappened("no picker, no shape file");
@@ -211,10 +213,11 @@ TEST_F(InsertTest, APictureFromThePictureTakerGoesOnTopAtThePageCentre)
 {
     QImage image(40, 30, QImage::Format_RGB32);
     image.fill(Qt::red);
-    services.window().takePicture = [&](QWidget*, std::function<void(int, const TakenPicture&)> done) {
-        done(0, {image, {}});
-        done(1, {image, {}});
-    };
+    services.override<mw_WindowServices::TakePicture>(
+        [&](QWidget*, std::function<void(int, const TakenPicture&)> done) {
+            done(0, {image, {}});
+            done(1, {image, {}});
+        });
     ASSERT_TRUE(perform("runImportiSigntGraphic:"));
     ASSERT_EQ(panel().sites().size(), 6u) << "only OK inserts";
     const auto graphic = panel().sites().back();
@@ -253,9 +256,10 @@ TEST_F(InsertTest, AChosenPictureFileIsPlacedAsItsOwnFormat)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         const size_t before = panel().sites().size();
-        services.window().takePicture = [&](QWidget*, std::function<void(int, const TakenPicture&)> done) {
-            done(1, {QImage(), pwtest::fixturePath(QStringLiteral("pictures/") + QLatin1String(c.file))});
-        };
+        services.override<mw_WindowServices::TakePicture>(
+            [&](QWidget*, std::function<void(int, const TakenPicture&)> done) {
+                done(1, {QImage(), pwtest::fixturePath(QStringLiteral("pictures/") + QLatin1String(c.file))});
+            });
         ASSERT_TRUE(perform("runImportiSigntGraphic:"));
         ASSERT_EQ(panel().sites().size(), before + 1);
         const auto graphic = panel().sites().back();
@@ -275,10 +279,11 @@ TEST_F(InsertTest, InsertGraphicOpensTheBrowserWithNothingSelected)
         int shown = 0;
         QStringList selected;
     } browser;
-    mw_GraphicBrowser::setShared(&browser);
-    select("AB");
-    ASSERT_TRUE(perform("insertGraphic:"));
-    mw_GraphicBrowser::setShared(nullptr);
+    {
+        const pf::ServiceOverride<mw_GraphicBrowser::Shared> shared(&browser);
+        select("AB");
+        ASSERT_TRUE(perform("insertGraphic:"));
+    }
     EXPECT_EQ(browser.shown, 1);
     EXPECT_TRUE(browser.selected.isEmpty());
     EXPECT_EQ(selected(), "");

@@ -114,28 +114,31 @@ TEST_F(PageViewTest, EditSelectionAsksTheChainToEditTheOneSelectedSite)
 TEST_F(PageViewTest, TheBrandButtonOpensTheConfiguredSiteAndIsGreyedWithoutOne)
 {
     QList<QUrl> opened;
-    services.window().openUrl = [&](const QUrl& url) {
+    services.override<mw_WindowServices::OpenUrl>([&](const QUrl& url) {
         opened << url;
         return true;
-    };
+    });
     // A window whose toolbar holds the brand.
     const QStringList items{QStringLiteral("toolbaritem_mrblogo")};
-    mw_ToolbarController::setDefinitionsProvider([items] {
-        return QVariantMap{{QString::fromLatin1(mw_ToolbarController::kToolbarDefaultItemIdentifiersKey), items},
-                           {QString::fromLatin1(mw_ToolbarController::kToolbarAllowedItemIdentifiersKey), items}};
-    });
-    rebuild();
-    mw_ToolbarController::setDefinitionsProvider({});
+    {
+        const pf::ServiceOverride<mw_ToolbarController::DefinitionsProvider> configured([items] {
+            return QVariantMap{
+                {QString::fromLatin1(mw_ToolbarController::kToolbarDefaultItemIdentifiersKey), items},
+                {QString::fromLatin1(mw_ToolbarController::kToolbarAllowedItemIdentifiersKey), items}};
+        });
+        rebuild();
+    }
     auto* brand = window->findChild<QToolButton*>(QStringLiteral("toolbaritem_mrblogo"));
     ASSERT_NE(brand, nullptr);
     for (const char* site : {"", "plumewick.example", "javascript:alert(1)", "file:///etc/passwd"}) {
-        services.window().brandWebSite = [site] { return QString::fromLatin1(site); };
+        services.override<mw_WindowServices::BrandWebSite>([site] { return QString::fromLatin1(site); });
         window->validator().validateNow();
         EXPECT_FALSE(brand->isEnabled()) << site;
         QTest::mouseClick(brand, Qt::LeftButton);
         EXPECT_TRUE(opened.isEmpty()) << site;
     }
-    services.window().brandWebSite = [] { return QStringLiteral("https://plumewick.example/"); };
+    services.override<mw_WindowServices::BrandWebSite>(
+        [] { return QStringLiteral("https://plumewick.example/"); });
     window->validator().validateNow();
     EXPECT_TRUE(brand->isEnabled());
     QTest::mouseClick(brand, Qt::LeftButton);
@@ -170,11 +173,11 @@ protected:
         wstest::forgetUndo(*document);
         window = std::make_unique<mw_WindowController>(*document, nullptr);
         window->setAttribute(Qt::WA_DeleteOnClose, false);
-        services.window().pickCalendarDate = [this](QWidget*, const QDate& from,
-                                                    std::function<void(int, const QDate&)> done) {
-            shownFrom = from;
-            done(answer, chosen);
-        };
+        services.override<mw_WindowServices::PickCalendarDate>(
+            [this](QWidget*, const QDate& from, std::function<void(int, const QDate&)> done) {
+                shownFrom = from;
+                done(answer, chosen);
+            });
     }
 
     pwtest::ScopedUsEnglishLocale locale;
@@ -254,7 +257,7 @@ TEST(MonthPickerTest, AnswersTheFirstDayOfTheChosenMonth)
     window.show();
     std::vector<std::pair<int, QDate>> answers;
     const auto pick = [&] {
-        mw_WindowServices::services().pickCalendarDate(
+        pf::service<mw_WindowServices::PickCalendarDate>()(
             &window, QDate(2024, 2, 10),
             [&](int code, const QDate& date) { answers.emplace_back(code, date); });
         return window.findChild<QDialog*>();

@@ -408,10 +408,12 @@ TEST_F(WindowControllerTest, ScreenshotOfTheToolbarAndAGuideWithItsTip)
     ASSERT_TRUE(read.has_value());
     const QVariantMap toolbar =
         read->toMap().value(QString::fromLatin1(mw_ToolbarController::kToolbarDefaultsKey)).toMap();
-    mw_ToolbarController::setDefinitionsProvider([toolbar] { return toolbar; });
     window.reset();
-    window = std::make_unique<mw_WindowController>(*document, nullptr);
-    mw_ToolbarController::setDefinitionsProvider({});
+    {
+        const pf::ServiceOverride<mw_ToolbarController::DefinitionsProvider> configured(
+            [toolbar] { return toolbar; });
+        window = std::make_unique<mw_WindowController>(*document, nullptr);
+    }
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->resize(1180, 820);
     window->show();

@@ -1,11 +1,9 @@
 #include "engine/core/EngineThread.h"
 
-#include <thread>
-
 #include <QCoreApplication>
 #include <QThread>
 
-void EngineThread::Check(const char* sourceFile, int line) noexcept
+void EngineThread::CheckFirstEntry(const char* sourceFile, int line) noexcept
 {
     bool onEngineThread = false;
     if (const QCoreApplication* application = QCoreApplication::instance()) {
@@ -16,4 +14,5 @@ void EngineThread::Check(const char* sourceFile, int line) noexcept
     }
     if (!onEngineThread)
         qFatal("%s:%d: the engine was entered off the main thread", sourceFile, line);
+    gCheckedThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
 }

@@ -1,17 +1,6 @@
 #include "engine/effectobjects/EffectSiteServices.h"
 
-namespace {
-
-const EffectSiteServices* sInstalled = nullptr;
-
-} // namespace
-
 const EffectSiteServices* EffectSiteServices::Installed()
 {
-    return sInstalled;
-}
-
-void EffectSiteServices::Install(const EffectSiteServices* services)
-{
-    sInstalled = services;
+    return pf::service<Installation>();
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/effects/SEffect.h"
+#include "platform/Services.h"
 
 // What the effect objects ask of the document layer's site objects. The document layer installs its
 // implementation at start-up; while none is installed the effect objects report and do without.
@@ -20,6 +21,9 @@ public:
 
     // The installed services, or null.
     static const EffectSiteServices* Installed();
-    // Not owned; null removes them.
-    static void Install(const EffectSiteServices* services);
+    // The service that holds them (not owned).
+    struct Installation : pf::ServiceOf<const EffectSiteServices*>
+    {
+        static constexpr char kName[] = "EffectSiteServices";
+    };
 };

@@ -390,9 +390,8 @@ TEST(mw_EffectStipplexTest, DefaultEffectComesFromTheSiteServices)
     ErrorLogCapture log;
     EXPECT_EQ(mw_EffectStipplex::defaultEffectForSiteType(2), nullptr);
     EXPECT_EQ(log.take(), 1u);
-    EffectSiteServices::Install(&services);
+    const pf::ServiceOverride<EffectSiteServices::Installation> installed(&services);
     const auto effect = mw_EffectStipplex::defaultEffectForSiteType(2);
-    EffectSiteServices::Install(nullptr);
     ASSERT_NE(effect, nullptr);
     EXPECT_EQ(effect->effectCode().Code, kLayers);
     EXPECT_EQ(effect->colorsetId(), 40);

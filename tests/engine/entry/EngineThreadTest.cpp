@@ -21,8 +21,6 @@ void runOnAnotherThread(const std::function<void()>& entry)
 
 TEST(EngineThreadDeathTest, EntriesOffTheMainThreadStopTheProgram)
 {
-    if (!EngineThread::kChecked)
-        GTEST_SKIP() << "only builds with engine thread checks";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const struct
     {

@@ -82,7 +82,6 @@ class CorvaneImportTest : public ScratchFolder
 protected:
     void SetUp() override
     {
-        ds_DocumentTypes::Install(&dm_MWModelRegistry::TheRegistry());
         mGraphics = mFolder.filePath(QStringLiteral("Graphics"));
         QDir().mkpath(mGraphics + QStringLiteral("/Animals/Cats"));
         QDir().mkpath(mGraphics + QStringLiteral("/Shapes"));
@@ -92,7 +91,6 @@ protected:
         Put(QStringLiteral("Shapes/star.png"), Png());
         Put(QStringLiteral("Shapes/ring.jpg"), Png());
     }
-    void TearDown() override { ds_DocumentTypes::Install(nullptr); }
 
     static QByteArray Png()
     {

@@ -75,8 +75,6 @@ V6GraphicSiteFormat GraphicFormat(uint8_t category)
 class LegacyDocumentTest : public ScratchFolder
 {
 protected:
-    void SetUp() override { ds_DocumentTypes::Install(&dm_MWModelRegistry::TheRegistry()); }
-    void TearDown() override { ds_DocumentTypes::Install(nullptr); }
 
     Opened Open(const QByteArray& containerBytes, const QString& extension)
     {

@@ -12,12 +12,6 @@ constexpr int kNoCategory = 255;
 constexpr int kRectangularFormats = 0x6000;
 constexpr uint16_t kLinkedReference = 1;
 
-cxd_SiteCreation::Factory& InstalledFactory()
-{
-    static cxd_SiteCreation::Factory factory;
-    return factory;
-}
-
 uint16_t KindOfSiteType(int siteType)
 {
     switch (siteType) {
@@ -36,20 +30,8 @@ uint16_t KindOfSiteType(int siteType)
 
 } // namespace
 
-void cxd_SiteCreation::Install(Factory factory)
-{
-    InstalledFactory() = std::move(factory);
-}
-
 HORef<SSite> cxd_SiteCreation::SiteWithParameters(const cxd_SiteCreationParameters& parameters,
                                                   const QString& graphicsFolder)
-{
-    const Factory& factory = InstalledFactory();
-    return factory ? factory(parameters, graphicsFolder) : CreateModelSite(parameters, graphicsFolder);
-}
-
-HORef<SSite> cxd_SiteCreation::CreateModelSite(const cxd_SiteCreationParameters& parameters,
-                                               const QString& graphicsFolder)
 {
     return CF_GUARDED(HORef<SSite>(), [&] {
         const uint16_t kind = KindOfSiteType(parameters.siteType);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 
 #include <QString>
@@ -33,19 +32,11 @@ struct cxd_SiteCreationParameters
     static constexpr int kPhotoFrameSiteType = 6;
 };
 
-// Makes the model site of converted graphic sites. The document layer installs its site objects'
-// factory at start-up; without one, the model site is made here as that factory makes it.
+// Makes the model site of converted graphic sites: of the type's kind, with the placement, the
+// alignment, the graphic's name and path, and the category and format of the file.
 class cxd_SiteCreation
 {
 public:
-    using Factory = std::function<HORef<SSite>(const cxd_SiteCreationParameters& parameters,
-                                               const QString& graphicsFolder)>;
-
-    static void Install(Factory factory);
     [[nodiscard]] static HORef<SSite> SiteWithParameters(const cxd_SiteCreationParameters& parameters,
                                                          const QString& graphicsFolder);
-    // The model site as the factory of the site objects makes it: of the type's kind, with the
-    // placement, the alignment, the graphic's name and path, and the category and format of the file.
-    [[nodiscard]] static HORef<SSite> CreateModelSite(const cxd_SiteCreationParameters& parameters,
-                                                      const QString& graphicsFolder);
 };
