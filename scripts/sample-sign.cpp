@@ -21,7 +21,6 @@ int main(int argc, char* argv[])
         std::fputs("usage: sample-sign <file> [sites, 1 to 8000]\n", stderr);
         return 2;
     }
-    ds_DocumentTypes::Install(&dm_MWModelRegistry::TheRegistry());
     const auto model = pwtest::makeSampleProject(1, sites);
     if (!ds_FileRegistry::Instance().FormatModel(QUrl::fromLocalFile(arguments.at(1)), *model, 0)) {
         std::fputs("sample-sign: the file could not be written\n", stderr);

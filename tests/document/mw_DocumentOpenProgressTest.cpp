@@ -27,11 +27,6 @@ constexpr int kBigSign = 5000;
 class OpenProgress : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { ds_DocumentTypes::Install(&dm_MWModelRegistry::TheRegistry()); }
-
-    void SetUp() override { pf::DocumentInteraction::install(&interaction); }
-    void TearDown() override { pf::DocumentInteraction::install(nullptr); }
-
     // A one-page sign of `sites` fills saved in the folder.
     QUrl saveSign(const QString& name, int sites)
     {
@@ -69,6 +64,7 @@ protected:
     pf::UserDefaults defaults{QDir(folder.path()).filePath(QStringLiteral("defaults.conf"))};
     mw_DocumentController controller{pf::DocumentTypes::main(), &defaults};
     pf::WidgetDocumentInteraction interaction;
+    const pf::ServiceOverride<pf::DocumentInteraction::Installation> installed{&interaction};
 };
 
 // A big document read off the main thread shows its progress window after the delay; Cancel there
