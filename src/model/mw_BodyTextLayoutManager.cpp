@@ -60,6 +60,15 @@ bool HasStroke(const QTextDocument& document)
     return false;
 }
 
+bool HasFrameNotLaidOut(const QTextDocument& document)
+{
+    for (QTextFrame::iterator it = document.rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (const QTextFrame* frame = it.currentFrame(); frame && !frame->layoutData())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 mw_BodyTextLayoutManager::mw_BodyTextLayoutManager() = default;
@@ -168,6 +177,10 @@ void mw_BodyTextLayoutManager::PrepareRectangleLayout(double width)
     const double textWidth = width >= kUnlimitedWidth || width < 0 ? -1 : std::max(0.0, width);
     if (mStorage->pageSize().isNull() || mStorage->textWidth() != textWidth)
         mStorage->setTextWidth(textWidth);
+    // A table put in after the text's last layout (a mini month filled anew) has no layout of its
+    // own until its part of the document is laid out again; measuring it before that reads nothing.
+    if (HasFrameNotLaidOut(*mStorage))
+        mStorage->markContentsDirty(0, mStorage->characterCount());
     // Lays the whole document out now (the document layout may otherwise finish later).
     (void)mStorage->idealWidth();
 }

@@ -247,6 +247,30 @@ TEST(BundledTemplates, CalendarCellsHoldTheirWords)
     }
 }
 
+// A yearly calendar's mini months are filled anew when its date changes; their tables are measured
+// as laid out then (they once were read before the layout had them), and a month that fits fits.
+TEST(BundledTemplates, MiniMonthsAreMeasuredAfterTheDateChanges)
+{
+    for (const char* name : {"Blanks/Calendars/Yearly Classic", "Blanks/Calendars/Yearly Modern"}) {
+        const std::unique_ptr<mw_Document> document = openTemplate(QString::fromLatin1(name));
+        for (const QDate& date : {QDate(2026, 8, 12), QDate(2028, 2, 1)}) {
+            document->setCalendarDate(date);
+            int months = 0;
+            for (const HORef<SSite>& site : document->panels()[0]->panelRef()->GetSiteList()) {
+                const QVariant type =
+                    site->GetExProperty(QLatin1String(dm_MWModelCalendar::kElementTypeKey)).get();
+                auto* text = dynamic_cast<SSiteBodyText*>(site.get());
+                if (!text || type.toString() != QLatin1String(dm_MWModelCalendar::kElementMiniMonthCell))
+                    continue;
+                ++months;
+                EXPECT_FALSE(text->ComputeOverflowCondition())
+                    << name << " " << date.year() << ": " << text->GetText().left(12).toStdString();
+            }
+            EXPECT_EQ(months, 12) << name;
+        }
+    }
+}
+
 // The printed month: its name and the day numbers row by row, each in its cell of the grid.
 TEST(BundledTemplates, PrintedMonthHoldsItsDaysInOrder)
 {
