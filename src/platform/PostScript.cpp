@@ -22,6 +22,8 @@
 
 #include "platform/Bundle.h"
 #include "platform/CmykConversion.h"
+#include "platform/PostScriptStore.h"
+#include "platform/SpecialFolders.h"
 
 namespace pf {
 
@@ -75,6 +77,25 @@ const QByteArray& capturePrologue()
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }();
     return prologue;
+}
+
+// Raise when what a capture or a measurement holds, or how it is made, changes.
+constexpr int kStoreVersion = 1;
+
+const PostScriptStore& store()
+{
+    static const PostScriptStore instance = [] {
+        const QString caches = SpecialFolders::caches();
+        const QString identifier = Bundle::main().identifier();
+        const QString folder = caches.isEmpty() || identifier.isEmpty()
+                                   ? QString()
+                                   : caches + QLatin1Char('/') + identifier + QStringLiteral("/PostScript");
+        const QByteArray stamp = QByteArray::number(kStoreVersion) + ' ' +
+                                 QByteArray::number(PostScript::kRasterResolution) + ' ' +
+                                 QByteArray::number(PostScript::kRasterPixelLimit) + '\n' + capturePrologue();
+        return PostScriptStore(folder, stamp);
+    }();
+    return instance;
 }
 
 struct RunResult
@@ -354,6 +375,11 @@ PostScript::Capture PostScript::capture(const QByteArray& document)
         if (const Capture* known = cache.captures.object(key))
             return *known;
     }
+    if (std::optional<Capture> stored = store().readCapture(key)) {
+        QMutexLocker locker(&cache.lock);
+        cache.captures.insert(key, new Capture(*stored), captureCost(*stored));
+        return *std::move(stored);
+    }
 
     Capture result;
     const QByteArray& prologue = capturePrologue();
@@ -377,6 +403,9 @@ PostScript::Capture PostScript::capture(const QByteArray& document)
         }
     }
 
+    // Failures may come from the limits or a missing interpreter: only what succeeded is kept on disk.
+    if (result.ok())
+        store().writeCapture(key, result);
     QMutexLocker locker(&cache.lock);
     cache.captures.insert(key, new Capture(result), captureCost(result));
     return result;
@@ -390,6 +419,11 @@ std::optional<QRectF> PostScript::measureBounds(const QByteArray& document)
         QMutexLocker locker(&cache.lock);
         if (const std::optional<QRectF>* known = cache.bounds.object(key))
             return *known;
+    }
+    if (const std::optional<std::optional<QRectF>> stored = store().readBounds(key)) {
+        QMutexLocker locker(&cache.lock);
+        cache.bounds.insert(key, new std::optional<QRectF>(*stored));
+        return *stored;
     }
 
     const QByteArray origin = QByteArray::number(kMeasureOrigin);
@@ -416,6 +450,8 @@ std::optional<QRectF> PostScript::measureBounds(const QByteArray& document)
         }
     }
 
+    if (run.status == Status::Done)
+        store().writeBounds(key, bounds);
     QMutexLocker locker(&cache.lock);
     cache.bounds.insert(key, new std::optional<QRectF>(bounds));
     return bounds;
@@ -553,10 +589,21 @@ int PostScript::runCount()
 
 void PostScript::clearCache()
 {
+    clearMemoryCache();
+    store().clear();
+}
+
+void PostScript::clearMemoryCache()
+{
     Caches& cache = caches();
     QMutexLocker locker(&cache.lock);
     cache.captures.clear();
     cache.bounds.clear();
+}
+
+QString PostScript::storeFolder()
+{
+    return store().folder();
 }
 
 } // namespace pf

@@ -22,7 +22,8 @@ namespace pf {
 // file it writes, its standard output and error included, grows past the output limit) and serialised: one
 // interpreter process at a time in the whole program. A capture prologue (a bundle resource) makes the
 // interpreter report every painted path instead of painting it; captures and measured bounds are cached per
-// document content, so a document is interpreted once however often it is drawn.
+// document content, in memory and in the user's caches folder, so a document is interpreted once however
+// often it is drawn, and not again in a later launch.
 class PostScript
 {
 public:
@@ -107,7 +108,12 @@ public:
 
     // Interpreter processes started so far.
     static int runCount();
+    // Forgets every capture and measured bounds, in memory and on disk.
     static void clearCache();
+    // Forgets what is kept in memory; what is kept on disk stays.
+    static void clearMemoryCache();
+    // Where captures and measured bounds are kept between launches; empty when there is no caches folder.
+    static QString storeFolder();
 
     static constexpr const char* kTimeLimitKey = "PostScriptTimeLimit";
     static constexpr const char* kPrologueResource = "PostScriptCapture";
