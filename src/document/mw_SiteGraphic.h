@@ -47,9 +47,6 @@ public:
     // The four-inch square, shaped to the picture's aspect ratio with its longer side 1024 units; null
     // (reported) when the picture reports a zero side.
     [[nodiscard]] static std::shared_ptr<mw_Placement> placementFittedToPicture(const QString& path);
-    // A picture file's upright size: its pixels, an EPS graphic's bounding box or a PDF's first page;
-    // invalid when the file tells none.
-    [[nodiscard]] static QSizeF pictureSize(const QString& path);
 
     [[nodiscard]] const QByteArray& content() { return mContent.content(siteRef()); }
     [[nodiscard]] int contentType() const override { return mContent.contentType(siteRef()); }

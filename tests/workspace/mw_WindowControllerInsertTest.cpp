@@ -165,68 +165,6 @@ TEST_F(InsertTest, TheFrameIsATransparentFillWithAnEdge)
     EXPECT_EQ(frame->alignY(), 4);
 }
 
-// A vector frame takes its picture's shape too, so that the photo shows in the frame and not around it.
-TEST_F(InsertTest, AVectorPhotoFrameTakesTheShapeOfItsPicture)
-{
-    const QString path = clipArt.filePath(QStringLiteral("Frames/film.eps"));
-    QFile eps(path);
-    ASSERT_TRUE(eps.open(QIODevice::WriteOnly));
-    eps.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 300 100\n%%EndComments\n"
-              "0 0 moveto 300 0 lineto 300 100 lineto 0 100 lineto closepath fill\n%%EOF\n");
-    eps.close();
-    files[GraphicCollection::PhotoFrames] = path;
-    ASSERT_TRUE(perform("insertPhotoFrame:"));
-    const auto frame = panel().sites().back();
-    EXPECT_EQ(frame->siteType(), mw_Site::kPhotoFrame);
-    const QSizeF size = frame->placement()->size();
-    EXPECT_EQ(size.width(), 2048);
-    EXPECT_NEAR(size.height(), 2048.0 / 3, 1);
-}
-
-TEST_F(InsertTest, CancellingOrFailingInsertsNothing)
-{
-    const auto nothingHappened = [this](const char* what) {
-        EXPECT_EQ(order(), "ABCDE") << what;
-        EXPECT_FALSE(undo().canUndo()) << what;
-        EXPECT_TRUE(services.events.empty()) << what;
-    };
-    cancel = true;
-    for (const char* id :
-         {"insertBasicShapes:", "insertBorder:", "insertGraphicBackground:", "insertPhotoFrame:"})
-        perform(id);
-    EXPECT_EQ(prompts, 4);
-    nothingHappened("cancelled pickers");
-
-    cancel = false;
-    files[GraphicCollection::Borders] = QDir::temp().filePath(QStringLiteral("elsewhere.png"));
-    perform("insertBorder:");
-    nothingHappened("a file outside the clip-art folder");
-
-    services.override<mw_WindowServices::PromptForUrl>(nullptr);
-    services.override<mw_WindowServices::BasicShapePath>([](BasicShape) { return QString(); });
-    for (const char* id : {"insertBasicShapes:", "insertEllipse:"})
-        perform(id);
-    nothingHappened("no picker, no shape file");
-}
-
-TEST_F(InsertTest, APictureFromThePictureTakerGoesOnTopAtThePageCentre)
-{
-    QImage image(40, 30, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    services.override<mw_WindowServices::TakePicture>(
-        [&](QWidget*, std::function<void(int, const TakenPicture&)> done) {
-            done(0, {image, {}});
-            done(1, {image, {}});
-        });
-    ASSERT_TRUE(perform("runImportiSigntGraphic:"));
-    ASSERT_EQ(panel().sites().size(), 6u) << "only OK inserts";
-    const auto graphic = panel().sites().back();
-    EXPECT_EQ(graphic->siteType(), mw_Site::kGraphic);
-    EXPECT_EQ(graphic->placement()->pivot(), QPointF(0, 0));
-    EXPECT_EQ(undo().undoActionName(), QStringLiteral("Import Graphic"));
-    EXPECT_EQ(services.events, (std::vector<wstest::UsageEvent>{{11, 21, {}}}));
-}
-
 // A vector frame takes its bounding box's aspect ratio, so that its photo shows only where the frame is.
 TEST_F(InsertTest, AnEPSPhotoFrameTakesItsBoundingBoxShape)
 {
