@@ -23,15 +23,17 @@
 namespace {
 
 constexpr int kBigSign = 5000;
+// Pages of the big document: enough that its read outlasts the progress delay on a fast machine too.
+constexpr int kBigSignPages = 8;
 
 class OpenProgress : public ::testing::Test
 {
 protected:
-    // A one-page sign of `sites` fills saved in the folder.
-    QUrl saveSign(const QString& name, int sites)
+    // A sign of `pages` pages of `sites` fills each, saved in the folder.
+    QUrl saveSign(const QString& name, int sites, int pages = 1)
     {
         const QUrl url = QUrl::fromLocalFile(folder.filePath(name));
-        const auto model = pwtest::makeSampleProject(1, sites);
+        const auto model = pwtest::makeSampleProject(pages, sites);
         EXPECT_TRUE(ds_FileRegistry::Instance().FormatModel(url, *model, 0));
         return url;
     }
@@ -72,7 +74,7 @@ protected:
 // opens without a progress window.
 TEST_F(OpenProgress, BigDocumentsShowProgressThatCancels)
 {
-    const QUrl big = saveSign(QStringLiteral("Big Sign.plwx"), kBigSign);
+    const QUrl big = saveSign(QStringLiteral("Big Sign.plwx"), kBigSign, kBigSignPages);
 
     pf::Document* opened = nullptr;
     const qint64 shownAfter = open(big, true, &opened);
