@@ -20,6 +20,13 @@ if(PW_SANITIZE)
   add_compile_options(-g1)
 endif()
 
+# lld links the large sanitizer-built test programs in about a third of GNU ld's time.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld PW_HAVE_LLD)
+if(PW_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 # __FILE__ names sources relative to the repository root, as the error log shows them.
 # ccache with a base folder compiles sources by their path relative to the build folder; map that form too.
 file(RELATIVE_PATH PW_SOURCE_FROM_BUILD ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
