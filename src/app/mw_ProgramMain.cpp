@@ -49,10 +49,10 @@
 #include "platform/HelpManager.h"
 #include "platform/MailComposer.h"
 #include "platform/UserDefaults.h"
-#include "platform/ui/InterfaceFont.h"
-#include "platform/ui/OnScreenKeeper.h"
-#include "platform/ui/WidgetDocumentInteraction.h"
 #include "tallyloom/br_UserExperienceRecorder.h"
+#include "widgets/InterfaceFont.h"
+#include "widgets/OnScreenKeeper.h"
+#include "widgets/WidgetDocumentInteraction.h"
 #include "workspace/mw_WindowController.h"
 
 namespace {

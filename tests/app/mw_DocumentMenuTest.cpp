@@ -16,11 +16,11 @@
 #include "model/dm_MWModel.h"
 #include "model/dm_MWModelRegistry.h"
 #include "model/ds_DocumentTypes.h"
-#include "platform/ui/FileDialogFolders.h"
-#include "platform/ui/WidgetDocumentInteraction.h"
 #include "support/ModalScript.h"
 #include "support/SampleProject.h"
 #include "support/TestSupport.h"
+#include "widgets/FileDialogFolders.h"
+#include "widgets/WidgetDocumentInteraction.h"
 #include "workspace/mw_WindowController.h"
 
 namespace {
@@ -189,7 +189,6 @@ TEST(DocumentMenu, SendAsProjectFileWithoutMailOffersToSaveTheProject)
     ASSERT_EQ(kept, QStringList{QFileInfo(attached.front()).fileName()});
     EXPECT_EQ(pwtest::readFile(QDir(chosen).filePath(kept.front())), pwtest::readFile(attached.front()))
         << "the very file the mail was to carry";
-
 }
 
 } // namespace

@@ -14,8 +14,8 @@
 
 #include "platform/Bundle.h"
 #include "platform/PropertyList.h"
-#include "platform/ui/RulerMarker.h"
-#include "platform/ui/RulerWidget.h"
+#include "widgets/RulerMarker.h"
+#include "widgets/RulerWidget.h"
 #include "support/EventScript.h"
 #include "support/TestSupport.h"
 #include "workspace/WorkspaceTestSupport.h"
