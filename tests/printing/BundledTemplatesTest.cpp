@@ -224,8 +224,8 @@ TEST(BundledTemplates, CalendarsShowTheChosenMonth)
         << "nine blanks of three layouts and three styles, and eight designs of each layout";
 }
 
-// Every calendar style fits its cells: the headings and the days of a month of six weeks (August 2026),
-// whatever the page's heading leaves them. (A mini month's table is not measured by its text's layout.)
+// Every calendar style fits its cells: the headings, the days of a month of six weeks (August 2026) and
+// the mini months' tables, borders and all, whatever the page's heading leaves them.
 TEST(BundledTemplates, CalendarCellsHoldTheirWords)
 {
     for (const QString& name : templateNames()) {
@@ -237,8 +237,7 @@ TEST(BundledTemplates, CalendarCellsHoldTheirWords)
             const QVariant type =
                 site->GetExProperty(QLatin1String(dm_MWModelCalendar::kElementTypeKey)).get();
             auto* text = dynamic_cast<SSiteBodyText*>(site.get());
-            if (!type.isValid() || !text || site->IsHidden() ||
-                type.toString() == QLatin1String(dm_MWModelCalendar::kElementMiniMonthCell))
+            if (!type.isValid() || !text || site->IsHidden())
                 continue;
             EXPECT_FALSE(text->ComputeOverflowCondition())
                 << name.toStdString() << ": " << type.toString().toStdString() << " "
