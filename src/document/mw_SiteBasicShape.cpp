@@ -56,12 +56,10 @@ HORef<SSite> mw_SiteBasicShape::createSSiteWithParameters(const mw_SiteParameter
     });
 }
 
-void mw_SiteBasicShape::initEffects()
+void mw_SiteBasicShape::prepareEffect(mw_EffectStipplex& effect)
 {
-    mw_SiteStipplex::initEffects();
     // Kept in the effect; it reaches the model with the next push of the whole effect or its data.
-    if (effect())
-        changeEffectUnobserved([](mw_EffectStipplex& effect) { effect.setFillStyle(kShapeFillStyle); });
+    effect.setFillStyle(kShapeFillStyle);
 }
 
 void mw_SiteBasicShape::takeStyleAsDrawn()

@@ -55,7 +55,7 @@ signals:
     void styleChanged();
 
 protected:
-    void initEffects() override;
+    void prepareEffect(mw_EffectStipplex& effect) override;
 
 private:
     // Registers the restoring of the current gradient under the name, then runs `change` on the effect

@@ -111,6 +111,22 @@ TEST_F(EffectSite, PresetAppliesEverythingAsOneStep)
     EXPECT_EQ(modelEffect().shapeId, before->shapeId());
 }
 
+TEST_F(EffectSite, ReplacingTheEffectIsOneStepBackToTheModelsLook)
+{
+    const SEffect before = modelEffect();
+    SEffect changed = before;
+    changed.shapeId = uint8_t(before.shapeId + 3);
+    site->setEffect(std::shared_ptr<mw_EffectStipplex>(mw_EffectStipplex::withSEffect(changed)));
+    EXPECT_EQ(modelEffect().shapeId, changed.shapeId);
+    undo().closeEventGroup();
+    ASSERT_EQ(undo().undoCount(), 1) << "the effect in place, made when asked for, is the undo step";
+
+    undo().undo();
+    EXPECT_EQ(modelEffect().shapeId, before.shapeId);
+    EXPECT_EQ(modelEffect().effectData.colors, before.effectData.colors);
+    EXPECT_EQ(site->effect()->effect().shapeId, before.shapeId);
+}
+
 TEST(SiteFill, DescribesItselfByItsType)
 {
     const auto fill = std::dynamic_pointer_cast<mw_SiteFill>(doctest::newSite(mw_Site::kFill));
