@@ -24,8 +24,11 @@ constexpr int kDrawnOutlineSurface = 3;
 
 } // namespace
 
-mw_SiteBasicShape::mw_SiteBasicShape(const HORef<SSite>& site) : mw_SiteStipplex(site)
+mw_SiteBasicShape::mw_SiteBasicShape(const HORef<SSite>& site) : mw_SiteStipplex(site) {}
+
+void mw_SiteBasicShape::forwardRedrawSignals()
 {
+    mw_SiteStipplex::forwardRedrawSignals();
     connect(this, &mw_SiteBasicShape::styleChanged, this, &mw_Site::needsRedrawChanged);
 }
 

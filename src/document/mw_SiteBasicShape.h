@@ -55,6 +55,7 @@ signals:
     void styleChanged();
 
 protected:
+    void forwardRedrawSignals() override;
     void prepareEffect(mw_EffectStipplex& effect) override;
 
 private:

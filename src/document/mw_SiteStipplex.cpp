@@ -16,8 +16,11 @@ constexpr char kPresetFontName[] = "Arial";
 
 } // namespace
 
-mw_SiteStipplex::mw_SiteStipplex(const HORef<SSite>& site) : mw_Site(site)
+mw_SiteStipplex::mw_SiteStipplex(const HORef<SSite>& site) : mw_Site(site) {}
+
+void mw_SiteStipplex::forwardRedrawSignals()
 {
+    mw_Site::forwardRedrawSignals();
     for (auto signal : {&mw_SiteStipplex::presetEffectSpecChanged, &mw_SiteStipplex::effectReplaced})
         connect(this, signal, this, &mw_Site::needsRedrawChanged);
 }

@@ -50,6 +50,7 @@ signals:
     void presetEffectSpecChanged();
 
 protected:
+    void forwardRedrawSignals() override;
     void initEffects() override;
     // A kind adjusts a newly made effect object here, before it is observed.
     virtual void prepareEffect(mw_EffectStipplex&) {}
