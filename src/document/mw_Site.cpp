@@ -3,6 +3,7 @@
 #include <map>
 
 #include <QDateTime>
+#include <QMetaMethod>
 #include <QPainter>
 
 #include "document/mw_Panel.h"
@@ -176,12 +177,25 @@ mw_Site::mw_Site(const HORef<SSite>& site) : mSiteRef(site)
 {
     setPlacement(
         mw_Placement::create(mSiteRef ? mSiteRef->GetSiteStruct().placement : mw_Placement::defaultRecord()));
+}
+
+mw_Site::~mw_Site() = default;
+
+void mw_Site::forwardRedrawSignals()
+{
     for (auto signal : {&mw_Site::hiddenChanged, &mw_Site::alignXChanged, &mw_Site::alignYChanged,
                         &mw_Site::geometryChanged})
         connect(this, signal, this, &mw_Site::needsRedrawChanged);
 }
 
-mw_Site::~mw_Site() = default;
+void mw_Site::connectNotify(const QMetaMethod& signal)
+{
+    QObject::connectNotify(signal);
+    if (!mForwardsRedraw && signal == QMetaMethod::fromSignal(&mw_Site::needsRedrawChanged)) {
+        mForwardsRedraw = true;
+        forwardRedrawSignals();
+    }
+}
 
 int mw_Site::siteType() const
 {

@@ -221,6 +221,12 @@ signals:
     void needsRedrawChanged();
 
 protected:
+    // Connects the signals of the keys needsRedraw depends on to needsRedrawChanged; runs once, when
+    // needsRedrawChanged gets its first observer (most sites of a project are never on screen). Kinds
+    // add their own keys.
+    virtual void forwardRedrawSignals();
+    void connectNotify(const QMetaMethod& signal) override;
+
     // The kinds' effect objects: made from the model site, archived under "effect".
     virtual void initEffects() {}
     [[nodiscard]] virtual QCborValue encodeEffect() const { return {}; }
@@ -237,6 +243,7 @@ private:
     mw_Panel* mPanel = nullptr;
     std::shared_ptr<mw_Placement> mPlacement;
     QMetaObject::Connection mPlacementConnection;
+    bool mForwardsRedraw = false;
 };
 
 using mw_SiteList = std::vector<std::shared_ptr<mw_Site>>;

@@ -24,8 +24,11 @@ constexpr int kDrawnOutlineSurface = 3;
 
 } // namespace
 
-mw_SiteBasicShape::mw_SiteBasicShape(const HORef<SSite>& site) : mw_SiteStipplex(site)
+mw_SiteBasicShape::mw_SiteBasicShape(const HORef<SSite>& site) : mw_SiteStipplex(site) {}
+
+void mw_SiteBasicShape::forwardRedrawSignals()
 {
+    mw_SiteStipplex::forwardRedrawSignals();
     connect(this, &mw_SiteBasicShape::styleChanged, this, &mw_Site::needsRedrawChanged);
 }
 
@@ -56,12 +59,10 @@ HORef<SSite> mw_SiteBasicShape::createSSiteWithParameters(const mw_SiteParameter
     });
 }
 
-void mw_SiteBasicShape::initEffects()
+void mw_SiteBasicShape::prepareEffect(mw_EffectStipplex& effect)
 {
-    mw_SiteStipplex::initEffects();
     // Kept in the effect; it reaches the model with the next push of the whole effect or its data.
-    if (effect())
-        changeEffectUnobserved([](mw_EffectStipplex& effect) { effect.setFillStyle(kShapeFillStyle); });
+    effect.setFillStyle(kShapeFillStyle);
 }
 
 void mw_SiteBasicShape::takeStyleAsDrawn()

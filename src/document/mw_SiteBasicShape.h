@@ -55,7 +55,8 @@ signals:
     void styleChanged();
 
 protected:
-    void initEffects() override;
+    void forwardRedrawSignals() override;
+    void prepareEffect(mw_EffectStipplex& effect) override;
 
 private:
     // Registers the restoring of the current gradient under the name, then runs `change` on the effect

@@ -39,11 +39,16 @@ pf::AttributedString parameterText(const QVariantMap& extra)
 
 mw_SiteBodyText::mw_SiteBodyText(const HORef<SSite>& site) : mw_Site(site)
 {
-    connect(this, &mw_SiteBodyText::textChanged, this, &mw_Site::needsRedrawChanged);
     connect(this, &mw_Site::geometryChanged, this, &mw_SiteBodyText::overflowChanged);
     if (placement())
         placement()->setCanSkew(false);
     markOverflow();
+}
+
+void mw_SiteBodyText::forwardRedrawSignals()
+{
+    mw_Site::forwardRedrawSignals();
+    connect(this, &mw_SiteBodyText::textChanged, this, &mw_Site::needsRedrawChanged);
 }
 
 mw_SiteBodyText::~mw_SiteBodyText() = default;

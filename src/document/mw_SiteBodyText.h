@@ -67,6 +67,9 @@ signals:
     void textChanged();
     void overflowChanged();
 
+protected:
+    void forwardRedrawSignals() override;
+
 private:
     void markOverflow();
 };

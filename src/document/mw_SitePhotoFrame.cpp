@@ -60,8 +60,11 @@ void writeResource(SSitePhotoFrame& frame, const QVariantMap& info)
 
 } // namespace
 
-mw_SitePhotoFrame::mw_SitePhotoFrame(const HORef<SSite>& site) : mw_SiteGraphic(site)
+mw_SitePhotoFrame::mw_SitePhotoFrame(const HORef<SSite>& site) : mw_SiteGraphic(site) {}
+
+void mw_SitePhotoFrame::forwardRedrawSignals()
 {
+    mw_SiteGraphic::forwardRedrawSignals();
     connect(this, &mw_SitePhotoFrame::photoPlacementChanged, this, &mw_Site::needsRedrawChanged);
 }
 

@@ -117,6 +117,9 @@ signals:
     void photoPlacementChanged();
     void isEditingChanged();
 
+protected:
+    void forwardRedrawSignals() override;
+
 private:
     // The model photo frame; null (reported) when the model site is none.
     [[nodiscard]] SSitePhotoFrame* photoFrame() const;

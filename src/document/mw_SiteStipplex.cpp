@@ -16,8 +16,11 @@ constexpr char kPresetFontName[] = "Arial";
 
 } // namespace
 
-mw_SiteStipplex::mw_SiteStipplex(const HORef<SSite>& site) : mw_Site(site)
+mw_SiteStipplex::mw_SiteStipplex(const HORef<SSite>& site) : mw_Site(site) {}
+
+void mw_SiteStipplex::forwardRedrawSignals()
 {
+    mw_Site::forwardRedrawSignals();
     for (auto signal : {&mw_SiteStipplex::presetEffectSpecChanged, &mw_SiteStipplex::effectReplaced})
         connect(this, signal, this, &mw_Site::needsRedrawChanged);
 }
@@ -33,12 +36,36 @@ void mw_SiteStipplex::initEffects()
         CReportError::ReportError(__FILE__, __LINE__);
         return;
     }
+    // The model site holds its effect record whole, as a push of the effect object leaves it (its
+    // monochrome colours follow its colours); the object is made when first asked for.
+    SSiteEffectRecord record(*site);
+    record.SetEffect(record.GetEffect());
+}
+
+mw_EffectStipplex* mw_SiteStipplex::makeEffect() const
+{
+    const HORef<SSite> site = siteRef();
+    if (!site) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return nullptr;
+    }
     const SSiteEffectRecord record(*site);
-    setEffect(std::shared_ptr<mw_EffectStipplex>(mw_EffectStipplex::withSSite(&record)));
+    std::shared_ptr<mw_EffectStipplex> made(mw_EffectStipplex::withSSite(&record));
+    if (!made)
+        return nullptr;
+    // Made on first use of a const accessor; the site itself is never a const object.
+    auto* self = const_cast<mw_SiteStipplex*>(this);
+    self->prepareEffect(*made);
+    mEffect = std::move(made);
+    self->startObservingEffect();
+    return mEffect.get();
 }
 
 void mw_SiteStipplex::setEffect(const std::shared_ptr<mw_EffectStipplex>& effect)
 {
+    // The effect in place becomes the undo step: made now if nothing asked for it yet.
+    if (!mEffect && siteRef())
+        makeEffect();
     if (effect == mEffect)
         return;
     const std::shared_ptr<mw_EffectStipplex> old = std::exchange(mEffect, effect);
@@ -165,50 +192,55 @@ void mw_SiteStipplex::observeEffectCurrentSurface()
 
 void mw_SiteStipplex::updateSiteWithNewEffectValue(const SEffect& effect)
 {
-    if (!mEffect) {
+    mw_EffectStipplex* target = this->effect();
+    if (!target) {
         CReportError::ReportError(__FILE__, __LINE__);
         return;
     }
-    mEffect->setEffectStructValue(NSValueSEffectExt::valueWithEffect(effect));
+    target->setEffectStructValue(NSValueSEffectExt::valueWithEffect(effect));
 }
 
 void mw_SiteStipplex::updateSiteWithNewEffectDataValue(const SEffectData& data)
 {
-    if (!mEffect) {
+    mw_EffectStipplex* target = effect();
+    if (!target) {
         CReportError::ReportError(__FILE__, __LINE__);
         return;
     }
-    mEffect->setEffectDataStructValue(NSValueSEffectDataExt::valueWithEffectData(data));
+    target->setEffectDataStructValue(NSValueSEffectDataExt::valueWithEffectData(data));
 }
 
 void mw_SiteStipplex::updateSiteWithNewEffectModifiers(uint16_t modifiers)
 {
-    if (!mEffect) {
+    mw_EffectStipplex* target = effect();
+    if (!target) {
         CReportError::ReportError(__FILE__, __LINE__);
         return;
     }
-    mEffect->setModifiers(modifiers);
+    target->setModifiers(modifiers);
 }
 
 void mw_SiteStipplex::updateSiteWithNewEffectShape(uint8_t shapeId)
 {
-    if (!mEffect) {
+    mw_EffectStipplex* target = effect();
+    if (!target) {
         CReportError::ReportError(__FILE__, __LINE__);
         return;
     }
-    mEffect->setShapeId(shapeId);
+    target->setShapeId(shapeId);
 }
 
 void mw_SiteStipplex::flip(bool horizontal)
 {
-    if (!mEffect) {
+    mw_EffectStipplex* target = effect();
+    if (!target) {
         CReportError::ReportError(__FILE__, __LINE__);
         return;
     }
     if (horizontal)
-        mEffect->setHorzFlipped(!mEffect->horzFlipped());
+        target->setHorzFlipped(!target->horzFlipped());
     else
-        mEffect->setVertFlipped(!mEffect->vertFlipped());
+        target->setVertFlipped(!target->vertFlipped());
     if (pf::UndoManager* undo = undoManager(); undo && undo->isUndoRegistrationEnabled()) {
         undo->registerUndo(
             this, [keeper = pf::undoKeeper(this), site = this, horizontal] { site->flip(horizontal); });
@@ -219,19 +251,20 @@ void mw_SiteStipplex::flip(bool horizontal)
 std::optional<mutablePresetEffectSpec> mw_SiteStipplex::presetEffectSpec() const
 {
     const HORef<SSite> site = siteRef();
-    if (!site || !mEffect) {
+    const mw_EffectStipplex* current = site ? effect() : nullptr;
+    if (!current) {
         CReportError::ReportError(__FILE__, __LINE__);
         return std::nullopt;
     }
     mutablePresetEffectSpec preset;
     preset.setFontname(QLatin1StringView(kPresetFontName));
-    preset.setShapeId(mEffect->shapeId());
-    preset.setEffectCode(mEffect->effectCode());
-    preset.setEffectType(uint16_t(mEffect->effectType()));
-    preset.setModifier(mEffect->modifiers());
-    preset.setColors(mEffect->colors());
-    preset.setDefaultColor(int8_t(mEffect->defaultColor()));
-    preset.setGradientData(mEffect->gradientData());
+    preset.setShapeId(current->shapeId());
+    preset.setEffectCode(current->effectCode());
+    preset.setEffectType(uint16_t(current->effectType()));
+    preset.setModifier(current->modifiers());
+    preset.setColors(current->colors());
+    preset.setDefaultColor(int8_t(current->defaultColor()));
+    preset.setGradientData(current->gradientData());
     preset.setAlignment(site->GetSiteStruct().alignment);
     return preset;
 }
@@ -263,10 +296,11 @@ void mw_SiteStipplex::setPresetEffectSpec(const ::presetEffectSpec& preset)
 
 QCborValue mw_SiteStipplex::encodeEffect() const
 {
-    if (!mEffect)
+    const mw_EffectStipplex* current = effect();
+    if (!current)
         return {};
     QCborMap archive;
-    mEffect->encodeWithCoder(&archive);
+    current->encodeWithCoder(&archive);
     return archive;
 }
 

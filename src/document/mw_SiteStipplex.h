@@ -13,7 +13,8 @@
 // an effect object that inspectors and controls edit directly; the site observes the effect's whole
 // value, its data, modifiers and shape, pushes each change into the model site and registers the old
 // value as an undo step named "Effect Changed". A change of the current surface (the surface the
-// colour controls edit) is pushed and not undoable.
+// colour controls edit) is pushed and not undoable. The effect object is made from the model site
+// when first asked for: opening a project makes none, as the engine draws from the model site.
 class mw_SiteStipplex : public mw_Site
 {
     Q_OBJECT
@@ -22,7 +23,8 @@ public:
     explicit mw_SiteStipplex(const HORef<SSite>& site);
     ~mw_SiteStipplex() override;
 
-    [[nodiscard]] mw_EffectStipplex* effect() const { return mEffect.get(); }
+    // Null only without a model site (reported).
+    [[nodiscard]] mw_EffectStipplex* effect() const { return mEffect ? mEffect.get() : makeEffect(); }
     // Installs another effect object: observed, pushed whole into the model site, and the old one
     // becomes the undo step (none for the first).
     void setEffect(const std::shared_ptr<mw_EffectStipplex>& effect);
@@ -48,20 +50,28 @@ signals:
     void presetEffectSpecChanged();
 
 protected:
+    void forwardRedrawSignals() override;
     void initEffects() override;
+    // A kind adjusts a newly made effect object here, before it is observed.
+    virtual void prepareEffect(mw_EffectStipplex&) {}
     [[nodiscard]] QCborValue encodeEffect() const override;
     bool decodeEffect(const QCborValue& archive) override;
     // Runs the change on the effect without pushing or registering it (values that reach the model
     // with the next push of the whole effect).
     template <class Change> void changeEffectUnobserved(Change&& change)
     {
+        mw_EffectStipplex* target = effect();
+        if (!target)
+            return;
         const bool ignoring = std::exchange(mIgnoreEffect, true);
-        change(*mEffect);
+        change(*target);
         mIgnoreEffect = ignoring;
         rememberEffect();
     }
 
 private:
+    // Makes the effect object from the model site and observes it; the model site already holds it.
+    mw_EffectStipplex* makeEffect() const;
     void flip(bool horizontal);
     void startObservingEffect();
     void stopObservingEffect();
@@ -76,9 +86,10 @@ private:
     void observeEffectCurrentSurface();
     template <class Restore> void registerEffectUndo(Restore restore);
 
-    std::shared_ptr<mw_EffectStipplex> mEffect;
-    std::vector<QMetaObject::Connection> mEffectConnections;
+    // Made on first use (makeEffect), hence mutable.
+    mutable std::shared_ptr<mw_EffectStipplex> mEffect;
+    mutable std::vector<QMetaObject::Connection> mEffectConnections;
     bool mIgnoreEffect = false;
     // The values last seen: what an observed change replaced.
-    SEffect mSeenEffect;
+    mutable SEffect mSeenEffect;
 };

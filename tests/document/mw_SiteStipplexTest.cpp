@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "DocumentTestSupport.h"
 #include "document/mw_Panel.h"
 #include "document/mw_SiteBasicShape.h"
@@ -109,6 +112,46 @@ TEST_F(EffectSite, PresetAppliesEverythingAsOneStep)
     EXPECT_EQ(restored->colors(), before->colors());
     EXPECT_EQ(restored->alignment(), before->alignment());
     EXPECT_EQ(modelEffect().shapeId, before->shapeId());
+}
+
+TEST_F(EffectSite, ReplacingTheEffectIsOneStepBackToTheModelsLook)
+{
+    const SEffect before = modelEffect();
+    SEffect changed = before;
+    changed.shapeId = uint8_t(before.shapeId + 3);
+    site->setEffect(std::shared_ptr<mw_EffectStipplex>(mw_EffectStipplex::withSEffect(changed)));
+    EXPECT_EQ(modelEffect().shapeId, changed.shapeId);
+    undo().closeEventGroup();
+    ASSERT_EQ(undo().undoCount(), 1) << "the effect in place, made when asked for, is the undo step";
+
+    undo().undo();
+    EXPECT_EQ(modelEffect().shapeId, before.shapeId);
+    EXPECT_EQ(modelEffect().effectData.colors, before.effectData.colors);
+    EXPECT_EQ(site->effect()->effect().shapeId, before.shapeId);
+}
+
+TEST_F(EffectSite, AnObserverOfNeedsRedrawHearsTheKeysItDependsOn)
+{
+    auto* shape = dynamic_cast<mw_SiteBasicShape*>(site.get());
+    ASSERT_TRUE(shape);
+    int redraws = 0;
+    QObject::connect(site.get(), &mw_Site::needsRedrawChanged, [&redraws] { ++redraws; });
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"hidden", [&] { site->setHidden(!site->hidden()); }},
+        {"geometry", [&] { site->translatePlacementBy(QPointF(5, 5)); }},
+        {"style", [&] { shape->setFillColor(QColor(10, 200, 30)); }},
+        {"preset",
+         [&] {
+             mutablePresetEffectSpec preset = *site->presetEffectSpec();
+             preset.setShapeId(uint8_t(preset.shapeId() + 1));
+             site->setPresetEffectSpec(preset);
+         }},
+    };
+    for (const auto& [key, change] : changes) {
+        const int before = redraws;
+        change();
+        EXPECT_GT(redraws, before) << key;
+    }
 }
 
 TEST(SiteFill, DescribesItselfByItsType)
