@@ -103,7 +103,7 @@ mw_EPS::mw_EPS(const QUrl& url, SProgressCallback* progress)
             mProgress->Begin(0, 1);
         CacheFile(mPath);
         CF_FAIL_IF(mImageData.data.isNull());
-        ParseBounds(mImageData.data, &mSpecs);
+        FindBounds();
         if (mProgress)
             mProgress->End();
     } catch (const cf_Failure& failure) {
@@ -116,6 +116,16 @@ mw_EPS::mw_EPS(const QVariantMap& dictionary)
 {
     InitializePSIEngine();
     if (TakeCacheData(dictionary, &IsSupportedImageData))
+        FindBounds();
+}
+
+void mw_EPS::FindBounds()
+{
+    // Made while a document opens (on the UI thread): the interpreter runs only for a file that states
+    // no bounds of its own.
+    if (ParseBoundingBox(mImageData.data, &mSpecs.boundingBox))
+        mSpecs.found = 1;
+    else
         ParseBounds(mImageData.data, &mSpecs);
 }
 
