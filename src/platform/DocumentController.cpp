@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include <QDebug>
 #include <QFileInfo>
@@ -113,46 +114,74 @@ Document* DocumentController::openDocument(const QUrl& url, Document::Error* err
         return nullptr;
     }
     Document::Error failure;
-    bool cancelled = false;
-    std::unique_ptr<Document::Contents> contents = readContents(*document, url, type, &failure, &cancelled);
-    if (cancelled) {
+    std::unique_ptr<Document::Contents> contents;
+    Document* opened = nullptr;
+    bool failed = false;
+    const bool showWindows = mShowWindowsWithRead;
+    // What follows the read runs under its progress window, a step at a time.
+    const QList<std::function<void()>> steps = {
+        [&] {
+            failed = !contents || !document->readAsDocumentFile(std::move(contents), url, type, &failure);
+            if (failed)
+                return;
+            const QString native = defaultType();
+            if (type != native && !native.isEmpty())
+                document->retarget(url, native);
+            noteNewRecentDocumentUrl(url);
+            opened = addDocument(std::move(document));
+        },
+        [&] {
+            if (opened && showWindows)
+                opened->makeWindowControllers();
+        },
+        [&] {
+            if (opened && showWindows) {
+                opened->showWindows();
+                mShownWithRead = opened;
+            }
+        },
+    };
+    if (!readContents(*document, url, type, &contents, &failure, steps)) {
         if (error)
             *error = {};
         return nullptr;
     }
-    if (!contents || !document->readAsDocumentFile(std::move(contents), url, type, &failure)) {
+    if (failed) {
         failure.message = tr("The document “%1” could not be opened.").arg(name);
         if (error)
             *error = failure;
         return nullptr;
     }
-    const QString native = defaultType();
-    if (type != native && !native.isEmpty())
-        document->retarget(url, native);
-    noteNewRecentDocumentUrl(url);
-    return addDocument(std::move(document));
+    return opened;
 }
 
 std::unique_ptr<Document::Contents> DocumentController::readContents(const Document& document,
                                                                      const QUrl& url, const QString& type,
                                                                      Document::Error* error, bool* cancelled)
 {
-    const Document::ContentsReader reader = document.contentsReader(url, type);
     std::unique_ptr<Document::Contents> contents;
-    Document::Error failure;
-    const auto read = [&](const std::atomic<bool>& cancelled) { contents = reader(cancelled, &failure); };
-    const QString label = tr("Opening “%1”…").arg(QFileInfo(url.toLocalFile()).fileName());
-    bool finished = true;
-    if (DocumentInteraction* interaction = DocumentInteraction::installed())
-        finished = interaction->runWithProgress(label, read);
-    else
-        read(std::atomic<bool>(false));
-    *cancelled = !finished;
-    if (!finished)
-        return nullptr;
-    if (!contents && error)
-        *error = failure;
+    *cancelled = !readContents(document, url, type, &contents, error, {});
     return contents;
+}
+
+bool DocumentController::readContents(const Document& document, const QUrl& url, const QString& type,
+                                      std::unique_ptr<Document::Contents>* contents, Document::Error* error,
+                                      const QList<std::function<void()>>& steps)
+{
+    const Document::ContentsReader reader = document.contentsReader(url, type);
+    Document::Error failure;
+    const auto read = [&](const std::atomic<bool>& cancelled) {
+        *contents = reader(cancelled, &failure);
+        if (!*contents && error)
+            *error = failure;
+    };
+    const QString label = tr("Opening “%1”…").arg(QFileInfo(url.toLocalFile()).fileName());
+    if (DocumentInteraction* interaction = DocumentInteraction::installed())
+        return interaction->runWithProgress(label, read, steps);
+    read(std::atomic<bool>(false));
+    for (const auto& step : steps)
+        step();
+    return true;
 }
 
 Document* DocumentController::openDocumentWithContentsOfUrl(const QUrl& url)
@@ -163,7 +192,10 @@ Document* DocumentController::openDocumentWithContentsOfUrl(const QUrl& url)
         return open;
     }
     Document::Error error;
+    mShowWindowsWithRead = true;
+    mShownWithRead = nullptr;
     Document* document = openDocument(url, &error);
+    mShowWindowsWithRead = false;
     if (!document) {
         if (error.message.isEmpty())
             return nullptr; // cancelled
@@ -174,7 +206,10 @@ Document* DocumentController::openDocumentWithContentsOfUrl(const QUrl& url)
             qWarning().noquote() << error.message << error.reason;
         return nullptr;
     }
-    document->makeWindowControllers();
+    // A document opened otherwise than by a read of its own (a conversion of another kind of file) gets
+    // its windows now; the windows come forward once the progress window has gone.
+    if (std::exchange(mShownWithRead, nullptr) != document)
+        document->makeWindowControllers();
     document->showWindows();
     if (document->wasReadPartially() && interaction)
         interaction->showAlert(

@@ -79,6 +79,11 @@ protected:
     std::unique_ptr<Document::Contents> readContents(const Document& document, const QUrl& url,
                                                      const QString& type, Document::Error* error,
                                                      bool* cancelled);
+    // The same into *contents, then `steps` on this thread under the read's progress window (see
+    // DocumentInteraction::runWithProgress); false when the person cancelled the read.
+    bool readContents(const Document& document, const QUrl& url, const QString& type,
+                      std::unique_ptr<Document::Contents>* contents, Document::Error* error,
+                      const QList<std::function<void()>>& steps);
     [[nodiscard]] int nextUntitledNumber() const;
 
 private:
@@ -88,6 +93,10 @@ private:
     UserDefaults* mDefaults;
     std::vector<std::pair<QString, Factory>> mFactories;
     std::vector<std::unique_ptr<Document>> mDocuments;
+    // Set while openDocumentWithContentsOfUrl opens: the windows are made and shown under the read's
+    // progress window, so that a big document shows progress until its window is up.
+    bool mShowWindowsWithRead = false;
+    Document* mShownWithRead = nullptr;
 };
 
 } // namespace pf

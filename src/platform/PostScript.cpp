@@ -1,6 +1,7 @@
 #include "platform/PostScript.h"
 
 #include <array>
+#include <functional>
 #include <atomic>
 #include <climits>
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <tuple>
 
 #include <QCache>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -17,8 +19,12 @@
 #include <QPainterPath>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QWaitCondition>
 
 #include "platform/Bundle.h"
 #include "platform/CmykConversion.h"
@@ -43,6 +49,11 @@ constexpr qsizetype kCacheBudget = 4 * 1024 * 1024;
 std::atomic<qint64> sTimeLimitMs{-1};
 std::atomic<qint64> sOutputLimit{PostScript::kDefaultOutputLimit};
 std::atomic<int> sRunCount{0};
+std::atomic<int> sMainThreadRunCount{0};
+// Set when the program is ending: runs under way stop and none start.
+std::atomic<bool> sEnding{false};
+// How often a run looks whether the program is ending.
+constexpr int kEndingPollMs = 100;
 
 // One interpreter process at a time in the whole program.
 QMutex& runLock()
@@ -56,6 +67,10 @@ struct Caches
     QMutex lock;
     QCache<QByteArray, PostScript::Capture> captures{kCacheBudget};
     QCache<QByteArray, std::optional<QRectF>> bounds{4096};
+    // Documents being captured or measured, by content; wakes those waiting when one ends.
+    QSet<QByteArray> capturing;
+    QSet<QByteArray> measuring;
+    QWaitCondition settled;
 };
 
 Caches& caches()
@@ -105,9 +120,21 @@ struct RunResult
     QByteArray standardError;
 };
 
+// Runs under way stop when the program ends, rather than hold its exit up to the time limit.
+void stopRunsAtQuit()
+{
+    static const bool watching = [] {
+        if (QCoreApplication* application = QCoreApplication::instance())
+            QObject::connect(application, &QCoreApplication::aboutToQuit, [] { sEnding = true; });
+        return true;
+    }();
+    Q_UNUSED(watching);
+}
+
 // Runs the interpreter on input fed through standard input, under the run lock and the time limit.
 RunResult runInterpreter(QStringList arguments, const QByteArray& input)
 {
+    stopRunsAtQuit();
     RunResult result;
     const QString program = QStandardPaths::findExecutable(QStringLiteral("gs"));
     if (program.isEmpty())
@@ -123,7 +150,12 @@ RunResult runInterpreter(QStringList arguments, const QByteArray& input)
     const QString errorPath = streams.filePath(QStringLiteral("error"));
 
     QMutexLocker locker(&runLock());
+    if (sEnding)
+        return result;
     ++sRunCount;
+    if (const QCoreApplication* application = QCoreApplication::instance();
+        application && QThread::currentThread() == application->thread())
+        ++sMainThreadRunCount;
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // Options from the environment could lift the sandbox or widen the search path.
@@ -155,10 +187,15 @@ RunResult runInterpreter(QStringList arguments, const QByteArray& input)
         return result;
     process.write(input);
     process.closeWriteChannel();
-    if (!process.waitForFinished(int(std::max<qint64>(deadline.remainingTime(), 1)))) {
+    while (!process.waitForFinished(int(std::clamp<qint64>(deadline.remainingTime(), 1, kEndingPollMs)))) {
+        if (!sEnding && !deadline.hasExpired() && process.state() != QProcess::NotRunning)
+            continue;
+        if (process.state() == QProcess::NotRunning)
+            break;
         process.kill();
         process.waitForFinished(-1);
-        result.status = PostScript::Status::TimedOut;
+        if (!sEnding)
+            result.status = PostScript::Status::TimedOut;
         return result;
     }
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
@@ -364,22 +401,77 @@ qsizetype captureCost(const PostScript::Capture& capture)
     return std::min(points, kCacheBudget);
 }
 
+// The kept capture of a content key, from memory or else from disk (then kept in memory too).
+std::optional<PostScript::Capture> keptCapture(const QByteArray& key)
+{
+    Caches& cache = caches();
+    {
+        QMutexLocker locker(&cache.lock);
+        if (const PostScript::Capture* known = cache.captures.object(key))
+            return *known;
+    }
+    std::optional<PostScript::Capture> stored = store().readCapture(key);
+    if (stored) {
+        QMutexLocker locker(&cache.lock);
+        cache.captures.insert(key, new PostScript::Capture(*stored), captureCost(*stored));
+    }
+    return stored;
+}
+
+std::optional<std::optional<QRectF>> keptBounds(const QByteArray& key)
+{
+    Caches& cache = caches();
+    {
+        QMutexLocker locker(&cache.lock);
+        if (const std::optional<QRectF>* known = cache.bounds.object(key))
+            return *known;
+    }
+    std::optional<std::optional<QRectF>> stored = store().readBounds(key);
+    if (stored) {
+        QMutexLocker locker(&cache.lock);
+        cache.bounds.insert(key, new std::optional<QRectF>(*stored));
+    }
+    return stored;
+}
+
+// Claims the key for this thread's run. A run of the key under way elsewhere is waited for first; false
+// when it left its result kept (look it up again).
+bool claim(QSet<QByteArray>& working, const QByteArray& key, const std::function<bool()>& kept)
+{
+    Caches& cache = caches();
+    QMutexLocker locker(&cache.lock);
+    bool waited = false;
+    while (working.contains(key)) {
+        cache.settled.wait(&cache.lock);
+        waited = true;
+    }
+    if (waited && kept())
+        return false;
+    working.insert(key);
+    return true;
+}
+
+void release(QSet<QByteArray>& working, const QByteArray& key)
+{
+    Caches& cache = caches();
+    QMutexLocker locker(&cache.lock);
+    working.remove(key);
+    cache.settled.wakeAll();
+}
+
 } // namespace
 
 PostScript::Capture PostScript::capture(const QByteArray& document)
 {
     const QByteArray key = contentKey(document);
     Caches& cache = caches();
-    {
-        QMutexLocker locker(&cache.lock);
-        if (const Capture* known = cache.captures.object(key))
-            return *known;
+    for (;;) {
+        if (std::optional<Capture> kept = keptCapture(key))
+            return *std::move(kept);
+        if (claim(cache.capturing, key, [&] { return cache.captures.contains(key); }))
+            break;
     }
-    if (std::optional<Capture> stored = store().readCapture(key)) {
-        QMutexLocker locker(&cache.lock);
-        cache.captures.insert(key, new Capture(*stored), captureCost(*stored));
-        return *std::move(stored);
-    }
+    const auto done = qScopeGuard([&] { release(cache.capturing, key); });
 
     Capture result;
     const QByteArray& prologue = capturePrologue();
@@ -415,16 +507,13 @@ std::optional<QRectF> PostScript::measureBounds(const QByteArray& document)
 {
     const QByteArray key = contentKey(document);
     Caches& cache = caches();
-    {
-        QMutexLocker locker(&cache.lock);
-        if (const std::optional<QRectF>* known = cache.bounds.object(key))
-            return *known;
+    for (;;) {
+        if (const std::optional<std::optional<QRectF>> kept = keptBounds(key))
+            return *kept;
+        if (claim(cache.measuring, key, [&] { return cache.bounds.contains(key); }))
+            break;
     }
-    if (const std::optional<std::optional<QRectF>> stored = store().readBounds(key)) {
-        QMutexLocker locker(&cache.lock);
-        cache.bounds.insert(key, new std::optional<QRectF>(*stored));
-        return *stored;
-    }
+    const auto done = qScopeGuard([&] { release(cache.measuring, key); });
 
     const QByteArray origin = QByteArray::number(kMeasureOrigin);
     const QByteArray page = QByteArray::number(kMeasurePage);
@@ -455,6 +544,16 @@ std::optional<QRectF> PostScript::measureBounds(const QByteArray& document)
     QMutexLocker locker(&cache.lock);
     cache.bounds.insert(key, new std::optional<QRectF>(bounds));
     return bounds;
+}
+
+bool PostScript::hasCapture(const QByteArray& document)
+{
+    return keptCapture(contentKey(document)).has_value();
+}
+
+bool PostScript::hasBounds(const QByteArray& document)
+{
+    return keptBounds(contentKey(document)).has_value();
 }
 
 QByteArray PostScript::convertToPdf(const QByteArray& document, const QRectF& box)
@@ -585,6 +684,11 @@ void PostScript::setOutputLimit(qint64 bytes)
 int PostScript::runCount()
 {
     return sRunCount.load();
+}
+
+int PostScript::mainThreadRunCount()
+{
+    return sMainThreadRunCount.load();
 }
 
 void PostScript::clearCache()

@@ -77,11 +77,16 @@ public:
     };
 
     // The painted paths of a document and the clips they are painted in, or, when it paints images,
-    // shadings or patterns, the document drawn as a bitmap at print resolution.
+    // shadings or patterns, the document drawn as a bitmap at print resolution. A capture of the same
+    // document under way on another thread is waited for, not run again.
     static Capture capture(const QByteArray& document);
     // What the document paints, measured by the interpreter's bounding-box device; none when it paints
-    // nothing or fails.
+    // nothing or fails. A measurement under way is waited for like a capture.
     static std::optional<QRectF> measureBounds(const QByteArray& document);
+    // Whether capture() and measureBounds() answer from what is kept (in memory or on disk) without
+    // running the interpreter.
+    static bool hasCapture(const QByteArray& document);
+    static bool hasBounds(const QByteArray& document);
     // The document as a one-page PDF whose page is the box (in the document's points); empty on failure.
     static QByteArray convertToPdf(const QByteArray& document, const QRectF& box);
 
@@ -106,8 +111,9 @@ public:
     static void setOutputLimit(qint64 bytes);
     static constexpr qint64 kDefaultOutputLimit = qint64(64) << 20;
 
-    // Interpreter processes started so far.
+    // Interpreter processes started so far, and those of them started on the main thread.
     static int runCount();
+    static int mainThreadRunCount();
     // Forgets every capture and measured bounds, in memory and on disk.
     static void clearCache();
     // Forgets what is kept in memory; what is kept on disk stays.

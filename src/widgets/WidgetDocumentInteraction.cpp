@@ -146,9 +146,10 @@ QString WidgetDocumentInteraction::askFolder(const Document*, const QString& tit
 }
 
 bool WidgetDocumentInteraction::runWithProgress(const QString& label,
-                                                const std::function<void(const std::atomic<bool>&)>& work)
+                                                const std::function<void(const std::atomic<bool>&)>& work,
+                                                const QList<std::function<void()>>& steps)
 {
-    return WorkWithProgress::run(dialogParent(), QApplication::applicationName(), label, work);
+    return WorkWithProgress::run(dialogParent(), QApplication::applicationName(), label, work, steps);
 }
 
 } // namespace pf

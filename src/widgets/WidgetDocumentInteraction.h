@@ -24,8 +24,8 @@ public:
     void showAlert(const Document* document, AlertStyle style, const QString& message,
                    const QString& informative) override;
     QString askFolder(const Document* document, const QString& title, const QString& startFolder) override;
-    bool runWithProgress(const QString& label,
-                         const std::function<void(const std::atomic<bool>&)>& work) override;
+    bool runWithProgress(const QString& label, const std::function<void(const std::atomic<bool>&)>& work,
+                         const QList<std::function<void()>>& steps = {}) override;
 
 private:
     // "Name (*.ext *.ext2)" for the types.

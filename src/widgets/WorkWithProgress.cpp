@@ -5,12 +5,14 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 
 namespace pf {
 
 bool WorkWithProgress::run(QWidget* window, const QString& title, const QString& label,
-                           const std::function<void(const std::atomic<bool>& cancelled)>& work)
+                           const std::function<void(const std::atomic<bool>& cancelled)>& work,
+                           const QList<std::function<void()>>& steps)
 {
     std::atomic<bool> cancelled = false;
     QEventLoop loop;
@@ -31,13 +33,30 @@ bool WorkWithProgress::run(QWidget* window, const QString& title, const QString&
         cancelled = true;
         loop.quit();
     });
+    // Each step in a turn of its own, so that the progress window shows and paints between them.
+    qsizetype next = 0;
+    std::function<void()> runNextStep = [&] {
+        if (cancelled)
+            return;
+        if (next == steps.size()) {
+            loop.quit();
+            return;
+        }
+        if (next == 0)
+            if (auto* cancel = progress.findChild<QPushButton*>())
+                cancel->setEnabled(false);
+        steps[next++]();
+        QMetaObject::invokeMethod(&loop, runNextStep, Qt::QueuedConnection);
+    };
     std::thread worker([&] {
         work(cancelled);
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&loop, runNextStep, Qt::QueuedConnection);
     });
     loop.exec();
     // Cancelled work stops at its next look at the flag.
     worker.join();
+    // Gone before the caller goes on, so that a window a step showed comes forward.
+    progress.hide();
     return !cancelled;
 }
 

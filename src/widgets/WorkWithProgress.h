@@ -3,6 +3,7 @@
 #include <atomic>
 #include <functional>
 
+#include <QList>
 #include <QString>
 
 class QWidget;
@@ -18,9 +19,13 @@ public:
     static constexpr int kProgressDelayMs = 400;
 
     // Runs `work` and waits for it; false when the person cancelled it. `window` is the progress
-    // window's parent (null for none), `title` its title and `label` what it says.
+    // window's parent (null for none), `title` its title and `label` what it says. Then `steps` run on
+    // the calling thread, each in a turn of the event loop, with the progress window kept up (or shown
+    // once the delay has passed) and its Cancel disabled: UI work that follows the work, such as making
+    // and showing a window, shows progress too. No step runs when the work was cancelled.
     static bool run(QWidget* window, const QString& title, const QString& label,
-                    const std::function<void(const std::atomic<bool>& cancelled)>& work);
+                    const std::function<void(const std::atomic<bool>& cancelled)>& work,
+                    const QList<std::function<void()>>& steps = {});
 };
 
 } // namespace pf

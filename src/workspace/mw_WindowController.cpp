@@ -229,6 +229,7 @@ void mw_WindowController::buildViews()
 
     mScrollView->setDocumentPainter([this](QPainter& painter, const QRectF& exposed) {
         mWorkspace.paint(painter, exposed, mScrollView->zoom(), mScrollView->viewport()->devicePixelRatioF());
+        mPagePainted = true;
         // Thumbnails wait for a page drawn a part at a time: the current one is then taken from it.
         if (!mPendingThumbnails.isEmpty() && !mPendingThumbnailTimer.isActive() && !mWorkspace.isDrawing())
             mPendingThumbnailTimer.start();
@@ -375,8 +376,8 @@ void mw_WindowController::rebuildNavigator()
 void mw_WindowController::updateNavigatorIcon(uint32_t index)
 {
     const std::shared_ptr<mw_Panel> panel = panelForIndex(index);
-    if (panel && panel == mWorkspace.panel() && mWorkspace.isDrawing()) {
-        // Taken from the page once its drawing is whole.
+    if (panel && panel == mWorkspace.panel() && (mWorkspace.isDrawing() || (isVisible() && !mPagePainted))) {
+        // Taken from the page once its drawing is whole: a window shows its page before the thumbnail.
         if (!mPendingThumbnails.contains(index))
             mPendingThumbnails.prepend(index);
         return;

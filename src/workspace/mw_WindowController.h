@@ -179,6 +179,8 @@ private:
     bool mRulersVisible = false;
     // A page icon shows a placeholder of a graphic still being drawn.
     bool mIconsAwaitDrawings = false;
+    // Whether the page view has painted: in a window on screen, the shown page's thumbnail waits for it.
+    bool mPagePainted = false;
     QPointF mPressPoint;
     bool mPressed = false;
     bool mDragHandled = false;

@@ -98,6 +98,28 @@ TEST_F(OpenProgress, BigDocumentsShowProgressThatCancels)
     EXPECT_EQ(controller.documents().size(), 2u);
 }
 
+// A big document's windows are shown while its progress window is still up: no wait between the end
+// of the read and the window goes without progress.
+TEST_F(OpenProgress, ProgressStaysUntilTheWindowShows)
+{
+    const QUrl big = saveSign(QStringLiteral("Big Sign.plwx"), kBigSign, kBigSignPages);
+    // Whether a progress window was on screen at each request to show the document's windows.
+    QList<bool> progressUp;
+    QObject::connect(&controller, &pf::DocumentController::documentAdded, [&](pf::Document* added) {
+        QObject::connect(added, &pf::Document::showWindowsRequested, [&] {
+            bool up = false;
+            for (const QWidget* widget : QApplication::topLevelWidgets())
+                up = up || (qobject_cast<const QProgressDialog*>(widget) && widget->isVisible());
+            progressUp.append(up);
+        });
+    });
+    pf::Document* opened = nullptr;
+    ASSERT_GE(open(big, false, &opened), 0) << "the read outlasts the progress delay";
+    ASSERT_TRUE(opened);
+    ASSERT_FALSE(progressUp.isEmpty());
+    EXPECT_TRUE(progressUp.first());
+}
+
 // A file that cannot be read still says why after a read off the main thread.
 TEST_F(OpenProgress, FailedReadsAreReported)
 {

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 
 #include "widgets/WorkWithProgress.h"
@@ -68,4 +69,44 @@ TEST(WorkWithProgress, LongWorkShowsProgressThatCancels)
     EXPECT_TRUE(shortRead.finished);
     EXPECT_FALSE(shortRead.sawCancel);
     EXPECT_EQ(shortRead.shownAfter, -1);
+}
+
+// Steps that follow the work run on the calling thread, in order, with Cancel disabled; none runs
+// when the work was cancelled.
+TEST(WorkWithProgress, StepsFollowTheWorkOnTheCallingThread)
+{
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "finished");
+        QStringList ran;
+        bool cancelEnabled = true;
+        const auto step = [&](const QString& name) {
+            return [&, name] {
+                EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
+                for (QWidget* widget : QApplication::topLevelWidgets())
+                    if (auto* progress = qobject_cast<QProgressDialog*>(widget))
+                        cancelEnabled = cancelEnabled && progress->findChild<QPushButton*>()->isEnabled();
+                ran << name;
+            };
+        };
+        const bool finished = pf::WorkWithProgress::run(
+            nullptr, QStringLiteral("Opening"), QStringLiteral("Opening"),
+            [&](const std::atomic<bool>&) {
+                if (cancel)
+                    QMetaObject::invokeMethod(
+                        QCoreApplication::instance(),
+                        [] {
+                            for (QWidget* widget : QApplication::topLevelWidgets())
+                                if (auto* progress = qobject_cast<QProgressDialog*>(widget))
+                                    progress->findChild<QPushButton*>()->click();
+                        },
+                        Qt::BlockingQueuedConnection);
+            },
+            {step(QStringLiteral("model")), step(QStringLiteral("window"))});
+        EXPECT_EQ(finished, !cancel);
+        EXPECT_EQ(ran,
+                  cancel ? QStringList() : QStringList({QStringLiteral("model"), QStringLiteral("window")}));
+        if (!cancel) {
+            EXPECT_FALSE(cancelEnabled) << "Cancel is disabled while the steps run";
+        }
+    }
 }

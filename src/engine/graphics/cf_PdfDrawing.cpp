@@ -21,6 +21,7 @@
 #include <QMutex>
 #include <QPainter>
 #include <QProcess>
+#include <QSet>
 #include <QThreadPool>
 #include <QWaitCondition>
 
@@ -69,6 +70,8 @@ struct Store
     QHash<QByteArray, QString> failures;
     QHash<QByteArray, QSizeF> pageSizes;
     QHash<QByteArray, std::shared_future<DrawnPtr>> pending;
+    // Keys of the work given to DrawSoon that is under way.
+    QSet<QByteArray> working;
     // The digest of the contents drawn last, by their data: a redraw does not digest the PDF again.
     // The entries hold their bytes, so an address cannot be reused for other contents while it is here.
     QList<std::pair<QByteArray, QByteArray>> digests;
@@ -448,6 +451,30 @@ QImage cf_PdfDrawing::FirstPageImage(const QByteArray& pdf, int largestSide)
     return image;
 }
 
+void cf_PdfDrawing::DrawSoon(const QByteArray& key, std::function<void()> work)
+{
+    if (sScreen)
+        sScreen->mAwaits = true;
+    Store& store = TheStore();
+    {
+        const QMutexLocker lock(&store.mutex);
+        if (sStopping || store.working.contains(key))
+            return;
+        store.working.insert(key);
+    }
+    Pool().start([key, work = std::move(work)] {
+        if (!sStopping)
+            work();
+        Store& store = TheStore();
+        {
+            const QMutexLocker lock(&store.mutex);
+            store.working.remove(key);
+            store.settled.wakeAll();
+        }
+        Notify();
+    });
+}
+
 cf_PdfDrawingNotifier& cf_PdfDrawing::Notifier()
 {
     static cf_PdfDrawingNotifier notifier;
@@ -470,7 +497,7 @@ bool cf_PdfDrawing::WaitForPending(int msecs)
     Store& store = TheStore();
     const QDeadlineTimer deadline(msecs);
     const QMutexLocker lock(&store.mutex);
-    while (!store.pending.isEmpty())
+    while (!store.pending.isEmpty() || !store.working.isEmpty())
         if (!store.settled.wait(&store.mutex, deadline))
             return false;
     return true;

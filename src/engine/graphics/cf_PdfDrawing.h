@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QByteArray>
@@ -20,7 +21,8 @@ class cf_PdfDrawingNotifier;
 //
 // Screens ask without waiting (inside a ScreenDrawing scope): the drawing is made on a thread of its
 // own while the screen shows a placeholder, and the notifier tells when it has arrived. Everything else
-// waits for the drawing.
+// waits for the drawing. Other graphics made elsewhere for a screen (EPS conversions) use the same
+// threads and notifier through DrawSoon.
 class cf_PdfDrawing
 {
 public:
@@ -83,6 +85,12 @@ public:
     [[nodiscard]] static QSizeF KnownPageSize(const QByteArray& pdf);
     // The first page on white, its longer side largestSide pixels; null when it cannot be drawn.
     [[nodiscard]] static QImage FirstPageImage(const QByteArray& pdf, int largestSide);
+
+    // For a screen that draws a placeholder now: runs work (which must not touch the engine or widgets)
+    // on the drawing threads, unless work of the same key is under way, and marks the calling
+    // ScreenDrawing scope as awaiting drawings; the notifier tells when the work is done. Nothing is
+    // started once the program is ending.
+    static void DrawSoon(const QByteArray& key, std::function<void()> work);
 
     // Lives on the main thread; created on first use.
     [[nodiscard]] static cf_PdfDrawingNotifier& Notifier();

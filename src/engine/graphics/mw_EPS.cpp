@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 
+#include <QCryptographicHash>
 #include <QMutexLocker>
 
 #include "engine/core/CalclibPlacement.h"
@@ -14,6 +15,8 @@
 #include "engine/graphics/SProgressCallback.h"
 #include "engine/graphics/StDrawlibDirectColor.h"
 #include "engine/graphics/cf_Eps.h"
+#include "engine/graphics/cf_PdfDrawing.h"
+#include "engine/graphics/mw_PDF.h"
 #include "foundation/cf_Failure.h"
 #include "foundation/cf_FileManager.h"
 #include "foundation/cf_UniformTypeId.h"
@@ -67,6 +70,26 @@ QByteArray FormatNumber(double value)
     return QByteArray::number(std::isfinite(value) ? value : 0.0, 'f', 6);
 }
 
+// Whether drawing the EPS starts no interpreter: its capture, and its bounds when it has no bounding-box
+// comment, are kept.
+bool Converted(const QByteArray& data, bool commented)
+{
+    return (commented || pf::PostScript::hasBounds(data)) && pf::PostScript::hasCapture(data);
+}
+
+// Makes what drawing the EPS needs on the drawing threads; the screen is told when it has arrived.
+void ConvertSoon(const QByteArray& data, bool commented)
+{
+    // The data may point into a record that goes with its document: the work keeps a copy of its own.
+    const QByteArray owned(data.constData(), data.size());
+    const QByteArray key = "eps:" + QCryptographicHash::hash(owned, QCryptographicHash::Sha256);
+    cf_PdfDrawing::DrawSoon(key, [owned, commented] {
+        if (!commented)
+            pf::PostScript::measureBounds(owned);
+        pf::PostScript::capture(owned);
+    });
+}
+
 } // namespace
 
 mw_EPS::mw_EPS(const QUrl& url, SProgressCallback* progress)
@@ -80,7 +103,7 @@ mw_EPS::mw_EPS(const QUrl& url, SProgressCallback* progress)
             mProgress->Begin(0, 1);
         CacheFile(mPath);
         CF_FAIL_IF(mImageData.data.isNull());
-        ParseBounds(mImageData.data, &mSpecs);
+        FindBounds();
         if (mProgress)
             mProgress->End();
     } catch (const cf_Failure& failure) {
@@ -93,6 +116,16 @@ mw_EPS::mw_EPS(const QVariantMap& dictionary)
 {
     InitializePSIEngine();
     if (TakeCacheData(dictionary, &IsSupportedImageData))
+        FindBounds();
+}
+
+void mw_EPS::FindBounds()
+{
+    // Made while a document opens (on the UI thread): the interpreter runs only for a file that states
+    // no bounds of its own.
+    if (ParseBoundingBox(mImageData.data, &mSpecs.boundingBox))
+        mSpecs.found = 1;
+    else
         ParseBounds(mImageData.data, &mSpecs);
 }
 
@@ -254,7 +287,15 @@ int16_t mw_EPS::DrawEPSGraphic(const QByteArray& data, const Placement& placemen
         CF_FAIL_IF(!InitializePSIEngine() || data.isNull());
         const QByteArray retained = data;
         QRectF box;
-        if (!ParseBoundingBox(retained, &box)) {
+        const bool commented = ParseBoundingBox(retained, &box);
+        if (cf_PdfDrawing::DrawingForScreen() && !Converted(retained, commented)) {
+            // A screen never waits for the interpreter: a placeholder stands in until the conversion
+            // made elsewhere arrives.
+            ConvertSoon(retained, commented);
+            mw_PDF::DrawPlaceholder(d_Quartz::theContext, box.size(), placement, flip);
+            return 0;
+        }
+        if (!commented) {
             // Without a bounding-box comment the interpreter measures what the document paints.
             const std::optional<QRectF> measured = pf::PostScript::measureBounds(retained);
             CF_FAIL_IF(!measured);

@@ -51,6 +51,9 @@ public:
 
 private:
     void CacheFile(const QString& path);
+    // The bounding box the file states, else the bounds the interpreter finds (ParseBounds); what the
+    // interpreter observes is left unknown for a file that states its bounds.
+    void FindBounds();
 
     EPSSpecs mSpecs;
 };

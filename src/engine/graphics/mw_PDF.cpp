@@ -178,7 +178,7 @@ void mw_PDF::DrawPlaceholder(GContext* context, const QSizeF& pageSize, const Pl
     } else {
         mapping = PageMapping(box, placement, flip);
     }
-    if (box.isEmpty())
+    if (box.isEmpty() || !context)
         return;
     const GContext::SavedState saved(context);
     context->concatTransform(mapping);

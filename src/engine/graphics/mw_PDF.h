@@ -28,6 +28,11 @@ public:
     // stands in its place, and the drawing's notifier tells when to draw again.
     static int16_t Draw(GContext* context, const QByteArray& data, const Placement& placement, uint8_t flip);
 
+    // What stands for a graphic whose drawing has not arrived: the frame a page of that size fills in
+    // the placement, or the placement's own when the size is not known yet.
+    static void DrawPlaceholder(GContext* context, const QSizeF& pageSize, const Placement& placement,
+                                uint8_t flip);
+
 private:
     // From the page's box (points, y downwards) into the placement fitted to the page.
     static QTransform PageMapping(const QRectF& box, const Placement& placement, uint8_t flip);
@@ -35,7 +40,4 @@ private:
     static double ShownLongerSide(const QSizeF& pageSize, const Placement& placement, uint8_t flip);
     static int16_t DrawPixels(GContext* context, const QByteArray& data, const Placement& placement,
                               uint8_t flip, int side, bool screen);
-    // The page's frame when its size is known, else the placement's.
-    static void DrawPlaceholder(GContext* context, const QSizeF& pageSize, const Placement& placement,
-                                uint8_t flip);
 };

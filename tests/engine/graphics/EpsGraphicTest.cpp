@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -10,6 +12,8 @@
 #include "support/DeviceTestSupport.h"
 #include "engine/device/GPainterContext.h"
 #include "engine/entry/SDapLib.h"
+#include "engine/graphics/cf_PdfDrawing.h"
+#include "engine/graphics/cf_PdfDrawingNotifier.h"
 #include "engine/graphics/mw_EPS.h"
 #include "engine/graphics/psi_Driver.h"
 #include "foundation/ErrorLogCapture.h"
@@ -223,6 +227,55 @@ TEST(EpsGraphicTest, RedrawDoesNotStartTheInterpreterAgain)
     const Drawing moved = DrawEps(eps, CentredPlacement(60, 80, 0x1000), 100, 100);
     EXPECT_EQ(moved.result, 0);
     EXPECT_EQ(pf::PostScript::runCount(), runs);
+}
+
+// A screen never waits for the interpreter: until the conversion arrives from the drawing threads it
+// shows a placeholder, and the UI thread runs no interpreter. Output that waits (print) gets the picture.
+TEST(EpsGraphicTest, ScreensDrawAPlaceholderUntilTheConversionArrives)
+{
+    for (const char* name : {"shapes.eps", "no-bounding-box.eps"}) {
+        SCOPED_TRACE(name);
+        ErrorLogCapture log;
+        const QByteArray eps = graphicstest::FixtureBytes(name);
+        const int mainThreadRuns = pf::PostScript::mainThreadRunCount();
+        int arrivals = 0;
+        const QMetaObject::Connection counting = QObject::connect(
+            &cf_PdfDrawing::Notifier(), &cf_PdfDrawingNotifier::drawingArrived, [&] { ++arrivals; });
+        pf::PostScript::clearCache();
+        {
+            const cf_PdfDrawing::ScreenDrawing screen;
+            const Drawing placeholder = DrawEps(eps, CentredPlacement(100, 100), 100, 100);
+            EXPECT_EQ(placeholder.result, 0);
+            EXPECT_TRUE(screen.awaitsDrawings());
+            const QColor grey = placeholder.image.pixelColor(50, 50);
+            EXPECT_EQ(grey.red(), grey.blue()) << "grey, not the picture";
+            EXPECT_GT(grey.red(), 200);
+        }
+        EXPECT_TRUE(cf_PdfDrawing::WaitForPending(30000));
+        const QDeadlineTimer deadline(30000);
+        while (arrivals < 1 && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_GE(arrivals, 1);
+        QObject::disconnect(counting);
+        const Drawing waited = DrawEps(eps, CentredPlacement(100, 100), 100, 100);
+        {
+            const cf_PdfDrawing::ScreenDrawing screen;
+            const Drawing shown = DrawEps(eps, CentredPlacement(100, 100), 100, 100);
+            EXPECT_EQ(shown.result, 0);
+            EXPECT_FALSE(screen.awaitsDrawings());
+            EXPECT_EQ(shown.image, waited.image) << "the picture once it has arrived";
+            EXPECT_NE(shown.image.pixelColor(50, 50), QColor(236, 236, 236));
+        }
+        EXPECT_EQ(pf::PostScript::mainThreadRunCount(), mainThreadRuns);
+
+        // Print, outside any screen, waits for the conversion the first time too.
+        pf::PostScript::clearCache();
+        const int runs = pf::PostScript::runCount();
+        const Drawing printed = DrawEps(eps, CentredPlacement(100, 100), 100, 100);
+        EXPECT_EQ(printed.result, 0);
+        EXPECT_GT(pf::PostScript::runCount(), runs);
+        EXPECT_EQ(printed.image, waited.image);
+    }
 }
 
 TEST(EpsGraphicTest, InterruptStopsTheDrawing)

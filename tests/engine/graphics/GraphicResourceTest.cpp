@@ -15,6 +15,7 @@
 #include "engine/graphics/mw_PDF.h"
 #include "foundation/ErrorLogCapture.h"
 #include "foundation/ns_ImageExt.h"
+#include "platform/PostScript.h"
 #include "support/TestSupport.h"
 
 using graphicstest::CentredPlacement;
@@ -77,11 +78,15 @@ TEST(GraphicResourceTest, VectorFilesChooseTheirOwnKindByContent)
         QPainter painter(&writer);
         painter.fillRect(QRect(0, 0, 100, 100), Qt::green);
     }
+    pf::PostScript::clearCache();
+    const int runs = pf::PostScript::runCount();
     const std::unique_ptr<mw_Graphic> epsResource =
         mw_Graphic::CreateResource(QUrl::fromLocalFile(eps), nullptr);
     ASSERT_TRUE(dynamic_cast<mw_EPS*>(epsResource.get()));
     EXPECT_EQ(epsResource->GetImageData().category, 1);
     EXPECT_EQ(static_cast<mw_EPS*>(epsResource.get())->GetSpecs().boundingBox, QRectF(0, 0, 200, 100));
+    EXPECT_EQ(pf::PostScript::runCount(), runs)
+        << "stated bounds need no interpreter (documents open without it)";
 
     const std::unique_ptr<mw_Graphic> pdfResource =
         mw_Graphic::CreateResource(QUrl::fromLocalFile(pdf), nullptr);
