@@ -8,7 +8,7 @@
 #include <QWidget>
 
 #include "platform/Bundle.h"
-#include "platform/ui/WindowPlacement.h"
+#include "widgets/WindowPlacement.h"
 
 AboutBoxController::AboutBoxController(const QVariantMap& bundleInfo, const QString& iconPath)
     : mWindow(new QWidget(nullptr, Qt::Dialog | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint))

@@ -11,7 +11,7 @@
 #include "app/mw_PreferencePane.h"
 #include "foundation/cf_Failure.h"
 #include "platform/UserDefaults.h"
-#include "platform/ui/WindowPlacement.h"
+#include "widgets/WindowPlacement.h"
 
 PreferencesController::PreferencesController(pf::UserDefaults& defaults, QObject* parent)
     : QObject(parent), mDefaults(defaults)

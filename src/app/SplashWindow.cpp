@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/cf_Failure.h"
-#include "platform/ui/WindowPlacement.h"
+#include "widgets/WindowPlacement.h"
 
 namespace {
 

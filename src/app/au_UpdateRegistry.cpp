@@ -88,6 +88,11 @@ au_UpdateRegistry::~au_UpdateRegistry()
         mUpdater.wsClient().cancelAllUpdateRequests();
 }
 
+au_UpdateRegistry::LaunchRequestGate::Type au_UpdateRegistry::LaunchRequestGate::initial()
+{
+    return [](std::function<void()> start) { start(); };
+}
+
 au_UpdateRegistry& au_UpdateRegistry::sharedRegistry()
 {
     // Goes with the application object.
@@ -223,8 +228,8 @@ void au_UpdateRegistry::beginAutoUpdateCheck(std::function<void(bool found)> don
         if (self && self->mLaunchDone && self->mLaunchCheckNumber == check)
             self->askServerInBackground(false);
     };
-    if (mLaunchGate)
-        mLaunchGate(start);
+    if (const auto& gate = pf::service<LaunchRequestGate>())
+        gate(start);
     else
         start();
 }

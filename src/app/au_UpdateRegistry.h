@@ -11,6 +11,7 @@
 #include <QVariantMap>
 
 #include "freshet/BRUpdaterDelegate.h"
+#include "platform/Services.h"
 
 class BRSharedPreference;
 class BRUpdater;
@@ -65,8 +66,11 @@ public:
     // Hands on the start of the launch check's request to the service (by default it starts at once), so
     // the program can hold it until its first window shows. `start` does nothing once the check ended;
     // the time-out runs from the beginning of the check all the same.
-    using RequestGate = std::function<void(std::function<void()> start)>;
-    void setLaunchRequestGate(RequestGate gate) { mLaunchGate = std::move(gate); }
+    struct LaunchRequestGate : pf::ServiceOf<std::function<void(std::function<void()> start)>>
+    {
+        static constexpr char kName[] = "au_UpdateRegistry::LaunchRequestGate";
+        static Type initial();
+    };
 
     // Synchronous checks (the caller waits for the service).
     bool autoUpdateCheckAvailableWithVerbose(bool verbose);
@@ -112,7 +116,6 @@ private:
     UrlOpener mOpenUrl;
     Clock mNow;
     std::chrono::milliseconds mLaunchTimeout = kLaunchCheckTimeout;
-    RequestGate mLaunchGate;
     std::function<void(bool)> mLaunchDone;
     int mLaunchCheckNumber = 0;
     bool mAskingOptional = false;

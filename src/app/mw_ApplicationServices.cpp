@@ -1,5 +1,7 @@
 #include "app/mw_ApplicationServices.h"
 
+#include <optional>
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -40,76 +42,89 @@
 
 namespace {
 
-// The graphic picker and basic shapes of the document windows' insert commands, from the collections.
-void InstallGraphicServices()
+using GraphicCollection = mw_WindowServices::GraphicCollection;
+using BasicShape = mw_WindowServices::BasicShape;
+
+// The graphic picker of the document windows' insert commands, over one of the collections.
+std::optional<QUrl> PromptForGraphic(GraphicCollection which)
 {
-    using Collection = mw_WindowServices::GraphicCollection;
-    pf::Service<mw_WindowServices::PromptForUrl>::install([](Collection which) -> std::optional<QUrl> {
-        auto& registry = col_GraphicRegistry::sharedRegistry();
-        std::shared_ptr<col_Collection> collection;
-        switch (which) {
-        case Collection::BasicShapes:
-            collection = registry.basicShapesCollection();
-            break;
-        case Collection::Borders:
-            collection = registry.bordersCollection();
-            break;
-        case Collection::Backgrounds:
-            collection = registry.backgroundsCollection();
-            break;
-        case Collection::PhotoFrames:
-            collection = registry.framesCollection();
-            break;
-        }
-        if (!collection)
-            return std::nullopt;
-        return gg_GraphicsGrabberController::promptForURLUsingCollection(
-            gg_GraphicsGrabberController::rootAroundCollection(collection), {}, nullptr,
-            QApplication::activeWindow());
-    });
-    pf::Service<mw_WindowServices::BasicShapePath>::install([](mw_WindowServices::BasicShape shape) {
-        const auto& registry = col_GraphicRegistry::sharedRegistry();
-        switch (shape) {
-        case mw_WindowServices::BasicShape::Triangle:
-            return registry.basicShapeTrianglePath();
-        case mw_WindowServices::BasicShape::Circle:
-            return registry.basicShapeCirclePath();
-        case mw_WindowServices::BasicShape::Square:
-            return registry.basicShapeSquarePath();
-        }
-        return QString();
-    });
+    auto& registry = col_GraphicRegistry::sharedRegistry();
+    std::shared_ptr<col_Collection> collection;
+    switch (which) {
+    case GraphicCollection::BasicShapes:
+        collection = registry.basicShapesCollection();
+        break;
+    case GraphicCollection::Borders:
+        collection = registry.bordersCollection();
+        break;
+    case GraphicCollection::Backgrounds:
+        collection = registry.backgroundsCollection();
+        break;
+    case GraphicCollection::PhotoFrames:
+        collection = registry.framesCollection();
+        break;
+    }
+    if (!collection)
+        return std::nullopt;
+    return gg_GraphicsGrabberController::promptForURLUsingCollection(
+        gg_GraphicsGrabberController::rootAroundCollection(collection), {}, nullptr,
+        QApplication::activeWindow());
+}
+
+// The file of a basic shape the insert commands place without a picker.
+QString BasicShapeFile(BasicShape shape)
+{
+    const auto& registry = col_GraphicRegistry::sharedRegistry();
+    switch (shape) {
+    case BasicShape::Triangle:
+        return registry.basicShapeTrianglePath();
+    case BasicShape::Circle:
+        return registry.basicShapeCirclePath();
+    case BasicShape::Square:
+        return registry.basicShapeSquarePath();
+    }
+    return QString();
 }
 
 } // namespace
 
+struct mw_ApplicationServices::InstalledServices
+{
+    // The document windows' measurement unit and toolbar configuration, and the pickers of their insert
+    // commands from the collections.
+    explicit InstalledServices(PreferencesDefaultsKeys& keys)
+        : measurementUnit([&keys] { return keys.measurementUnit(); }), toolbarDefinitions([] {
+              return mw_UIConfigurationPreferences::sharedInstance().docWindowToolbar();
+          }),
+          graphicPicker(&PromptForGraphic), basicShapes(&BasicShapeFile)
+    {}
+
+    const pf::ServiceOverride<mw_MeasurementUnit::PreferenceReader> measurementUnit;
+    const pf::ServiceOverride<mw_ToolbarController::DefinitionsProvider> toolbarDefinitions;
+    const pf::ServiceOverride<mw_WindowServices::PromptForUrl> graphicPicker;
+    const pf::ServiceOverride<mw_WindowServices::BasicShapePath> basicShapes;
+    std::optional<pf::ServiceOverride<mw_PhotoFrameEditor::DesignerModeQuery>> designerMode;
+};
+
 mw_ApplicationServices::mw_ApplicationServices(const pf::Bundle& bundle, PreferencesDefaultsKeys& keys,
                                                pf::DocumentController& documents, au_UpdateRegistry& updates,
-                                               const mw_LaunchOptions& options, UsageRecorder recorder)
-    : mBundle(bundle), mKeys(keys), mDocuments(documents), mOptions(options), mRecorder(std::move(recorder)),
-      mConsent(keys.userDefaults(), mRecorder.setRunning), mUpdates(updates)
-{
-    // The document windows' measurement unit and toolbar configuration.
-    mw_MeasurementUnit::shared().setReader([&keys] { return keys.measurementUnit(); });
-    pf::Service<mw_ToolbarController::DefinitionsProvider>::install(
-        [] { return mw_UIConfigurationPreferences::sharedInstance().docWindowToolbar(); });
-    InstallGraphicServices();
-}
+                                               const mw_LaunchOptions& options)
+    : mBundle(bundle), mKeys(keys), mDocuments(documents), mOptions(options),
+      mInstalled(std::make_unique<InstalledServices>(keys)),
+      mConsent(keys.userDefaults(),
+               [](bool on) {
+                   if (const auto& recording = pf::service<UsageRecording>())
+                       recording(on);
+               }),
+      mUpdates(updates)
+{}
 
-mw_ApplicationServices::~mw_ApplicationServices()
-{
-    mw_MeasurementUnit::shared().setReader({});
-    pf::Service<mw_ToolbarController::DefinitionsProvider>::install(nullptr);
-    pf::Service<mw_WindowServices::PromptForUrl>::install(nullptr);
-    pf::Service<mw_WindowServices::BasicShapePath>::install(nullptr);
-    pf::Service<mw_PhotoFrameEditor::DesignerModeQuery>::install(nullptr);
-}
+mw_ApplicationServices::~mw_ApplicationServices() = default;
 
 void mw_ApplicationServices::attach(mw_AppController& controller)
 {
     mController = &controller;
-    pf::Service<mw_PhotoFrameEditor::DesignerModeQuery>::install(
-        [&controller] { return controller.isDesignerMode(); });
+    mInstalled->designerMode.emplace([&controller] { return controller.isDesignerMode(); });
     controller.setAction(QStringLiteral("showAbout:"),
                          [] { AboutBoxController::sharedController().showAboutBox(); });
     controller.setAction(QStringLiteral("showPreferencesPane:"),
@@ -214,8 +229,8 @@ void mw_ApplicationServices::askConsent()
 
 void mw_ApplicationServices::recordEvent(int type)
 {
-    if (mRecorder.recordEvent)
-        mRecorder.recordEvent(type);
+    if (const auto& record = pf::service<UsageEvent>())
+        record(type);
 }
 
 bool mw_ApplicationServices::shouldDisplayWelcome() const

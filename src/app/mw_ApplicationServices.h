@@ -1,12 +1,12 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 
 #include "app/mw_CommandLineEntry.h"
 #include "app/mw_LaunchOptions.h"
 #include "app/mw_LaunchServices.h"
 #include "app/mw_UserExperienceRegistry.h"
+#include "platform/Services.h"
 
 class PreferencesController;
 class au_UpdateRegistry;
@@ -26,16 +26,17 @@ class DocumentController;
 class mw_ApplicationServices : public mw_LaunchServices
 {
 public:
-    // The usage recorder of the process, reached through these hooks so that this layer does not link it.
-    struct UsageRecorder
-    {
-        std::function<void(bool on)> setRunning;
-        std::function<void(int type)> recordEvent;
-    };
+    // The usage recorder of the process, installed by the program so that this layer does not link it:
+    // turns recording on or off, and records an event.
+    PF_FUNCTION_SERVICE(mw_ApplicationServices, UsageRecording, void(bool on));
+    PF_FUNCTION_SERVICE(mw_ApplicationServices, UsageEvent, void(int type));
 
+    // Installs the services the document windows ask of the application (the measurement unit, the
+    // toolbar's definitions, the graphic pickers) for its lifetime, and the designer-mode query from
+    // attach() on.
     mw_ApplicationServices(const pf::Bundle& bundle, PreferencesDefaultsKeys& keys,
                            pf::DocumentController& documents, au_UpdateRegistry& updates,
-                           const mw_LaunchOptions& options, UsageRecorder recorder);
+                           const mw_LaunchOptions& options);
     ~mw_ApplicationServices() override;
 
     // Connects the controller's actions, the quit signal and the no-window case; once, before launching.
@@ -71,7 +72,9 @@ private:
     PreferencesDefaultsKeys& mKeys;
     pf::DocumentController& mDocuments;
     const mw_LaunchOptions& mOptions;
-    UsageRecorder mRecorder;
+    // What this object installs, restored when it goes.
+    struct InstalledServices;
+    std::unique_ptr<InstalledServices> mInstalled;
     mw_UserExperienceRegistry mConsent;
     mw_CommandLineEntry mCommandLine;
     au_UpdateRegistry& mUpdates;

@@ -50,10 +50,10 @@
 #include "platform/HelpManager.h"
 #include "platform/MailComposer.h"
 #include "platform/UserDefaults.h"
-#include "platform/ui/InterfaceFont.h"
-#include "platform/ui/OnScreenKeeper.h"
-#include "platform/ui/WidgetDocumentInteraction.h"
 #include "tallyloom/br_UserExperienceRecorder.h"
+#include "widgets/InterfaceFont.h"
+#include "widgets/OnScreenKeeper.h"
+#include "widgets/WidgetDocumentInteraction.h"
 #include "workspace/mw_WindowController.h"
 
 namespace {
@@ -203,26 +203,25 @@ int RunPlumewick(int argc, char** argv, const mw_ProgramHooks& hooks)
     mw_DocumentController documents;
 
     // The recorder is made when recording first starts; it records nothing until the person agreed.
-    mw_ApplicationServices::UsageRecorder recorder{
-        [](bool on) {
-            if (on)
-                StartedRecorder()->run();
-            else if (br_UserExperienceRecorder* started = RecorderIfStarted())
-                started->stopRun();
-        },
-        [](int type) {
-            if (br_UserExperienceRecorder* started = RecorderIfStarted())
-                started->recordEvent(type);
-        }};
+    const pf::ServiceOverride<mw_ApplicationServices::UsageRecording> recording([](bool on) {
+        if (on)
+            StartedRecorder()->run();
+        else if (br_UserExperienceRecorder* started = RecorderIfStarted())
+            started->stopRun();
+    });
+    const pf::ServiceOverride<mw_ApplicationServices::UsageEvent> usageEvents([](int type) {
+        if (br_UserExperienceRecorder* started = RecorderIfStarted())
+            started->recordEvent(type);
+    });
     // Dialogs of every layer open the help book.
     const pf::ServiceOverride<pf::HelpManager::Viewer> help(&mw_ShowHelp::showHelpForAnchor);
     // The launch's update check asks the service once the first window is on screen: the request's
     // secure-connection set-up would otherwise come before it.
     mw_FirstWindowGate firstWindowShown(kLatestUpdateRequest);
-    au_UpdateRegistry::sharedRegistry().setLaunchRequestGate(
+    const pf::ServiceOverride<au_UpdateRegistry::LaunchRequestGate> launchCheck(
         [&firstWindowShown](std::function<void()> start) { firstWindowShown.whenShown(std::move(start)); });
     mw_ApplicationServices services(pf::Bundle::main(), PreferencesDefaultsKeys::standard(), documents,
-                                    au_UpdateRegistry::sharedRegistry(), options, std::move(recorder));
+                                    au_UpdateRegistry::sharedRegistry(), options);
     mw_AppController controller(services, options);
     services.attach(controller);
     const pf::ServiceOverride<mw_Document::WindowFactory> windows(
@@ -288,6 +287,5 @@ int RunPlumewick(int argc, char** argv, const mw_ProgramHooks& hooks)
         });
         result = QApplication::exec();
     }
-    au_UpdateRegistry::sharedRegistry().setLaunchRequestGate({});
     return result;
 }

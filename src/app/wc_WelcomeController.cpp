@@ -11,7 +11,7 @@
 #include "app/wc_RolloverButton.h"
 #include "app/wc_WelcomeWindow.h"
 #include "foundation/cf_Failure.h"
-#include "platform/ui/WindowPlacement.h"
+#include "widgets/WindowPlacement.h"
 
 namespace {
 

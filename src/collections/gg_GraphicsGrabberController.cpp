@@ -21,7 +21,7 @@
 #include "platform/HelpManager.h"
 #include "platform/StringTable.h"
 #include "platform/UserDefaults.h"
-#include "platform/ui/WindowPlacement.h"
+#include "widgets/WindowPlacement.h"
 
 namespace {
 

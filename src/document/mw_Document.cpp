@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -522,6 +523,7 @@ pf::Document::ContentsReader mw_Document::contentsReader(const QUrl& url, const 
             return nullptr;
         if (!read->model)
             return fail(tr("It is not a project Plumewick can read, or it is damaged beyond reading."));
+        read->model->MoveTextsToThread(QCoreApplication::instance()->thread());
         read->partial = status == ds_FileRegistry::ReadStatus::kPartial;
         return read;
     };

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/ui/FileDialogFolders.h"
+#include "widgets/FileDialogFolders.h"
 
 class mw_Document;
 

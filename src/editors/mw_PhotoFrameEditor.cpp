@@ -30,17 +30,11 @@ std::optional<QUrl> runGraphicPicker(const std::shared_ptr<col_Collection>& coll
     return url.isEmpty() ? std::nullopt : std::optional<QUrl>(url);
 }
 
-mw_PhotoFrameEditor::PhotoPicker& photoPicker()
-{
-    static mw_PhotoFrameEditor::PhotoPicker picker = runGraphicPicker;
-    return picker;
-}
-
 } // namespace
 
-void mw_PhotoFrameEditor::setPhotoPicker(PhotoPicker picker)
+mw_PhotoFrameEditor::PhotoPicker::Type mw_PhotoFrameEditor::PhotoPicker::initial()
 {
-    photoPicker() = picker ? std::move(picker) : PhotoPicker(runGraphicPicker);
+    return runGraphicPicker;
 }
 
 bool mw_PhotoFrameEditor::isDesignerMode()
@@ -280,7 +274,12 @@ bool mw_PhotoFrameEditor::replacePhoto()
         CReportError::ReportError(__FILE__, __LINE__);
         return false;
     }
-    const std::optional<QUrl> chosen = photoPicker()(graphicCollectionGraphics(), mWindow);
+    const auto& picker = pf::service<PhotoPicker>();
+    if (!picker) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return false;
+    }
+    const std::optional<QUrl> chosen = picker(graphicCollectionGraphics(), mWindow);
     if (!chosen || chosen->isEmpty())
         return false;
     if (!chosen->isLocalFile()) {

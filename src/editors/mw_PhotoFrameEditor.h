@@ -38,9 +38,12 @@ public:
 
     // The modal graphic picker Replace Photo runs over the collection: the chosen file's URL, or
     // nothing when the person cancels. The collections' graphic picker unless replaced (tests).
-    using PhotoPicker = std::function<std::optional<QUrl>(const std::shared_ptr<col_Collection>& collection,
-                                                          QWidget* parent)>;
-    static void setPhotoPicker(PhotoPicker picker);
+    struct PhotoPicker : pf::ServiceOf<std::function<std::optional<QUrl>(
+                             const std::shared_ptr<col_Collection>& collection, QWidget* parent)>>
+    {
+        static constexpr char kName[] = "mw_PhotoFrameEditor::PhotoPicker";
+        static Type initial();
+    };
     // Whether the program runs in designer mode (then Replace Photo offers only the clip art); the
     // application installs it, off until then.
     PF_FUNCTION_SERVICE(mw_PhotoFrameEditor, DesignerModeQuery, bool());

@@ -11,7 +11,7 @@
 #include "export/ui_JPEGSettingssController.h"
 #include "foundation/CReportError.h"
 #include "model/dm_MWModel.h"
-#include "platform/ui/FileDialogFolders.h"
+#include "widgets/FileDialogFolders.h"
 
 namespace ui_JPEGExportCommands {
 

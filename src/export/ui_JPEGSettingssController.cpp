@@ -16,12 +16,12 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "editors/ui_CollapsibleBox.h"
-#include "editors/ui_StackView.h"
 #include "export/js_JPEGSettingsTrans.h"
 #include "export/ui_JPEGPreviewView.h"
 #include "foundation/CReportError.h"
 #include "platform/HelpManager.h"
+#include "widgets/ui_CollapsibleBox.h"
+#include "widgets/ui_StackView.h"
 
 namespace {
 

@@ -27,8 +27,8 @@
 #include "merge/mrg_MergeRecords.h"
 #include "platform/HelpManager.h"
 #include "platform/UserDefaults.h"
-#include "platform/ui/FileDialogFolders.h"
-#include "platform/ui/WorkWithProgress.h"
+#include "widgets/FileDialogFolders.h"
+#include "widgets/WorkWithProgress.h"
 
 namespace {
 

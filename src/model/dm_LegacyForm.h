@@ -1,29 +1,30 @@
 #pragma once
 
 #include "foundation/CReportError.h"
+#include "model/dm_FormNames.h"
+#include "platform/Services.h"
 
 class ds_InStream;
 
-// The legacy binary reader of one project class. The persistence layer installs it when the program
-// starts (see persistence/legacy/ds_LegacyForms.h); a class without one reports and leaves the project
-// as it is.
+// The legacy binary reader of one project class. The persistence layer installs it at start-up (see
+// persistence/legacy/ds_LegacyForms.h); a class without one reports and leaves the project as it is.
 template <class Project> class dm_LegacyForm
 {
 public:
     using ParseFunction = void (*)(ds_InStream& stream, Project& project);
-
-    // Before the first project is read; the function stays installed.
-    static void Install(ParseFunction parse) { sParse = parse; }
+    // The service that holds it.
+    struct Installation : pf::ServiceOf<ParseFunction>
+    {
+        static constexpr const char* kName = dm_FormNames<Project>::kLegacy;
+    };
 
     static void Parse(ds_InStream& stream, Project& project)
     {
-        if (!sParse) {
+        const ParseFunction parse = pf::service<Installation>();
+        if (!parse) {
             CReportError::ReportError(__FILE__, __LINE__);
             return;
         }
-        sParse(stream, project);
+        parse(stream, project);
     }
-
-private:
-    static inline ParseFunction sParse = nullptr;
 };

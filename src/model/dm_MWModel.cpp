@@ -4,10 +4,13 @@
 
 #include <algorithm>
 
+#include <QTextDocument>
+
 #include "foundation/PreferencesDefaultsKeysCPP.h"
 #include "foundation/cf_Failure.h"
 #include "model/SPanel.h"
 #include "model/SSite.h"
+#include "model/SSiteBodyText.h"
 #include "model/dm_PanelRenderer.h"
 #include "model/dm_ResIds.h"
 
@@ -214,6 +217,15 @@ int16_t dm_MWModel::BlankPanelType()
 double dm_MWModel::GetLayoutUnit()
 {
     return sDocUnits == kUnitsMetric ? kLayoutUnitsPerInch / kCentimetresPerInch : kLayoutUnitsPerInch;
+}
+
+void dm_MWModel::MoveTextsToThread(QThread* thread)
+{
+    for (const HORef<SPanel>& panel : mPanels)
+        if (panel)
+            for (const HORef<SSite>& site : panel->GetSiteList())
+                if (auto* text = dynamic_cast<SSiteBodyText*>(site.get()); text && text->GetTextStorage())
+                    text->GetTextStorage()->moveToThread(thread);
 }
 
 void dm_MWModel::HandResourcePathToSites()

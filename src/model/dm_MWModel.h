@@ -14,6 +14,7 @@
 #include "model/SMergeInfo.h"
 #include "model/mw_ExPropertyContainer.h"
 
+class QThread;
 class SPanel;
 class ds_InStream;
 class xml_Document;
@@ -134,6 +135,10 @@ public:
     void SetResourcePath(const QString& path);
     // The stored path, or the empty string.
     [[nodiscard]] QString GetResourcePath() const;
+    // Gives the sites' text documents to the thread. Called on the thread that made them: a model
+    // read on a worker is given to the main thread before the worker ends, or its texts could not
+    // be changed there (Qt makes a document's frames as its children, in its own thread only).
+    void MoveTextsToThread(QThread* thread);
 
     static void SetDocUnits(dm_Units units) { sDocUnits = units; }
     [[nodiscard]] static dm_Units GetDocUnits() { return sDocUnits; }

@@ -9,6 +9,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextTable>
 
 #include "model/mw_BodyTextContainer.h"
 #include "platform/TextAttributes.h"
@@ -67,6 +68,42 @@ bool HasFrameNotLaidOut(const QTextDocument& document)
             return true;
     }
     return false;
+}
+
+// Qt rounds each column of a table to a whole point, so seven columns sharing a width evenly may run
+// up to three and a half points past it. A table that spans a share of the width with nothing of its
+// own around or between its columns (no border, margin, padding or spacing) gets columns of whole
+// points that add up to no more than its share: the few points over a whole number go one each to
+// the first columns.
+void FitColumnsToWholePoints(QTextDocument& document, double width)
+{
+    if (width <= 0)
+        return;
+    for (QTextFrame::iterator it = document.rootFrame()->begin(); !it.atEnd(); ++it) {
+        auto* table = qobject_cast<QTextTable*>(it.currentFrame());
+        if (!table)
+            continue;
+        QTextTableFormat format = table->format();
+        const QTextLength share = format.width();
+        if (share.type() != QTextLength::PercentageLength || share.rawValue() <= 0 || format.border() != 0 ||
+            format.leftMargin() != 0 || format.rightMargin() != 0 || format.padding() != 0 ||
+            format.cellSpacing() != 0 || format.borderCollapse())
+            continue;
+        const double available = width * share.rawValue() / 100;
+        const int columns = table->columns();
+        const int points = int(std::floor(available + kTolerance));
+        if (columns <= 0 || points < columns)
+            continue;
+        QList<QTextLength> constraints;
+        for (int column = 0; column < columns; ++column) {
+            const int whole = points / columns + (column < points % columns ? 1 : 0);
+            constraints.append(QTextLength(QTextLength::PercentageLength, 100.0 * whole / available));
+        }
+        if (format.columnWidthConstraints() == constraints)
+            continue;
+        format.setColumnWidthConstraints(constraints);
+        table->setFormat(format);
+    }
 }
 
 } // namespace
@@ -177,6 +214,7 @@ void mw_BodyTextLayoutManager::PrepareRectangleLayout(double width)
     const double textWidth = width >= kUnlimitedWidth || width < 0 ? -1 : std::max(0.0, width);
     if (mStorage->pageSize().isNull() || mStorage->textWidth() != textWidth)
         mStorage->setTextWidth(textWidth);
+    FitColumnsToWholePoints(*mStorage, textWidth);
     // A table put in after the text's last layout (a mini month filled anew) has no layout of its
     // own until its part of the document is laid out again; measuring it before that reads nothing.
     if (HasFrameNotLaidOut(*mStorage))
@@ -197,7 +235,9 @@ mw_BodyTextLayoutManager::RectangleFit mw_BodyTextLayoutManager::FitRectangle(do
                 return fit;
             }
             fit.bottom = std::max(fit.bottom, bounds.bottom());
-            fit.width = std::max(fit.width, bounds.right());
+            // A table's rectangle starts at its first cell's text, inside the cell's edges; the table
+            // itself starts at the text's left edge.
+            fit.width = std::max(fit.width, bounds.width());
             continue;
         }
         const QTextBlock block = it.currentBlock();

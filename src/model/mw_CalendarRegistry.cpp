@@ -360,11 +360,13 @@ pf::AttributedString GetMiniMonthText(unsigned year, int month, const QVariantMa
             styleSuite.value(QString::fromLatin1(mw_CalendarStyle::kDaynumberStyleKey)).toMap();
 
         pf::AttributedString result;
+        // Cells side by side, nothing around or between them: the table is as wide as its columns, which
+        // fill the cell (a collapsed table's border or spacing would be added outside its width).
         QTextTableFormat format;
-        format.setBorderCollapse(true);
+        format.setBorderCollapse(false);
+        format.setCellSpacing(0);
         format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
         QTextTable* table = result.appendTable(2 + kDayCells / kWeekdays, kWeekdays, format);
-        mw_CalendarStyle::ApplyTableStyle(tableStyle, *table);
         table->mergeCells(0, 0, 1, kWeekdays);
 
         auto setCell = [&](int row, int column, const QString& text, const QVariantMap& style) {
@@ -383,6 +385,7 @@ pf::AttributedString GetMiniMonthText(unsigned year, int month, const QVariantMa
             setCell(2 + i / kWeekdays, i % kWeekdays,
                     day >= 1 && day <= days ? QString::number(day) : QString(), dayStyle);
         }
+        mw_CalendarStyle::ApplyTableStyle(tableStyle, *table);
         return result;
     });
 }

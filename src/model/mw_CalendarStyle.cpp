@@ -99,6 +99,39 @@ void SetEdge(QTextTableCellFormat& format, const char* key, const Border& border
 constexpr const char* kBorderKeys[] = {kBorderStyleKey, kTopBorderStyleKey, kLeftBorderStyleKey,
                                        kRightBorderStyleKey, kBottomBorderStyleKey};
 
+// Lines the table's border around every cell, inside the cells: each cell draws its top and left
+// edges, the last column and row their right and bottom ones too, so neighbours share one line and
+// the outer ones lie within the table's width. Earlier cell borders are replaced.
+void RuleCells(QTextTable& table, const Border& border)
+{
+    const QBrush brush(border.color);
+    for (int row = 0; row < table.rows(); ++row) {
+        for (int column = 0; column < table.columns(); ++column) {
+            QTextTableCell cell = table.cellAt(row, column);
+            if (cell.row() != row || cell.column() != column)
+                continue;
+            QTextTableCellFormat format = cell.format().toTableCellFormat();
+            format.setTopBorder(border.width);
+            format.setTopBorderBrush(brush);
+            format.setTopBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+            format.setLeftBorder(border.width);
+            format.setLeftBorderBrush(brush);
+            format.setLeftBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+            const bool lastColumn = column + cell.columnSpan() >= table.columns();
+            const bool lastRow = row + cell.rowSpan() >= table.rows();
+            format.setRightBorder(lastColumn ? border.width : 0);
+            format.setRightBorderBrush(brush);
+            format.setRightBorderStyle(lastColumn ? QTextFrameFormat::BorderStyle_Solid
+                                                  : QTextFrameFormat::BorderStyle_None);
+            format.setBottomBorder(lastRow ? border.width : 0);
+            format.setBottomBorderBrush(brush);
+            format.setBottomBorderStyle(lastRow ? QTextFrameFormat::BorderStyle_Solid
+                                                : QTextFrameFormat::BorderStyle_None);
+            cell.setFormat(format);
+        }
+    }
+}
+
 } // namespace
 
 Qt::Alignment AlignmentOfCode(int code)
@@ -152,18 +185,16 @@ void ApplyTableStyle(const QVariantMap& style, QTextTable& table)
         CF_FAIL_IF(!TextFormats(style, charFormat, blockFormat));
         QTextTableFormat format = table.format();
         format.setBorder(0);
-        if (style.contains(Key(kBorderStyleKey))) {
-            if (const std::optional<Border> border = ReadBorder(style.value(Key(kBorderStyleKey)))) {
-                format.setBorder(border->width);
-                format.setBorderBrush(QBrush(border->color));
-                format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-            }
-        }
+        table.setFormat(format);
         for (const char* key :
              {kTopBorderStyleKey, kLeftBorderStyleKey, kRightBorderStyleKey, kBottomBorderStyleKey})
             if (style.contains(Key(key)))
                 CReportError::ReportError(__FILE__, __LINE__);
-        table.setFormat(format);
+        if (!style.contains(Key(kBorderStyleKey)))
+            return;
+        const std::optional<Border> border = ReadBorder(style.value(Key(kBorderStyleKey)));
+        if (border && border->width > 0)
+            RuleCells(table, *border);
     });
 }
 

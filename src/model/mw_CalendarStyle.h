@@ -39,8 +39,9 @@ Qt::Alignment AlignmentOfCode(int code);
 // borders. A style lacking one of its four text values is reported and changes nothing; a bad border
 // entry is reported and skipped.
 void ApplyStyle(const QVariantMap& style, QTextTableCell* cell, pf::AttributedString& text);
-// The same check of the text values, then the style's borders on the table's own frame; the table
-// has one frame border, so the all-edges entry sets it and a per-edge entry is reported and skipped.
+// The same check of the text values, then the style's border as lines around every cell of the
+// table, inside its width (applied after the cells' own styles, whose borders it replaces); the
+// table has one border, so the all-edges entry sets it and a per-edge entry is reported and skipped.
 void ApplyTableStyle(const QVariantMap& style, QTextTable& table);
 
 // A copy for editing; an empty style is reported and gives an empty map.

@@ -22,14 +22,20 @@
 
 namespace {
 
+template <class Project> void InstallSteps(const typename dm_NativeForm<Project>::Steps& steps)
+{
+    pf::Service<typename dm_NativeForm<Project>::Installation>::install(&steps);
+}
+
 // The reader and writer of a project class whose parser and formatter take that class.
 template <class Project, class Parser, class Formatter> void InstallForm()
 {
-    dm_NativeForm<Project>::Install(
+    static const typename dm_NativeForm<Project>::Steps steps{
         [](xml_Document* document, Project& project) { Parser(document).Parse(project); },
         [](xml_Document* document, const char* documentName, Project& project) {
             Formatter(document, documentName).Format(project);
-        });
+        }};
+    InstallSteps<Project>(steps);
 }
 
 } // namespace
@@ -42,7 +48,7 @@ void ds_NativeForms::Install()
     InstallForm<dm_MWModelPhotoCard, SXMLPhotoCardDocParser, SXMLPhotoCardDocFormatter>();
     InstallForm<dm_MWModelPostcard, SXMLPostcardDocParser, SXMLPostcardDocFormatter>();
     // A label sheet is read and written by the sign's steps with the label panel parser and formatter.
-    dm_NativeForm<dm_MWModelLabel>::Install(
+    static const dm_NativeForm<dm_MWModelLabel>::Steps label{
         [](xml_Document* document, dm_MWModelLabel& label) {
             SXMLLabelDocParser parser(document);
             parser.SXMLSignDocParser::Parse(label);
@@ -50,5 +56,6 @@ void ds_NativeForms::Install()
         [](xml_Document* document, const char* documentName, dm_MWModelLabel& label) {
             SXMLLabelDocFormatter formatter(document, documentName);
             formatter.SXMLSignDocFormatter::Format(label);
-        });
+        }};
+    InstallSteps<dm_MWModelLabel>(label);
 }

@@ -16,7 +16,7 @@ class Document;
 
 // The questions and messages of the document architecture that need a person: "save changes?",
 // where to save, which files to open, confirmations and alerts. The widget implementation
-// (src/platform/ui) is installed at start-up; tests override it with a scripted one. Without one installed,
+// (src/widgets) is installed at start-up; tests override it with a scripted one. Without one installed,
 // nothing is asked: questions are answered with "cancel" (so nothing is lost or overwritten) and
 // messages go to the error log only.
 class DocumentInteraction

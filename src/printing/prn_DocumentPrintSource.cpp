@@ -1,22 +1,8 @@
 #include "printing/prn_DocumentPrintSource.h"
 
 #include "document/mw_Document.h"
+#include "document/mw_MergeSettings.h"
 #include "model/dm_MWModel.h"
-
-namespace {
-
-prn_DocumentPrintSource::MergeRecords& installedRecords()
-{
-    static prn_DocumentPrintSource::MergeRecords records;
-    return records;
-}
-
-} // namespace
-
-void prn_DocumentPrintSource::setMergeRecords(MergeRecords records)
-{
-    installedRecords() = std::move(records);
-}
 
 prn_DocumentPrintSource::prn_DocumentPrintSource(mw_Document& document) : mDocument(&document) {}
 
@@ -72,20 +58,17 @@ bool prn_DocumentPrintSource::supportsMerge() const
 
 int prn_DocumentPrintSource::mergeRecordCount() const
 {
-    const MergeRecords& records = installedRecords();
-    return mDocument && records.count ? records.count(*mDocument) : 0;
+    return mDocument ? int(mDocument->mergeSettings()->mergeRecords().size()) : 0;
 }
 
 void prn_DocumentPrintSource::loadMergeRecord(int index)
 {
-    const MergeRecords& records = installedRecords();
-    if (mDocument && records.load)
-        records.load(*mDocument, index);
+    if (mDocument)
+        mDocument->populateMergeInfoFieldValuesForRecordAtIndex(index);
 }
 
 void prn_DocumentPrintSource::invalidateAllMessageCharts()
 {
-    const MergeRecords& records = installedRecords();
-    if (mDocument && records.invalidateMessageCharts)
-        records.invalidateMessageCharts(*mDocument);
+    if (mDocument)
+        mDocument->invalidateAllMessageCharts();
 }

@@ -1,26 +1,16 @@
 #pragma once
 
-#include <functional>
-
 #include <QPointer>
 
 #include "printing/prn_PrintDocument.h"
 
 class mw_Document;
 
-// A document as the print views see it. Merge records come from the merge layer through an installed
-// provider; without one a document prints its current merge values as the single record.
+// A document as the print views see it: every record of its merge settings prints, and without
+// records its current merge values print once.
 class prn_DocumentPrintSource : public prn_PrintDocument
 {
 public:
-    struct MergeRecords
-    {
-        std::function<int(mw_Document&)> count;
-        std::function<void(mw_Document&, int)> load;
-        std::function<void(mw_Document&)> invalidateMessageCharts;
-    };
-    static void setMergeRecords(MergeRecords records);
-
     explicit prn_DocumentPrintSource(mw_Document& document);
 
     [[nodiscard]] mw_Document* document() const { return mDocument; }

@@ -21,8 +21,8 @@
 #include "printing/mw_PrintView.h"
 #include "printing/prn_AccessoryCardViewController.h"
 #include "printing/prn_PaperLists.h"
-#include "platform/ui/FileDialogFolders.h"
 #include "printing/prn_PrintSink.h"
+#include "widgets/FileDialogFolders.h"
 
 prn_PrintPanel::prn_PrintPanel(mw_PrintView& view, PrintInfo& info, const prn_PrinterCatalog& catalog,
                                bool showPaperAndOrientation, mw_PrintViewFactory::Accessory accessory,

@@ -8,7 +8,6 @@
 
 #include "document/mw_Document.h"
 #include "document/mw_DocumentCommands.h"
-#include "document/mw_MergeSettings.h"
 #include "foundation/CReportError.h"
 #include "printing/PrintInfo.h"
 #include "printing/mw_PrintCoordinator.h"
@@ -157,11 +156,4 @@ void prn_PrintService::installDocumentServices()
         const int code = dialog.runModalWithDocumentSettings(settings);
         done(code, dialog.documentSettings());
     });
-    // Every record of the document's merge settings prints; without settings the current values do.
-    prn_DocumentPrintSource::setMergeRecords(
-        {[](mw_Document& document) { return int(document.mergeSettings()->mergeRecords().size()); },
-         [](mw_Document& document, int index) {
-             document.populateMergeInfoFieldValuesForRecordAtIndex(index);
-         },
-         [](mw_Document& document) { document.invalidateAllMessageCharts(); }});
 }

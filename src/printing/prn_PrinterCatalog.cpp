@@ -5,8 +5,6 @@
 
 namespace {
 
-const prn_PrinterCatalog* sInstalled = nullptr;
-
 // What printing offers when the print system's module cannot load: no printers, so a print can still
 // go to a PDF file.
 class NoPrinters final : public prn_PrinterCatalog
@@ -39,18 +37,39 @@ const prn_PrinterCatalog* LoadSystemCatalog()
     return entry(&ReportFailure);
 }
 
+const NoPrinters& None()
+{
+    static const NoPrinters none;
+    return none;
+}
+
+// The print system's catalogue, its module loaded the first time a question needs it.
+class SystemPrinters final : public prn_PrinterCatalog
+{
+public:
+    QStringList printerNames() const override { return loaded().printerNames(); }
+    QString defaultPrinterName() const override { return loaded().defaultPrinterName(); }
+    std::vector<prn_Paper> papers(const QString& printer) const override { return loaded().papers(printer); }
+    bool supportsDuplex(const QString& printer) const override { return loaded().supportsDuplex(printer); }
+
+private:
+    static const prn_PrinterCatalog& loaded()
+    {
+        static const prn_PrinterCatalog* const system = LoadSystemCatalog();
+        return system ? *system : None();
+    }
+};
+
 } // namespace
 
 const prn_PrinterCatalog& prn_PrinterCatalog::installed()
 {
-    if (sInstalled)
-        return *sInstalled;
-    static const prn_PrinterCatalog* const system = LoadSystemCatalog();
-    static const NoPrinters none;
-    return system ? *system : none;
+    const prn_PrinterCatalog* catalog = pf::service<Installation>();
+    return catalog ? *catalog : None();
 }
 
-void prn_PrinterCatalog::install(const prn_PrinterCatalog* catalog)
+prn_PrinterCatalog::Installation::Type prn_PrinterCatalog::Installation::initial()
 {
-    sInstalled = catalog;
+    static const SystemPrinters system;
+    return &system;
 }

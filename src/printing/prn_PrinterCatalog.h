@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/Services.h"
+
 // One paper a printer offers: its identifier (the name jobs use), names, size in points (portrait,
 // unrounded) and unprintable margins in points.
 struct prn_Paper
@@ -22,7 +24,7 @@ struct prn_Paper
 };
 
 // The printers of the system and the papers each offers. The print system's catalogue is installed
-// by default; tests install a fake. Main thread only.
+// by default; tests override it with a fake. Main thread only.
 //
 // The print system's catalogue lives in a module of its own, loaded the first time it is asked for, so
 // that a launch that never prints does not load the print system's libraries.
@@ -37,10 +39,15 @@ public:
     [[nodiscard]] virtual std::vector<prn_Paper> papers(const QString& printer) const = 0;
     [[nodiscard]] virtual bool supportsDuplex(const QString& printer) const = 0;
 
-    // The installed catalogue: the print system's unless another was installed.
+    // The installed catalogue: the print system's unless another was installed; none installed, no
+    // printers.
     [[nodiscard]] static const prn_PrinterCatalog& installed();
-    // Not owned; null restores the print system's.
-    static void install(const prn_PrinterCatalog* catalog);
+    // The service that holds it (not owned). The print system's, loaded on first use, unless replaced.
+    struct Installation : pf::ServiceOf<const prn_PrinterCatalog*>
+    {
+        static constexpr char kName[] = "prn_PrinterCatalog";
+        static Type initial();
+    };
 };
 
 // Where the module reports its failures: the program's error log.

@@ -10,7 +10,8 @@ mw_MeasurementUnit& mw_MeasurementUnit::shared()
 
 mw_MeasurementUnit::Unit mw_MeasurementUnit::unit() const
 {
-    return mReader && mReader() == kCentimeters ? kCentimeters : kInches;
+    const auto& reader = pf::service<PreferenceReader>();
+    return reader && reader() == kCentimeters ? kCentimeters : kInches;
 }
 
 QString mw_MeasurementUnit::rulerUnitName(Unit unit)

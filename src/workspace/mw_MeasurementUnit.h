@@ -1,12 +1,12 @@
 #pragma once
 
-#include <functional>
-
 #include <QObject>
 #include <QString>
 
+#include "platform/Services.h"
+
 // The person's unit of length for the rulers, the guide tip and the status text. The application
-// installs how its preference is read and announces each change of it
+// installs how its preference is read (PreferenceReader) and announces each change of it
 // ("VOSMeasurementUnitDidChangeNotification"); until then the unit is inches. Main thread only.
 class mw_MeasurementUnit : public QObject
 {
@@ -22,7 +22,7 @@ public:
     static mw_MeasurementUnit& shared();
 
     // The preference as stored: 1 is centimetres, anything else inches. None: inches.
-    void setReader(std::function<int()> reader) { mReader = std::move(reader); }
+    PF_FUNCTION_SERVICE(mw_MeasurementUnit, PreferenceReader, int());
     [[nodiscard]] Unit unit() const;
     // Tells every window that the preference changed.
     void postDidChange() { emit didChange(unit()); }
@@ -37,7 +37,4 @@ public:
 
 signals:
     void didChange(mw_MeasurementUnit::Unit unit);
-
-private:
-    std::function<int()> mReader;
 };

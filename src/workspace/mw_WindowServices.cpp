@@ -15,7 +15,7 @@
 #include "foundation/col_SupportedGraphicFormats.h"
 #include "platform/Bundle.h"
 #include "platform/PropertyList.h"
-#include "platform/ui/FileDialogFolders.h"
+#include "widgets/FileDialogFolders.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "engine/graphics/cf_PdfDrawingNotifier.h"
 #include "foundation/CReportError.h"
 #include "platform/Bundle.h"
-#include "platform/ui/RulerMarker.h"
-#include "platform/ui/WorkWithProgress.h"
+#include "widgets/RulerMarker.h"
+#include "widgets/WorkWithProgress.h"
 #include "workspace/uit_RulerGuideTracker.h"
 
 namespace {

@@ -15,7 +15,7 @@
 
 #include "document/mw_Panel.h"
 #include "platform/Responder.h"
-#include "platform/ui/RulerWidget.h"
+#include "widgets/RulerWidget.h"
 
 class QPainter;
 

@@ -12,7 +12,7 @@
 #include "model/SDapStruct.h"
 #include "platform/StringTable.h"
 #include "platform/UndoManager.h"
-#include "platform/ui/ModalTracker.h"
+#include "widgets/ModalTracker.h"
 #include "workspace/ui_CursorRegistry.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <QPixmap>
 
 #include "foundation/CReportError.h"
-#include "platform/ui/ModalTracker.h"
-#include "platform/ui/RulerWidget.h"
+#include "widgets/ModalTracker.h"
+#include "widgets/RulerWidget.h"
 #include "workspace/ui_CursorRegistry.h"
 #include "workspace/uic_ToolTip.h"
 

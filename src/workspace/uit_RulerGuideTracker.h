@@ -9,7 +9,7 @@
 #include <QTransform>
 #include <QVariant>
 
-#include "platform/ui/RulerMarker.h"
+#include "widgets/RulerMarker.h"
 #include "workspace/mw_MeasurementUnit.h"
 #include "workspace/uit_Tool.h"
 

@@ -15,10 +15,10 @@
 #include "document/mw_Document.h"
 #include "model/dm_MWModelRegistry.h"
 #include "platform/TextLayoutBasis.h"
-#include "platform/ui/InterfaceFont.h"
 #include "support/PaintedText.h"
 #include "support/SampleProject.h"
 #include "support/TestSupport.h"
+#include "widgets/InterfaceFont.h"
 #include "workspace/mw_WindowController.h"
 
 namespace {

@@ -202,7 +202,8 @@ TEST_F(UpdateRegistry, ServiceThatNeverAnswersHoldsNothingUp)
 TEST_F(UpdateRegistry, LaunchCheckAsksTheServiceOnlyOnceItsGateOpens)
 {
     std::vector<std::function<void()>> held;
-    registry.setLaunchRequestGate([&held](std::function<void()> start) { held.push_back(std::move(start)); });
+    const pf::ServiceOverride<au_UpdateRegistry::LaunchRequestGate> gate(
+        [&held](std::function<void()> start) { held.push_back(std::move(start)); });
     std::optional<bool> answer;
     registry.beginAutoUpdateCheck([&](bool found) { answer = found; });
     EXPECT_FALSE(updatetest::waitUntil([&] { return !service.requests().isEmpty(); }, 200ms));

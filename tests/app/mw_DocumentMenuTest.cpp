@@ -17,11 +17,11 @@
 #include "model/dm_MWModel.h"
 #include "model/dm_MWModelRegistry.h"
 #include "model/ds_DocumentTypes.h"
-#include "platform/ui/FileDialogFolders.h"
-#include "platform/ui/WidgetDocumentInteraction.h"
 #include "support/ModalScript.h"
 #include "support/SampleProject.h"
 #include "support/TestSupport.h"
+#include "widgets/FileDialogFolders.h"
+#include "widgets/WidgetDocumentInteraction.h"
 #include "workspace/mw_WindowController.h"
 
 namespace {

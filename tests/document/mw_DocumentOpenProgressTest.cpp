@@ -15,10 +15,10 @@
 #include "model/ds_DocumentTypes.h"
 #include "persistence/ds_FileRegistry.h"
 #include "platform/UserDefaults.h"
-#include "platform/ui/WidgetDocumentInteraction.h"
-#include "platform/ui/WorkWithProgress.h"
 #include "support/ModalAnswer.h"
 #include "support/SampleProject.h"
+#include "widgets/WidgetDocumentInteraction.h"
+#include "widgets/WorkWithProgress.h"
 
 namespace {
 

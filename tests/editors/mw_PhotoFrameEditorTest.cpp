@@ -80,7 +80,6 @@ protected:
         window.reset();
         flushDeletes();
         mw_InPlaceEditor::setAnimationsEnabledByDefault(true);
-        mw_PhotoFrameEditor::setPhotoPicker({});
     }
 
     // Selects the frame and sends the window's edit command; the editor that opened.
@@ -262,10 +261,11 @@ TEST_F(PhotoFrameEditorTest, ReplacePhotoTakesThePickedPicture)
     const QString picked = writePhoto(folder, QStringLiteral("forest.png"), Qt::darkGreen, Qt::green);
     std::optional<QUrl> answer;
     std::shared_ptr<col_Collection> offered;
-    mw_PhotoFrameEditor::setPhotoPicker([&](const std::shared_ptr<col_Collection>& collection, QWidget*) {
-        offered = collection;
-        return answer;
-    });
+    const pf::ServiceOverride<mw_PhotoFrameEditor::PhotoPicker> picker(
+        [&](const std::shared_ptr<col_Collection>& collection, QWidget*) {
+            offered = collection;
+            return answer;
+        });
     const QVariantMap before = frame->cacheResourceInfo();
     mw_PhotoFrameEditor* editor = edit();
     ASSERT_TRUE(editor);

@@ -10,11 +10,11 @@
 #include <QVBoxLayout>
 
 #include "foundation/ErrorLogCapture.h"
-#include "editors/ui_CollapsibleBox.h"
-#include "editors/ui_CollapsibleBoxDelegate.h"
-#include "editors/ui_StackView.h"
+#include "widgets/ui_CollapsibleBox.h"
+#include "widgets/ui_CollapsibleBoxDelegate.h"
+#include "widgets/ui_StackView.h"
 #include "editors/ui_TableView.h"
-#include "editors/ui_TitleCell.h"
+#include "widgets/ui_TitleCell.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "document/mw_Panel.h"
 #include "export/ui_JPEGSettingssController.h"
 #include "model/dm_MWModelRegistry.h"
-#include "platform/ui/WidgetDocumentInteraction.h"
+#include "widgets/WidgetDocumentInteraction.h"
 #include "support/SampleProject.h"
 #include "support/ModalScript.h"
 #include "support/TestSupport.h"

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "editors/ui_CollapsibleBox.h"
+#include "widgets/ui_CollapsibleBox.h"
 #include "export/js_JPEGSettingsTrans.h"
 #include "export/ui_JPEGPreviewView.h"
 #include "export/ui_JPEGSettingssController.h"
@@ -125,7 +125,8 @@ TEST_F(JPEGDialog, OptionsOpenBelowTheSizeAndPushThePreviewDown)
 TEST_F(JPEGDialog, HelpOpensItsPage)
 {
     QStringList opened;
-    const pf::ServiceOverride<pf::HelpManager::Viewer> help([&](const QString& anchor) { opened.append(anchor); });
+    const pf::ServiceOverride<pf::HelpManager::Viewer> help(
+        [&](const QString& anchor) { opened.append(anchor); });
     mDialog.onHelp();
     EXPECT_EQ(opened, QStringList{QStringLiteral("2903")});
 }

@@ -11,8 +11,9 @@ trap 'rm -rf "$tree"' EXIT
 put() { mkdir -p "$(dirname "$tree/src/$1")" && printf '%b' "$2" >"$tree/src/$1"; }
 
 put main.cpp '#include <QApplication>\n#include "app/Window.h"\n'
-put platform/Kv.h '#include <QString>\n#include "platform/ui/Alert.h"\n'
-put platform/ui/Alert.cpp '#include <QMessageBox>\n#include "persistence/ds_File.h"\n'
+put platform/Kv.h '#include <QString>\n#include "widgets/Alert.h"\n'
+put widgets/Alert.cpp '#include <QMessageBox>\n#include "persistence/ds_File.h"\n'
+put export/Jpeg.cpp '#include "widgets/Alert.h"\n#include "editors/Box.h"\n'
 put foundation/Cycle.cpp '#include "foundation/Cycle.h"\n#include "platform/Kv.h"\n  #  include "engine/Draw.h"\n#include "../model/Model.h"\n'
 put engine/Draw.cpp '#include <QAction>\n#include <QPainter>\n#include <QWidget>\n#include <QtWidgets/QLabel>\n#include <qwidget.h>\n'
 put model/Model.h '#include "Local.h"\n#include "engine/Draw.h"\n#include "document/Doc.h"\n'
@@ -24,11 +25,12 @@ expected='src/document/Doc.cpp:2: #include <QApplication> is a QtWidgets header,
 src/engine/Draw.cpp:3: #include <QWidget> is a QtWidgets header, which engine may not include
 src/engine/Draw.cpp:4: #include <QtWidgets/QLabel> is a QtWidgets header, which engine may not include
 src/engine/Draw.cpp:5: #include <qwidget.h> is a QtWidgets header, which engine may not include
+src/export/Jpeg.cpp:2: #include "editors/Box.h" reaches from export up into editors
 src/foundation/Cycle.cpp:3: #include "engine/Draw.h" reaches from foundation up into engine
 src/foundation/Cycle.cpp:4: #include "../model/Model.h" climbs out of its folder with ".."
 src/gadgets/Thing.cpp:1: folder "gadgets" has no place in the layer order
 src/model/Model.h:3: #include "document/Doc.h" reaches from model up into document
-src/platform/Kv.h:2: #include "platform/ui/Alert.h" reaches from platform up into platform/ui
+src/platform/Kv.h:2: #include "widgets/Alert.h" reaches from platform up into widgets
 src/workspace/Window.cpp:3: #include "printing/Print.h" reaches from workspace up into printing
 src/workspace/Window.cpp:4: #include "app/App.h" reaches from workspace up into app'
 

@@ -22,8 +22,6 @@ status=0
 find . -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' -o -name '*.inl' \) | sort |
     sed 's#^\./##' | tr '\n' '\0' | xargs -0 -r awk -v widgets="$widget_names" '
 function folder_of(path, parts) {
-    if (path ~ /^platform\/ui\//)
-        return "platform/ui"
     if (index(path, "/") == 0)
         return "app" # src/main.cpp belongs to the program
     split(path, parts, "/")
@@ -34,17 +32,12 @@ function report(reason) {
     failed = 1
 }
 BEGIN {
-    # Low to high; folders of one rank are siblings and do not include each other.
+    # Low to high in whole ranks; folders of one rank are peers and do not include each other.
     rank["platform"] = 0; rank["foundation"] = 1; rank["engine"] = 2; rank["model"] = 3
-    rank["persistence"] = 4; rank["platform/ui"] = 5; rank["document"] = 6
-    rank["workspace"] = 7; rank["printing"] = 7; rank["collections"] = 7
-    rank["merge"] = 7
-    # In-place editors sit on the panel view of the document window.
-    rank["editors"] = 7.25
-    # The export dialog lays itself out with the inspector controls of the editors.
-    rank["export"] = 7.3
-    rank["designer"] = 7.5
-    rank["app"] = 8
+    rank["persistence"] = 4; rank["widgets"] = 5; rank["document"] = 6
+    rank["workspace"] = 7; rank["printing"] = 7; rank["merge"] = 7; rank["export"] = 7
+    rank["collections"] = 7
+    rank["editors"] = 8; rank["designer"] = 9; rank["app"] = 10
     while ((getline name < widgets) > 0)
         widget[name] = 1
 }
@@ -72,9 +65,7 @@ FNR == 1 {
         next
     }
     to = ""
-    if (target ~ /^platform\/ui\//)
-        to = "platform/ui"
-    else if (index(target, "/") > 0) {
+    if (index(target, "/") > 0) {
         split(target, parts, "/")
         if (parts[1] in rank)
             to = parts[1]

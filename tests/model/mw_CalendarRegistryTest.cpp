@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
+#include <QImage>
 #include <QLocale>
+#include <QPainter>
 #include <QTextTable>
 
 #include "support/ScopedLocale.h"
+#include "engine/device/GPainterContext.h"
+#include "engine/device/SCDraw.h"
+#include "engine/entry/SDapLib.h"
 #include "foundation/ErrorLogCapture.h"
+#include "model/SSiteBodyText.h"
 #include "model/mw_CalendarRegistry.h"
 #include "model/mw_CalendarStyle.h"
 
@@ -155,6 +162,86 @@ TEST_F(CalendarRegistry, MiniMonthWeekStartsOnSundayWhateverTheLocale)
     ASSERT_EQ(text.tables().size(), 1);
     EXPECT_EQ(Cell(*text.tables().front(), 0, 0), QStringLiteral("März"));
     EXPECT_EQ(Cell(*text.tables().front(), 1, 0), QStringLiteral("S"));
+}
+
+// A bordered mini month fills its cell at any width: the layout rounds each column to a whole point,
+// and seven of them once ran past the cell, cutting off its right-hand line. Drawn as a page draws
+// it, the outer lines lie inside the cell, the right one within a point and a half of its edge.
+TEST_F(CalendarRegistry, BorderedMiniMonthFitsItsCell)
+{
+    QVariantMap suite = MiniMonthSuite();
+    QVariantMap table = TextStyle(8);
+    table.insert(QString::fromLatin1(style::kBorderStyleKey),
+                 QVariantMap{{QString::fromLatin1(style::kBorderVisibleKey), true},
+                             {QString::fromLatin1(style::kBorderWidthKey), 1.0},
+                             {QString::fromLatin1(style::kBorderColorKey),
+                              QVariantMap{{QStringLiteral("red"), 1.0},
+                                          {QStringLiteral("green"), 0.0},
+                                          {QStringLiteral("blue"), 0.0}}}});
+    suite.insert(QString::fromLatin1(style::kMinimonthStyleKey), table);
+    ErrorLogCapture log;
+    // Cell widths in layout units (256 an inch): 100.4, 103.2, 154.4 (a yearly page's), 200.5 and
+    // 234 points.
+    for (const int length : {357, 367, 549, 713, 832}) {
+        SCOPED_TRACE(length);
+        SSiteBodyText site;
+        Placement& placement = site.GetSiteStruct().placement;
+        placement.type = Placement::kRectangle;
+        placement.length = uint16_t(length);
+        placement.breadth = 420;
+        placement.pivot = {int16_t(length / 2 + 10), 220};
+        site.SetAttributedText(reg::GetMiniMonthText(2026, 7, suite));
+        EXPECT_FALSE(site.ComputeOverflowCondition());
+
+        // One pixel a layout unit: a point is 3.6 pixels, the one-point line 2.7.
+        const int width = length + 20;
+        QImage image(width, 440, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            GPainterContext context(painter);
+            SCDraw_ResetFillState();
+            SDapLib::InitContextDrawDevice(&context);
+            const Rect all{0, 0, 440, int16_t(width)};
+            site.GetSiteStruct().doLevel = SSite::kRedrawAll;
+            site.Draw(Mapping{all, Rotangle{all, 0, 0}}, SSite::kNoEmptyFrame, nullptr);
+            SDapLib::CloseDrawDevice();
+        }
+        const auto red = [&image](int x, int y) {
+            const QRgb pixel = image.pixel(x, y);
+            return qRed(pixel) > 150 && qGreen(pixel) < 100;
+        };
+        int left = width;
+        int right = -1;
+        int top = image.height();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < width; ++x)
+                if (red(x, y)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x + 1);
+                    top = std::min(top, y);
+                }
+        const double cellLeft = placement.pivot.x - length / 2.0;
+        constexpr double kPoint = 256.0 / 72.0;
+        EXPECT_GE(left, cellLeft - 0.5);
+        EXPECT_LE(left, cellLeft + kPoint);
+        EXPECT_GE(top, 10);
+        EXPECT_LE(top, 10 + kPoint);
+        EXPECT_LE(right, cellLeft + length + 0.5);
+        EXPECT_GE(right, cellLeft + length - 1.5 * kPoint);
+        // The right-hand line is whole: as wide as the left-hand one, not shaved by the cell's edge.
+        const auto run = [&](int y, int from, int step) {
+            while (from >= 0 && from < width && !red(from, y))
+                from += step;
+            int count = 0;
+            for (; from >= 0 && from < width && red(from, y); from += step)
+                ++count;
+            return count;
+        };
+        const int row = top + 100;
+        EXPECT_GE(run(row, width - 1, -1), run(row, 0, 1) - 1);
+    }
+    EXPECT_EQ(log.count(), 0u);
 }
 
 TEST_F(CalendarRegistry, MiniMonthNeedsASuite)

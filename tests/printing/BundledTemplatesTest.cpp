@@ -2,12 +2,15 @@
 
 #include <poppler-qt6.h>
 
+#include <atomic>
 #include <map>
 #include <set>
+#include <thread>
 
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "designer/tm_DocumentReportJob.h"
 #include "designer/tm_ToolSink.h"
@@ -224,8 +227,8 @@ TEST(BundledTemplates, CalendarsShowTheChosenMonth)
         << "nine blanks of three layouts and three styles, and eight designs of each layout";
 }
 
-// Every calendar style fits its cells: the headings and the days of a month of six weeks (August 2026),
-// whatever the page's heading leaves them. (A mini month's table is not measured by its text's layout.)
+// Every calendar style fits its cells: the headings, the days of a month of six weeks (August 2026) and
+// the mini months' tables, borders and all, whatever the page's heading leaves them.
 TEST(BundledTemplates, CalendarCellsHoldTheirWords)
 {
     for (const QString& name : templateNames()) {
@@ -237,8 +240,7 @@ TEST(BundledTemplates, CalendarCellsHoldTheirWords)
             const QVariant type =
                 site->GetExProperty(QLatin1String(dm_MWModelCalendar::kElementTypeKey)).get();
             auto* text = dynamic_cast<SSiteBodyText*>(site.get());
-            if (!type.isValid() || !text || site->IsHidden() ||
-                type.toString() == QLatin1String(dm_MWModelCalendar::kElementMiniMonthCell))
+            if (!type.isValid() || !text || site->IsHidden())
                 continue;
             EXPECT_FALSE(text->ComputeOverflowCondition())
                 << name.toStdString() << ": " << type.toString().toStdString() << " "
@@ -249,10 +251,16 @@ TEST(BundledTemplates, CalendarCellsHoldTheirWords)
 
 // A yearly calendar's mini months are filled anew when its date changes; their tables are measured
 // as laid out then (they once were read before the layout had them), and a month that fits fits.
+// The months read with the template are laid out first, as opening one from the chooser does: the
+// text of a laid-out month once crashed as it was cleared for the new one.
 TEST(BundledTemplates, MiniMonthsAreMeasuredAfterTheDateChanges)
 {
-    for (const char* name : {"Blanks/Calendars/Yearly Classic", "Blanks/Calendars/Yearly Modern"}) {
+    for (const char* name : {"Blanks/Calendars/Yearly Classic", "Blanks/Calendars/Yearly Modern",
+                             "Blanks/Calendars/Yearly Grid"}) {
         const std::unique_ptr<mw_Document> document = openTemplate(QString::fromLatin1(name));
+        for (const HORef<SSite>& site : document->panels()[0]->panelRef()->GetSiteList())
+            if (auto* text = dynamic_cast<SSiteBodyText*>(site.get()))
+                (void)text->ComputeOverflowCondition();
         for (const QDate& date : {QDate(2026, 8, 12), QDate(2028, 2, 1)}) {
             document->setCalendarDate(date);
             int months = 0;
@@ -268,6 +276,52 @@ TEST(BundledTemplates, MiniMonthsAreMeasuredAfterTheDateChanges)
             }
             EXPECT_EQ(months, 12) << name;
         }
+    }
+}
+
+// A calendar opened from the chooser is read on a worker thread while the progress shows, then given
+// today's date on the main thread. Its texts are the main thread's: the mini months read with it are
+// cleared and filled anew there (they once stayed with the worker, and clearing a laid-out one
+// crashed).
+TEST(BundledTemplates, CalendarReadOnAWorkerTakesANewDate)
+{
+    mw_Document document;
+    const QString type = document.documentTypes().defaultType();
+    const QUrl url =
+        QUrl::fromLocalFile(templatesFolder() + QStringLiteral("Blanks/Calendars/Yearly Grid.plwx"));
+    std::unique_ptr<pf::Document::Contents> contents;
+    pf::Document::Error error;
+    std::thread worker(
+        [&] { contents = document.contentsReader(url, type)(std::atomic<bool>(false), &error); });
+    worker.join();
+    ASSERT_TRUE(contents) << error.reason.toStdString();
+    ASSERT_TRUE(document.readFromContents(std::move(contents), url, type, &error));
+    const auto months = [&document] {
+        std::vector<SSiteBodyText*> texts;
+        for (const HORef<SSite>& site : document.panels()[0]->panelRef()->GetSiteList()) {
+            const QVariant type =
+                site->GetExProperty(QLatin1String(dm_MWModelCalendar::kElementTypeKey)).get();
+            if (auto* text = dynamic_cast<SSiteBodyText*>(site.get());
+                text && type.toString() == QLatin1String(dm_MWModelCalendar::kElementMiniMonthCell))
+                texts.push_back(text);
+        }
+        return texts;
+    };
+    ASSERT_EQ(months().size(), 12u);
+    for (SSiteBodyText* month : months()) {
+        EXPECT_EQ(month->GetTextStorage()->thread(), QThread::currentThread());
+        EXPECT_FALSE(month->ComputeOverflowCondition());
+    }
+    // Each month of 2027 begins a weekday later than in 2026: every mini month changes.
+    std::vector<QString> before;
+    document.setCalendarDate(QDate(2026, 8, 12));
+    for (SSiteBodyText* month : months())
+        before.push_back(month->GetText());
+    document.setCalendarDate(QDate(2027, 3, 1));
+    const std::vector<SSiteBodyText*> after = months();
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        EXPECT_FALSE(after[i]->ComputeOverflowCondition()) << after[i]->GetText().left(12).toStdString();
+        EXPECT_NE(after[i]->GetText(), before[i]);
     }
 }
 

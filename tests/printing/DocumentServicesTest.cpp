@@ -77,7 +77,7 @@ TEST(DocumentServices, StartUpInstallsEveryCommandsService)
 TEST(DocumentServices, PrintCommandPrintsThroughThePanelAndKeepsTheChoices)
 {
     const OnePrinter catalog;
-    prn_PrinterCatalog::install(&catalog);
+    const pf::ServiceOverride<prn_PrinterCatalog::Installation> installed(&catalog);
     QTemporaryDir folder;
     const QString pdf = folder.filePath(QStringLiteral("sign.pdf"));
     auto document = doctest::sampleDocument(1, 3, doctest::kSign);
@@ -92,7 +92,6 @@ TEST(DocumentServices, PrintCommandPrintsThroughThePanelAndKeepsTheChoices)
     });
     EXPECT_TRUE(perform(*document, "printDocument:"));
     EXPECT_TRUE(panel.seen());
-    prn_PrinterCatalog::install(nullptr);
 
     const std::unique_ptr<Poppler::Document> printed = Poppler::Document::load(pdf);
     ASSERT_TRUE(printed);
@@ -108,7 +107,7 @@ TEST(DocumentServices, PrintCommandPrintsThroughThePanelAndKeepsTheChoices)
 TEST(DocumentServices, LongPrintShowsProgressAndCancels)
 {
     const OnePrinter catalog;
-    prn_PrinterCatalog::install(&catalog);
+    const pf::ServiceOverride<prn_PrinterCatalog::Installation> installed(&catalog);
     QTemporaryDir folder;
     const QString pdf = folder.filePath(QStringLiteral("scrapbook.pdf"));
     auto document = doctest::sampleDocument(300, 3, dm_MWModelRegistry::FourCharCode("MWSB"));
@@ -127,7 +126,6 @@ TEST(DocumentServices, LongPrintShowsProgressAndCancels)
         shown.cancel();
     });
     EXPECT_TRUE(perform(*document, "printDocument:"));
-    prn_PrinterCatalog::install(nullptr);
     EXPECT_TRUE(panel.seen());
     ASSERT_TRUE(progress.seen());
     EXPECT_TRUE(label.startsWith(QStringLiteral("Printing page "))) << label.toStdString();
@@ -140,7 +138,7 @@ TEST(DocumentServices, LongPrintShowsProgressAndCancels)
 TEST(DocumentServices, PrintCommandRefusesAProjectWithNothingToPrint)
 {
     const OnePrinter catalog;
-    prn_PrinterCatalog::install(&catalog);
+    const pf::ServiceOverride<prn_PrinterCatalog::Installation> installed(&catalog);
     prn_CardPrintTipWindowController::setShouldShowCardPrintTip(false);
     for (const OSType type : {doctest::kLabel, doctest::kGreeting}) {
         auto document = doctest::sampleDocument(type == doctest::kLabel ? 1 : 4, 1, type);
@@ -169,7 +167,6 @@ TEST(DocumentServices, PrintCommandRefusesAProjectWithNothingToPrint)
             << told.toStdString();
     }
     prn_CardPrintTipWindowController::setShouldShowCardPrintTip(true);
-    prn_PrinterCatalog::install(nullptr);
 }
 
 TEST(DocumentServices, MergeRecordsOfTheDocumentArePrinted)

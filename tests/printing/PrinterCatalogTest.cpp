@@ -30,8 +30,14 @@ TEST(PrinterCatalog, SystemCatalogueComesFromItsModuleAndReportsToTheErrorLog)
     EXPECT_FALSE(system.supportsDuplex(QStringLiteral("No Printer Of This Name")));
 
     const NoPapers fake;
-    prn_PrinterCatalog::install(&fake);
-    EXPECT_EQ(&prn_PrinterCatalog::installed(), &fake);
-    prn_PrinterCatalog::install(nullptr);
+    {
+        const pf::ServiceOverride<prn_PrinterCatalog::Installation> installed(&fake);
+        EXPECT_EQ(&prn_PrinterCatalog::installed(), &fake);
+    }
     EXPECT_EQ(&prn_PrinterCatalog::installed(), &system);
+    {
+        const pf::ServiceOverride<prn_PrinterCatalog::Installation> none(nullptr);
+        EXPECT_TRUE(prn_PrinterCatalog::installed().printerNames().isEmpty())
+            << "none installed: no printers";
+    }
 }

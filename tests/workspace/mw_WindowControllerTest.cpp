@@ -14,8 +14,8 @@
 
 #include "platform/Bundle.h"
 #include "platform/PropertyList.h"
-#include "platform/ui/RulerMarker.h"
-#include "platform/ui/RulerWidget.h"
+#include "widgets/RulerMarker.h"
+#include "widgets/RulerWidget.h"
 #include "support/EventScript.h"
 #include "support/TestSupport.h"
 #include "workspace/WorkspaceTestSupport.h"
@@ -320,7 +320,8 @@ TEST_F(WindowControllerTest, UndoOfADragBringsBackTheDraggedSelection)
 TEST_F(WindowControllerTest, MeasurementUnitChangesReachEveryRulerAndTool)
 {
     int preference = 0;
-    mw_MeasurementUnit::shared().setReader([&preference] { return preference; });
+    const pf::ServiceOverride<mw_MeasurementUnit::PreferenceReader> reader(
+        [&preference] { return preference; });
     window->selection().setSiteSelection(pf::IndexSet(0), mw_SiteSelection::kReplace);
     for (int unit : {1, 0, 7}) {
         preference = unit;
@@ -334,7 +335,6 @@ TEST_F(WindowControllerTest, MeasurementUnitChangesReachEveryRulerAndTool)
             unit == 1 ? QStringLiteral(" cm") : QStringLiteral(" in")))
             << window->scrollView()->statusPlacementDescription().toStdString();
     }
-    mw_MeasurementUnit::shared().setReader({});
 }
 
 TEST_F(WindowControllerTest, GuidesArePulledFromTheRulersAndDroppedBackOnThem)

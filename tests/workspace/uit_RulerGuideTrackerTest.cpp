@@ -8,8 +8,8 @@
 #include <QPainter>
 #include <QWidget>
 
-#include "platform/ui/RulerMarker.h"
-#include "platform/ui/RulerWidget.h"
+#include "widgets/RulerMarker.h"
+#include "widgets/RulerWidget.h"
 #include "workspace/mw_WorkspaceView.h"
 #include "workspace/ui_CursorRegistry.h"
 #include "workspace/uic_ToolTip.h"

@@ -15,7 +15,7 @@ namespace {
 
 template <class Project, class Parser> void InstallForm()
 {
-    dm_LegacyForm<Project>::Install(
+    pf::Service<typename dm_LegacyForm<Project>::Installation>::install(
         [](ds_InStream& stream, Project& project) { Parser(stream).Parse(project); });
 }
 

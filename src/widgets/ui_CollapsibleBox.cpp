@@ -1,4 +1,4 @@
-#include "editors/ui_CollapsibleBox.h"
+#include "widgets/ui_CollapsibleBox.h"
 
 #include <algorithm>
 #include <utility>
@@ -8,8 +8,8 @@
 #include <QPainterPath>
 #include <QSignalBlocker>
 
-#include "editors/ui_CollapsibleBoxDelegate.h"
-#include "editors/ui_FrameAnimation.h"
+#include "widgets/ui_CollapsibleBoxDelegate.h"
+#include "widgets/ui_FrameAnimation.h"
 
 namespace {
 

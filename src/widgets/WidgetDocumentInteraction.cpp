@@ -1,4 +1,4 @@
-#include "platform/ui/WidgetDocumentInteraction.h"
+#include "widgets/WidgetDocumentInteraction.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -7,8 +7,8 @@
 #include <QPushButton>
 
 #include "platform/Document.h"
-#include "platform/ui/FileDialogFolders.h"
-#include "platform/ui/WorkWithProgress.h"
+#include "widgets/FileDialogFolders.h"
+#include "widgets/WorkWithProgress.h"
 
 namespace pf {
 

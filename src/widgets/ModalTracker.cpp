@@ -1,4 +1,4 @@
-#include "platform/ui/ModalTracker.h"
+#include "widgets/ModalTracker.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
-#include "platform/ui/RulerMarker.h"
+#include "widgets/RulerMarker.h"
 
-#include "platform/ui/RulerWidget.h"
+#include "widgets/RulerWidget.h"
 
 namespace pf {
 

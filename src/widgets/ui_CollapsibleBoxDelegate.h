@@ -3,7 +3,7 @@
 #include <QList>
 #include <QSize>
 
-#include "editors/ui_FrameAnimation.h"
+#include "widgets/ui_FrameAnimation.h"
 
 class ui_CollapsibleBox;
 

@@ -6,8 +6,8 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "platform/ui/ModalTracker.h"
 #include "support/EventScript.h"
+#include "widgets/ModalTracker.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "editors/ui_CollapsibleBoxDelegate.h"
+#include "widgets/ui_CollapsibleBoxDelegate.h"
 
 // A column of views, collapsible boxes among them, and the boxes' delegate: when a box changes size,
 // the views below it move with it and the window grows or shrinks at its bottom edge (and on its

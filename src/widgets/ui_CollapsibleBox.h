@@ -6,7 +6,7 @@
 #include <QSize>
 #include <QWidget>
 
-#include "editors/ui_TitleCell.h"
+#include "widgets/ui_TitleCell.h"
 
 class ui_CollapsibleBoxDelegate;
 class ui_FrameAnimation;

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "platform/ui/WorkWithProgress.h"
+#include "widgets/WorkWithProgress.h"
 
 namespace {
 

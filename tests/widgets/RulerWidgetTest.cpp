@@ -6,8 +6,8 @@
 #include <QImage>
 #include <QMouseEvent>
 
-#include "platform/ui/RulerMarker.h"
-#include "platform/ui/RulerWidget.h"
+#include "widgets/RulerMarker.h"
+#include "widgets/RulerWidget.h"
 
 namespace {
 

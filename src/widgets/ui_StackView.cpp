@@ -1,11 +1,11 @@
-#include "editors/ui_StackView.h"
+#include "widgets/ui_StackView.h"
 
 #include <algorithm>
 
 #include <QResizeEvent>
 #include <QScreen>
 
-#include "editors/ui_CollapsibleBox.h"
+#include "widgets/ui_CollapsibleBox.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/ui/RulerWidget.h"
+#include "widgets/RulerWidget.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "platform/ui/RulerMarker.h"
+#include "widgets/RulerMarker.h"
 
 namespace pf {
 

@@ -1,4 +1,4 @@
-#include "platform/ui/ViewGeometry.h"
+#include "widgets/ViewGeometry.h"
 
 #include <QPixmap>
 #include <QSinglePointEvent>

@@ -1,4 +1,4 @@
-#include "editors/ui_FrameAnimation.h"
+#include "widgets/ui_FrameAnimation.h"
 
 #include <cmath>
 

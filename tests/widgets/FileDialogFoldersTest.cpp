@@ -10,8 +10,8 @@
 #include <QTimer>
 
 #include "platform/UserDefaults.h"
-#include "platform/ui/FileDialogFolders.h"
-#include "platform/ui/WidgetDocumentInteraction.h"
+#include "widgets/FileDialogFolders.h"
+#include "widgets/WidgetDocumentInteraction.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "editors/ui_TitleCell.h"
+#include "widgets/ui_TitleCell.h"
 
 #include <array>
 

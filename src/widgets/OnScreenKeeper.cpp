@@ -1,4 +1,4 @@
-#include "platform/ui/OnScreenKeeper.h"
+#include "widgets/OnScreenKeeper.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/ui/InterfaceFont.h"
+#include "widgets/InterfaceFont.h"
 
 #include <QApplication>
 #include <QProxyStyle>

@@ -1,4 +1,4 @@
-#include "platform/ui/WorkWithProgress.h"
+#include "widgets/WorkWithProgress.h"
 
 #include <thread>
 

@@ -5,7 +5,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "platform/ui/OnScreenKeeper.h"
+#include "widgets/OnScreenKeeper.h"
 
 // Windows shown with frames saved on a bigger screen, or past its edge, open whole on the screen.
 TEST(OnScreenKeeper, WindowsOpenWholeOnTheirScreen)

@@ -1,4 +1,4 @@
-#include "platform/ui/FileDialogFolders.h"
+#include "widgets/FileDialogFolders.h"
 
 #include <QDir>
 #include <QFileDialog>

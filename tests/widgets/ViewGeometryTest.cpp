@@ -3,7 +3,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-#include "platform/ui/ViewGeometry.h"
+#include "widgets/ViewGeometry.h"
 
 namespace {
 
