@@ -24,6 +24,7 @@
 #include "app/mw_CommandLineEntry.h"
 #include "app/mw_DeferredGraphicBrowser.h"
 #include "app/mw_DeferredProjectChooser.h"
+#include "app/WindowCommands.h"
 #include "app/mw_DocumentMenu.h"
 #include "app/mw_FirstWindowGate.h"
 #include "app/mw_FirstWindowReporter.h"
@@ -94,6 +95,7 @@ void MakeDocumentWindow(mw_Document& document, mw_DocumentController& documents,
 {
     auto* window = new mw_WindowController(document, &documents);
     mw_DocumentMenu::install(*window, document);
+    WindowCommands::compose(*window, document);
     mw_ApplicationMenu::install(app, *window->menuBar());
     mw_ApplicationMenu::installOpenRecent(documents, *window->menuBar());
     app.addModeMenus(*window->menuBar());

@@ -51,7 +51,6 @@ mw_Document::mw_Document(QObject* parent) : pf::Document(parent)
     connect(undo, &pf::UndoManager::didUndo, this, &mw_Document::notifyDocumentDidChange);
     connect(undo, &pf::UndoManager::didRedo, this, &mw_Document::notifyDocumentDidChange);
     connect(&mDidChange, &pf::IdleSignal::fired, this, &mw_Document::documentDidChange);
-    registerCommands();
 }
 
 mw_Document::~mw_Document()
@@ -436,24 +435,10 @@ void mw_Document::insertLogoToBackFace()
 
 bool mw_Document::validateAction(const QString& action) const
 {
-    if (action == QLatin1String("runDocumentSetup:")) {
-        if (!mModel)
-            return true;
-        if (isCalendar())
-            return false;
-        if (dynamic_cast<const dm_MWModelGreeting*>(mModel.get()) &&
-            !PreferencesDefaultsKeysCPP::GetDesignerMode())
-            return !isDoubleSided();
-        return true;
-    }
-    if (action == QLatin1String("runMailMergeAssistant:"))
-        return supportsMerge();
     if (action == QLatin1String("revertDocumentToSourceTemplate:"))
         return !mTemplateUrl.isEmpty() && QFileInfo::exists(mTemplateUrl.toLocalFile());
     if (action == QLatin1String("revertDocumentToSaved:"))
         return isDocumentEdited() && !fileUrl().isEmpty();
-    if (action == QLatin1String("editMinimonthStyleSuite:"))
-        return isCalendar();
     return true;
 }
 

@@ -39,7 +39,8 @@ public:
     static constexpr char kDidChangeNotification[] = "documentDidChangeNotification";
     static constexpr char kCurrentPanelIndexKey[] = "currentPanelIndex";
     static constexpr char kSearchTextKey[] = "searchText";
-    // Document settings keys read here (label keys belong to the label formats, guide keys to mw_GuideLayout).
+    // Document settings keys read here (label keys belong to the label formats, guide keys to
+    // mw_GuideLayout).
     static constexpr char kResizeObjectsKey[] = "resizeObjects";
     static constexpr char kCardTypeKey[] = "cardType";
     static constexpr char kWidthKey[] = "width";
@@ -184,7 +185,6 @@ private:
     static bool failed(const QString& message, const QString& path, const QString& reason, Error* error);
     void notifyDocumentDidChange() { mDidChange.post(); }
     void storeGuides(const mw_GuideLayout& guides);
-    void registerCommands();
 
     std::unique_ptr<dm_MWModel> mModel;
     mw_PanelList mPanels;

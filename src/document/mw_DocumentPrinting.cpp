@@ -1,4 +1,4 @@
-// Printing of mw_Document: its print settings and the commands it answers in the responder chain.
+// Printing of mw_Document: its print settings.
 #include "document/mw_Document.h"
 
 #include <cmath>
@@ -105,23 +105,4 @@ void mw_Document::setPrintSettings(const QVariantMap& settings)
     const QString key = QLatin1String(kPrintSettingsKey);
     mModel->SetExPropertyWithOptions(
         key, settings, mModel->GetExPropertyOptions(key) | mw_ExPropertyContainer::kSavedInDocument);
-}
-
-void mw_Document::registerCommands()
-{
-    const auto add = [this](const char* id, void (*command)(mw_Document&)) {
-        const QString action = QLatin1String(id);
-        addAction(
-            action, [this, command](const QVariant&) { command(*this); },
-            [this, action](pf::ActionState& state) { state.enabled = validateAction(action); });
-    };
-    add("printDocument:", mw_DocumentCommands::printDocument);
-    add("runDocumentSetup:", [](mw_Document& document) { mw_DocumentCommands::runDocumentSetup(document); });
-    add("runMailMergeAssistant:", mw_DocumentCommands::runMailMergeAssistant);
-    add("runSendViaEmailJPEG:",
-        [](mw_Document& document) { (void)mw_DocumentCommands::runSendViaEmailJPEG(document); });
-    add("runSaveAsJPEG:", mw_DocumentCommands::runSaveAsJPEG);
-    add("runSendViaEmailDocument:",
-        [](mw_Document& document) { (void)mw_DocumentCommands::runSendViaEmailDocument(document); });
-    add("editMinimonthStyleSuite:", mw_DocumentCommands::editMinimonthStyleSuite);
 }

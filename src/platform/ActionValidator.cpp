@@ -2,6 +2,8 @@
 
 #include <QAction>
 
+#include "platform/CommandRow.h"
+
 namespace pf {
 
 ActionValidator::ActionValidator(std::function<Responder*()> firstResponder, QObject* parent)
@@ -38,6 +40,7 @@ QAction* ActionValidator::action(const ActionId& id) const
 void ActionValidator::validateNow()
 {
     mPending.cancel();
+    const ValidationPass pass;
     Responder* first = mFirstResponder();
     for (const QPointer<QAction>& action : mActions) {
         if (!action)

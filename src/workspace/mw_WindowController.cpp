@@ -19,7 +19,6 @@
 #include <QSplitter>
 
 #include "document/mw_Document.h"
-#include "document/mw_DocumentCommands.h"
 #include "engine/graphics/cf_PdfDrawing.h"
 #include "engine/graphics/cf_PdfDrawingNotifier.h"
 #include "foundation/CReportError.h"
@@ -106,7 +105,6 @@ mw_WindowController::mw_WindowController(mw_Document& document, pf::DocumentCont
     buildGuides();
     registerActions();
     registerEditActions();
-    registerGuideAndDocumentActions();
     // Clipboard, drops on the page and the clip-art browser's double click (children of the window).
     {
         auto* dragDrop = new mw_WindowControllerDragDropSupport(*this);
@@ -308,6 +306,11 @@ void mw_WindowController::updateTitle()
 {
     if (mDocument)
         setWindowTitle(mDocument->displayName() + QStringLiteral("[*]"));
+}
+
+pf::DocumentController* mw_WindowController::documentController() const
+{
+    return mController;
 }
 
 // Pages
@@ -633,115 +636,8 @@ void mw_WindowController::closeEvent(QCloseEvent* event)
 
 void mw_WindowController::registerActions()
 {
-    const auto hasSelection = [this](pf::ActionState& state) {
-        state.enabled = !mSelection.selectionIndexes().isEmpty();
-    };
-    // Read through the guarded document each time: the window may outlive its document.
-    const auto undoManager = [this]() -> pf::UndoManager* {
-        return mDocument ? mDocument->undoManager() : nullptr;
-    };
-    pf::Responder::addAction(
-        QStringLiteral("undo:"),
-        [undoManager](const QVariant&) {
-            if (pf::UndoManager* undo = undoManager())
-                undo->undo();
-        },
-        [undoManager](pf::ActionState& state) {
-            pf::UndoManager* undo = undoManager();
-            state.enabled = undo && undo->canUndo();
-            state.title = undo ? undo->undoMenuItemTitle() : QString();
-        });
-    pf::Responder::addAction(
-        QStringLiteral("redo:"),
-        [undoManager](const QVariant&) {
-            if (pf::UndoManager* undo = undoManager())
-                undo->redo();
-        },
-        [undoManager](pf::ActionState& state) {
-            pf::UndoManager* undo = undoManager();
-            state.enabled = undo && undo->canRedo();
-            state.title = undo ? undo->redoMenuItemTitle() : QString();
-        });
-    pf::Responder::addAction(QStringLiteral("saveDocument:"), [this](const QVariant&) {
-        if (mDocument)
-            mDocument->save();
-    });
-    pf::Responder::addAction(QStringLiteral("saveDocumentAs:"), [this](const QVariant&) {
-        if (mDocument)
-            mDocument->saveAs();
-    });
-    pf::Responder::addAction(QStringLiteral("performClose:"), [this](const QVariant&) { close(); });
-    pf::Responder::addAction(QStringLiteral("selectAll:"),
-                             [this](const QVariant&) { mSelection.selectAll(); });
-    pf::Responder::addAction(QStringLiteral("deselectAll:"),
-                             [this](const QVariant&) { mSelection.deselectAll(); });
-    pf::Responder::addAction(QStringLiteral("selectAllText:"),
-                             [this](const QVariant&) { mSelection.selectAllOfType(mw_Site::kBodyText); });
-    pf::Responder::addAction(QStringLiteral("selectAllGraphics:"),
-                             [this](const QVariant&) { mSelection.selectAllOfType(mw_Site::kGraphic); });
-    pf::Responder::addAction(QStringLiteral("selectAllHidden:"),
-                             [this](const QVariant&) { mSelection.selectAllHidden(); });
-    pf::Responder::addAction(
-        QStringLiteral("selectNextSite:"), [this](const QVariant&) { mSelection.selectNextSite(); },
-        [this](pf::ActionState& state) { state.enabled = mSelection.canSelectNextSite(); });
-    pf::Responder::addAction(
-        QStringLiteral("selectPreviousSite:"), [this](const QVariant&) { mSelection.selectPreviousSite(); },
-        [this](pf::ActionState& state) { state.enabled = mSelection.canSelectPreviousSite(); });
-    pf::Responder::addAction(
-        QStringLiteral("hideSelection:"), [this](const QVariant&) { mSelection.hideSelection(); },
-        hasSelection);
-    pf::Responder::addAction(
-        QStringLiteral("unhideSelection:"), [this](const QVariant&) { mSelection.unhideSelection(); },
-        hasSelection);
-    pf::Responder::addAction(QStringLiteral("zoomActualSize:"), [this](const QVariant&) { setZoom(100); });
-    pf::Responder::addAction(
-        QStringLiteral("nextPanel:"), [this](const QVariant&) { setNavigationIndex(navigationIndex() + 1); },
-        [this](pf::ActionState& state) {
-            state.enabled = mDocument && navigationIndex() + 1 < mDocument->panels().size();
-        });
-    pf::Responder::addAction(
-        QStringLiteral("prevPanel:"), [this](const QVariant&) { setNavigationIndex(navigationIndex() - 1); },
-        [this](pf::ActionState& state) {
-            state.enabled = navigationIndex() != pf::kNotFound && navigationIndex() > 0;
-        });
     registerInsertActions();
-    registerArrangeActions();
     registerPageViewActions();
-}
-
-void mw_WindowController::registerGuideAndDocumentActions()
-{
-    pf::Responder::addAction(QStringLiteral("addRulerGuide:"),
-                             [this](const QVariant& info) { mRulerGuideTracker->addRulerGuide(info); });
-    pf::Responder::addAction(QStringLiteral("removeRulerGuide:"),
-                             [this](const QVariant& info) { mRulerGuideTracker->removeRulerGuide(info); });
-    pf::Responder::addAction(QStringLiteral("trackRulerGuide:"),
-                             [this](const QVariant& info) { mRulerGuideTracker->trackRulerGuide(info); });
-    // The toolbar's document commands.
-    const auto hasController = [this](pf::ActionState& state) { state.enabled = !mController.isNull(); };
-    pf::Responder::addAction(
-        QStringLiteral("newDocument:"),
-        [this](const QVariant&) {
-            if (mController)
-                mController->newDocument();
-        },
-        hasController);
-    pf::Responder::addAction(
-        QStringLiteral("openDocument:"),
-        [this](const QVariant&) {
-            if (mController)
-                mController->openDocumentsInteractively();
-        },
-        hasController);
-    pf::Responder::addAction(
-        QStringLiteral("printDocument:"),
-        [this](const QVariant&) {
-            if (mDocument)
-                mw_DocumentCommands::printDocument(*mDocument);
-        },
-        [this](pf::ActionState& state) {
-            state.enabled = mDocument && bool(pf::service<mw_DocumentCommands::Print>());
-        });
 }
 
 void mw_WindowController::addCommand(QMenu* menu, const QString& title, const pf::ActionId& id,

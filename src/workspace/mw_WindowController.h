@@ -51,6 +51,9 @@ public:
 
     [[nodiscard]] mw_Document* document() const { return mDocument; }
     [[nodiscard]] mw_SiteSelection& selection() { return mSelection; }
+    [[nodiscard]] const mw_SiteSelection& selection() const { return mSelection; }
+    // Null for a window made without one (tests).
+    [[nodiscard]] pf::DocumentController* documentController() const;
     [[nodiscard]] mw_ZoomScrollView* scrollView() const { return mScrollView; }
     [[nodiscard]] mw_WorkspaceView& workspaceView() { return mWorkspace; }
     [[nodiscard]] uit_PlacementTracker* placementTracker() const { return mTracker; }
@@ -94,9 +97,9 @@ public:
     [[nodiscard]] pf::Responder* firstResponder();
     // The second click of a double click on the page, after its click: edits the selected site.
     void doubleClickedInPage();
-    // Editing commands. Insert, arrange and page/view commands are registered as responder actions
-    // from mw_WindowControllerInsert.cpp, mw_WindowControllerArrange.cpp and
-    // mw_WindowControllerPageView.cpp; these are their parts that others call.
+    // Editing commands. Insert and page/view commands are registered as responder actions from
+    // mw_WindowControllerInsert.cpp and mw_WindowControllerPageView.cpp; the arrange commands are the
+    // table of mw_WindowControllerArrange.cpp. These are their parts that others call.
     // A usage event of type 11 through the document commands' recorder.
     static void recordUsageEvent(int identifier, const QString& message = {});
     // The end of the picture taker: on 1 a graphic of the chosen file (or of the image) goes on top, at
@@ -128,7 +131,6 @@ private:
     void addCommand(QMenu* menu, const QString& title, const pf::ActionId& id,
                     const QKeySequence& shortcut = {});
     void registerActions();
-    void registerGuideAndDocumentActions();
     void buildGuides();
     void showCurrentPanel();
     void rebuildNavigator();
@@ -141,7 +143,6 @@ private:
     void registerEditActions();
 
     void registerInsertActions();
-    void registerArrangeActions();
     void registerPageViewActions();
     // The command groups' items in the window's menus; the Insert menu goes before `before`.
     void buildInsertMenu(QMenu* before);

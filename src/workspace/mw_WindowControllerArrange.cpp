@@ -3,6 +3,8 @@
 // mementos. A selected group always moves, scales and turns as a unit with its members.
 #include "workspace/mw_WindowController.h"
 
+#include <vector>
+
 #include <QKeyEvent>
 #include <QMenu>
 #include <QNativeGestureEvent>
@@ -13,6 +15,7 @@
 #include "foundation/CReportError.h"
 #include "model/SSite.h"
 #include "model/mw_SiteFactory.h"
+#include "workspace/WorkspaceCommands.h"
 
 namespace {
 
@@ -136,265 +139,297 @@ void mw_WindowController::translateSites(const mw_SiteList& sites, const QPointF
         site->translatePlacementBy(delta);
 }
 
-void mw_WindowController::registerArrangeActions()
+namespace {
+
+using Window = mw_WindowController;
+
+// Z-order: the block leaves the page and comes back at the target, as one step.
+// `target` answers where the block goes in the list without it (kNotFound: on top), from the first
+// selected index and the block.
+void arrange(Window& w, const char* commandName,
+             const std::function<uint32_t(uint32_t, const mw_SiteList&)>& target)
 {
-    const auto add = [this](const char* id, std::function<void(const QVariant&)> command,
-                            pf::Responder::Validate validate = {}) {
-        pf::Responder::addAction(QString::fromLatin1(id), std::move(command), std::move(validate));
-    };
-    const auto selectionNotEmpty = [this] { return !mSelection.selectionIndexes().isEmpty(); };
-
-    // Z-order: the block leaves the page and comes back at the target, as one step.
-    // `target` answers where the block goes in the list without it (kNotFound: on top), from the first
-    // selected index and the block.
-    const auto arrange = [this](const char* commandName,
-                                const std::function<uint32_t(uint32_t, const mw_SiteList&)>& target) {
-        const mw_SiteList selected = mSelection.selectedSites();
-        if (selected.empty())
-            return;
-        mSelection.performBracketed(commandName, [&] {
-            const uint32_t first = mSelection.sites().selectionIndex();
-            const mw_SiteList block = zOrderBlock(selected);
-            const uint32_t at = target(first, block);
-            mSelection.sites().removeObjects(block);
-            const uint32_t count = mSelection.sites().count();
-            const uint32_t index = at == pf::kNotFound ? count : std::min(at, count);
-            mSelection.sites().insertObjects(block, pf::IndexSet::range(index, uint32_t(block.size())));
-            mSelection.removeSubSelectedIndexes(block);
-        });
-    };
-    const auto canBringForward = [this, selectionNotEmpty](pf::ActionState& state) {
-        state.enabled = selectionNotEmpty() && mSelection.canSelectNextSite();
-    };
-    const auto canSendBackward = [this, selectionNotEmpty](pf::ActionState& state) {
-        state.enabled = selectionNotEmpty() && mSelection.canSelectPreviousSite();
-    };
-    add(
-        "arrangeBringToFront:",
-        [arrange](const QVariant&) {
-            arrange("Bring to Front", [](uint32_t, const mw_SiteList&) { return pf::kNotFound; });
-        },
-        canBringForward);
-    add(
-        "arrangeSendToBack:",
-        [arrange](const QVariant&) {
-            arrange("Send to Back", [](uint32_t, const mw_SiteList&) { return 0u; });
-        },
-        canSendBackward);
-    add(
-        "arrangeBringForward:",
-        [this, arrange](const QVariant&) {
-            arrange("Move Forward", [this](uint32_t first, const mw_SiteList& block) {
-                // Above the next top-level site (with its members) over the block; on top when there
-                // is none.
-                const mw_SiteList& sites = mSelection.sites().arrangedObjects();
-                const auto inBlock = [&](uint32_t i) {
-                    return std::find(block.begin(), block.end(), sites[i]) != block.end();
-                };
-                uint32_t next = first;
-                while (next < sites.size() && inBlock(next))
-                    ++next;
-                if (next >= sites.size())
-                    return pf::kNotFound;
-                uint32_t above = next + 1;
-                while (above < sites.size() && sites[above]->memberOfGroup())
-                    ++above;
-                // Counted in the list without the block: less the block's sites below it.
-                uint32_t below = 0;
-                for (uint32_t i = first; i < above; ++i)
-                    below += inBlock(i);
-                return above - below;
-            });
-        },
-        canBringForward);
-    add(
-        "arrangeSendBackward:",
-        [this, arrange](const QVariant&) {
-            arrange("Send Backward",
-                    [this](uint32_t first, const mw_SiteList&) { return getForwardSiteIndex(first); });
-        },
-        canSendBackward);
-
-    // Grouping.
-    add(
-        "arrangeGroup:",
-        [this](const QVariant&) {
-            const mw_SiteList selected = mSelection.selectedSites();
-            if (selected.empty())
-                return;
-            QRectF bounds;
-            for (const auto& site : mSelection.allSelectedSites())
-                bounds = bounds.united(site->placement()->bounds());
-            const APoint pivot{int16_t(int(bounds.x() + bounds.width() / 2)),
-                               int16_t(int(bounds.y() + bounds.height() / 2))};
-            const HORef<SSite> model = mw_SiteFactory::ConstructSite(
-                SSite::kGroupKind, kGroupStatus, pivot, uint16_t(int(bounds.width())),
-                uint16_t(int(bounds.height())), 0, nullptr);
-            const auto group = std::dynamic_pointer_cast<mw_SiteGroup>(mw_Site::siteWithSSiteRef(model));
-            if (!group) {
-                CReportError::ReportError(QStringLiteral("No group site"), __FILE__, __LINE__);
-                return;
-            }
-            mSelection.performBracketed("Group", [&] {
-                mSelection.sites().insertObject(group, mSelection.sites().selectionIndex());
-                mSelection.deselectAll();
-                mSelection.sites().setSelectionIndex(group->addSubsites(selected));
-            });
-            recordUsageEvent(85, QStringLiteral("group"));
-        },
-        [this](pf::ActionState& state) { state.enabled = mSelection.selectionIndexes().count() > 1; });
-    add(
-        "arrangeUngroup:",
-        [this](const QVariant&) {
-            mw_SiteList groups;
-            for (const auto& site : mSelection.selectedSites()) {
-                if (site->siteType() == mw_Site::kGroup)
-                    groups.push_back(site);
-            }
-            mSelection.performBracketed("Ungroup", [&] {
-                for (const auto& site : groups) {
-                    auto* group = dynamic_cast<mw_SiteGroup*>(site.get());
-                    if (!group)
-                        continue;
-                    pf::IndexSet selection = mSelection.selectionIndexes();
-                    selection.add(group->removeSubsitesLink());
-                    mSelection.sites().setSelectionIndexes(selection);
-                    mSelection.sites().removeObjects({site});
-                }
-            });
-            recordUsageEvent(85, QStringLiteral("ungroup"));
-        },
-        [this](pf::ActionState& state) { state.enabled = isUngroupMenuActive(); });
-
-    // Content alignment: on the selected sites and on the members of the selected groups.
-    for (const Alignment& alignment : kAlignments) {
-        add(
-            alignment.id,
-            [this, alignment](const QVariant&) {
-                const mw_SiteList all = mSelection.allSelectedSites();
-                mSelection.performBracketed(alignment.title, [&] {
-                    for (const auto& site : all) {
-                        if (alignment.key == kAlignX)
-                            site->setAlignX(alignment.value);
-                        else
-                            site->setAlignY(alignment.value);
-                    }
-                });
-                recordUsageEvent(81, QStringLiteral("align"));
-            },
-            [this, alignment, selectionNotEmpty](pf::ActionState& state) {
-                state.enabled = selectionNotEmpty();
-                state.checkable = true;
-                state.checked = checkAlignValue(alignment.value, alignment.key);
-            });
-    }
-
-    // Centring: each selected site, a group with its members.
-    const auto centre = [this](const char* commandName, bool horizontal,
-                               const std::function<double()>& value) {
-        const mw_SiteList selected = mSelection.selectedSites();
-        if (selected.empty())
-            return;
-        const double to = value();
-        mSelection.performBracketed(commandName, [&] {
-            for (const auto& site : selected) {
-                changePlacement(*site, [&](mw_Placement& placement) {
-                    horizontal ? placement.setXPos(to) : placement.setYPos(to);
-                });
-            }
-        });
-    };
-    const auto hasSelection = [selectionNotEmpty](pf::ActionState& state) {
-        state.enabled = selectionNotEmpty();
-    };
-    const auto severalSelected = [this](pf::ActionState& state) {
-        state.enabled = mSelection.selectionIndexes().count() > 1;
-    };
-    const auto firstSelected = [this](bool horizontal) {
-        const mw_SiteList selected = mSelection.selectedSites();
-        return horizontal ? selected.front()->placement()->xPos() : selected.front()->placement()->yPos();
-    };
-    add(
-        "arrangeMoveToHorizontalCenter:",
-        [centre](const QVariant&) { centre("Move To Horizontal Center", true, [] { return 0.0; }); },
-        hasSelection);
-    add(
-        "arrangeMoveToVerticalCenter:",
-        [centre](const QVariant&) { centre("Move To Vertical Center", false, [] { return 0.0; }); },
-        hasSelection);
-    add(
-        "arrangeAlignCenterHorizontal:",
-        [centre, firstSelected](const QVariant&) {
-            centre("Align Centers Horizontal", true, [firstSelected] { return firstSelected(true); });
-        },
-        severalSelected);
-    add(
-        "arrangeAlignCenterVertical:",
-        [centre, firstSelected](const QVariant&) {
-            centre("Align Centers Vertical", false, [firstSelected] { return firstSelected(false); });
-        },
-        severalSelected);
-
-    // Nudges, by a step that keeps their distance on screen the same at every zoom.
-    for (const Nudge& nudge : kNudges) {
-        add(nudge.id, [this, nudge](const QVariant&) {
-            const mw_SiteList selected = mSelection.selectedSites();
-            if (selected.empty())
-                return;
-            const double step = kNudgeScale / (zoom() > 1 ? zoom() : 1);
-            mSelection.performBracketed(nudge.commandName,
-                                        [&] { translateSites(selected, QPointF(nudge.direction) * step); });
-        });
-    }
-
-    // Gestures.
-    const auto transform = [this](const char* commandName, const std::function<void(mw_Placement&)>& change) {
-        const mw_SiteList selected = mSelection.selectedSites();
-        mSelection.performBracketed(commandName, [&] {
-            for (const auto& site : selected)
-                changePlacement(*site, change);
-        });
-    };
-    add("magnifyWithFactor:", [transform](const QVariant& factor) {
-        const double f = factor.toDouble();
-        transform("Magnification", [f](mw_Placement& placement) {
-            const QSizeF size = placement.size();
-            placement.setWidth(size.width() * f);
-            placement.setHeight(size.height() * f);
-        });
+    mw_SiteSelection& selection = w.selection();
+    const mw_SiteList selected = selection.selectedSites();
+    if (selected.empty())
+        return;
+    selection.performBracketed(commandName, [&] {
+        const uint32_t first = selection.sites().selectionIndex();
+        const mw_SiteList block = zOrderBlock(selected);
+        const uint32_t at = target(first, block);
+        selection.sites().removeObjects(block);
+        const uint32_t count = selection.sites().count();
+        const uint32_t index = at == pf::kNotFound ? count : std::min(at, count);
+        selection.sites().insertObjects(block, pf::IndexSet::range(index, uint32_t(block.size())));
+        selection.removeSubSelectedIndexes(block);
     });
-    add("rotateInDegrees:", [transform](const QVariant& degrees) {
-        const double d = degrees.toDouble();
-        transform("Rotation", [d](mw_Placement& placement) {
-            placement.setBaselineAngle(placement.baselineAngle() - d / 360.0 * kFullTurn);
-        });
-    });
+}
 
-    // Text on arcs: the arc of the toggle, or straight again.
-    const auto toggleArc = [this](const char* commandName, int arcType) {
-        const mw_SiteList selected = mSelection.selectedSites();
-        mSelection.performBracketed(commandName, [&] {
-            for (const auto& site : selected) {
-                if (!dynamic_cast<mw_SiteBodyText*>(site.get()))
-                    continue;
-                mw_Placement& placement = *site->placement();
-                placement.convertPlacementTypeTo(
-                    placement.placementType() == arcType ? mw_Placement::kRectangleType : arcType);
-            }
-        });
+// Above the next top-level site (with its members) over the block; on top when there is none.
+uint32_t forwardTarget(const Window& w, uint32_t first, const mw_SiteList& block)
+{
+    const mw_SiteList& sites = w.selection().sites().arrangedObjects();
+    const auto inBlock = [&](uint32_t i) {
+        return std::find(block.begin(), block.end(), sites[i]) != block.end();
     };
-    const auto oneBodyText = [this](pf::ActionState& state) {
-        const mw_SiteList selected = mSelection.selectedSites();
-        state.enabled = selected.size() == 1 && selected.front()->siteType() == mw_Site::kBodyText;
+    uint32_t next = first;
+    while (next < sites.size() && inBlock(next))
+        ++next;
+    if (next >= sites.size())
+        return pf::kNotFound;
+    uint32_t above = next + 1;
+    while (above < sites.size() && sites[above]->memberOfGroup())
+        ++above;
+    // Counted in the list without the block: less the block's sites below it.
+    uint32_t below = 0;
+    for (uint32_t i = first; i < above; ++i)
+        below += inBlock(i);
+    return above - below;
+}
+
+void group(Window& w)
+{
+    mw_SiteSelection& selection = w.selection();
+    const mw_SiteList selected = selection.selectedSites();
+    if (selected.empty())
+        return;
+    QRectF bounds;
+    for (const auto& site : selection.allSelectedSites())
+        bounds = bounds.united(site->placement()->bounds());
+    const APoint pivot{int16_t(int(bounds.x() + bounds.width() / 2)),
+                       int16_t(int(bounds.y() + bounds.height() / 2))};
+    const HORef<SSite> model =
+        mw_SiteFactory::ConstructSite(SSite::kGroupKind, kGroupStatus, pivot, uint16_t(int(bounds.width())),
+                                      uint16_t(int(bounds.height())), 0, nullptr);
+    const auto group = std::dynamic_pointer_cast<mw_SiteGroup>(mw_Site::siteWithSSiteRef(model));
+    if (!group) {
+        CReportError::ReportError(QStringLiteral("No group site"), __FILE__, __LINE__);
+        return;
+    }
+    selection.performBracketed("Group", [&] {
+        selection.sites().insertObject(group, selection.sites().selectionIndex());
+        selection.deselectAll();
+        selection.sites().setSelectionIndex(group->addSubsites(selected));
+    });
+    Window::recordUsageEvent(85, QStringLiteral("group"));
+}
+
+void ungroup(Window& w)
+{
+    mw_SiteSelection& selection = w.selection();
+    mw_SiteList groups;
+    for (const auto& site : selection.selectedSites()) {
+        if (site->siteType() == mw_Site::kGroup)
+            groups.push_back(site);
+    }
+    selection.performBracketed("Ungroup", [&] {
+        for (const auto& site : groups) {
+            auto* group = dynamic_cast<mw_SiteGroup*>(site.get());
+            if (!group)
+                continue;
+            pf::IndexSet indexes = selection.selectionIndexes();
+            indexes.add(group->removeSubsitesLink());
+            selection.sites().setSelectionIndexes(indexes);
+            selection.sites().removeObjects({site});
+        }
+    });
+    Window::recordUsageEvent(85, QStringLiteral("ungroup"));
+}
+
+// Content alignment: on the selected sites and on the members of the selected groups.
+void align(Window& w, const Alignment& alignment)
+{
+    const mw_SiteList all = w.selection().allSelectedSites();
+    w.selection().performBracketed(alignment.title, [&] {
+        for (const auto& site : all) {
+            if (alignment.key == kAlignX)
+                site->setAlignX(alignment.value);
+            else
+                site->setAlignY(alignment.value);
+        }
+    });
+    Window::recordUsageEvent(81, QStringLiteral("align"));
+}
+
+// Centring: each selected site, a group with its members.
+void centre(Window& w, const char* commandName, bool horizontal, const std::function<double()>& value)
+{
+    const mw_SiteList selected = w.selection().selectedSites();
+    if (selected.empty())
+        return;
+    const double to = value();
+    w.selection().performBracketed(commandName, [&] {
+        for (const auto& site : selected) {
+            changePlacement(*site, [&](mw_Placement& placement) {
+                horizontal ? placement.setXPos(to) : placement.setYPos(to);
+            });
+        }
+    });
+}
+
+double firstSelected(const Window& w, bool horizontal)
+{
+    const mw_SiteList selected = w.selection().selectedSites();
+    return horizontal ? selected.front()->placement()->xPos() : selected.front()->placement()->yPos();
+}
+
+// Nudges, by a step that keeps their distance on screen the same at every zoom.
+void nudge(Window& w, const Nudge& nudge)
+{
+    const mw_SiteList selected = w.selection().selectedSites();
+    if (selected.empty())
+        return;
+    const double step = kNudgeScale / (w.zoom() > 1 ? w.zoom() : 1);
+    w.selection().performBracketed(nudge.commandName,
+                                   [&] { w.translateSites(selected, QPointF(nudge.direction) * step); });
+}
+
+// Gestures.
+void transform(Window& w, const char* commandName, const std::function<void(mw_Placement&)>& change)
+{
+    const mw_SiteList selected = w.selection().selectedSites();
+    w.selection().performBracketed(commandName, [&] {
+        for (const auto& site : selected)
+            changePlacement(*site, change);
+    });
+}
+
+// Text on arcs: the arc of the toggle, or straight again.
+void toggleArc(Window& w, const char* commandName, int arcType)
+{
+    const mw_SiteList selected = w.selection().selectedSites();
+    w.selection().performBracketed(commandName, [&] {
+        for (const auto& site : selected) {
+            if (!dynamic_cast<mw_SiteBodyText*>(site.get()))
+                continue;
+            mw_Placement& placement = *site->placement();
+            placement.convertPlacementTypeTo(
+                placement.placementType() == arcType ? mw_Placement::kRectangleType : arcType);
+        }
+    });
+}
+
+void canBringForward(Window& w, pf::ActionState& state)
+{
+    state.enabled = w.selection().canSelectNextSite();
+}
+
+void canSendBackward(Window& w, pf::ActionState& state)
+{
+    state.enabled = w.selection().canSelectPreviousSite();
+}
+
+void severalSelected(Window& w, pf::ActionState& state)
+{
+    state.enabled = w.selection().selectionIndexes().count() > 1;
+}
+
+void oneBodyText(Window& w, pf::ActionState& state)
+{
+    const mw_SiteList selected = w.selection().selectedSites();
+    state.enabled = selected.size() == 1 && selected.front()->siteType() == mw_Site::kBodyText;
+}
+
+std::vector<WindowCommand> arrangeRows()
+{
+    using pf::Need;
+    std::vector<WindowCommand> rows = {
+        {"arrangeBringToFront:", Need::Selection,
+         [](Window& w, const QVariant&) {
+             arrange(w, "Bring to Front", [](uint32_t, const mw_SiteList&) { return pf::kNotFound; });
+         },
+         canBringForward},
+        {"arrangeSendToBack:", Need::Selection,
+         [](Window& w, const QVariant&) {
+             arrange(w, "Send to Back", [](uint32_t, const mw_SiteList&) { return 0u; });
+         },
+         canSendBackward},
+        {"arrangeBringForward:", Need::Selection,
+         [](Window& w, const QVariant&) {
+             arrange(w, "Move Forward", [&w](uint32_t first, const mw_SiteList& block) {
+                 return forwardTarget(w, first, block);
+             });
+         },
+         canBringForward},
+        {"arrangeSendBackward:", Need::Selection,
+         [](Window& w, const QVariant&) {
+             arrange(w, "Send Backward",
+                     [&w](uint32_t first, const mw_SiteList&) { return w.getForwardSiteIndex(first); });
+         },
+         canSendBackward},
+        {"arrangeGroup:", {}, [](Window& w, const QVariant&) { group(w); }, severalSelected},
+        {"arrangeUngroup:",
+         {},
+         [](Window& w, const QVariant&) { ungroup(w); },
+         [](Window& w, pf::ActionState& state) { state.enabled = w.isUngroupMenuActive(); }},
+        {"arrangeMoveToHorizontalCenter:", Need::Selection,
+         [](Window& w, const QVariant&) {
+             centre(w, "Move To Horizontal Center", true, [] { return 0.0; });
+         }},
+        {"arrangeMoveToVerticalCenter:", Need::Selection,
+         [](Window& w, const QVariant&) { centre(w, "Move To Vertical Center", false, [] { return 0.0; }); }},
+        {"arrangeAlignCenterHorizontal:",
+         {},
+         [](Window& w, const QVariant&) {
+             centre(w, "Align Centers Horizontal", true, [&w] { return firstSelected(w, true); });
+         },
+         severalSelected},
+        {"arrangeAlignCenterVertical:",
+         {},
+         [](Window& w, const QVariant&) {
+             centre(w, "Align Centers Vertical", false, [&w] { return firstSelected(w, false); });
+         },
+         severalSelected},
+        {"magnifyWithFactor:",
+         {},
+         [](Window& w, const QVariant& factor) {
+             const double f = factor.toDouble();
+             transform(w, "Magnification", [f](mw_Placement& placement) {
+                 const QSizeF size = placement.size();
+                 placement.setWidth(size.width() * f);
+                 placement.setHeight(size.height() * f);
+             });
+         }},
+        {"rotateInDegrees:",
+         {},
+         [](Window& w, const QVariant& degrees) {
+             const double d = degrees.toDouble();
+             transform(w, "Rotation", [d](mw_Placement& placement) {
+                 placement.setBaselineAngle(placement.baselineAngle() - d / 360.0 * kFullTurn);
+             });
+         }},
+        {"toggleTextClockwise:",
+         {},
+         [](Window& w, const QVariant&) { toggleArc(w, "Toggle CW", mw_Placement::kClockwiseArcType); },
+         oneBodyText},
+        {"toggleTextCounterClockwise:",
+         {},
+         [](Window& w, const QVariant&) {
+             toggleArc(w, "Toggle CCW", mw_Placement::kCounterclockwiseArcType);
+         },
+         oneBodyText},
     };
-    add(
-        "toggleTextClockwise:",
-        [toggleArc](const QVariant&) { toggleArc("Toggle CW", mw_Placement::kClockwiseArcType); },
-        oneBodyText);
-    add(
-        "toggleTextCounterClockwise:",
-        [toggleArc](const QVariant&) { toggleArc("Toggle CCW", mw_Placement::kCounterclockwiseArcType); },
-        oneBodyText);
+    // Checkable whether or not anything is selected.
+    for (const Alignment& alignment : kAlignments)
+        rows.push_back({alignment.id,
+                        {},
+                        [&alignment](Window& w, const QVariant&) { align(w, alignment); },
+                        [&alignment](Window& w, pf::ActionState& state) {
+                            state.enabled = !w.selection().selectionIndexes().isEmpty();
+                            state.checkable = true;
+                            state.checked = w.checkAlignValue(alignment.value, alignment.key);
+                        }});
+    for (const Nudge& step : kNudges)
+        rows.push_back({step.id, {}, [&step](Window& w, const QVariant&) { nudge(w, step); }});
+    return rows;
+}
+
+} // namespace
+
+std::span<const WindowCommand> arrangeCommands()
+{
+    static const std::vector<WindowCommand> rows = arrangeRows();
+    return rows;
 }
 
 bool mw_WindowController::handleCommandKey(const QKeyEvent& key)

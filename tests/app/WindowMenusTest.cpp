@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTextDocument>
 
+#include "app/WindowCommands.h"
 #include "app/mw_DocumentMenu.h"
 #include "document/mw_Document.h"
 #include "model/dm_MWModelRegistry.h"
@@ -68,6 +69,7 @@ TEST(WindowMenus, EveryEntryShowsWholeAfterProjectTextWasLaidOut)
                          QStringLiteral("/projects/sign.plwx"));
     mw_WindowController window(*document, nullptr);
     mw_DocumentMenu::install(window, *document);
+    WindowCommands::compose(window, *document);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     layOutProjectTextInTheInterfaceFamily();

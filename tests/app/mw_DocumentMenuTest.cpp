@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/WindowCommands.h"
 #include "app/mw_DocumentMenu.h"
 #include "document/mw_Document.h"
 #include "document/mw_DocumentCommands.h"
@@ -52,6 +53,7 @@ TEST(DocumentMenu, FileMenuSendsTheDocumentsOwnCommands)
         document->setMwModel(pwtest::makeSampleProject(1, 2, type), QStringLiteral("/projects/a.plwx"));
         mw_WindowController window(*document, nullptr);
         mw_DocumentMenu::install(window, *document);
+        WindowCommands::compose(window, *document);
         EXPECT_EQ(document->windowForSheet(), &window);
         QMenu* file = window.menuBar()->actions().first()->menu();
         ASSERT_TRUE(file);
@@ -102,6 +104,7 @@ TEST(DocumentMenu, OpenedFileMenuExplainsMailMergeAndReachesSaveAsJpeg)
                              QStringLiteral("/projects/a.plwx"));
         mw_WindowController window(*document, nullptr);
         mw_DocumentMenu::install(window, *document);
+        WindowCommands::compose(window, *document);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         QMenu* file = window.menuBar()->actions().first()->menu();
@@ -152,6 +155,7 @@ TEST(DocumentMenu, SendAsProjectFileWithoutMailOffersToSaveTheProject)
     document->setFileType(document->documentTypes().defaultType());
     mw_WindowController window(*document, nullptr);
     mw_DocumentMenu::install(window, *document);
+    WindowCommands::compose(window, *document);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QMenu* file = window.menuBar()->actions().first()->menu();

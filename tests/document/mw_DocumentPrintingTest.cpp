@@ -5,14 +5,11 @@
 #include <QTemporaryDir>
 
 #include "DocumentTestSupport.h"
-#include "document/mw_DocumentCommands.h"
 #include "model/dm_MWModel.h"
 #include "model/ds_DocumentTypes.h"
 #include "platform/UndoManager.h"
 
 namespace {
-
-namespace commands = mw_DocumentCommands;
 
 QVariantMap range(uint location, uint length)
 {
@@ -90,40 +87,6 @@ TEST(DocumentPrinting, SettingsReadFromAFileAreChecked)
             QVariantMap{{QLatin1String(c.key), c.stored}, {QStringLiteral("unknown"), 7}});
         EXPECT_EQ(copy->printSettings(), initial) << c.key << " " << c.stored.toString().toStdString();
     }
-}
-
-// The document's commands as a link of the responder chain, with stub services.
-class DocumentResponder : public ::testing::Test
-{
-protected:
-    QStringList ran;
-    const pf::ServiceOverride<commands::Print> print{
-        [this](mw_Document&) { ran.append(QStringLiteral("print")); }};
-    const pf::ServiceOverride<commands::WantsCardPrintTip> wantsCardPrintTip{[] { return false; }};
-    const pf::ServiceOverride<commands::RunMergeWizard> runMergeWizard{
-        [this](mw_Document&) { ran.append(QStringLiteral("merge")); }};
-    const pf::ServiceOverride<commands::MailPanelsAsJpeg> mailPanelsAsJpeg{[this](mw_Document&) {
-        ran.append(QStringLiteral("jpeg"));
-        return true;
-    }};
-    const pf::ServiceOverride<commands::RecordEvent> recordEvent{nullptr};
-};
-
-TEST_F(DocumentResponder, CommandsReachTheirServicesAndFollowValidation)
-{
-    auto sign = doctest::sampleDocument(1, 0, doctest::kSign);
-    pf::Responder window;
-    window.setNextResponder(sign.get());
-    EXPECT_TRUE(window.tryToPerform(QStringLiteral("printDocument:")));
-    EXPECT_TRUE(window.tryToPerform(QStringLiteral("runSendViaEmailJPEG:")));
-    EXPECT_EQ(window.validate(QStringLiteral("runMailMergeAssistant:")).enabled, sign->supportsMerge());
-    EXPECT_FALSE(window.validate(QStringLiteral("editMinimonthStyleSuite:")).enabled) << "calendars only";
-
-    auto labels = labelSheet();
-    ASSERT_TRUE(labels->supportsMerge());
-    window.setNextResponder(labels.get());
-    EXPECT_TRUE(window.tryToPerform(QStringLiteral("runMailMergeAssistant:")));
-    EXPECT_EQ(ran, (QStringList{"print", "jpeg", "merge"}));
 }
 
 } // namespace

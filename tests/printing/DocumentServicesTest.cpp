@@ -18,6 +18,7 @@
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 #include "printing/PrintInfo.h"
+#include "printing/PrintingCommands.h"
 #include "printing/prn_CardPrintTipWindowController.h"
 #include "printing/prn_DocumentPrintSource.h"
 #include "printing/prn_PrintPanel.h"
@@ -47,9 +48,10 @@ public:
     bool supportsDuplex(const QString&) const override { return false; }
 };
 
-// The document's own command, as its window's menu sends it.
+// The document's printing command, as its window's menu sends it.
 bool perform(mw_Document& document, const char* action)
 {
+    addDocumentCommands(document, printingCommands());
     pf::Responder window;
     window.setNextResponder(&document);
     return window.tryToPerform(QString::fromLatin1(action));

@@ -10,6 +10,7 @@
 #include "model/dm_MWModel.h"
 #include "platform/UndoManager.h"
 #include "support/SampleProject.h"
+#include "workspace/WorkspaceCommands.h"
 #include "workspace/mw_WindowController.h"
 
 namespace wstest {
@@ -46,6 +47,7 @@ inline std::shared_ptr<mw_Site> addFill(mw_Panel& panel, QPointF pivot, QSize si
 inline std::unique_ptr<mw_WindowController> showWindow(mw_Document& document, QSize size = {1000, 760})
 {
     auto window = std::make_unique<mw_WindowController>(document, nullptr);
+    addWindowCommands(*window, workspaceCommands());
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->resize(size);
     window->show();

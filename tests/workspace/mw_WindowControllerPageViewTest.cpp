@@ -172,6 +172,7 @@ protected:
         document->setCalendarDate(QDate(2024, 2, 10));
         wstest::forgetUndo(*document);
         window = std::make_unique<mw_WindowController>(*document, nullptr);
+        addWindowCommands(*window, workspaceCommands());
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         services.override<mw_WindowServices::PickCalendarDate>(
             [this](QWidget*, const QDate& from, std::function<void(int, const QDate&)> done) {

@@ -20,6 +20,7 @@
 #include "support/TestSupport.h"
 #include "workspace/WorkspaceTestSupport.h"
 #include "workspace/mw_OverlayView.h"
+#include "workspace/WorkspaceCommands.h"
 #include "workspace/mw_WindowController.h"
 #include "workspace/mw_ZoomScrollView.h"
 #include "workspace/mw_MeasurementUnit.h"
@@ -414,6 +415,7 @@ TEST_F(WindowControllerTest, ScreenshotOfTheToolbarAndAGuideWithItsTip)
             [toolbar] { return toolbar; });
         window = std::make_unique<mw_WindowController>(*document, nullptr);
     }
+    addWindowCommands(*window, workspaceCommands());
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->resize(1180, 820);
     window->show();

@@ -1,0 +1,12 @@
+#pragma once
+
+class mw_Document;
+class mw_WindowController;
+
+// Where every folder's commands meet their window: the tables of each feature, composed into the
+// window's and the document's responders when the window is made.
+namespace WindowCommands {
+
+void compose(mw_WindowController& window, mw_Document& document);
+
+} // namespace WindowCommands
