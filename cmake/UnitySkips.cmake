@@ -21,7 +21,6 @@ set(PW_UNITY_SKIPS
   src/editors/mw_BasicShapeEditorView.cpp
   src/editors/mw_BodyTextEditPanelController.cpp
   src/editors/ui_CenterResizableBorderlessWindow.cpp
-  src/editors/ui_CollapsibleBox.cpp
   src/engine/catalogues/colorsetRegistry.cpp
   src/engine/catalogues/effectRegistry.cpp
   src/engine/catalogues/shapeRegistry.cpp
