@@ -11,7 +11,7 @@ template <class Project> class dm_NativeForm
 {
 public:
     using ParseFunction = void (*)(xml_Document* document, Project& project);
-    using FormatFunction = void (*)(xml_Document* document, const char* documentName, Project& project);
+    using FormatFunction = void (*)(xml_Document* document, const char* documentName, const Project& project);
 
     // Before the first project is read or written; the functions stay installed.
     static void Install(ParseFunction parse, FormatFunction format)
@@ -29,7 +29,7 @@ public:
         sParse(document, project);
     }
 
-    static void Format(xml_Document* document, const char* documentName, Project& project)
+    static void Format(xml_Document* document, const char* documentName, const Project& project)
     {
         if (!sFormat) {
             CReportError::ReportError(__FILE__, __LINE__);

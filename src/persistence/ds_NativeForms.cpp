@@ -27,7 +27,7 @@ template <class Project, class Parser, class Formatter> void InstallForm()
 {
     dm_NativeForm<Project>::Install(
         [](xml_Document* document, Project& project) { Parser(document).Parse(project); },
-        [](xml_Document* document, const char* documentName, Project& project) {
+        [](xml_Document* document, const char* documentName, const Project& project) {
             Formatter(document, documentName).Format(project);
         });
 }
@@ -47,7 +47,7 @@ void ds_NativeForms::Install()
             SXMLLabelDocParser parser(document);
             parser.SXMLSignDocParser::Parse(label);
         },
-        [](xml_Document* document, const char* documentName, dm_MWModelLabel& label) {
+        [](xml_Document* document, const char* documentName, const dm_MWModelLabel& label) {
             SXMLLabelDocFormatter formatter(document, documentName);
             formatter.SXMLSignDocFormatter::Format(label);
         });
