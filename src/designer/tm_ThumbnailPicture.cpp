@@ -1,9 +1,11 @@
 #include "designer/tm_ThumbnailPicture.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
 
+#include "document/mw_Document.h"
 #include "foundation/SDocThumbPreferences.h"
 #include "foundation/cf_Thumbnail.h"
 #include "model/dm_MWModel.h"
@@ -78,19 +80,27 @@ bool IsCustomThumbnail(const dm_MWModel& model)
     return (model.GetExPropertyOptions(CustomKey()) & mw_ExPropertyContainer::kSavedInDocument) != 0;
 }
 
-void SetIsCustomThumbnail(dm_MWModel& model, bool custom)
+void SetIsCustomThumbnail(mw_Document& document, bool custom)
 {
-    model.SetExPropertyOptions(CustomKey(), custom ? mw_ExPropertyContainer::kSavedInDocument : 0);
+    const dm_MWModel* model = document.mwModel();
+    if (!model || IsCustomThumbnail(*model) == custom)
+        return;
+    document.setProjectProperty(CustomKey(), model->GetExProperty(CustomKey()).get(),
+                                custom ? mw_ExPropertyContainer::kSavedInDocument : 0,
+                                QCoreApplication::translate("tm_ThumbnailPicture", "Custom Thumbnail"));
 }
 
-bool SetCustomThumbnailFromFile(dm_MWModel& model, const QString& path, QString* reason)
+bool SetCustomThumbnailFromFile(mw_Document& document, const QString& path, QString* reason)
 {
     auto fail = [reason](const QString& why) {
         if (reason)
             *reason = why;
         return false;
     };
-    if (!IsCustomThumbnail(model))
+    const dm_MWModel* model = document.mwModel();
+    if (!model)
+        return fail(QStringLiteral("There is no project."));
+    if (!IsCustomThumbnail(*model))
         return fail(QStringLiteral("The custom thumbnail is switched off."));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -98,11 +108,12 @@ bool SetCustomThumbnailFromFile(dm_MWModel& model, const QString& path, QString*
     const QByteArray data = file.readAll();
     if (PictureType(data).isEmpty())
         return fail(QStringLiteral("Only JPEG, PNG and JPEG 2000 pictures can be custom thumbnails."));
-    model.SetExProperty(CustomKey(), data);
-    return true;
+    return document.setProjectProperty(
+        CustomKey(), data, model->GetExPropertyOptions(CustomKey()),
+        QCoreApplication::translate("tm_ThumbnailPicture", "Custom Thumbnail Picture"));
 }
 
-Shown Thumbnail(dm_MWModel& model, const SDocThumbPreferences& preferences, int side)
+Shown Thumbnail(const dm_MWModel& model, const SDocThumbPreferences& preferences, int side)
 {
     Shown shown;
     QImage picture;

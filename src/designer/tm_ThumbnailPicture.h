@@ -6,6 +6,7 @@
 
 class SDocThumbPreferences;
 class dm_MWModel;
+class mw_Document;
 
 // What the thumbnail viewer shows for a project: the size choices of the thumbnail format, the
 // project's custom thumbnail (a JPEG, PNG or JPEG 2000 picture that designers supply) and the picture
@@ -22,11 +23,12 @@ int SideOfItem(const QString& item);
 QString FormatLabel(uint32_t format);
 
 bool IsCustomThumbnail(const dm_MWModel& model);
-void SetIsCustomThumbnail(dm_MWModel& model, bool custom);
-// Stores the bytes of a picture file as the custom thumbnail when the custom switch is on. Only
-// JPEG, PNG and JPEG 2000 pictures are taken, the types every reader of thumbnails knows; false (and
-// the reason) otherwise.
-bool SetCustomThumbnailFromFile(dm_MWModel& model, const QString& path, QString* reason = nullptr);
+// Turns the custom switch of the document's project on or off, as one undoable step.
+void SetIsCustomThumbnail(mw_Document& document, bool custom);
+// Stores the bytes of a picture file as the custom thumbnail when the custom switch is on, as one
+// undoable step. Only JPEG, PNG and JPEG 2000 pictures are taken, the types every reader of
+// thumbnails knows; false (and the reason) otherwise.
+bool SetCustomThumbnailFromFile(mw_Document& document, const QString& path, QString* reason = nullptr);
 
 struct Shown
 {
@@ -35,6 +37,6 @@ struct Shown
 };
 // The picture at the side length: the custom thumbnail when the switch is on and there is one, else
 // panel 0 rendered at 1024 pixels on its thumbnail background; scaled so its longer side is `side`.
-Shown Thumbnail(dm_MWModel& model, const SDocThumbPreferences& preferences, int side);
+Shown Thumbnail(const dm_MWModel& model, const SDocThumbPreferences& preferences, int side);
 
 } // namespace tm_ThumbnailPicture

@@ -14,6 +14,7 @@
 #include "designer/tm_ThumbnailView.h"
 #include "document/mw_Document.h"
 #include "foundation/SDocThumbPreferences.h"
+#include "platform/UndoManager.h"
 #include "workspace/mw_WindowController.h"
 
 namespace {
@@ -85,27 +86,38 @@ void tm_ThumbnailViewerWindow::followDocument(mw_Document* document)
 {
     if (!document || (document == mDocument && document->mwModel() == mModel))
         return;
-    if (mDocument)
-        disconnect(mDocument, nullptr, this, nullptr);
+    unfollowDocument();
     mDocument = document;
     // The followed project goes with its document: nothing is shown until another one is followed.
     connect(document, &pf::Document::closing, this, [this] {
-        if (mDocument)
-            disconnect(mDocument, nullptr, this, nullptr);
+        unfollowDocument();
         mDocument = nullptr;
         showNothing(tr("No document"));
     });
+    // A custom picture undone or redone shows at once.
+    connect(document->undoManager(), &pf::UndoManager::didUndo, this,
+            &tm_ThumbnailViewerWindow::updateThumbnail);
+    connect(document->undoManager(), &pf::UndoManager::didRedo, this,
+            &tm_ThumbnailViewerWindow::updateThumbnail);
     updateThumbnail();
 }
 
-dm_MWModel* tm_ThumbnailViewerWindow::model() const
+void tm_ThumbnailViewerWindow::unfollowDocument()
+{
+    if (!mDocument)
+        return;
+    disconnect(mDocument, nullptr, this, nullptr);
+    disconnect(mDocument->undoManager(), nullptr, this, nullptr);
+}
+
+const dm_MWModel* tm_ThumbnailViewerWindow::model() const
 {
     return mDocument ? mDocument->mwModel() : nullptr;
 }
 
 void tm_ThumbnailViewerWindow::updateThumbnail()
 {
-    dm_MWModel* project = model();
+    const dm_MWModel* project = model();
     mModel = project;
     if (!project) {
         showNothing(tr("No document"));
@@ -127,13 +139,10 @@ void tm_ThumbnailViewerWindow::updateThumbnail()
 
 bool tm_ThumbnailViewerWindow::takeCustomPicture(const QString& path)
 {
-    dm_MWModel* project = model();
-    if (!project)
+    if (!model())
         return false;
     QString reason;
-    const bool taken = tm_ThumbnailPicture::SetCustomThumbnailFromFile(*project, path, &reason);
-    if (taken)
-        mDocument->updateChangeCount(pf::Document::ChangeKind::Done);
+    const bool taken = tm_ThumbnailPicture::SetCustomThumbnailFromFile(*mDocument, path, &reason);
     updateThumbnail();
     if (!taken)
         mStatus->setText(reason);
@@ -162,10 +171,8 @@ void tm_ThumbnailViewerWindow::onFocusWindowChanged(QWindow* window)
 
 void tm_ThumbnailViewerWindow::onCustomToggled(bool on)
 {
-    if (dm_MWModel* project = model()) {
-        tm_ThumbnailPicture::SetIsCustomThumbnail(*project, on);
-        mDocument->updateChangeCount(pf::Document::ChangeKind::Done);
-    }
+    if (model())
+        tm_ThumbnailPicture::SetIsCustomThumbnail(*mDocument, on);
     updateThumbnail();
 }
 

@@ -49,7 +49,9 @@ private:
     void onCustomToggled(bool on);
     void browseForPicture();
     void showNothing(const QString& info);
-    dm_MWModel* model() const;
+    // Stops listening to the followed document.
+    void unfollowDocument();
+    const dm_MWModel* model() const;
 
     const SDocThumbPreferences& mPreferences;
     QPointer<mw_Document> mDocument;

@@ -20,6 +20,7 @@
 #include "platform/Bundle.h"
 #include "platform/DocumentInteraction.h"
 #include "platform/StringTable.h"
+#include "platform/UndoGroup.h"
 #include "platform/UndoManager.h"
 #include "platform/UndoRegistrationDisabled.h"
 
@@ -257,6 +258,25 @@ void mw_Document::setSearchText(const QString& text)
     // Kept for the template index, so it is saved with the document.
     mModel->SetExPropertyWithOptions(
         key, text, mModel->GetExPropertyOptions(key) | mw_ExPropertyContainer::kSavedInDocument);
+}
+
+bool mw_Document::setProjectProperty(const QString& key, const QVariant& value, uint32_t options,
+                                     const QString& actionName)
+{
+    if (!mModel) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return false;
+    }
+    const pf::UndoGroup step(undoManager(), actionName);
+    const QVariant oldValue = mModel->GetExProperty(key).get();
+    const uint32_t oldOptions = mModel->GetExPropertyOptions(key);
+    mModel->SetExPropertyWithOptions(key, value, options);
+    // The print settings are kept apart once built: they follow the project's.
+    if (key == QLatin1String(kPrintSettingsKey))
+        mPrintSettings.reset();
+    undoManager()->registerUndo(
+        this, [this, key, oldValue, oldOptions] { setProjectProperty(key, oldValue, oldOptions); });
+    return true;
 }
 
 // Project facts

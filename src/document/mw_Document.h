@@ -12,6 +12,7 @@
 #include <QVariantMap>
 
 #include "document/mw_GuideLayout.h"
+#include "document/mw_ModelWriteKey.h"
 #include "document/mw_Panel.h"
 #include "platform/Document.h"
 #include "platform/IdleSignal.h"
@@ -57,8 +58,11 @@ public:
     explicit mw_Document(QObject* parent = nullptr);
     ~mw_Document() override;
 
-    // The model; null before a read or an install.
-    [[nodiscard]] dm_MWModel* mwModel() const { return mModel.get(); }
+    // The model, to read; null before a read or an install. It changes only through the document's
+    // undoable steps (or an install), so that every change is seen and can be undone.
+    [[nodiscard]] const dm_MWModel* mwModel() const { return mModel.get(); }
+    // The same model to write, for the document layer's own steps only.
+    [[nodiscard]] dm_MWModel* writableModel(mw_ModelWriteKey) { return mModel.get(); }
     // Installs a model: new panel objects for its panels (views are told to rebind), the undo steps
     // of the old model dropped, then the old model deleted. The current page becomes the first.
     void setMwModel(std::unique_ptr<dm_MWModel> model, const QString& resourcePath);
@@ -108,6 +112,11 @@ public:
     // A greeting card takes only the card type; other projects resize every panel, replace their
     // label sheets and the guides. Each change is undoable.
     void setDocumentSettings(const QVariantMap& settings);
+
+    // Undoable, as one step with the action name: a project-level extensible property's value and
+    // option word together (a null value removes the value). False (reported) without a model.
+    bool setProjectProperty(const QString& key, const QVariant& value, uint32_t options,
+                            const QString& actionName = QString());
 
     // The print settings of this project: those kept in its file (values of the wrong kind, and
     // chosen label rows or columns off the sheet, give way), the rest as the project type asks;

@@ -229,7 +229,7 @@ bool runSendViaEmailDocument(mw_Document& document)
     const QString extension = document.documentTypes().preferredExtension(document.fileType());
     if (extension.isEmpty())
         return fail(__LINE__);
-    dm_MWModel* model = document.mwModel();
+    const dm_MWModel* model = document.mwModel();
     const HORef<SPanel> panel = model ? model->GetPanel(model->GetCurrentPanelIndex()) : HORef<SPanel>();
     if (!panel)
         return fail(__LINE__);

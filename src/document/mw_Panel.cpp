@@ -80,7 +80,7 @@ pf::UndoManager* mw_Panel::undoManager() const
     return mDocument ? mDocument->undoManager() : nullptr;
 }
 
-dm_MWModel* mw_Panel::model() const
+const dm_MWModel* mw_Panel::model() const
 {
     if (mDocument && mDocument->mwModel())
         return mDocument->mwModel();
@@ -391,13 +391,13 @@ QRectF mw_Panel::transformRectFromPanelToLegacyPanel(const QRectF& rect) const
 
 SMergeValues mw_Panel::mergeFieldNames() const
 {
-    dm_MWModel* project = mPanelRef ? model() : nullptr;
+    const dm_MWModel* project = mPanelRef ? model() : nullptr;
     return project ? project->MergeInfo()->DisplayFieldNames() : SMergeValues();
 }
 
 SMergeValues mw_Panel::mergeFieldValues() const
 {
-    dm_MWModel* project = mPanelRef ? model() : nullptr;
+    const dm_MWModel* project = mPanelRef ? model() : nullptr;
     return project ? project->MergeInfo()->CurFields() : SMergeValues();
 }
 

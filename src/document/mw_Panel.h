@@ -145,7 +145,7 @@ signals:
 private:
     static mw_SiteList sitesFromPanelRef(const HORef<SPanel>& panel);
     // The project of this panel: the document's, else the model panel's own.
-    [[nodiscard]] class dm_MWModel* model() const;
+    [[nodiscard]] const class dm_MWModel* model() const;
     void adopt(mw_Site& site);
     void release(mw_Site& site);
     // Half the model panel's size, halved as integers.

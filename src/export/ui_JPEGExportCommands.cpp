@@ -67,7 +67,7 @@ QStringList offerToSavePictures(mw_Document& document, const QStringList& pictur
 
 void savePanels(mw_Document& document)
 {
-    dm_MWModel* model = document.mwModel();
+    const dm_MWModel* model = document.mwModel();
     if (!model) {
         CReportError::ReportError(__FILE__, __LINE__);
         return;

@@ -57,7 +57,8 @@ QString ui_JPEGPreviewOperator::fileNameComponent(const QString& name)
     return safe.left(120);
 }
 
-QImage ui_JPEGPreviewOperator::renderPanel(const js_JPEGSettings& settings, dm_MWModel* model, uint32_t index)
+QImage ui_JPEGPreviewOperator::renderPanel(const js_JPEGSettings& settings, const dm_MWModel* model,
+                                           uint32_t index)
 {
     return CF_GUARDED(QImage(), [&] {
         CF_FAIL_IF(!model);
@@ -113,7 +114,8 @@ int ui_JPEGPreviewOperator::fileSizeWithSettings(const js_JPEGSettings& settings
 }
 
 QImage ui_JPEGPreviewOperator::previewImageWithSettings(const js_JPEGSettings& settings,
-                                                        float* estimatedKilobytes, dm_MWModel* model) const
+                                                        float* estimatedKilobytes,
+                                                        const dm_MWModel* model) const
 {
     if (estimatedKilobytes)
         *estimatedKilobytes = 0;
@@ -127,7 +129,7 @@ QImage ui_JPEGPreviewOperator::previewImageWithSettings(const js_JPEGSettings& s
     return image;
 }
 
-QString ui_JPEGPreviewOperator::localizedNameForPanelAtIndex(uint32_t index, dm_MWModel* model)
+QString ui_JPEGPreviewOperator::localizedNameForPanelAtIndex(uint32_t index, const dm_MWModel* model)
 {
     const QString id = model ? model->GetPanelNameIdAtIndex(index) : QString();
     if (id.isEmpty()) {
@@ -139,7 +141,7 @@ QString ui_JPEGPreviewOperator::localizedNameForPanelAtIndex(uint32_t index, dm_
 }
 
 js_JPEGSettings ui_JPEGPreviewOperator::settingsFittedToPanel(const js_JPEGSettings& settings,
-                                                              dm_MWModel* model, uint32_t index)
+                                                              const dm_MWModel* model, uint32_t index)
 {
     const HORef<SPanel> panel = model ? model->GetPanel(index) : HORef<SPanel>();
     if (!panel)
@@ -157,22 +159,22 @@ js_JPEGSettings ui_JPEGPreviewOperator::settingsFittedToPanel(const js_JPEGSetti
     return result;
 }
 
-js_JPEGSettings ui_JPEGPreviewOperator::settingsForPanel(const js_JPEGSettings& settings, dm_MWModel* model,
-                                                         uint32_t index) const
+js_JPEGSettings ui_JPEGPreviewOperator::settingsForPanel(const js_JPEGSettings& settings,
+                                                         const dm_MWModel* model, uint32_t index) const
 {
     return mFitsPanelProportions ? settingsFittedToPanel(settings, model, index) : settings;
 }
 
-QStringList ui_JPEGPreviewOperator::saveImageWithSettings(const js_JPEGSettings& settings, dm_MWModel* model,
-                                                          const QUrl& file) const
+QStringList ui_JPEGPreviewOperator::saveImageWithSettings(const js_JPEGSettings& settings,
+                                                          const dm_MWModel* model, const QUrl& file) const
 {
     if (file.isLocalFile())
         return saveFilesWithSettings(settings, model, file.toLocalFile());
     return saveMailAttachmentsWithSettings(settings, model);
 }
 
-QStringList ui_JPEGPreviewOperator::saveFilesWithSettings(const js_JPEGSettings& settings, dm_MWModel* model,
-                                                          const QString& path) const
+QStringList ui_JPEGPreviewOperator::saveFilesWithSettings(const js_JPEGSettings& settings,
+                                                          const dm_MWModel* model, const QString& path) const
 {
     QStringList written;
     if (!model) {
@@ -204,7 +206,7 @@ QStringList ui_JPEGPreviewOperator::saveFilesWithSettings(const js_JPEGSettings&
 }
 
 QString ui_JPEGPreviewOperator::createMailAttachmentFile(const js_JPEGSettings& settings, uint32_t index,
-                                                         dm_MWModel* model, const QString& name)
+                                                         const dm_MWModel* model, const QString& name)
 {
     return CF_GUARDED(QString(), [&] {
         CF_FAIL_IF(!model);
@@ -219,7 +221,7 @@ QString ui_JPEGPreviewOperator::createMailAttachmentFile(const js_JPEGSettings& 
 }
 
 QStringList ui_JPEGPreviewOperator::saveMailAttachmentsWithSettings(const js_JPEGSettings& settings,
-                                                                    dm_MWModel* model) const
+                                                                    const dm_MWModel* model) const
 {
     QStringList attachments;
     QList<uint32_t> panels;

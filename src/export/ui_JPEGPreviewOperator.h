@@ -22,17 +22,17 @@ public:
     // With a file URL: writes the current panel there, or with "all panels" one file per panel
     // beside it, named "<name>-<index>.<extension>". Anything else mails the panels as attachments.
     // Answers the files written (or attached); a panel that fails is reported and skipped.
-    QStringList saveImageWithSettings(const js_JPEGSettings& settings, dm_MWModel* model,
+    QStringList saveImageWithSettings(const js_JPEGSettings& settings, const dm_MWModel* model,
                                       const QUrl& file) const;
 
     // The current panel; its estimated size in kilobytes goes to `estimatedKilobytes` (0 on failure).
     [[nodiscard]] QImage previewImageWithSettings(const js_JPEGSettings& settings, float* estimatedKilobytes,
-                                                  dm_MWModel* model) const;
+                                                  const dm_MWModel* model) const;
     // Encoded size / 1000 + 1 kilobytes; 0 when the image does not encode.
     [[nodiscard]] static int fileSizeWithSettings(const js_JPEGSettings& settings, const QImage& image);
 
     // One panel drawn with the settings; null (reported) on failure.
-    [[nodiscard]] static QImage renderPanel(const js_JPEGSettings& settings, dm_MWModel* model,
+    [[nodiscard]] static QImage renderPanel(const js_JPEGSettings& settings, const dm_MWModel* model,
                                             uint32_t index);
     // JPEG data with the settings' quality, progression and resolution; empty on failure.
     [[nodiscard]] static QByteArray encode(const js_JPEGSettings& settings, QImage image);
@@ -42,7 +42,7 @@ public:
     [[nodiscard]] static QString fileNameComponent(const QString& name);
 
     // The panel's name from the "PanelNames" table with its 1-based number; "" (reported) without one.
-    [[nodiscard]] static QString localizedNameForPanelAtIndex(uint32_t index, dm_MWModel* model);
+    [[nodiscard]] static QString localizedNameForPanelAtIndex(uint32_t index, const dm_MWModel* model);
 
     // The mail composer started with the attachments (tests put a stand-in here).
     void setMailProgram(const QString& program) { mMailProgram = program; }
@@ -54,19 +54,20 @@ public:
     // the panel's proportions: 800 x 600 for a portrait card of 5 x 7 inches is 571 x 800. The settings
     // as they are when the panel has no size.
     [[nodiscard]] static js_JPEGSettings settingsFittedToPanel(const js_JPEGSettings& settings,
-                                                               dm_MWModel* model, uint32_t index);
+                                                               const dm_MWModel* model, uint32_t index);
     // With this on, each panel is written in its own proportions (settingsFittedToPanel) instead of
     // centred on the background in the settings' size.
     void setFitsPanelProportions(bool fits) { mFitsPanelProportions = fits; }
 
 private:
-    QStringList saveFilesWithSettings(const js_JPEGSettings& settings, dm_MWModel* model,
+    QStringList saveFilesWithSettings(const js_JPEGSettings& settings, const dm_MWModel* model,
                                       const QString& path) const;
-    QStringList saveMailAttachmentsWithSettings(const js_JPEGSettings& settings, dm_MWModel* model) const;
+    QStringList saveMailAttachmentsWithSettings(const js_JPEGSettings& settings,
+                                                const dm_MWModel* model) const;
     static QString createMailAttachmentFile(const js_JPEGSettings& settings, uint32_t index,
-                                            dm_MWModel* model, const QString& name);
+                                            const dm_MWModel* model, const QString& name);
 
-    [[nodiscard]] js_JPEGSettings settingsForPanel(const js_JPEGSettings& settings, dm_MWModel* model,
+    [[nodiscard]] js_JPEGSettings settingsForPanel(const js_JPEGSettings& settings, const dm_MWModel* model,
                                                    uint32_t index) const;
 
     QString mMailProgram;

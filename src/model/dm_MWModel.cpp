@@ -70,7 +70,7 @@ void dm_MWModel::AddPanel(const HORef<SPanel>& panel)
     });
 }
 
-HORef<SPanel> dm_MWModel::BuildBlankPanel()
+HORef<SPanel> dm_MWModel::BuildBlankPanel() const
 {
     HORef<SPanel> panel = GetPanel();
     if (!panel)
@@ -115,7 +115,7 @@ void dm_MWModel::Parse(ds_InStream&, const QString& resourcePath, uint8_t)
     CReportError::ReportError(__FILE__, __LINE__);
 }
 
-void dm_MWModel::Format(xml_Document*, const char*, uint8_t)
+void dm_MWModel::Format(xml_Document*, const char*, uint8_t) const
 {
     CReportError::ReportError(__FILE__, __LINE__);
 }
@@ -137,7 +137,7 @@ void dm_MWModel::SetCurrentPanelIndex(uint32_t index)
 }
 
 cf_AutoRef<QImage> dm_MWModel::BuildPanelThumbnail(uint32_t index, uint32_t width, uint32_t height, uint32_t,
-                                                   const QColor& background)
+                                                   const QColor& background) const
 {
     return CF_GUARDED(cf_AutoRef<QImage>(), [&] {
         const HORef<SPanel> panel = GetPanel(index);

@@ -61,7 +61,7 @@ public:
     virtual void RemovePanel(uint32_t index);
     virtual void AddPanel(const HORef<SPanel>& panel);
     // A blank panel like the current one (or panel 0), not added to the project.
-    [[nodiscard]] virtual HORef<SPanel> BuildBlankPanel();
+    [[nodiscard]] virtual HORef<SPanel> BuildBlankPanel() const;
     // The panel at the index, or an empty handle past the end.
     [[nodiscard]] virtual HORef<SPanel> GetPanel(uint32_t index) const;
     [[nodiscard]] virtual HORef<SPanel> GetPanel() const;
@@ -75,7 +75,7 @@ public:
     // panel at the index or nothing was rendered. The fourth value is not used.
     [[nodiscard]] virtual cf_AutoRef<QImage> BuildPanelThumbnail(uint32_t index, uint32_t width,
                                                                  uint32_t height, uint32_t unused,
-                                                                 const QColor& background);
+                                                                 const QColor& background) const;
 
     [[nodiscard]] virtual uint8_t GetReadOnly() const { return mReadOnly; }
     virtual void SetReadOnly(uint8_t readOnly) { mReadOnly = readOnly; }
@@ -94,6 +94,7 @@ public:
     [[nodiscard]] virtual uint16_t GetMultiHeight() const { return mMultiHeight; }
     virtual void SetMultiHeight(uint16_t height) { mMultiHeight = height; }
     [[nodiscard]] virtual SMergeInfo* MergeInfo() { return &mMergeInfo; }
+    [[nodiscard]] const SMergeInfo* MergeInfo() const { return &mMergeInfo; }
 
     [[nodiscard]] virtual OSType GetModelType() const { return mModelSpec.modelType; }
     [[nodiscard]] virtual uint32_t GetMask() const { return mModelSpec.mask; }
@@ -106,7 +107,7 @@ public:
     // project's element to it. Project types without a document form report and do nothing. The flag
     // is not used.
     virtual void Parse(xml_Document* document, const QString& resourcePath, uint8_t flag);
-    virtual void Format(xml_Document* document, const char* documentName, uint8_t flag);
+    virtual void Format(xml_Document* document, const char* documentName, uint8_t flag) const;
     // The legacy binary document: reads the project from the record stream (after setting the resource
     // path). Project types without a legacy reader report and do nothing. The flag is not used.
     virtual void Parse(ds_InStream& stream, const QString& resourcePath, uint8_t flag);

@@ -44,7 +44,7 @@ void dm_MWModelCalendar::Parse(xml_Document* document, const QString& resourcePa
     dm_NativeForm<dm_MWModelCalendar>::Parse(document, *this);
 }
 
-void dm_MWModelCalendar::Format(xml_Document* document, const char* documentName, uint8_t)
+void dm_MWModelCalendar::Format(xml_Document* document, const char* documentName, uint8_t) const
 {
     dm_NativeForm<dm_MWModelCalendar>::Format(document, documentName, *this);
 }

@@ -44,7 +44,7 @@ public:
 
     void Parse(xml_Document* document, const QString& resourcePath, uint8_t flag) override;
     void Parse(ds_InStream& stream, const QString& resourcePath, uint8_t flag) override;
-    void Format(xml_Document* document, const char* documentName, uint8_t flag) override;
+    void Format(xml_Document* document, const char* documentName, uint8_t flag) const override;
 
     // Any type but the three valid ones is reported and changes nothing.
     void SetCalendarType(CalendarType type);

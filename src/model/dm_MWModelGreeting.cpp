@@ -29,7 +29,7 @@ void dm_MWModelGreeting::Parse(xml_Document* document, const QString& resourcePa
     dm_NativeForm<dm_MWModelGreeting>::Parse(document, *this);
 }
 
-void dm_MWModelGreeting::Format(xml_Document* document, const char* documentName, uint8_t)
+void dm_MWModelGreeting::Format(xml_Document* document, const char* documentName, uint8_t) const
 {
     dm_NativeForm<dm_MWModelGreeting>::Format(document, documentName, *this);
 }

@@ -34,7 +34,7 @@ public:
     [[nodiscard]] QString GetPanelIdAtIndex(uint32_t index) const override;
     void Parse(xml_Document* document, const QString& resourcePath, uint8_t flag) override;
     void Parse(ds_InStream& stream, const QString& resourcePath, uint8_t flag) override;
-    void Format(xml_Document* document, const char* documentName, uint8_t flag) override;
+    void Format(xml_Document* document, const char* documentName, uint8_t flag) const override;
 
     // The fold of the card, -1 while unset.
     [[nodiscard]] int32_t GetCardType() const { return mCardType; }

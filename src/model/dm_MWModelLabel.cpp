@@ -10,7 +10,7 @@ void dm_MWModelLabel::Parse(xml_Document* document, const QString& resourcePath,
     dm_NativeForm<dm_MWModelLabel>::Parse(document, *this);
 }
 
-void dm_MWModelLabel::Format(xml_Document* document, const char* documentName, uint8_t)
+void dm_MWModelLabel::Format(xml_Document* document, const char* documentName, uint8_t) const
 {
     dm_NativeForm<dm_MWModelLabel>::Format(document, documentName, *this);
 }

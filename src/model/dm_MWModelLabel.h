@@ -17,7 +17,7 @@ public:
     [[nodiscard]] bool UsesLabelInfo() const override { return true; }
     void Parse(xml_Document* document, const QString& resourcePath, uint8_t flag) override;
     void Parse(ds_InStream& stream, const QString& resourcePath, uint8_t flag) override;
-    void Format(xml_Document* document, const char* documentName, uint8_t flag) override;
+    void Format(xml_Document* document, const char* documentName, uint8_t flag) const override;
 
     [[nodiscard]] virtual uint16_t GetCurrentLabel() const { return mCurrentLabel; }
     // A label not below the label count is refused (reported).

@@ -9,7 +9,7 @@ void dm_MWModelPhotoCard::Parse(xml_Document* document, const QString& resourceP
     dm_NativeForm<dm_MWModelPhotoCard>::Parse(document, *this);
 }
 
-void dm_MWModelPhotoCard::Format(xml_Document* document, const char* documentName, uint8_t)
+void dm_MWModelPhotoCard::Format(xml_Document* document, const char* documentName, uint8_t) const
 {
     dm_NativeForm<dm_MWModelPhotoCard>::Format(document, documentName, *this);
 }

@@ -9,7 +9,7 @@ void dm_MWModelPostcard::Parse(xml_Document* document, const QString& resourcePa
     dm_NativeForm<dm_MWModelPostcard>::Parse(document, *this);
 }
 
-void dm_MWModelPostcard::Format(xml_Document* document, const char* documentName, uint8_t)
+void dm_MWModelPostcard::Format(xml_Document* document, const char* documentName, uint8_t) const
 {
     dm_NativeForm<dm_MWModelPostcard>::Format(document, documentName, *this);
 }

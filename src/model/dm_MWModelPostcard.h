@@ -12,5 +12,5 @@ public:
 
     void Parse(xml_Document* document, const QString& resourcePath, uint8_t flag) override;
     void Parse(ds_InStream& stream, const QString& resourcePath, uint8_t flag) override;
-    void Format(xml_Document* document, const char* documentName, uint8_t flag) override;
+    void Format(xml_Document* document, const char* documentName, uint8_t flag) const override;
 };

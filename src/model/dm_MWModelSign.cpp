@@ -9,7 +9,7 @@ void dm_MWModelSign::Parse(xml_Document* document, const QString& resourcePath, 
     dm_NativeForm<dm_MWModelSign>::Parse(document, *this);
 }
 
-void dm_MWModelSign::Format(xml_Document* document, const char* documentName, uint8_t)
+void dm_MWModelSign::Format(xml_Document* document, const char* documentName, uint8_t) const
 {
     dm_NativeForm<dm_MWModelSign>::Format(document, documentName, *this);
 }

@@ -13,7 +13,7 @@ template <class Project> class dm_NativeForm
 {
 public:
     using ParseFunction = void (*)(xml_Document* document, Project& project);
-    using FormatFunction = void (*)(xml_Document* document, const char* documentName, Project& project);
+    using FormatFunction = void (*)(xml_Document* document, const char* documentName, const Project& project);
     struct Steps
     {
         ParseFunction parse = nullptr;
@@ -35,7 +35,7 @@ public:
         steps->parse(document, project);
     }
 
-    static void Format(xml_Document* document, const char* documentName, Project& project)
+    static void Format(xml_Document* document, const char* documentName, const Project& project)
     {
         const Steps* steps = pf::service<Installation>();
         if (!steps || !steps->format) {

@@ -12,7 +12,7 @@ SXMLCalendarDocFormatter::SXMLCalendarDocFormatter(xml_Document* document, const
 
 SXMLCalendarDocFormatter::~SXMLCalendarDocFormatter() = default;
 
-void SXMLCalendarDocFormatter::Format(dm_MWModelCalendar& model)
+void SXMLCalendarDocFormatter::Format(const dm_MWModelCalendar& model)
 {
     SXMLSignDocFormatter::Format(model);
 }

@@ -12,5 +12,5 @@ public:
     ~SXMLCalendarDocFormatter() override;
 
     using SXMLSignDocFormatter::Format;
-    virtual void Format(dm_MWModelCalendar& model);
+    virtual void Format(const dm_MWModelCalendar& model);
 };

@@ -227,7 +227,7 @@ void SXMLDocFormatter::PutLayoutFields(const dm_MWModel& model, const xml_Node& 
     AddIntNode(xml_Key::kPrinterIDTag, kPrinterID, project);
 }
 
-void SXMLDocFormatter::FormatCardProject(const char* tag, dm_MWModel& model)
+void SXMLDocFormatter::FormatCardProject(const char* tag, const dm_MWModel& model)
 {
     CF_GUARDED_VOID([&] {
         const xml_Node project = BeginProject(tag, model);
@@ -246,7 +246,7 @@ void SXMLDocFormatter::FormatPanel(SPanel& panel)
     });
 }
 
-void SXMLDocFormatter::FormatPanels(dm_MWModel& model)
+void SXMLDocFormatter::FormatPanels(const dm_MWModel& model)
 {
     CF_GUARDED_VOID([&] {
         const xml_Node project = mCurrentParent;
@@ -264,7 +264,7 @@ void SXMLDocFormatter::FormatPanels(dm_MWModel& model)
     });
 }
 
-void SXMLDocFormatter::Format(dm_MWModel& model)
+void SXMLDocFormatter::Format(const dm_MWModel& model)
 {
     CF_GUARDED_VOID([&] {
         CF_FAIL_IF(!mDocument);

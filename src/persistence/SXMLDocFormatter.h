@@ -29,9 +29,9 @@ public:
     SXMLDocFormatter& operator=(const SXMLDocFormatter&) = delete;
 
     virtual void FormatPanel(SPanel& panel);
-    virtual void FormatPanels(dm_MWModel& model);
+    virtual void FormatPanels(const dm_MWModel& model);
     virtual ~SXMLDocFormatter();
-    virtual void Format(dm_MWModel& model);
+    virtual void Format(const dm_MWModel& model);
 
     // A new element appended to the parent (when it holds a node), with one text child holding the
     // markup when one is given.
@@ -82,7 +82,7 @@ protected:
     // "LayoutInch", "DPI", "PrintFlags" and "PPRID".
     void PutLayoutFields(const dm_MWModel& model, const xml_Node& project) const;
     // The whole project in the form of postcards and photo cards.
-    void FormatCardProject(const char* tag, dm_MWModel& model);
+    void FormatCardProject(const char* tag, const dm_MWModel& model);
 
     xml_Document* mDocument;
     HORef<SXMLPanelFormatter> mPanelFormatter;

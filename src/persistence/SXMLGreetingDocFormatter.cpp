@@ -42,7 +42,7 @@ void SXMLGreetingDocFormatter::PutCardType(int cardType, const xml_Node& node) c
     AddTextValueNode(xml_Key::kCardTypeTag, CardTypeName(cardType), node);
 }
 
-void SXMLGreetingDocFormatter::Format(dm_MWModelGreeting& model)
+void SXMLGreetingDocFormatter::Format(const dm_MWModelGreeting& model)
 {
     CF_GUARDED_VOID([&] {
         const xml_Node project = BeginProject(xml_Key::kGreetingDocumenTag, model);

@@ -12,7 +12,7 @@ public:
     ~SXMLGreetingDocFormatter() override;
 
     using SXMLDocFormatter::Format;
-    virtual void Format(dm_MWModelGreeting& model);
+    virtual void Format(const dm_MWModelGreeting& model);
     void PutCardType(int cardType, const xml_Node& node) const;
 
     // The name of a card type; "Unknown" for a type without one.

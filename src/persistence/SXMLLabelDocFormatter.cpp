@@ -12,7 +12,7 @@ SXMLLabelDocFormatter::SXMLLabelDocFormatter(xml_Document* document, const char*
 
 SXMLLabelDocFormatter::~SXMLLabelDocFormatter() = default;
 
-void SXMLLabelDocFormatter::Format(dm_MWModelLabel& model)
+void SXMLLabelDocFormatter::Format(const dm_MWModelLabel& model)
 {
     SXMLSignDocFormatter::Format(model);
 }

@@ -12,5 +12,5 @@ public:
     ~SXMLLabelDocFormatter() override;
 
     using SXMLSignDocFormatter::Format;
-    virtual void Format(dm_MWModelLabel& model);
+    virtual void Format(const dm_MWModelLabel& model);
 };

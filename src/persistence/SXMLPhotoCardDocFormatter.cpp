@@ -12,7 +12,7 @@ SXMLPhotoCardDocFormatter::SXMLPhotoCardDocFormatter(xml_Document* document, con
 
 SXMLPhotoCardDocFormatter::~SXMLPhotoCardDocFormatter() = default;
 
-void SXMLPhotoCardDocFormatter::Format(dm_MWModelPhotoCard& model)
+void SXMLPhotoCardDocFormatter::Format(const dm_MWModelPhotoCard& model)
 {
     FormatCardProject(xml_Key::kPhotoCardTag, model);
 }

@@ -12,5 +12,5 @@ public:
     ~SXMLPhotoCardDocFormatter() override;
 
     using SXMLDocFormatter::Format;
-    virtual void Format(dm_MWModelPhotoCard& model);
+    virtual void Format(const dm_MWModelPhotoCard& model);
 };

@@ -12,7 +12,7 @@ SXMLPostcardDocFormatter::SXMLPostcardDocFormatter(xml_Document* document, const
 
 SXMLPostcardDocFormatter::~SXMLPostcardDocFormatter() = default;
 
-void SXMLPostcardDocFormatter::Format(dm_MWModelPostcard& model)
+void SXMLPostcardDocFormatter::Format(const dm_MWModelPostcard& model)
 {
     FormatCardProject(xml_Key::kPostCardTag, model);
 }

@@ -12,5 +12,5 @@ public:
     ~SXMLPostcardDocFormatter() override;
 
     using SXMLDocFormatter::Format;
-    virtual void Format(dm_MWModelPostcard& model);
+    virtual void Format(const dm_MWModelPostcard& model);
 };

@@ -28,12 +28,11 @@ QColor ColourOr(const cf_AutoRef<QColor>& colour)
 
 SXMLResourceDocFormatter::SXMLResourceDocFormatter(xml_Document* document)
     : SXMLBaseFormatter(document), mGraphicDataFormatter(new SXMLGraphicDataFormatter(document, mRewrites))
-{
-}
+{}
 
 SXMLResourceDocFormatter::~SXMLResourceDocFormatter() = default;
 
-void SXMLResourceDocFormatter::Format(dm_MWModel& model, uint32_t options)
+void SXMLResourceDocFormatter::Format(const dm_MWModel& model, uint32_t options)
 {
     CF_GUARDED_VOID([&] {
         CF_FAIL_IF(!mDocument);
@@ -57,7 +56,7 @@ void SXMLResourceDocFormatter::Format(dm_MWModel& model, uint32_t options)
     });
 }
 
-void SXMLResourceDocFormatter::FormatThumbnails(dm_MWModel& model, const xml_Node& resource)
+void SXMLResourceDocFormatter::FormatThumbnails(const dm_MWModel& model, const xml_Node& resource)
 {
     CF_GUARDED_VOID([&] {
         const SDocThumbPreferences& settings = SDocThumbPreferences::GetInstance();
@@ -78,8 +77,9 @@ void SXMLResourceDocFormatter::FormatThumbnails(dm_MWModel& model, const xml_Nod
                 CF_FAIL_IF(!resource.appendChild(carried));
                 continue;
             }
-            const xml_Node thumbnail = mDocument->createElement(QString::fromLatin1(xml_Key::kThumbnailTag),
-                                                                {{QString::fromLatin1(xml_Key::kIDAttrTag), panelId}});
+            const xml_Node thumbnail =
+                mDocument->createElement(QString::fromLatin1(xml_Key::kThumbnailTag),
+                                         {{QString::fromLatin1(xml_Key::kIDAttrTag), panelId}});
             CF_FAIL_IF(thumbnail.isEmpty());
             for (uint32_t level = 0; level < levels; ++level) {
                 const uint32_t levelSide = side >> level;
@@ -112,7 +112,7 @@ xml_Node SXMLResourceDocFormatter::CarriedThumbnail(const dm_MWModel& model, con
     });
 }
 
-void SXMLResourceDocFormatter::FormatEmbeddedGraphics(dm_MWModel& model, const xml_Node& resource)
+void SXMLResourceDocFormatter::FormatEmbeddedGraphics(const dm_MWModel& model, const xml_Node& resource)
 {
     CF_GUARDED_VOID([&] {
         // An upper bound of the entries: one per graphic, two per photo frame (its graphic and photo).
@@ -135,7 +135,8 @@ void SXMLResourceDocFormatter::FormatEmbeddedGraphics(dm_MWModel& model, const x
             for (const HORef<SSite>& site : panel->GetSiteList()) {
                 if (site->Kind() != SSite::kGraphicKind && site->Kind() != SSite::kPhotoFrameKind)
                     continue;
-                const SXMLGraphicDataFormatter::PathMap pairs = mGraphicDataFormatter->Format(site, mWrittenPaths);
+                const SXMLGraphicDataFormatter::PathMap pairs =
+                    mGraphicDataFormatter->Format(site, mWrittenPaths);
                 if (!pairs.isEmpty())
                     SetUUIDsByURLs(pairs);
             }
@@ -160,7 +161,7 @@ void SXMLResourceDocFormatter::SetUUIDsByURLs(const QHash<QString, QString>& pai
         SetUuidByURL(pair.key(), pair.value());
 }
 
-QImage SXMLResourceDocFormatter::GetThumbnailSourceImageInModelForPanelAtIndex(dm_MWModel& model,
+QImage SXMLResourceDocFormatter::GetThumbnailSourceImageInModelForPanelAtIndex(const dm_MWModel& model,
                                                                                uint32_t index)
 {
     const QString customKey = QString::fromLatin1(dm_MWModel::kCustomThumbnailDataKey);

@@ -28,7 +28,7 @@ float SXMLSignDocFormatter::ToInches(float value)
     return dm_MWModel::GetDocUnits() == kUnitsMetric ? value / kCentimetresPerInch : value;
 }
 
-void SXMLSignDocFormatter::Format(dm_MWModelSign& model)
+void SXMLSignDocFormatter::Format(const dm_MWModelSign& model)
 {
     CF_GUARDED_VOID([&] {
         const xml_Node project = BeginProject(xml_Key::kSignDocumentTag, model);

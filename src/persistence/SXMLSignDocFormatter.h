@@ -14,7 +14,7 @@ public:
     ~SXMLSignDocFormatter() override;
 
     using SXMLDocFormatter::Format;
-    virtual void Format(dm_MWModelSign& model);
+    virtual void Format(const dm_MWModelSign& model);
 
     // A length of the model's units in inches.
     [[nodiscard]] static float ToInches(float value);

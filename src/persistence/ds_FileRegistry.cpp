@@ -296,7 +296,7 @@ std::unique_ptr<xml_Document> ds_FileRegistry::CreateXMLDocumentRootForModel(con
     });
 }
 
-bool ds_FileRegistry::FormatXML(const QUrl& target, dm_MWModel& model, uint8_t parseFlag,
+bool ds_FileRegistry::FormatXML(const QUrl& target, const dm_MWModel& model, uint8_t parseFlag,
                                 QString* failure) const
 {
     // What a failure of the step that follows means to the user.
@@ -333,7 +333,7 @@ bool ds_FileRegistry::FormatXML(const QUrl& target, dm_MWModel& model, uint8_t p
     return saved;
 }
 
-bool ds_FileRegistry::FormatModel(const QUrl& target, dm_MWModel& model, uint32_t flags,
+bool ds_FileRegistry::FormatModel(const QUrl& target, const dm_MWModel& model, uint32_t flags,
                                   QString* failure) const
 {
     return FormatXML(target, model, ParseFlag(flags), failure);

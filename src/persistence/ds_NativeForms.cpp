@@ -32,7 +32,7 @@ template <class Project, class Parser, class Formatter> void InstallForm()
 {
     static const typename dm_NativeForm<Project>::Steps steps{
         [](xml_Document* document, Project& project) { Parser(document).Parse(project); },
-        [](xml_Document* document, const char* documentName, Project& project) {
+        [](xml_Document* document, const char* documentName, const Project& project) {
             Formatter(document, documentName).Format(project);
         }};
     InstallSteps<Project>(steps);
@@ -53,7 +53,7 @@ void ds_NativeForms::Install()
             SXMLLabelDocParser parser(document);
             parser.SXMLSignDocParser::Parse(label);
         },
-        [](xml_Document* document, const char* documentName, dm_MWModelLabel& label) {
+        [](xml_Document* document, const char* documentName, const dm_MWModelLabel& label) {
             SXMLLabelDocFormatter formatter(document, documentName);
             formatter.SXMLSignDocFormatter::Format(label);
         }};

@@ -4,9 +4,11 @@
 
 #include "DesignerTestSupport.h"
 #include "designer/tm_ThumbnailPicture.h"
+#include "document/mw_Document.h"
 #include "foundation/SDocThumbPreferences.h"
 #include "foundation/cf_Thumbnail.h"
 #include "model/dm_MWModel.h"
+#include "platform/UndoManager.h"
 #include "support/SampleProject.h"
 
 using namespace designertest;
@@ -42,21 +44,36 @@ TEST(ThumbnailPicture, CustomThumbnail)
     ASSERT_TRUE(picture.save(png, "PNG"));
     ASSERT_TRUE(picture.save(tiff, "TIFF"));
 
-    const auto model = pwtest::makeSampleProject(1, 1);
-    thumb::SetIsCustomThumbnail(*model, false);
-    EXPECT_FALSE(thumb::SetCustomThumbnailFromFile(*model, png));
-    thumb::SetIsCustomThumbnail(*model, true);
-    EXPECT_TRUE(thumb::IsCustomThumbnail(*model));
+    mw_Document document;
+    document.setMwModel(pwtest::makeSampleProject(1, 1), QString());
+    const dm_MWModel& model = *document.mwModel();
+    thumb::SetIsCustomThumbnail(document, false);
+    EXPECT_FALSE(thumb::SetCustomThumbnailFromFile(document, png));
+    thumb::SetIsCustomThumbnail(document, true);
+    EXPECT_TRUE(thumb::IsCustomThumbnail(model));
     QString reason;
-    EXPECT_FALSE(thumb::SetCustomThumbnailFromFile(*model, tiff, &reason));
+    EXPECT_FALSE(thumb::SetCustomThumbnailFromFile(document, tiff, &reason));
     EXPECT_FALSE(reason.isEmpty());
-    ASSERT_TRUE(thumb::SetCustomThumbnailFromFile(*model, png));
+    ASSERT_TRUE(thumb::SetCustomThumbnailFromFile(document, png));
+
+    // The switch and the picture are one undoable step each.
+    pf::UndoManager& undo = *document.undoManager();
+    EXPECT_EQ(undo.undoCount(), 2);
+    EXPECT_EQ(undo.undoActionName(), QStringLiteral("Custom Thumbnail Picture"));
+    undo.undo();
+    EXPECT_TRUE(thumb::IsCustomThumbnail(model));
+    EXPECT_FALSE(model.GetExProperty(QLatin1String(dm_MWModel::kCustomThumbnailDataKey)));
+    undo.undo();
+    EXPECT_FALSE(thumb::IsCustomThumbnail(model));
+    undo.redo();
+    undo.redo();
+    ASSERT_TRUE(thumb::IsCustomThumbnail(model));
 
     SDocThumbPreferences preferences;
-    const thumb::Shown full = thumb::Thumbnail(*model, preferences, 1024);
+    const thumb::Shown full = thumb::Thumbnail(model, preferences, 1024);
     EXPECT_EQ(full.image.size(), QSize(1024, 512));
     EXPECT_EQ(full.info, QStringLiteral("png,1024x512"));
-    const thumb::Shown small = thumb::Thumbnail(*model, preferences, 256);
+    const thumb::Shown small = thumb::Thumbnail(model, preferences, 256);
     EXPECT_EQ(small.image.size(), QSize(256, 128));
     EXPECT_EQ(small.info, QStringLiteral("png,256x128"));
 }

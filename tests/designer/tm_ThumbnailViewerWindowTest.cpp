@@ -19,6 +19,7 @@
 #include "model/dm_MWModel.h"
 #include "model/dm_MWModelRegistry.h"
 #include "model/ds_DocumentTypes.h"
+#include "platform/UndoManager.h"
 #include "support/TestSupport.h"
 #include "workspace/mw_WindowController.h"
 
@@ -126,8 +127,8 @@ TEST_F(ThumbnailViewerWindow, ShowsEachSizeAndFollowsTheActiveDocument)
     EXPECT_FALSE(viewer.customSwitch()->isEnabled());
 }
 
-// With the switch on, a dropped PNG becomes the custom thumbnail and marks the document edited; a
-// TIFF is refused with the reason shown, and switching off shows the rendered page again.
+// With the switch on, a dropped PNG becomes the custom thumbnail, undoably, and marks the document
+// edited; a TIFF is refused with the reason shown, and switching off shows the rendered page again.
 TEST_F(ThumbnailViewerWindow, TakesADroppedCustomPicture)
 {
     QTemporaryDir folder;
@@ -163,6 +164,12 @@ TEST_F(ThumbnailViewerWindow, TakesADroppedCustomPicture)
     EXPECT_TRUE(drop(png));
     EXPECT_EQ(viewer.picture().size(), QSize(1024, 512));
     EXPECT_EQ(viewer.info(), QStringLiteral("png,1024x512"));
+    EXPECT_EQ(QColor(viewer.picture().pixel(10, 10)), QColor(Qt::red));
+
+    // Taking the picture is an undoable step of the document; the viewer shows its undo and redo.
+    sample->undoManager()->undo();
+    EXPECT_NE(QColor(viewer.picture().pixel(10, 10)), QColor(Qt::red));
+    sample->undoManager()->redo();
     EXPECT_EQ(QColor(viewer.picture().pixel(10, 10)), QColor(Qt::red));
 
     EXPECT_TRUE(drop(tiff));

@@ -82,9 +82,10 @@ TEST(DocumentPrinting, SettingsReadFromAFileAreChecked)
     for (const auto& c : cases) {
         // As a file would hold them, before the settings are first asked for.
         auto copy = labelSheet();
-        copy->mwModel()->SetExProperty(
+        copy->setProjectProperty(
             QLatin1String(mw_Document::kPrintSettingsKey),
-            QVariantMap{{QLatin1String(c.key), c.stored}, {QStringLiteral("unknown"), 7}});
+            QVariantMap{{QLatin1String(c.key), c.stored}, {QStringLiteral("unknown"), 7}},
+            mw_ExPropertyContainer::kSavedInDocument);
         EXPECT_EQ(copy->printSettings(), initial) << c.key << " " << c.stored.toString().toStdString();
     }
 }

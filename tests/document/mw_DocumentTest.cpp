@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <type_traits>
 
 #include <sys/stat.h>
 
@@ -15,7 +16,6 @@
 #include "document/mw_Site.h"
 #include "foundation/ErrorLogCapture.h"
 #include "model/SPanel.h"
-#include "model/dm_MWModelGreeting.h"
 #include "model/ds_DocumentTypes.h"
 #include "persistence/ds_FileRegistry.h"
 #include "platform/DocumentController.h"
@@ -29,6 +29,40 @@
 namespace {
 
 using doctest::bytes;
+
+// The model is read through the document; writing it takes the document's key, which only the
+// document makes. Each concept is one way of writing that must not compile.
+template <class D>
+concept ReadsItsModel = requires(D& d)
+{
+    d.mwModel()->GetPanelCount();
+};
+template <class D>
+concept SetsAModelValue = requires(D& d)
+{
+    d.mwModel()->SetReadOnly(1);
+};
+template <class D>
+concept SetsAModelProperty = requires(D& d)
+{
+    d.mwModel()->SetExProperty(QString(), QVariant());
+};
+template <class D>
+concept WritesTheMergeInfo = requires(D& d)
+{
+    d.mwModel()->MergeInfo()->DefaultFieldNames(1);
+};
+template <class D>
+concept TakesTheModelWithoutAKey = requires(D& d)
+{
+    d.writableModel({});
+};
+static_assert(ReadsItsModel<mw_Document>);
+static_assert(!SetsAModelValue<mw_Document>);
+static_assert(!SetsAModelProperty<mw_Document>);
+static_assert(!WritesTheMergeInfo<mw_Document>);
+static_assert(!TakesTheModelWithoutAKey<mw_Document>);
+static_assert(!std::is_default_constructible_v<mw_ModelWriteKey>);
 
 // What a person could see besides the file: the current page and which objects stand for which sites
 // (selections are kept by object).
@@ -145,6 +179,21 @@ const Change kChanges[] = {
          d.setDocumentSettings(settings);
      }},
     {"the card type of a greeting card", [](mw_Document& d) { d.setCardType(3); }, doctest::kGreeting},
+    {"a project property kept in the file",
+     [](mw_Document& d) {
+         d.setProjectProperty(QStringLiteral("customThumbnailData"), QByteArray("picture"),
+                              mw_ExPropertyContainer::kSavedInDocument);
+     }},
+    {"a project property no longer kept in the file",
+     [](mw_Document& d) {
+         d.setProjectProperty(QStringLiteral("customThumbnailData"), QByteArray("picture"), 0);
+     },
+     doctest::kSign,
+     [](mw_Document& d) {
+         pf::UndoRegistrationDisabled quiet(d.undoManager());
+         d.setProjectProperty(QStringLiteral("customThumbnailData"), QByteArray("picture"),
+                              mw_ExPropertyContainer::kSavedInDocument);
+     }},
     {"inserting a page", [](mw_Document& d) { d.insertPanel(d.buildBlankPanel(), 1); }},
     {"removing a page the person added", [](mw_Document& d) { d.removePanel(2); }, doctest::kSign,
      [](mw_Document& d) {
@@ -236,8 +285,7 @@ TEST(DocumentChange, OneNotificationPerPassPerDocument)
 TEST(DocumentSettings, GreetingCardsTakeOnlyTheCardTypeAndOthersEverything)
 {
     auto card = doctest::sampleDocument(4, 1, doctest::kGreeting);
-    auto& greeting = dynamic_cast<dm_MWModelGreeting&>(*card->mwModel());
-    greeting.SetCardType(0);
+    card->setCardType(0);
     const QSizeF cardSize = card->panels()[0]->faceDimensions();
     QVariantMap settings = card->documentSettings();
     EXPECT_EQ(settings.value(QStringLiteral("cardType")).toInt(), 0);

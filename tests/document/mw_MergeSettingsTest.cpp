@@ -76,7 +76,7 @@ TEST(mw_MergeSettings, TheDocumentFillsNamesAndOneRecordAtATime)
 {
     ErrorLogCapture log;
     const auto document = doctest::sampleDocument();
-    SMergeInfo& info = *document->mwModel()->MergeInfo();
+    const SMergeInfo& info = *document->mwModel()->MergeInfo();
     document->setMergeSettings(threeRecords());
     EXPECT_EQ(strings(info.FieldNames()),
               (QStringList{"Name", "City", QString::fromUtf8("\xC5\x81\xC3\xB3\xC5\xBA")}));

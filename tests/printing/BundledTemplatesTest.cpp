@@ -64,7 +64,7 @@ std::unique_ptr<mw_Document> openTemplate(const QString& name)
 // The texts of the calendar's element cells of the type, in index order; hidden cells give "-".
 std::vector<QString> cellTexts(mw_Document& document, const char* type)
 {
-    auto* calendar = dynamic_cast<dm_MWModelCalendar*>(document.mwModel());
+    auto* calendar = dynamic_cast<const dm_MWModelCalendar*>(document.mwModel());
     if (!calendar)
         return {};
     std::vector<HORef<SSite>> cells;
@@ -183,7 +183,7 @@ TEST(BundledTemplates, CalendarsShowTheChosenMonth)
         ++calendars;
         const std::unique_ptr<mw_Document> document = openTemplate(name);
         document->setCalendarDate(february);
-        const auto* calendar = dynamic_cast<dm_MWModelCalendar*>(document->mwModel());
+        const auto* calendar = dynamic_cast<const dm_MWModelCalendar*>(document->mwModel());
         ASSERT_TRUE(calendar) << name.toStdString();
         const std::string what = name.toStdString();
         switch (calendar->GetCalendarType()) {
@@ -477,7 +477,8 @@ TEST(BundledTemplates, DesignsAreWholeAndEachHasItsOwnLayout)
 
         const QString arrangement =
             document->mwModel()->GetModelType() == dm_MWModelRegistry::FourCharCode("MWCL")
-                ? QString::number(dynamic_cast<dm_MWModelCalendar*>(document->mwModel())->GetCalendarType()) +
+                ? QString::number(
+                      dynamic_cast<const dm_MWModelCalendar*>(document->mwModel())->GetCalendarType()) +
                       arrangementOf(*document->panels()[0]->panelRef())
                 : arrangementOf(*document->panels()[0]->panelRef());
         const auto [same, added] = arrangements.emplace(arrangement, name);

@@ -16,6 +16,6 @@ namespace pwtest {
 std::unique_ptr<dm_MWModel> makeSampleProject(int panels, int sitesPerPanel, OSType modelType = 0);
 
 // The project as the native document's bytes: what a save would write.
-QByteArray projectBytes(dm_MWModel& model);
+QByteArray projectBytes(const dm_MWModel& model);
 
 } // namespace pwtest
