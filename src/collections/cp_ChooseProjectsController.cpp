@@ -551,7 +551,10 @@ void cp_ChooseProjectsController::loadPreferences()
 
 void cp_ChooseProjectsController::savePreferences()
 {
-    mDefaults.setValue(QString::fromLatin1(kChooseProjectZoom), mZoom);
+    // Unchanged, it is not written: hiding the chooser as a project opens writes no settings file.
+    const QString zoomKey = QString::fromLatin1(kChooseProjectZoom);
+    if (mDefaults.real(zoomKey) != mZoom)
+        mDefaults.setValue(zoomKey, mZoom);
     if (!rootCollection())
         return;
     const QList<ns_IndexPathExt::IndexPath> selection = indexPathToSelectedCollection();

@@ -1,5 +1,7 @@
 #include "widgets/InterfaceFont.h"
 
+#include "widgets/DeferredStyleIcon.h"
+
 #include <QApplication>
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -28,6 +30,13 @@ public:
         QStyleOptionMenuItem apart(*item);
         apart.font.setStyleStrategy(QFont::StyleStrategy(apart.font.styleStrategy() | QFont::PreferQuality));
         QProxyStyle::drawControl(element, &apart, painter, widget);
+    }
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton)
+            return QIcon(new DeferredStyleIcon(baseStyle(), which));
+        return QProxyStyle::standardIcon(which, option, widget);
     }
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include <QAction>
 #include <QCloseEvent>
@@ -363,11 +365,20 @@ void mw_WindowController::rebuildNavigator()
         return;
     // The thumbnails are blank pages until the window has drawn its page: opening a document of many
     // pages does not wait for a drawing of each.
+    // Pages of one size share their blank.
+    std::vector<std::pair<QSizeF, QIcon>> blanks;
+    const auto blank = [&blanks](const mw_Panel& panel) {
+        const QSizeF size = panel.placement().size();
+        for (const auto& [known, icon] : blanks)
+            if (known == size)
+                return icon;
+        return blanks.emplace_back(size, navigatorIcon(panelThumbnail(panel, false))).second;
+    };
     const uint32_t current = navigationIndex();
     for (uint32_t i = 0; i < mDocument->panels().size(); ++i) {
         auto* item = new QListWidgetItem(mDocument->panels()[i]->defaultName(), mNavPanel);
         item->setTextAlignment(Qt::AlignHCenter);
-        item->setIcon(navigatorIcon(panelThumbnail(*mDocument->panels()[i], false)));
+        item->setIcon(blank(*mDocument->panels()[i]));
         if (i == current)
             mPendingThumbnails.prepend(i);
         else

@@ -155,6 +155,11 @@ void mw_ZoomScrollView::setBounds(const QRectF& bounds)
 
 void mw_ZoomScrollView::syncScrollBars()
 {
+    // Until the view is first laid out its frame has no real size: ranges set now would show the
+    // vertical bar at the first layout, and Qt hides it again only after the window's first paint,
+    // which then draws the page a second time at another size.
+    if (testAttribute(Qt::WA_PendingResizeEvent))
+        return;
     const double scale = mZoom / 100;
     const QSizeF document = mDocumentSize.value_or(QSizeF());
     const auto sync = [&](QScrollBar* bar, double documentLength, double visibleLength, double origin) {

@@ -2,6 +2,9 @@
 
 #include <QComboBox>
 #include <QPainter>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
 #include <QSlider>
 
 #include "support/TestSupport.h"
@@ -65,6 +68,25 @@ TEST(ZoomScrollView, FitAndManualZoom)
     shown.view.setZoom(50);
     EXPECT_NEAR(shown.view.visibleBounds().center().x(), 50, 1e-6);
     EXPECT_NEAR(shown.view.visibleBounds().center().y(), 50, 1e-6);
+}
+
+// A new window's view gets its page and fit before it is laid out, in a frame of no real size. Ranges
+// worked out from that frame would show the vertical bar at the first layout, and Qt hides it again only
+// after the first paint, so the page is drawn twice at two sizes: the bars wait for the real frame.
+TEST(ZoomScrollView, ScrollBarsWaitForTheFirstLayout)
+{
+    QWidget window;
+    auto* view = new mw_ZoomScrollView(&window);
+    (new QVBoxLayout(&window))->addWidget(view);
+    view->setDocumentSize(QSizeF(594, 774));
+    view->setZoomToFit(true);
+    EXPECT_EQ(view->verticalScrollBar()->maximum(), 0);
+
+    window.resize(800, 600);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_FALSE(view->verticalScrollBar()->isVisible());
+    EXPECT_NEAR(view->visibleBounds().height(), 774, 1e-6) << "the fitted page fills the height";
 }
 
 TEST(ZoomScrollView, Screenshot)
