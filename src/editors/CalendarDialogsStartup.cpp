@@ -1,13 +1,11 @@
 // Registrations of the calendar dialogs with the lower layers, made before main() runs. A start-up
 // source of plumewick_app: every program that links it links this file's object.
 #include "editors/cal_DatePickerController.h"
-#include "editors/cal_MinimonthStyleSuiteEditor.h"
 
 namespace {
 
 [[maybe_unused]] const bool sCalendarDialogsRegistered = [] {
     cal_DatePickerController::installWindowService();
-    cal_MinimonthStyleSuiteEditor::installDocumentService();
     return true;
 }();
 

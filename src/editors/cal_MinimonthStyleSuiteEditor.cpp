@@ -2,11 +2,8 @@
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
-#include <QPointer>
 #include <QVBoxLayout>
 
-#include "document/mw_Document.h"
-#include "document/mw_DocumentCommands.h"
 #include "editors/cal_TextStyleBox.h"
 #include "model/mw_CalendarStyle.h"
 
@@ -115,19 +112,4 @@ QVariantMap cal_MinimonthStyleSuiteEditor::daynumberStyle() const
 void cal_MinimonthStyleSuiteEditor::setDaynumberStyle(const QVariantMap& style)
 {
     mBoxes[3]->setStyle(style);
-}
-
-void cal_MinimonthStyleSuiteEditor::installDocumentService()
-{
-    pf::Service<mw_DocumentCommands::EditMiniMonthStyle>::install(
-        [](mw_Document& document, const QVariantMap& style,
-           std::function<void(int, const QVariantMap&)> done) {
-            auto* editor =
-                new cal_MinimonthStyleSuiteEditor(style, qobject_cast<QWidget*>(document.windowForSheet()));
-            editor->setAttribute(Qt::WA_DeleteOnClose);
-            QPointer<cal_MinimonthStyleSuiteEditor> guard(editor);
-            editor->beginSheet([guard, done = std::move(done)](int code) {
-                done(code, guard ? guard->styleSuite() : QVariantMap());
-            });
-        });
 }

@@ -7,7 +7,6 @@
 #include <QVariantMap>
 
 class cal_TextStyleBox;
-class mw_Document;
 
 // Edits the style suite of a calendar's mini-months: the table's style and those of its month
 // heading, weekday headings and day numbers. It works on copies, so a cancelled edit changes nothing.
@@ -37,9 +36,6 @@ public:
     void setDaynumberStyle(const QVariantMap& style);
 
     [[nodiscard]] cal_TextStyleBox* styleBox(int index) const { return mBoxes.at(std::size_t(index)); }
-
-    // Makes the document command open this editor over the document's window.
-    static void installDocumentService();
 
 private:
     void endSheetWithCode(int code);

@@ -31,12 +31,6 @@ QWidget* windowOf(const mw_Document& document)
 
 } // namespace
 
-void install()
-{
-    pf::Service<mw_DocumentCommands::MailPanelsAsJpeg>::install(mailPanels);
-    pf::Service<mw_DocumentCommands::SavePanelsAsJpeg>::install(savePanels);
-}
-
 bool mailPanels(mw_Document& document)
 {
     const auto& mailFiles = pf::service<mw_DocumentCommands::MailFiles>();
@@ -50,7 +44,9 @@ bool mailPanels(mw_Document& document)
         return mailed;
     });
     exporter.saveImageWithSettings(js_JPEGSettings::settings(), document.mwModel(), QUrl());
-    if (!mailed && !pictures.isEmpty())
+    if (mailed)
+        mw_DocumentCommands::recordEvent(mw_DocumentCommands::kMailedEvent);
+    else if (!pictures.isEmpty())
         offerToSavePictures(document, pictures);
     return mailed;
 }

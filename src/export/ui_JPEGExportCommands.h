@@ -8,11 +8,9 @@ class mw_Document;
 // through the options dialog. Main thread only.
 namespace ui_JPEGExportCommands {
 
-// Makes these the document commands' JPEG services.
-void install();
-
-// Every panel at the default settings, each in its own proportions, handed to the mail service.
-// When the mail does not go, the person is told and offered to save the pictures in a folder.
+// Every panel at the default settings, each in its own proportions, handed to the mail service; a
+// mail that goes is a usage event. When the mail does not go, the person is told and offered to save
+// the pictures in a folder.
 bool mailPanels(mw_Document& document);
 // Asks for a folder and copies the pictures into it under their own names (a name already there
 // gets a number); answers the files written. Failures are told to the person.

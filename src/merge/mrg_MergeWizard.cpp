@@ -20,8 +20,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "document/mw_Document.h"
-#include "document/mw_DocumentCommands.h"
 #include "document/mw_MergeSettings.h"
 #include "foundation/CReportError.h"
 #include "merge/mrg_MergeRecords.h"
@@ -271,16 +269,6 @@ void mrg_MergeWizard::onHelp()
 {
     if (!pf::HelpManager::openHelpAnchor(QString::number(kHelpAnchor)))
         CReportError::ReportError(__FILE__, __LINE__);
-}
-
-void mrg_MergeWizard::installDocumentService()
-{
-    pf::Service<mw_DocumentCommands::RunMergeWizard>::install([](mw_Document& document) {
-        mrg_MergeWizard wizard(qobject_cast<QWidget*>(document.windowForSheet()));
-        const std::shared_ptr<mw_MergeSettings> current = document.mergeSettings();
-        if (wizard.runModalSettings(current.get()) == 1)
-            document.setMergeSettings(wizard.settings());
-    });
 }
 
 int mrg_MergeWizard::runModalSettings(const mw_MergeSettings* settings)

@@ -31,10 +31,6 @@ public:
     // The help page of the wizard.
     static constexpr int kHelpAnchor = 2907;
 
-    // Makes the wizard the one the document's merge command runs; Finish gives the document the
-    // wizard's settings.
-    static void installDocumentService();
-
     explicit mrg_MergeWizard(QWidget* parent = nullptr);
     ~mrg_MergeWizard() override;
 

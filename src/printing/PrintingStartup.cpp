@@ -9,7 +9,7 @@ namespace {
 [[maybe_unused]] const bool sRegistered = [] {
     mw_Drawer::installAsPanelRenderer();
     mw_PresetDocSettingsRegistry::installAsPresetSource();
-    prn_PrintService::installDocumentServices();
+    prn_PrintService::installDefaultPrintSettings();
     return true;
 }();
 

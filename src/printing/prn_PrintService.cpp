@@ -13,12 +13,10 @@
 #include "printing/mw_PrintCoordinator.h"
 #include "printing/mw_PrintView.h"
 #include "printing/mw_PrintViewFactory.h"
-#include "printing/prn_CardPrintTipWindowController.h"
 #include "printing/prn_DocumentPrintSource.h"
 #include "printing/prn_PrintPanel.h"
 #include "printing/prn_PrinterCatalog.h"
 #include "printing/prn_Strings.h"
-#include "printing/ui_DocumentSettings.h"
 
 namespace {
 
@@ -29,13 +27,15 @@ constexpr double kPrinterMinimumMargin = 18;
 constexpr int kProgressDelayMs = 400;
 constexpr int kProgressSteps = 1000;
 constexpr int kProgressWidth = 360;
-
-QWidget* windowFor(const mw_Document& document)
-{
-    return qobject_cast<QWidget*>(document.windowForSheet());
-}
+// Cards, label sheets and the other types that place their output on the whole sheet.
+constexpr uint32_t kZeroMarginMasks[] = {4, 16, 128, 1024, 2048, 4096, 131072};
 
 } // namespace
+
+bool prn_PrintService::usesPrinterMinimumMargins(uint32_t mask)
+{
+    return std::ranges::find(kZeroMarginMasks, mask) == std::end(kZeroMarginMasks);
+}
 
 std::unique_ptr<PrintInfo> prn_PrintService::defaultPrintInfo(mw_Document& document)
 {
@@ -46,7 +46,7 @@ std::unique_ptr<PrintInfo> prn_PrintService::defaultPrintInfo(mw_Document& docum
     const prn_DocumentPrintSource source(document);
     const std::shared_ptr<mw_Panel> panel = document.currentPanel();
     info->setOrientation(!panel || panel->isPortrait() ? QPageLayout::Portrait : QPageLayout::Landscape);
-    const bool minimum = mw_DocumentCommands::usesPrinterMinimumMargins(source.projectMask());
+    const bool minimum = usesPrinterMinimumMargins(source.projectMask());
     const double margin = minimum ? kPrinterMinimumMargin : 0;
     info->setMargins(QMarginsF(margin, margin, margin, margin));
     info->setFitPagination(info->scaleToFitPage());
@@ -138,22 +138,8 @@ bool prn_PrintService::printDocument(mw_Document& document, QWidget* window)
     return printDocument(document, printInfoForDocument(document), window, prn_PrinterCatalog::installed());
 }
 
-void prn_PrintService::installDocumentServices()
+void prn_PrintService::installDefaultPrintSettings()
 {
-    using namespace mw_DocumentCommands;
-    pf::Service<Print>::install([](mw_Document& document) { printDocument(document, windowFor(document)); });
-    pf::Service<ShowCardPrintTip>::install([](mw_Document& document, std::function<void()> closed) {
-        prn_CardPrintTipWindowController::sharedCardPrintTipWindowController().runModal(windowFor(document));
-        closed();
-    });
-    pf::Service<WantsCardPrintTip>::install(&prn_CardPrintTipWindowController::shouldShowCardPrintTip);
-    pf::Service<DefaultPrintSettings>::install(
+    pf::Service<mw_DocumentCommands::DefaultPrintSettings>::install(
         [] { return PrintInfo::settingsToPropertyList(PrintInfo::defaultPrintSettings()); });
-    pf::Service<RunDocumentSettings>::install([](mw_Document& document, const QString& dialogName,
-                                                 const QVariantMap& settings,
-                                                 std::function<void(int, const QVariantMap&)> done) {
-        ui_DocumentSettings dialog(dialogName, windowFor(document));
-        const int code = dialog.runModalWithDocumentSettings(settings);
-        done(code, dialog.documentSettings());
-    });
 }

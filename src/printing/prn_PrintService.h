@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 class QWidget;
@@ -25,7 +26,9 @@ public:
                               const prn_PrinterCatalog& catalog);
     static bool printDocument(mw_Document& document, QWidget* window);
 
-    // Makes the printing layer's commands of the document (print, card tip, setup dialog, default
-    // print settings, merge records) the ones the document commands use.
-    static void installDocumentServices();
+    // Cards and label sheets print without margins, the others to the printer's smallest ones.
+    [[nodiscard]] static bool usesPrinterMinimumMargins(uint32_t mask);
+
+    // Makes the printing layer's default print settings the ones the document starts from.
+    static void installDefaultPrintSettings();
 };

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include "app/WindowCommands.h"
 #include "app/mw_DocumentMenu.h"
 #include "document/mw_Document.h"
 #include "document/mw_DocumentCommands.h"
+#include "editors/cal_MinimonthStyleSuiteEditor.h"
 #include "model/dm_MWModelRegistry.h"
+#include "printing/prn_PrinterCatalog.h"
+#include "support/ModalLog.h"
 #include "support/SampleProject.h"
 #include "workspace/mw_WindowController.h"
 
@@ -16,27 +21,24 @@ namespace commands = mw_DocumentCommands;
 // rule: Print whenever there is a document, the others by the kind of project.
 TEST(WindowCommands, EveryFeaturesDocumentCommandsAnswerThroughTheWindow)
 {
-    QStringList ran;
-    const pf::ServiceOverride<commands::Print> print([&](mw_Document&) { ran << QStringLiteral("print"); });
-    const pf::ServiceOverride<commands::WantsCardPrintTip> noTip([] { return false; });
-    const pf::ServiceOverride<commands::RunMergeWizard> merge(
-        [&](mw_Document&) { ran << QStringLiteral("merge"); });
-    const pf::ServiceOverride<commands::MailPanelsAsJpeg> mail([&](mw_Document&) {
-        ran << QStringLiteral("jpeg");
+    const pf::ServiceOverride<prn_PrinterCatalog::Installation> noPrinters(nullptr);
+    QStringList mailed;
+    const pf::ServiceOverride<commands::MailFiles> mail([&](const QStringList& files) {
+        mailed << files;
         return true;
     });
-    const pf::ServiceOverride<commands::EditMiniMonthStyle> style(
-        [&](mw_Document&, const QVariantMap&, std::function<void(int, const QVariantMap&)>) {
-            ran << QStringLiteral("style");
-        });
     const pf::ServiceOverride<commands::RecordEvent> noEvents(nullptr);
 
+    // Print shows the print panel, or says why a label project without a sheet has nothing to print.
     const struct
     {
         char type[5];
         bool merge;
         bool calendar;
-    } cases[] = {{"MWSN", false, false}, {"MWLB", true, false}, {"MWCL", false, true}};
+        const char* printWindow;
+    } cases[] = {{"MWSN", false, false, "prn_PrintPanel"},
+                 {"MWLB", true, false, "QMessageBox"},
+                 {"MWCL", false, true, "prn_PrintPanel"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         auto document = std::make_unique<mw_Document>();
@@ -52,16 +54,25 @@ TEST(WindowCommands, EveryFeaturesDocumentCommandsAnswerThroughTheWindow)
         EXPECT_EQ(window.validate(QStringLiteral("editMinimonthStyleSuite:")).enabled, c.calendar);
         EXPECT_EQ(window.validate(QStringLiteral("runDocumentSetup:")).enabled, !c.calendar);
 
-        ran.clear();
-        for (const char* id :
-             {"printDocument:", "runSendViaEmailJPEG:", "runMailMergeAssistant:", "editMinimonthStyleSuite:"})
+        pwtest::ModalLog log;
+        QStringList sheets;
+        mailed.clear();
+        for (const char* id : {"printDocument:", "runSendViaEmailJPEG:", "runMailMergeAssistant:",
+                               "editMinimonthStyleSuite:"}) {
             window.tryToPerform(QString::fromLatin1(id));
-        QStringList expected{"print", "jpeg"};
+            // The style editor is a sheet over the window: it is open once the command returns.
+            if (auto* sheet =
+                    qobject_cast<cal_MinimonthStyleSuiteEditor*>(QApplication::activeModalWidget())) {
+                sheets << QStringLiteral("style");
+                sheet->onCancel();
+            }
+        }
+        QStringList expected{QString::fromLatin1(c.printWindow)};
         if (c.merge)
-            expected << QStringLiteral("merge");
-        if (c.calendar)
-            expected << QStringLiteral("style");
-        EXPECT_EQ(ran, expected);
+            expected << QStringLiteral("mrg_MergeWizard");
+        EXPECT_EQ(log.shown(), expected);
+        EXPECT_EQ(mailed.size(), 1) << "one picture of the one panel";
+        EXPECT_EQ(sheets, c.calendar ? QStringList{QStringLiteral("style")} : QStringList());
     }
 }
 

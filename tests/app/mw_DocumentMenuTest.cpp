@@ -17,6 +17,8 @@
 #include "model/dm_MWModel.h"
 #include "model/dm_MWModelRegistry.h"
 #include "model/ds_DocumentTypes.h"
+#include "printing/prn_PrinterCatalog.h"
+#include "support/ModalLog.h"
 #include "support/ModalScript.h"
 #include "support/SampleProject.h"
 #include "support/TestSupport.h"
@@ -38,14 +40,11 @@ QAction* itemTitled(QMenu& menu, const QString& title)
 
 TEST(DocumentMenu, FileMenuSendsTheDocumentsOwnCommands)
 {
-    QStringList ran;
-    QStringList expected;
-    const pf::ServiceOverride<commands::Print> printing(
-        [&](mw_Document&) { ran.append(QStringLiteral("print")); });
-    const pf::ServiceOverride<commands::WantsCardPrintTip> noTip([] { return false; });
-    const pf::ServiceOverride<commands::RunMergeWizard> merging(
-        [&](mw_Document&) { ran.append(QStringLiteral("merge")); });
+    // Print shows the print panel, or says why a label project without a sheet has nothing to print.
+    const pf::ServiceOverride<prn_PrinterCatalog::Installation> noPrinters(nullptr);
     const pf::ServiceOverride<commands::RecordEvent> noEvents(nullptr);
+    const pwtest::ModalLog log;
+    QStringList expected;
 
     constexpr OSType kLabel = dm_MWModelRegistry::FourCharCode("MWLB");
     for (const OSType type : {dm_MWModelRegistry::FourCharCode("MWSN"), kLabel}) {
@@ -68,9 +67,9 @@ TEST(DocumentMenu, FileMenuSendsTheDocumentsOwnCommands)
         EXPECT_EQ(print->shortcut(), QKeySequence(QKeySequence::Print));
         print->trigger();
         merge->trigger();
-        expected << QStringLiteral("print");
+        expected << QString::fromLatin1(type == kLabel ? "QMessageBox" : "prn_PrintPanel");
         if (document->supportsMerge())
-            expected << QStringLiteral("merge");
+            expected << QStringLiteral("mrg_MergeWizard");
         if (type == kLabel) {
             ASSERT_TRUE(document->supportsMerge());
             window.show();
@@ -78,7 +77,7 @@ TEST(DocumentMenu, FileMenuSendsTheDocumentsOwnCommands)
             ASSERT_TRUE(file->grab().save(pwtest::outputPath(QStringLiteral("app/document-file-menu.png"))));
         }
     }
-    EXPECT_EQ(ran, expected) << "a disabled command never runs";
+    EXPECT_EQ(log.shown(), expected) << "a disabled command never runs";
 }
 
 } // namespace
@@ -89,8 +88,8 @@ namespace {
 // Save as JPEG… reaches the JPEG export.
 TEST(DocumentMenu, OpenedFileMenuExplainsMailMergeAndReachesSaveAsJpeg)
 {
-    int saves = 0;
-    const pf::ServiceOverride<commands::SavePanelsAsJpeg> saving([&](mw_Document&) { ++saves; });
+    // Save as JPEG asks for the file first.
+    const pwtest::ModalLog log;
     const struct
     {
         char type[5];
@@ -126,7 +125,7 @@ TEST(DocumentMenu, OpenedFileMenuExplainsMailMergeAndReachesSaveAsJpeg)
         EXPECT_FALSE(file->isVisible());
         window.hide();
     }
-    EXPECT_EQ(saves, 2);
+    EXPECT_EQ(log.shown(), QStringList(2, QStringLiteral("QFileDialog")));
 }
 
 } // namespace

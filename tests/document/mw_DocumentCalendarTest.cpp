@@ -4,7 +4,6 @@
 
 #include "support/ScopedLocale.h"
 #include "DocumentTestSupport.h"
-#include "document/mw_DocumentCommands.h"
 #include "document/mw_Panel.h"
 #include "document/mw_SiteBodyText.h"
 #include "foundation/ErrorLogCapture.h"
@@ -82,12 +81,7 @@ TEST_F(CalendarDocument, StyleChangesAreUndoneWithTheDateKept)
     ASSERT_FALSE(mini.isEmpty());
     mini.insert(QStringLiteral("marker"), 7);
 
-    mw_DocumentCommands::minimonthStyleEditorDidEnd(*document, 0, mini);
-    undo().closeEventGroup();
-    EXPECT_FALSE(undo().canUndo()) << "cancelled";
-
-    mw_DocumentCommands::minimonthStyleEditorDidEnd(*document, 1, mini);
-    EXPECT_EQ(undo().undoActionName(), QStringLiteral("Calendar Style"));
+    document->setCalendarStyleSuite(mini, QLatin1StringView(Calendar::kElementMiniMonthCell));
     EXPECT_EQ(document->calendarStyleSuiteForElementType(QLatin1StringView(Calendar::kElementMiniMonthCell))
                   .value(QStringLiteral("marker")),
               7);

@@ -6,10 +6,8 @@
 
 #include "DocumentTestSupport.h"
 #include "document/mw_DocumentCommands.h"
-#include "document/mw_Panel.h"
 #include "foundation/cf_FileManager.h"
 #include "model/SPanel.h"
-#include "platform/UndoManager.h"
 
 namespace {
 
@@ -25,34 +23,16 @@ protected:
         QString message;
     };
     std::vector<Event> events;
-    QStringList steps, dialogs, mailed;
-    bool tipWanted = true;
-    int dialogAnswer = 1;
+    QStringList mailed;
 
     const pf::ServiceOverride<commands::RecordEvent> recordEvent{
         [this](int type, int id, const QString& message) {
             events.push_back({type, id, message});
         }};
-    const pf::ServiceOverride<commands::Print> print{
-        [this](mw_Document&) { steps.push_back(QStringLiteral("print")); }};
-    const pf::ServiceOverride<commands::ShowCardPrintTip> showCardPrintTip{
-        [this](mw_Document&, std::function<void()> closed) {
-            steps.push_back(QStringLiteral("tip"));
-            closed();
-        }};
-    const pf::ServiceOverride<commands::WantsCardPrintTip> wantsCardPrintTip{[this] { return tipWanted; }};
     const pf::ServiceOverride<commands::MailFiles> mailFiles{[this](const QStringList& files) {
         mailed = files;
         return true;
     }};
-    const pf::ServiceOverride<commands::RunDocumentSettings> runDocumentSettings{
-        [this](mw_Document&, const QString& dialog, const QVariantMap& settings,
-               std::function<void(int, const QVariantMap&)> done) {
-            dialogs.push_back(dialog);
-            QVariantMap edited = settings;
-            edited.insert(QStringLiteral("width"), settings.value(QStringLiteral("width")).toInt() * 2);
-            done(dialogAnswer, edited);
-        }};
 };
 
 TEST(DocumentCommands, EmailNamesAreOnePlainFileName)
@@ -110,48 +90,6 @@ TEST_F(Commands, EmailedProjectIsNamedAfterTheLayoutAndStaysInTheTemporaryFolder
     EXPECT_EQ(events.size(), 1u) << "no event for a mail that was not sent";
 }
 
-TEST_F(Commands, CardsShowThePrintTipFirst)
-{
-    auto card = doctest::sampleDocument(4, 0, doctest::kGreeting);
-    commands::printDocument(*card);
-    EXPECT_EQ(steps, (QStringList{QStringLiteral("tip"), QStringLiteral("print")}));
-    steps.clear();
-    tipWanted = false;
-    commands::printDocument(*card);
-    EXPECT_EQ(steps, QStringList{QStringLiteral("print")});
-    steps.clear();
-    tipWanted = true;
-    auto sign = doctest::sampleDocument(1, 0, doctest::kSign);
-    commands::printDocument(*sign);
-    EXPECT_EQ(steps, QStringList{QStringLiteral("print")});
-    EXPECT_EQ(events.size(), 3u);
-    EXPECT_EQ(events[0].id, 101);
-}
-
-TEST_F(Commands, SetupAppliesAcceptedSettingsAsOneNamedStep)
-{
-    auto document = doctest::sampleDocument(1, 1);
-    pf::UndoManager& undo = *document->undoManager();
-    const QSizeF before = document->panels()[0]->faceDimensions();
-    dialogAnswer = 0;
-    commands::runDocumentSetup(*document, false);
-    undo.closeEventGroup();
-    EXPECT_FALSE(undo.canUndo()) << "cancelled: nothing changes";
-    EXPECT_EQ(document->panels()[0]->faceDimensions(), before);
-
-    dialogAnswer = 1;
-    commands::runDocumentSetup(*document, true);
-    EXPECT_EQ(dialogs, (QStringList{QStringLiteral("ds_Dimensions"), QStringLiteral("ds_PresetDimensions")}));
-    EXPECT_EQ(document->panels()[0]->faceDimensions().width(), before.width() * 2);
-    EXPECT_EQ(undo.undoActionName(), QStringLiteral("Document Settings"));
-
-    auto label = doctest::sampleDocument(1, 0, doctest::kLabel);
-    EXPECT_EQ(commands::documentSetupDialogName(*label, true), QStringLiteral("ds_PresetLabelDimensions"));
-    EXPECT_EQ(commands::documentSetupDialogName(*label, false), QStringLiteral("ds_LabelDimensions"));
-    auto card = doctest::sampleDocument(4, 0, doctest::kGreeting);
-    EXPECT_EQ(commands::documentSetupDialogName(*card, true), QStringLiteral("ds_CardFold"));
-}
-
 TEST_F(Commands, PrintSettingsFollowTheProjectType)
 {
     const pf::ServiceOverride<commands::DefaultPrintSettings> defaults([] {
@@ -163,10 +101,6 @@ TEST_F(Commands, PrintSettingsFollowTheProjectType)
     EXPECT_EQ(settings.value(QStringLiteral("canModifyMargins")), true);
     EXPECT_EQ(settings.value(QStringLiteral("overlap")), 0.0);
     EXPECT_TRUE(settings.contains(QStringLiteral("rowRange")));
-    EXPECT_FALSE(commands::usesPrinterMinimumMargins(128)) << "label sheets print without margins";
-    EXPECT_TRUE(commands::usesPrinterMinimumMargins(32768)) << "postcards to the printer's least";
-    EXPECT_FALSE(commands::usesPrinterMinimumMargins(4));
-    EXPECT_TRUE(commands::usesPrinterMinimumMargins(1));
 }
 
 } // namespace

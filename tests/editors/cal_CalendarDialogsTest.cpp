@@ -7,7 +7,7 @@
 #include <QSpinBox>
 
 #include "document/mw_Document.h"
-#include "document/mw_DocumentCommands.h"
+#include "editors/CalendarCommands.h"
 #include "editors/cal_DatePickerController.h"
 #include "editors/cal_MinimonthStyleSuiteEditor.h"
 #include "editors/cal_TextStyleBox.h"
@@ -136,7 +136,8 @@ TEST_F(DatePicker, ModalRunAnswersOneForOkAndZeroForCancel)
 TEST_F(DatePicker, HelpOpensItsAnchor)
 {
     QStringList anchors;
-    const pf::ServiceOverride<pf::HelpManager::Viewer> help([&](const QString& anchor) { anchors << anchor; });
+    const pf::ServiceOverride<pf::HelpManager::Viewer> help(
+        [&](const QString& anchor) { anchors << anchor; });
     picker.onHelp();
     EXPECT_EQ(anchors, QStringList{QStringLiteral("2142")});
 }
@@ -211,7 +212,7 @@ TEST_F(MiniMonthStyle, DocumentKeepsTheSuiteOnOkOnlyAsOneUndoStep)
 {
     const QVariantMap original = suite();
     for (const bool ok : {false, true}) {
-        mw_DocumentCommands::editMinimonthStyleSuite(document);
+        CalendarCommands::editMinimonthStyleSuite(document);
         auto* editor = qobject_cast<cal_MinimonthStyleSuiteEditor*>(QApplication::activeModalWidget());
         ASSERT_NE(editor, nullptr);
         editor->styleBox(2)->findChild<QDoubleSpinBox*>()->setValue(20);

@@ -19,6 +19,7 @@
 #include "document/mw_Document.h"
 #include "document/mw_DocumentCommands.h"
 #include "document/mw_Panel.h"
+#include "export/ui_JPEGExportCommands.h"
 #include "export/ui_JPEGSettingssController.h"
 #include "model/dm_MWModelRegistry.h"
 #include "widgets/WidgetDocumentInteraction.h"
@@ -82,7 +83,7 @@ TEST_F(JPEGCommands, AMailThatCannotGoIsToldAndThePicturesSavedInAChosenFolder)
              pwtest::clickButton(box, QStringLiteral("Save Pictures…"));
          },
          [&](QWidget* dialog) { pwtest::typeIntoFileDialog(dialog, chosen); }});
-    EXPECT_FALSE(commands::runSendViaEmailJPEG(document));
+    EXPECT_FALSE(ui_JPEGExportCommands::mailPanels(document));
     EXPECT_TRUE(script.done());
     EXPECT_EQ(message, "The pictures could not be sent by mail.");
     ASSERT_EQ(attached.size(), 2);
@@ -101,7 +102,7 @@ TEST_F(JPEGCommands, AMailThatCannotGoIsToldAndThePicturesSavedInAChosenFolder)
                                    openedIn = qobject_cast<QFileDialog*>(dialog)->directory().absolutePath();
                                    pwtest::typeIntoFileDialog(dialog, chosen);
                                }});
-    EXPECT_FALSE(commands::runSendViaEmailJPEG(document));
+    EXPECT_FALSE(ui_JPEGExportCommands::mailPanels(document));
     EXPECT_EQ(openedIn, chosen);
     EXPECT_EQ(QDir(chosen).entryList(QDir::Files).size(), 4);
 
@@ -110,7 +111,7 @@ TEST_F(JPEGCommands, AMailThatCannotGoIsToldAndThePicturesSavedInAChosenFolder)
         EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
         pwtest::clickButton(box, QStringLiteral("Cancel"));
     }});
-    EXPECT_FALSE(commands::runSendViaEmailJPEG(document));
+    EXPECT_FALSE(ui_JPEGExportCommands::mailPanels(document));
     EXPECT_TRUE(cancel.done());
     EXPECT_EQ(QDir(chosen).entryList(QDir::Files).size(), 4);
 }
@@ -129,7 +130,7 @@ TEST_F(JPEGCommands, SaveAsJpegAsksForTheFileThenTheOptionsInThePanelsProportion
              EXPECT_TRUE(options->grab().save(pwtest::outputPath("screenshots/jpeg-options.png")));
              pwtest::clickButton(options, QStringLiteral("OK"));
          }});
-    commands::runSaveAsJPEG(document);
+    ui_JPEGExportCommands::savePanels(document);
     EXPECT_TRUE(script.done());
     EXPECT_NEAR(double(shown.pixWidth) / shown.pixHeight, panelSize(0).width() / panelSize(0).height(), 0.01);
     // All panels by default: one file per panel beside the chosen name.

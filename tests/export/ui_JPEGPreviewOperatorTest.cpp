@@ -13,6 +13,7 @@
 #include "document/mw_Document.h"
 #include "document/mw_Panel.h"
 #include "document/mw_DocumentCommands.h"
+#include "export/ui_JPEGExportCommands.h"
 #include "export/ui_JPEGPreviewOperator.h"
 #include "foundation/ErrorLogCapture.h"
 #include "foundation/SDocThumbPreferences.h"
@@ -254,7 +255,7 @@ TEST(JPEGMailCommand, DocumentCommandMailsEveryPanelThroughTheMailService)
     mw_Document document;
     document.setMwModel(pwtest::makeSampleProject(2, 2, kGreeting), QStringLiteral("/projects/card.plwx"));
 
-    EXPECT_TRUE(commands::runSendViaEmailJPEG(document));
+    EXPECT_TRUE(ui_JPEGExportCommands::mailPanels(document));
     ASSERT_EQ(mailed.size(), 2);
     // Each in its panel's own proportions, inside 800 x 600 turned to the panel.
     const QSizeF panel = mw_Panel(document.mwModel()->GetPanel(0)).placement().size();
@@ -270,7 +271,7 @@ TEST(JPEGMailCommand, DocumentCommandMailsEveryPanelThroughTheMailService)
 
     // A mail that does not go is no success and records nothing.
     const pf::ServiceOverride<commands::MailFiles> failing([](const QStringList&) { return false; });
-    EXPECT_FALSE(commands::runSendViaEmailJPEG(document));
+    EXPECT_FALSE(ui_JPEGExportCommands::mailPanels(document));
     EXPECT_EQ(events.size(), 1u);
 }
 

@@ -38,8 +38,8 @@ TEST(StartUpServices, EveryServiceIsInstalledOnceTheProgramRuns)
     EXPECT_TRUE(missing.isEmpty()) << "not installed: " << missing.join(QStringLiteral(", ")).toStdString();
     // What the registry lists comes from every layer that asks a higher one.
     for (const char* name :
-         {"mw_DocumentCommands::Print", "mw_DocumentCommands::RunMergeWizard",
-          "mw_DocumentCommands::MailPanelsAsJpeg", "mw_Document::WindowFactory",
+         {"mw_DocumentCommands::DefaultPrintSettings", "mw_DocumentCommands::RecordEvent",
+          "mw_DocumentCommands::MailFiles", "mw_Document::WindowFactory",
           "mw_InPlaceEditing::PhotoFrameStarter", "mw_WindowServices::PickCalendarDate", "dm_PanelRenderer",
           "pf::DocumentInteraction", "pf::HelpManager::Viewer", "dm_NativeForm<dm_MWModelLabel>",
           "dm_LegacyForm<dm_MWModelCalendar>", "mw_MeasurementUnit::PreferenceReader",

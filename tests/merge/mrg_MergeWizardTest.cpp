@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 #include "document/mw_Document.h"
-#include "document/mw_DocumentCommands.h"
+#include "merge/MergeCommands.h"
 #include "document/mw_MergeSettings.h"
 #include "foundation/ErrorLogCapture.h"
 #include "merge/mrg_MergeWizard.h"
@@ -168,20 +168,21 @@ TEST(mrg_MergeWizard, MergeCommandAdoptsTheSettingsOnFinishOnly)
     };
     {
         const auto cancelled = choose(false);
-        mw_DocumentCommands::runMailMergeAssistant(document);
+        MergeCommands::runMailMergeAssistant(document);
         EXPECT_TRUE(cancelled.seen());
         EXPECT_TRUE(document.mergeSettings()->mergeRecords().isEmpty()) << "Cancel changes nothing";
     }
     {
         const auto finished = choose(true);
-        mw_DocumentCommands::runMailMergeAssistant(document);
+        MergeCommands::runMailMergeAssistant(document);
         EXPECT_TRUE(finished.seen());
         EXPECT_EQ(document.mergeSettings()->mergeRecords().size(), 2);
         EXPECT_EQ(document.mergeSettings()->mergeFields(), QStringList{"Name"});
     }
 
     QStringList opened;
-    const pf::ServiceOverride<pf::HelpManager::Viewer> help([&](const QString& anchor) { opened.append(anchor); });
+    const pf::ServiceOverride<pf::HelpManager::Viewer> help(
+        [&](const QString& anchor) { opened.append(anchor); });
     mrg_MergeWizard wizard;
     wizard.onHelp();
     EXPECT_EQ(opened, QStringList{QString::number(mrg_MergeWizard::kHelpAnchor)});

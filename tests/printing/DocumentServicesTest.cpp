@@ -26,6 +26,7 @@
 #include "printing/prn_PrinterCatalog.h"
 #include "printing/ui_DocumentSettings.h"
 #include "support/ModalAnswer.h"
+#include "support/ModalLog.h"
 
 namespace {
 
@@ -57,16 +58,9 @@ bool perform(mw_Document& document, const char* action)
     return window.tryToPerform(QString::fromLatin1(action));
 }
 
-TEST(DocumentServices, StartUpInstallsEveryCommandsService)
+TEST(DocumentServices, StartUpInstallsTheDefaultPrintSettings)
 {
-    using pf::Service;
-    EXPECT_TRUE(Service<commands::Print>::installed() && Service<commands::ShowCardPrintTip>::installed() &&
-                Service<commands::WantsCardPrintTip>::installed());
-    EXPECT_TRUE(Service<commands::RunDocumentSettings>::installed() &&
-                Service<commands::DefaultPrintSettings>::installed());
-    EXPECT_TRUE(Service<commands::RunMergeWizard>::installed()) << "by the merge layer";
-    EXPECT_TRUE(Service<commands::MailPanelsAsJpeg>::installed() && Service<commands::MailFiles>::installed())
-        << "by the export layer";
+    ASSERT_TRUE(pf::Service<commands::DefaultPrintSettings>::installed());
     const QVariantMap defaults = pf::service<commands::DefaultPrintSettings>()();
     EXPECT_EQ(defaults.value(QStringLiteral("fillToEndOfPage")), true);
     EXPECT_EQ(defaults.value(QStringLiteral("rowRange")),
@@ -169,6 +163,40 @@ TEST(DocumentServices, PrintCommandRefusesAProjectWithNothingToPrint)
     prn_CardPrintTipWindowController::setShouldShowCardPrintTip(true);
 }
 
+TEST(DocumentServices, CardsShowThePrintTipBeforeThePrintPanel)
+{
+    const OnePrinter catalog;
+    const pf::ServiceOverride<prn_PrinterCatalog::Installation> installed(&catalog);
+    std::vector<int> events;
+    const pf::ServiceOverride<commands::RecordEvent> record(
+        [&](int type, int id, const QString&) { events.push_back(type * 1000 + id); });
+    const QString tip = QStringLiteral("prn_CardPrintTipWindowController");
+    const QString panel = QStringLiteral("prn_PrintPanel");
+    const struct
+    {
+        OSType type;
+        bool tipWanted;
+        QStringList shown;
+    } cases[] = {
+        {doctest::kGreeting, true, {tip, panel}},
+        {doctest::kGreeting, false, {panel}},
+        {doctest::kSign, true, {panel}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown.join(u',').toStdString());
+        prn_CardPrintTipWindowController::setShouldShowCardPrintTip(c.tipWanted);
+        auto document = doctest::sampleDocument(c.type == doctest::kGreeting ? 4 : 1, 1, c.type);
+        if (c.type == doctest::kGreeting)
+            document->setCardType(4);
+        events.clear();
+        const pwtest::ModalLog log;
+        EXPECT_TRUE(perform(*document, "printDocument:"));
+        EXPECT_EQ(log.shown(), c.shown);
+        EXPECT_EQ(events, std::vector<int>{11 * 1000 + PrintingCommands::kPrintedEvent});
+    }
+    prn_CardPrintTipWindowController::setShouldShowCardPrintTip(true);
+}
+
 TEST(DocumentServices, MergeRecordsOfTheDocumentArePrinted)
 {
     auto document = doctest::sampleDocument(1, 1, doctest::kLabel);
@@ -206,6 +234,45 @@ TEST(DocumentServices, SetupCommandRunsTheDialogOfTheProjectKind)
     EXPECT_TRUE(dialog.seen());
     EXPECT_EQ(card->cardType(), 5);
     EXPECT_EQ(card->undoManager()->undoActionName(), QStringLiteral("Document Settings"));
+}
+
+TEST(DocumentServices, CancelledSetupChangesNothing)
+{
+    auto document = doctest::sampleDocument(1, 1);
+    document->undoManager()->removeAllActions();
+    const QVariantMap before = document->documentSettings();
+    pwtest::ModalAnswer<ui_DocumentSettings> dialog([&](ui_DocumentSettings& shown) {
+        const QString width = QLatin1String(mw_Document::kWidthKey);
+        shown.setValue(width, 2 * before.value(width).toUInt());
+        shown.onCancel();
+    });
+    EXPECT_TRUE(perform(*document, "runDocumentSetup:"));
+    EXPECT_TRUE(dialog.seen());
+    document->undoManager()->closeEventGroup();
+    EXPECT_FALSE(document->undoManager()->canUndo());
+    EXPECT_EQ(document->documentSettings(), before);
+}
+
+TEST(DocumentServices, SetupDialogAndMarginsFollowTheProjectKind)
+{
+    const struct
+    {
+        OSType type;
+        const char* withPresets;
+        const char* withoutPresets;
+    } cases[] = {
+        {doctest::kSign, "ds_PresetDimensions", "ds_Dimensions"},
+        {doctest::kLabel, "ds_PresetLabelDimensions", "ds_LabelDimensions"},
+        {doctest::kGreeting, "ds_CardFold", "ds_CardFold"},
+    };
+    for (const auto& c : cases) {
+        auto document = doctest::sampleDocument(c.type == doctest::kGreeting ? 4 : 1, 0, c.type);
+        EXPECT_EQ(PrintingCommands::documentSetupDialogName(*document, true), c.withPresets);
+        EXPECT_EQ(PrintingCommands::documentSetupDialogName(*document, false), c.withoutPresets);
+    }
+    // Label sheets and cards print without margins, postcards and the rest to the printer's least.
+    for (const auto& [mask, minimum] : {std::pair{128u, false}, {4u, false}, {32768u, true}, {1u, true}})
+        EXPECT_EQ(prn_PrintService::usesPrinterMinimumMargins(mask), minimum) << mask;
 }
 
 } // namespace
