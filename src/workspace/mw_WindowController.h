@@ -131,7 +131,7 @@ public:
     // calendar element type, as one step "Calendar Format".
     void applyCalendarElementAttributes(const QVariantMap& dictionary);
     // A blank page after the last ("Add Blank Panel"), or the current page removed ("Remove Blank
-    // Panel"); each one step that shows the page after it.
+    // Panel"), each one step; the window goes to the new page, or to the one in the removed one's place.
     void addBlankPanel();
     void removeBlankPanel();
     void toggleRulers();
