@@ -48,6 +48,53 @@ QAction* makeItem(mw_AppController& app, QMenu& menu, const char* title, const c
     return item;
 }
 
+// One application item of a window's menu; an item without a title is a separator.
+struct Item
+{
+    const char* title = nullptr;
+    const char* action = nullptr;
+    QKeySequence shortcut = {};
+    bool checkable = false;
+};
+
+// Items of one menu, put before the menu's first item or after its last.
+struct MenuRows
+{
+    // The object name of the window's menu; null for the application's own Help menu.
+    const char* menu;
+    bool atFront;
+    QList<Item> items;
+};
+
+// Made when a window's menus are, once the application's key bindings are known.
+QList<MenuRows> applicationMenus()
+{
+    return {
+        {kFileMenu,
+         true,
+         {{"New Project…", "runChooseBlankTemplate:", QKeySequence::New},
+          {"New from Design…", "runChoosePredesignedTemplate:", QKeySequence(QStringLiteral("Ctrl+Shift+N"))},
+          {"Open…", "openDocument:", QKeySequence::Open},
+          {}}},
+        {kFileMenu, false, {{}, {"Quit", "terminate:", QKeySequence::Quit}}},
+        {kEditMenu, false, {{}, {"Preferences…", "showPreferencesPane:"}}},
+        {kViewMenu,
+         false,
+         {{},
+          {"Clip Art Browser", "showOrHideGraphicBrowser:", QKeySequence(QStringLiteral("Ctrl+Shift+B")),
+           true}}},
+        {nullptr,
+         false,
+         {{"Tutorial", "showTutorial:", QKeySequence::HelpContents},
+          {"Welcome Window", "showWelcome:"},
+          {},
+          {"Check for Updates…", "checkApplicationUpdates:"},
+          {"Purchase Premium Paper", "purchasePremiumPaper:"},
+          {},
+          {"About Plumewick", "showAbout:"}}},
+    };
+}
+
 // Refills Open Recent from the controller's list.
 void fillOpenRecent(pf::DocumentController& documents, QMenu& recent)
 {
@@ -93,42 +140,37 @@ void installOpenRecent(pf::DocumentController& documents, QMenuBar& menuBar)
 
 void install(mw_AppController& app, QMenuBar& menuBar)
 {
-    if (auto* file = menuBar.findChild<QMenu*>(QLatin1String(kFileMenu))) {
-        QAction* first = file->actions().value(0);
-        file->insertAction(
-            first, makeItem(app, *file, "New Project…", "runChooseBlankTemplate:", QKeySequence::New));
-        file->insertAction(first, makeItem(app, *file, "New from Design…", "runChoosePredesignedTemplate:",
-                                           QKeySequence(QStringLiteral("Ctrl+Shift+N"))));
-        file->insertAction(first, makeItem(app, *file, "Open…", "openDocument:", QKeySequence::Open));
-        file->insertSeparator(first);
-        file->addSeparator();
-        file->addAction(makeItem(app, *file, "Quit", "terminate:", QKeySequence::Quit));
-        validateOnShow(app, *file);
+    QMenu* help = nullptr;
+    QList<QMenu*> filled;
+    for (const MenuRows& rows : applicationMenus()) {
+        QMenu* menu = nullptr;
+        if (rows.menu) {
+            menu = menuBar.findChild<QMenu*>(QLatin1String(rows.menu));
+        } else {
+            if (!help)
+                help = menuBar.addMenu(uiText("&Help"));
+            menu = help;
+        }
+        if (!menu)
+            continue;
+        QAction* before = rows.atFront ? menu->actions().value(0) : nullptr;
+        for (const Item& row : rows.items) {
+            if (!row.title) {
+                menu->insertSeparator(before);
+                continue;
+            }
+            QAction* item = makeItem(app, *menu, row.title, row.action, row.shortcut);
+            if (row.checkable) {
+                item->setCheckable(true);
+                item->setChecked(app.isChecked(item->property(kActionProperty).toString()));
+            }
+            menu->insertAction(before, item);
+        }
+        if (!filled.contains(menu))
+            filled << menu;
     }
-    if (auto* edit = menuBar.findChild<QMenu*>(QLatin1String(kEditMenu))) {
-        edit->addSeparator();
-        edit->addAction(makeItem(app, *edit, "Preferences…", "showPreferencesPane:"));
-        validateOnShow(app, *edit);
-    }
-    if (auto* view = menuBar.findChild<QMenu*>(QLatin1String(kViewMenu))) {
-        view->addSeparator();
-        QAction* browser =
-            makeItem(app, *view, "Clip Art Browser",
-                     "showOrHideGraphicBrowser:", QKeySequence(QStringLiteral("Ctrl+Shift+B")));
-        browser->setCheckable(true);
-        browser->setChecked(app.isChecked(browser->property(kActionProperty).toString()));
-        view->addAction(browser);
-        validateOnShow(app, *view);
-    }
-    QMenu* help = menuBar.addMenu(uiText("&Help"));
-    help->addAction(makeItem(app, *help, "Tutorial", "showTutorial:", QKeySequence::HelpContents));
-    help->addAction(makeItem(app, *help, "Welcome Window", "showWelcome:"));
-    help->addSeparator();
-    help->addAction(makeItem(app, *help, "Check for Updates…", "checkApplicationUpdates:"));
-    help->addAction(makeItem(app, *help, "Purchase Premium Paper", "purchasePremiumPaper:"));
-    help->addSeparator();
-    help->addAction(makeItem(app, *help, "About Plumewick", "showAbout:"));
-    validateOnShow(app, *help);
+    for (QMenu* menu : filled)
+        validateOnShow(app, *menu);
 }
 
 } // namespace mw_ApplicationMenu

@@ -21,6 +21,7 @@
 
 #include "document/mw_Panel.h"
 #include "document/mw_SiteBodyText.h"
+#include "editors/TextEditorCommands.h"
 #include "editors/ns_TextViewExt.h"
 #include "foundation/CReportError.h"
 #include "platform/AttributedString.h"
@@ -129,7 +130,7 @@ mw_BodyTextEditorView::mw_BodyTextEditorView(QWidget* parent) : QGraphicsView(pa
         emit textHeightChanged();
     });
     connect(text, &QTextDocument::contentsChanged, this, &mw_BodyTextEditorView::noteCursorChange);
-    registerActions();
+    addTextEditorCommands(*this);
 }
 
 mw_BodyTextEditorView::~mw_BodyTextEditorView()
@@ -426,48 +427,52 @@ QColor mw_BodyTextEditorView::colorForColorPanel()
 
 // Commands while the text has the focus
 
-void mw_BodyTextEditorView::registerActions()
+template <class Change> void mw_BodyTextEditorView::editWithCursor(Change&& change)
 {
-    const auto edit = [this](auto change) {
-        return [this, change](const QVariant&) {
-            QTextCursor cursor = mTextItem->textCursor();
-            change(cursor);
-            mTextItem->setTextCursor(cursor);
-            noteCursorChange();
-        };
-    };
-    const auto hasSelection = [this](pf::ActionState& state) {
-        state.enabled = mTextItem->textCursor().hasSelection();
-    };
-    pf::Responder::addAction(
-        QStringLiteral("undo:"), [this](const QVariant&) { document()->undo(); },
-        [this](pf::ActionState& state) { state.enabled = document()->isUndoAvailable(); });
-    pf::Responder::addAction(
-        QStringLiteral("redo:"), [this](const QVariant&) { document()->redo(); },
-        [this](pf::ActionState& state) { state.enabled = document()->isRedoAvailable(); });
-    pf::Responder::addAction(QStringLiteral("selectAll:"),
-                             edit([](QTextCursor& cursor) { cursor.select(QTextCursor::Document); }));
-    pf::Responder::addAction(
-        QStringLiteral("copy:"),
-        [this](const QVariant&) {
-            QApplication::clipboard()->setText(mTextItem->textCursor().selection().toPlainText());
-        },
-        hasSelection);
-    pf::Responder::addAction(QStringLiteral("cut:"), edit([this](QTextCursor& cursor) {
-                                 if (!allowsReplacing(QString()))
-                                     return;
-                                 QApplication::clipboard()->setText(cursor.selection().toPlainText());
-                                 cursor.removeSelectedText();
-                             }),
-                             hasSelection);
-    pf::Responder::addAction(QStringLiteral("paste:"), edit([this](QTextCursor& cursor) {
-                                 const QString text = QApplication::clipboard()->text();
-                                 if (!text.isEmpty() && allowsReplacing(text))
-                                     cursor.insertText(text);
-                             }));
-    pf::Responder::addAction(QStringLiteral("delete:"), edit([this](QTextCursor& cursor) {
-                                 if (allowsReplacing(QString()))
-                                     cursor.removeSelectedText();
-                             }),
-                             hasSelection);
+    QTextCursor cursor = mTextItem->textCursor();
+    change(cursor);
+    mTextItem->setTextCursor(cursor);
+    noteCursorChange();
+}
+
+bool mw_BodyTextEditorView::hasSelectedText() const
+{
+    return mTextItem->textCursor().hasSelection();
+}
+
+void mw_BodyTextEditorView::selectAllText()
+{
+    editWithCursor([](QTextCursor& cursor) { cursor.select(QTextCursor::Document); });
+}
+
+void mw_BodyTextEditorView::copySelectedText() const
+{
+    QApplication::clipboard()->setText(mTextItem->textCursor().selection().toPlainText());
+}
+
+void mw_BodyTextEditorView::cutSelectedText()
+{
+    editWithCursor([this](QTextCursor& cursor) {
+        if (!allowsReplacing(QString()))
+            return;
+        QApplication::clipboard()->setText(cursor.selection().toPlainText());
+        cursor.removeSelectedText();
+    });
+}
+
+void mw_BodyTextEditorView::pasteText()
+{
+    editWithCursor([this](QTextCursor& cursor) {
+        const QString text = QApplication::clipboard()->text();
+        if (!text.isEmpty() && allowsReplacing(text))
+            cursor.insertText(text);
+    });
+}
+
+void mw_BodyTextEditorView::deleteSelectedText()
+{
+    editWithCursor([this](QTextCursor& cursor) {
+        if (allowsReplacing(QString()))
+            cursor.removeSelectedText();
+    });
 }

@@ -70,6 +70,15 @@ public:
     // Focus and editing.
     void focusText();
 
+    // The commands while the text has the focus (TextEditorCommands.h). Cut, paste and delete keep to
+    // what the change filter allows; the clipboard takes plain text.
+    [[nodiscard]] bool hasSelectedText() const;
+    void selectAllText();
+    void copySelectedText() const;
+    void cutSelectedText();
+    void pasteText();
+    void deleteSelectedText();
+
     // Colour chosen in the colour dialog: the fill or the outline of the selected letters, as the mode
     // and the text's fill-and-stroke state say.
     [[nodiscard]] int colorSelectionMode() const { return mColorSelectionMode; }
@@ -123,7 +132,8 @@ private:
 
     void loadText();
     void placeTextItem();
-    void registerActions();
+    // Applies the change to the text cursor and notes where the cursor went.
+    template <class Change> void editWithCursor(Change&& change);
     void noteCursorChange();
     [[nodiscard]] bool allowsReplacing(const QString& replacement);
 

@@ -22,6 +22,8 @@ enum class Need : quint32
     Calendar = 1U << 3,
     // The project takes merge data.
     MergeData = 1U << 4,
+    // The edited text has a selection.
+    TextSelection = 1U << 5,
 };
 Q_DECLARE_FLAGS(Needs, Need)
 Q_DECLARE_OPERATORS_FOR_FLAGS(Needs)

@@ -102,7 +102,9 @@ std::span<const WindowCommand> workspaceCommands()
 {
     static const std::vector<WindowCommand> all = [] {
         std::vector<WindowCommand> rows;
-        for (const std::span<const WindowCommand> table : {windowCommands(), arrangeCommands()})
+        for (const std::span<const WindowCommand> table :
+             {windowCommands(), arrangeCommands(), insertCommands(), pageViewCommands(), editingCommands(),
+              clipboardCommands(), dropCommands()})
             rows.insert(rows.end(), table.begin(), table.end());
         return rows;
     }();

@@ -15,6 +15,16 @@ using WindowCommand = pf::CommandRow<mw_WindowController>;
 // Z-order, grouping, content alignment, centring, nudges, gestures, text arcs
 // (mw_WindowControllerArrange.cpp).
 [[nodiscard]] std::span<const WindowCommand> arrangeCommands();
+// New text, shapes, fills, frames, borders, backgrounds and pictures (mw_WindowControllerInsert.cpp).
+[[nodiscard]] std::span<const WindowCommand> insertCommands();
+// Pages, zoom, rulers, calendar date and format, the brand's site (mw_WindowControllerPageView.cpp).
+[[nodiscard]] std::span<const WindowCommand> pageViewCommands();
+// The choice of the in-place editor by the selected site's type (mw_WindowControllerEditing.cpp).
+[[nodiscard]] std::span<const WindowCommand> editingCommands();
+// Cut, copy, paste and delete (mw_WindowControllerClipboard.cpp).
+[[nodiscard]] std::span<const WindowCommand> clipboardCommands();
+// What is dropped on the page (mw_WindowControllerDragDropSupport.cpp).
+[[nodiscard]] std::span<const WindowCommand> dropCommands();
 
 // What holds for the window's commands now: a document, a selection, a selected text site, a calendar,
 // a project that takes merge data.

@@ -105,15 +105,11 @@ mw_WindowController::mw_WindowController(mw_Document& document, pf::DocumentCont
     setAttribute(Qt::WA_DeleteOnClose);
     buildViews();
     buildGuides();
-    registerActions();
-    registerEditActions();
     // Clipboard, drops on the page and the clip-art browser's double click (children of the window).
-    {
-        auto* dragDrop = new mw_WindowControllerDragDropSupport(*this);
-        new mw_WindowControllerClipboard(*this);
-        new mw_WindowControllerGraphicBrowserSupport(*this, *dragDrop);
-        new mw_PanelViewDropTarget(*this);
-    }
+    mDragDrop = new mw_WindowControllerDragDropSupport(*this);
+    mClipboard = new mw_WindowControllerClipboard(*this);
+    new mw_WindowControllerGraphicBrowserSupport(*this, *mDragDrop);
+    new mw_PanelViewDropTarget(*this);
     buildMenus();
     mToolbarController =
         new mw_ToolbarController(*this, mValidator, mw_ToolbarController::defaultDefinitionsDictionary(),
@@ -644,12 +640,6 @@ void mw_WindowController::closeEvent(QCloseEvent* event)
 }
 
 // Commands
-
-void mw_WindowController::registerActions()
-{
-    registerInsertActions();
-    registerPageViewActions();
-}
 
 void mw_WindowController::addCommand(QMenu* menu, const QString& title, const pf::ActionId& id,
                                      const QKeySequence& shortcut)

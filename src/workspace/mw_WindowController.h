@@ -25,6 +25,8 @@ class mw_ZoomScrollView;
 class uit_PlacementTracker;
 class uit_RulerGuideTracker;
 class mw_ToolbarController;
+class mw_WindowControllerClipboard;
+class mw_WindowControllerDragDropSupport;
 
 namespace pf {
 class DocumentController;
@@ -97,9 +99,10 @@ public:
     [[nodiscard]] pf::Responder* firstResponder();
     // The second click of a double click on the page, after its click: edits the selected site.
     void doubleClickedInPage();
-    // Editing commands. Insert and page/view commands are registered as responder actions from
-    // mw_WindowControllerInsert.cpp and mw_WindowControllerPageView.cpp; the arrange commands are the
-    // table of mw_WindowControllerArrange.cpp. These are their parts that others call.
+    // The command groups' work. Their tables (WorkspaceCommands.h) live beside it: insert, page and
+    // view, editing, arrange, clipboard and drop, in the mw_WindowController*.cpp files.
+    [[nodiscard]] mw_WindowControllerClipboard& clipboard() const { return *mClipboard; }
+    [[nodiscard]] mw_WindowControllerDragDropSupport& dragDropSupport() const { return *mDragDrop; }
     // A usage event of type 11 through the document commands' recorder.
     static void recordUsageEvent(int identifier, const QString& message = {});
     // The end of the picture taker: on 1 a graphic of the chosen file (or of the image) goes on top, at
@@ -118,6 +121,22 @@ public:
     void changeDateForNewUntitledDatePickerDidEnd(int returnCode, const QDate& date);
     // Undoable as "Change Calendar Date".
     void adjustCalendarDocumentWithDate(const QDate& date);
+    // Runs the month picker over the calendar's date; its end goes to `didEnd` while the window lives.
+    void pickCalendarDate(void (mw_WindowController::*didEnd)(int, const QDate&));
+
+    // Page and view (mw_WindowControllerPageView.cpp).
+    // With exactly one site selected, edits it (editSelectedSite: along the chain).
+    void editSelection(const QVariant& sender = {});
+    // The character format of the dictionary's "calendarElementAttributes" to every cell of its
+    // calendar element type, as one step "Calendar Format".
+    void applyCalendarElementAttributes(const QVariantMap& dictionary);
+    // A blank page after the last ("Add Blank Panel"), or the current page removed ("Remove Blank
+    // Panel"), each one step; the window goes to the new page, or to the one in the removed one's place.
+    void addBlankPanel();
+    void removeBlankPanel();
+    void toggleRulers();
+    // Manual zoom by the factor, within 1..1600 %.
+    void zoomBy(double factor);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -130,7 +149,6 @@ private:
     void buildMenus();
     void addCommand(QMenu* menu, const QString& title, const pf::ActionId& id,
                     const QKeySequence& shortcut = {});
-    void registerActions();
     void buildGuides();
     void showCurrentPanel();
     void rebuildNavigator();
@@ -140,10 +158,6 @@ private:
     void updateToolGeometry();
     void updateTitle();
     void showContextMenu(const QPoint& globalPosition);
-    void registerEditActions();
-
-    void registerInsertActions();
-    void registerPageViewActions();
     // The command groups' items in the window's menus; the Insert menu goes before `before`.
     void buildInsertMenu(QMenu* before);
     void addArrangeMenuItems(QMenu* arrange);
@@ -177,6 +191,8 @@ private:
     uit_PlacementTracker* mTracker = nullptr;
     uit_RulerGuideTracker* mRulerGuideTracker = nullptr;
     mw_ToolbarController* mToolbarController = nullptr;
+    mw_WindowControllerClipboard* mClipboard = nullptr;
+    mw_WindowControllerDragDropSupport* mDragDrop = nullptr;
     bool mRulersVisible = false;
     // A page icon shows a placeholder of a graphic still being drawn.
     bool mIconsAwaitDrawings = false;

@@ -16,6 +16,7 @@
 #include "platform/DocumentInteraction.h"
 #include "platform/StringTable.h"
 #include "platform/UndoManager.h"
+#include "workspace/WorkspaceCommands.h"
 #include "workspace/mw_PasteboardManager.h"
 #include "workspace/mw_PasteboardTypes.h"
 #include "workspace/mw_WindowController.h"
@@ -67,7 +68,6 @@ bool hasWholeGroups(const mw_SiteList& sites)
 mw_WindowControllerClipboard::mw_WindowControllerClipboard(mw_WindowController& controller)
     : QObject(&controller), mController(controller)
 {
-    registerActions();
     // Asking the clipboard what it holds may wait on another program: ask once per change only.
     if (QClipboard* clipboard = QGuiApplication::clipboard()) {
         connect(clipboard, &QClipboard::dataChanged, this, [this, &controller] {
@@ -88,35 +88,10 @@ void mw_WindowControllerClipboard::updateCanPaste()
 
 mw_WindowControllerClipboard::~mw_WindowControllerClipboard() = default;
 
-void mw_WindowControllerClipboard::registerActions()
+bool mw_WindowControllerClipboard::paste()
 {
-    pf::Responder& responder = mController;
-    const auto hasSelection = [this](pf::ActionState& state) {
-        state.enabled = !mController.selection().selectionIndexes().isEmpty();
-    };
-    responder.addAction(
-        QStringLiteral("copy:"), [this](const QVariant&) { copy(); }, hasSelection);
-    responder.addAction(
-        QStringLiteral("cut:"), [this](const QVariant&) { cut(); }, hasSelection);
-    responder.addAction(
-        QStringLiteral("delete:"), [this](const QVariant&) { deleteSelection(); }, hasSelection);
-    responder.addAction(
-        QStringLiteral("paste:"),
-        [this](const QVariant&) {
-            const QClipboard* clipboard = QGuiApplication::clipboard();
-            if (clipboard)
-                mw_PasteboardManager::applicationManager().paste(mController, clipboard->mimeData());
-        },
-        [this](pf::ActionState& state) { state.enabled = mCanPaste; });
-    responder.addAction(QStringLiteral("pasteSiteListPboardType:"), [this](const QVariant& argument) {
-        pasteSiteListPboardType(pasteboardOf(argument));
-    });
-    responder.addAction(QStringLiteral("pasteRTFPboardType:"),
-                        [this](const QVariant& argument) { pasteRTFPboardType(pasteboardOf(argument)); });
-    responder.addAction(QStringLiteral("pasteStringPboardType:"),
-                        [this](const QVariant& argument) { pasteStringPboardType(pasteboardOf(argument)); });
-    // Pictures are placed by dropping them; pasting one does nothing.
-    responder.addAction(QStringLiteral("pasteTIFFPboardType:"), [](const QVariant&) {});
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    return clipboard && mw_PasteboardManager::applicationManager().paste(mController, clipboard->mimeData());
 }
 
 // Copy, cut and delete
@@ -336,4 +311,40 @@ mw_SiteList mw_WindowControllerClipboard::sitesFromPasteboardData(const QByteArr
         return {};
     }
     return sites;
+}
+
+// The commands
+
+std::span<const WindowCommand> clipboardCommands()
+{
+    using pf::Need;
+    using Window = mw_WindowController;
+    static const WindowCommand rows[] = {
+        {"copy:", Need::Selection, [](Window& w, const QVariant&) { w.clipboard().copy(); }},
+        {"cut:", Need::Selection, [](Window& w, const QVariant&) { w.clipboard().cut(); }},
+        {"delete:", Need::Selection, [](Window& w, const QVariant&) { w.clipboard().deleteSelection(); }},
+        {"paste:",
+         {},
+         [](Window& w, const QVariant&) { w.clipboard().paste(); },
+         [](Window& w, pf::ActionState& state) { state.enabled = w.clipboard().canPaste(); }},
+        // Paste picks one of these by what the clipboard holds.
+        {"pasteSiteListPboardType:",
+         {},
+         [](Window& w, const QVariant& argument) {
+             w.clipboard().pasteSiteListPboardType(pasteboardOf(argument));
+         }},
+        {"pasteRTFPboardType:",
+         {},
+         [](Window& w, const QVariant& argument) {
+             w.clipboard().pasteRTFPboardType(pasteboardOf(argument));
+         }},
+        {"pasteStringPboardType:",
+         {},
+         [](Window& w, const QVariant& argument) {
+             w.clipboard().pasteStringPboardType(pasteboardOf(argument));
+         }},
+        // Pictures are placed by dropping them; pasting one does nothing.
+        {"pasteTIFFPboardType:", {}, [](Window&, const QVariant&) {}},
+    };
+    return rows;
 }

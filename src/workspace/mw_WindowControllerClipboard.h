@@ -10,9 +10,9 @@
 class QMimeData;
 class mw_WindowController;
 
-// The clipboard commands of a document window: copy:, cut:, delete: and the paste actions that
+// The clipboard work of a document window behind copy:, cut:, delete: and the paste actions that
 // Paste picks through the pasteboard manager (pasteSiteListPboardType:, pasteRTFPboardType:,
-// pasteStringPboardType:, pasteTIFFPboardType:), registered on the window's responder.
+// pasteStringPboardType:, pasteTIFFPboardType:), the rows of clipboardCommands().
 //
 // The site list on the clipboard is a CBOR array of archived sites: the selected sites in selection
 // order, each selected group followed by its members. What the clipboard holds may come from any
@@ -32,6 +32,10 @@ public:
     explicit mw_WindowControllerClipboard(mw_WindowController& controller);
     ~mw_WindowControllerClipboard() override;
 
+    // Whether the clipboard holds something Paste takes (asked once per change of the clipboard).
+    [[nodiscard]] bool canPaste() const { return mCanPaste; }
+    // Runs the paste action that answers what the clipboard holds; false when none does.
+    bool paste();
     void copy();
     // One undo step "Cut".
     void cut();
@@ -55,7 +59,6 @@ public:
     [[nodiscard]] static mw_SiteList sitesFromPasteboardData(const QByteArray& data);
 
 private:
-    void registerActions();
     void updateCanPaste();
     bool pasteText(const std::function<void(mw_Site&)>& setText);
     void refuse(const QString& message) const;

@@ -19,6 +19,7 @@
 #include "platform/RegularFile.h"
 #include "platform/StringTable.h"
 #include "platform/UndoManager.h"
+#include "workspace/WorkspaceCommands.h"
 #include "workspace/mw_WindowController.h"
 
 namespace {
@@ -56,16 +57,7 @@ QImage imageOf(const QMimeData& pasteboard)
 
 mw_WindowControllerDragDropSupport::mw_WindowControllerDragDropSupport(mw_WindowController& controller)
     : QObject(&controller), mController(controller)
-{
-    pf::Responder& responder = controller;
-    responder.addAction(QStringLiteral("concludePanelViewDragOperation:"), [this](const QVariant& argument) {
-        if (!argument.canConvert<mw_DropInfo>()) {
-            CReportError::ReportError(__FILE__, __LINE__);
-            return;
-        }
-        concludePanelViewDragOperation(argument.value<mw_DropInfo>());
-    });
-}
+{}
 
 mw_WindowControllerDragDropSupport::~mw_WindowControllerDragDropSupport() = default;
 
@@ -355,4 +347,22 @@ void mw_WindowControllerDragDropSupport::tellProblems(const QStringList& problem
         interaction->showAlert(mController.document(), pf::DocumentInteraction::AlertStyle::Warning,
                                uiText("Some of what was dropped cannot be placed."),
                                problems.join(QLatin1Char('\n')));
+}
+
+// The command
+
+std::span<const WindowCommand> dropCommands()
+{
+    using Window = mw_WindowController;
+    static const WindowCommand rows[] = {
+        {"concludePanelViewDragOperation:",
+         {},
+         [](Window& w, const QVariant& argument) {
+             if (argument.canConvert<mw_DropInfo>())
+                 w.dragDropSupport().concludePanelViewDragOperation(argument.value<mw_DropInfo>());
+             else
+                 CReportError::ReportError(__FILE__, __LINE__);
+         }},
+    };
+    return rows;
 }

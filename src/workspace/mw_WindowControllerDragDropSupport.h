@@ -34,8 +34,8 @@ Q_DECLARE_METATYPE(mw_DropInfo)
 
 // Files and pictures that enter the current page of a document window other than by the insert
 // commands: dropped on empty page area they become new graphics ("Insert Graphic"); dropped on a
-// placeholder they replace it ("Replace Graphics"), or fill a photo frame ("Replace Photo"). Answers
-// "concludePanelViewDragOperation:" on the window's responder.
+// placeholder they replace it ("Replace Graphics"), or fill a photo frame ("Replace Photo"). The work
+// behind "concludePanelViewDragOperation:" (dropCommands()).
 //
 // Dropped files are outside input: folders, files that are no placeable picture and pictures too large
 // to take in are refused with a message (the rest of a drop still goes in).

@@ -22,6 +22,7 @@
 #include "engine/effectobjects/mw_EffectStipplex.h"
 #include "foundation/CReportError.h"
 #include "platform/StringTable.h"
+#include "workspace/WorkspaceCommands.h"
 #include "workspace/mw_WindowControllerDragDropSupport.h"
 #include "workspace/mw_WindowServices.h"
 
@@ -269,77 +270,109 @@ void mw_WindowController::pictureTakerDidEnd(int returnCode, const mw_WindowServ
     insertSite(*this, site, Position::Top, "Import Graphic", {21});
 }
 
-void mw_WindowController::registerInsertActions()
+namespace {
+
+using Window = mw_WindowController;
+
+void insertBodyText(Window& window)
 {
-    const auto add = [this](const char* id, std::function<void()> command) {
-        pf::Responder::addAction(QString::fromLatin1(id),
-                                 [command = std::move(command)](const QVariant&) { command(); });
+    mw_SiteParameters parameters{mw_Site::kBodyText, 0, mw_Placement::defaultPlacementNormal(), {}};
+    parameters.extra.insert(QLatin1StringView(kSitePropertyTextKey),
+                            pf::StringTable::string(pf::StringTable::kDefault,
+                                                    QStringLiteral("DefaultBodyText"),
+                                                    QStringLiteral("Your text here")));
+    parameters.extra.insert(QLatin1StringView(kSitePropertyAlignmentKey), kAlignDefault);
+    insertSite(window, mw_Site::siteWithParameters(parameters), Position::Top, "Insert Text", {41});
+}
+
+void insertFillBackground(Window& window)
+{
+    const std::shared_ptr<mw_Panel> panel = window.currentPanel();
+    if (!panel)
+        return;
+    insertSite(window, newFill(panelSizedPlacement(*panel), kBackgroundStatus, kAlignStretchBoth),
+               Position::Bottom, "Insert Background Fill", {117});
+}
+
+void showGraphicBrowser(Window& window)
+{
+    window.selection().deselectAll();
+    if (mw_GraphicBrowser* browser = mw_GraphicBrowser::shared())
+        browser->showWindow();
+    else
+        CReportError::ReportError(QStringLiteral("No clip-art browser"), __FILE__, __LINE__);
+}
+
+// The picture taker's end comes back to the window while it lives.
+void takePicture(Window& window)
+{
+    const auto& take = pf::service<mw_WindowServices::TakePicture>();
+    if (!take) {
+        CReportError::ReportError(QStringLiteral("No picture taker"), __FILE__, __LINE__);
+        return;
+    }
+    QPointer<Window> self(&window);
+    take(&window, [self](int code, const mw_WindowServices::TakenPicture& picture) {
+        if (self)
+            self->pictureTakerDidEnd(code, picture);
+    });
+}
+
+} // namespace
+
+std::span<const WindowCommand> insertCommands()
+{
+    static const WindowCommand rows[] = {
+        {"insertBodyText:", {}, [](Window& w, const QVariant&) { insertBodyText(w); }},
+        {"insertBasicShapes:",
+         {},
+         [](Window& w, const QVariant&) {
+             insertBasicShape(w, pickGraphic(GraphicCollection::BasicShapes), kAlignStretchBoth,
+                              "Insert Basic Shape", {110, "inserts a basic shape triangle"});
+         }},
+        {"insertTriangle:",
+         {},
+         [](Window& w, const QVariant&) {
+             insertBasicShape(w, fixedShape(BasicShape::Triangle), kAlignDefault, "Insert Basic Shape",
+                              {111, "inserts triangle"});
+         }},
+        {"insertEllipse:",
+         {},
+         [](Window& w, const QVariant&) {
+             insertBasicShape(w, fixedShape(BasicShape::Circle), kAlignDefault, "Insert Ellipse",
+                              {112, "inserts ellipse"});
+         }},
+        {"insertRectangle:",
+         {},
+         [](Window& w, const QVariant&) {
+             insertBasicShape(w, fixedShape(BasicShape::Square), kAlignDefault, "Insert Rectangle",
+                              {113, "inserts rectangle"});
+         }},
+        {"insertBorder:",
+         {},
+         [](Window& w, const QVariant&) {
+             insertPanelGraphic(w, GraphicCollection::Borders, kBorderStatus, "Insert Border",
+                                {33, "inserts border"});
+         }},
+        {"insertGraphicBackground:",
+         {},
+         [](Window& w, const QVariant&) {
+             insertPanelGraphic(w, GraphicCollection::Backgrounds, kBackgroundStatus, "Insert Background",
+                                {31});
+         }},
+        {"insertFill:",
+         {},
+         [](Window& w, const QVariant&) {
+             insertSite(w, newFill(mw_Placement::defaultPlacementLarge(), 0, std::nullopt), Position::Top,
+                        "Insert Fill", {114});
+         }},
+        {"insertFrame:", {}, [](Window& w, const QVariant&) { insertFrame(w); }},
+        {"insertFillBackground:", {}, [](Window& w, const QVariant&) { insertFillBackground(w); }},
+        {"insertPhotoFrame:", {}, [](Window& w, const QVariant&) { insertPhotoFrame(w); }},
+        {"insertGraphic:", {}, [](Window& w, const QVariant&) { showGraphicBrowser(w); }},
+        {"runImportiSigntGraphic:", {}, [](Window& w, const QVariant&) { takePicture(w); }},
     };
-    add("insertBodyText:", [this] {
-        mw_SiteParameters parameters{mw_Site::kBodyText, 0, mw_Placement::defaultPlacementNormal(), {}};
-        parameters.extra.insert(QLatin1StringView(kSitePropertyTextKey),
-                                pf::StringTable::string(pf::StringTable::kDefault,
-                                                        QStringLiteral("DefaultBodyText"),
-                                                        QStringLiteral("Your text here")));
-        parameters.extra.insert(QLatin1StringView(kSitePropertyAlignmentKey), kAlignDefault);
-        insertSite(*this, mw_Site::siteWithParameters(parameters), Position::Top, "Insert Text", {41});
-    });
-    add("insertBasicShapes:", [this] {
-        insertBasicShape(*this, pickGraphic(GraphicCollection::BasicShapes), kAlignStretchBoth,
-                         "Insert Basic Shape", {110, "inserts a basic shape triangle"});
-    });
-    add("insertTriangle:", [this] {
-        insertBasicShape(*this, fixedShape(BasicShape::Triangle), kAlignDefault, "Insert Basic Shape",
-                         {111, "inserts triangle"});
-    });
-    add("insertEllipse:", [this] {
-        insertBasicShape(*this, fixedShape(BasicShape::Circle), kAlignDefault, "Insert Ellipse",
-                         {112, "inserts ellipse"});
-    });
-    add("insertRectangle:", [this] {
-        insertBasicShape(*this, fixedShape(BasicShape::Square), kAlignDefault, "Insert Rectangle",
-                         {113, "inserts rectangle"});
-    });
-    add("insertBorder:", [this] {
-        insertPanelGraphic(*this, GraphicCollection::Borders, kBorderStatus, "Insert Border",
-                           {33, "inserts border"});
-    });
-    add("insertGraphicBackground:", [this] {
-        insertPanelGraphic(*this, GraphicCollection::Backgrounds, kBackgroundStatus, "Insert Background",
-                           {31});
-    });
-    add("insertFill:", [this] {
-        insertSite(*this, newFill(mw_Placement::defaultPlacementLarge(), 0, std::nullopt), Position::Top,
-                   "Insert Fill", {114});
-    });
-    add("insertFrame:", [this] { insertFrame(*this); });
-    add("insertFillBackground:", [this] {
-        const std::shared_ptr<mw_Panel> panel = currentPanel();
-        if (!panel)
-            return;
-        insertSite(*this, newFill(panelSizedPlacement(*panel), kBackgroundStatus, kAlignStretchBoth),
-                   Position::Bottom, "Insert Background Fill", {117});
-    });
-    add("insertPhotoFrame:", [this] { insertPhotoFrame(*this); });
-    add("insertGraphic:", [this] {
-        mSelection.deselectAll();
-        if (mw_GraphicBrowser* browser = mw_GraphicBrowser::shared())
-            browser->showWindow();
-        else
-            CReportError::ReportError(QStringLiteral("No clip-art browser"), __FILE__, __LINE__);
-    });
-    add("runImportiSigntGraphic:", [this] {
-        const auto& take = pf::service<mw_WindowServices::TakePicture>();
-        if (!take) {
-            CReportError::ReportError(QStringLiteral("No picture taker"), __FILE__, __LINE__);
-            return;
-        }
-        QPointer<mw_WindowController> self(this);
-        take(this, [self](int code, const mw_WindowServices::TakenPicture& picture) {
-            if (self)
-                self->pictureTakerDidEnd(code, picture);
-        });
-    });
+    return rows;
 }
 
 void mw_WindowController::buildInsertMenu(QMenu* before)

@@ -1,6 +1,8 @@
 // The editing window's edit, page, view, calendar and brand commands.
 #include "workspace/mw_WindowController.h"
 
+#include <algorithm>
+
 #include <QMenu>
 #include <QPointer>
 #include <QTextCharFormat>
@@ -11,6 +13,7 @@
 #include "foundation/CReportError.h"
 #include "platform/StringTable.h"
 #include "platform/UndoManager.h"
+#include "workspace/WorkspaceCommands.h"
 #include "workspace/mw_WindowServices.h"
 
 namespace {
@@ -58,137 +61,169 @@ void mw_WindowController::adjustCalendarDocumentWithDate(const QDate& date)
     undo->setActionName(pf::StringTable::commandName("Change Calendar Date"));
 }
 
-void mw_WindowController::registerPageViewActions()
+void mw_WindowController::editSelection(const QVariant& sender)
 {
-    const auto add = [this](const char* id, std::function<void(const QVariant&)> command,
-                            pf::Responder::Validate validate = {}) {
-        pf::Responder::addAction(QString::fromLatin1(id), std::move(command), std::move(validate));
-    };
+    // The in-place editors answer editSelectedSite: further along.
+    if (mSelection.selectionIndexes().count() == 1)
+        tryToPerform(QStringLiteral("editSelectedSite:"), sender);
+}
 
-    // Editing the selected site: the in-place editors answer editSelectedSite: further along.
-    add("editSelection:", [this](const QVariant& sender) {
-        if (mSelection.selectionIndexes().count() == 1)
-            tryToPerform(QStringLiteral("editSelectedSite:"), sender);
-    });
-    add("applyCalendarElementAttributes:", [this](const QVariant& argument) {
-        const QVariantMap dictionary = argument.toMap();
-        const QString type =
-            dictionary.value(QLatin1StringView(mw_SiteKeys::kCalendarElementTypeKey)).toString();
-        const QVariant attributes = dictionary.value(QLatin1StringView(kCalendarElementAttributesKey));
-        if (type.isEmpty() || !attributes.canConvert<QTextCharFormat>()) {
-            CReportError::ReportError(QStringLiteral("Calendar attributes without type or format"), __FILE__,
-                                      __LINE__);
-            return;
+void mw_WindowController::applyCalendarElementAttributes(const QVariantMap& dictionary)
+{
+    const QString type = dictionary.value(QLatin1StringView(mw_SiteKeys::kCalendarElementTypeKey)).toString();
+    const QVariant attributes = dictionary.value(QLatin1StringView(kCalendarElementAttributesKey));
+    if (type.isEmpty() || !attributes.canConvert<QTextCharFormat>()) {
+        CReportError::ReportError(QStringLiteral("Calendar attributes without type or format"), __FILE__,
+                                  __LINE__);
+        return;
+    }
+    mw_SiteList cells;
+    for (const auto& site : mSelection.sites().arrangedObjects()) {
+        if (site->calendarElementType() == type)
+            cells.push_back(site);
+    }
+    if (cells.empty())
+        return;
+    const QTextCharFormat format = attributes.value<QTextCharFormat>();
+    mSelection.performBracketed("Calendar Format", [&] {
+        for (const auto& cell : cells) {
+            if (auto* text = dynamic_cast<mw_SiteBodyText*>(cell.get()))
+                text->setCalendarElementAttributes(format);
         }
-        mw_SiteList cells;
-        for (const auto& site : mSelection.sites().arrangedObjects()) {
-            if (site->calendarElementType() == type)
-                cells.push_back(site);
-        }
-        if (cells.empty())
-            return;
-        const QTextCharFormat format = attributes.value<QTextCharFormat>();
-        mSelection.performBracketed("Calendar Format", [&] {
-            for (const auto& cell : cells) {
-                if (auto* text = dynamic_cast<mw_SiteBodyText*>(cell.get()))
-                    text->setCalendarElementAttributes(format);
-            }
-        });
     });
+}
 
-    // Pages.
-    add("addBlankPanel:", [this](const QVariant&) {
-        if (!mDocument)
-            return;
-        const std::shared_ptr<mw_Panel> panel = mDocument->buildBlankPanel();
-        if (!panel)
-            return;
-        mSelection.performBracketed("Add Blank Panel", [&] {
-            const uint32_t index = uint32_t(mDocument->panels().size());
-            if (mDocument->insertPanel(panel, index))
-                setNavigationIndex(index);
-        });
+void mw_WindowController::addBlankPanel()
+{
+    if (!mDocument)
+        return;
+    const std::shared_ptr<mw_Panel> panel = mDocument->buildBlankPanel();
+    if (!panel)
+        return;
+    mSelection.performBracketed("Add Blank Panel", [&] {
+        const uint32_t index = uint32_t(mDocument->panels().size());
+        if (mDocument->insertPanel(panel, index))
+            setNavigationIndex(index);
     });
-    add("removeBlankPanel:", [this](const QVariant&) {
-        if (!mDocument)
-            return;
-        mSelection.performBracketed("Remove Blank Panel", [&] {
-            const uint32_t index = navigationIndex();
-            if (index != pf::kNotFound && mDocument->removePanel(index))
-                setNavigationIndex(std::min<uint32_t>(index, uint32_t(mDocument->panels().size()) - 1));
-        });
-    });
+}
 
-    // View.
-    add(
-        "toggleRulers:",
-        [this](const QVariant&) {
-            recordUsageEvent(kRulersToggledEvent);
-            setRulersVisible(!mRulersVisible);
-        },
-        [this](pf::ActionState& state) {
-            state.title = mRulersVisible ? uiText("Hide Rulers") : uiText("Show Rulers");
-        });
-    add("zoomIn:", [this](const QVariant&) {
-        setZoomToFit(false);
-        setZoom(std::min(zoom() * 2, kMaxZoom));
+void mw_WindowController::removeBlankPanel()
+{
+    if (!mDocument)
+        return;
+    mSelection.performBracketed("Remove Blank Panel", [&] {
+        const uint32_t index = navigationIndex();
+        if (index != pf::kNotFound && mDocument->removePanel(index))
+            setNavigationIndex(std::min<uint32_t>(index, uint32_t(mDocument->panels().size()) - 1));
     });
-    add("zoomOut:", [this](const QVariant&) {
-        setZoomToFit(false);
-        setZoom(std::max(zoom() * 0.5, kMinZoom));
-    });
-    add(
-        "zoomToFit:", [this](const QVariant&) { setZoomToFit(true); },
-        [this](pf::ActionState& state) {
-            state.checkable = true;
-            state.checked = zoomToFit();
-        });
-    // Tools the toolbar offers that have no work of their own.
-    for (const char* id : {"selectionTool:", "zoomTool:", "cropTool:"})
-        add(id, [](const QVariant&) {});
+}
 
-    // Calendar date.
-    const auto pickDate = [this](void (mw_WindowController::*didEnd)(int, const QDate&)) {
-        if (!mDocument || !mDocument->isCalendar())
-            return;
-        const auto& pick = pf::service<mw_WindowServices::PickCalendarDate>();
-        if (!pick) {
-            CReportError::ReportError(QStringLiteral("No month picker"), __FILE__, __LINE__);
-            return;
-        }
-        QPointer<mw_WindowController> self(this);
-        pick(this, mDocument->calendarDate(), [self, didEnd](int code, const QDate& date) {
-            if (self)
-                (self->*didEnd)(code, date);
-        });
+void mw_WindowController::toggleRulers()
+{
+    recordUsageEvent(kRulersToggledEvent);
+    setRulersVisible(!mRulersVisible);
+}
+
+void mw_WindowController::zoomBy(double factor)
+{
+    setZoomToFit(false);
+    setZoom(std::clamp(zoom() * factor, kMinZoom, kMaxZoom));
+}
+
+void mw_WindowController::pickCalendarDate(void (mw_WindowController::*didEnd)(int, const QDate&))
+{
+    if (!mDocument || !mDocument->isCalendar())
+        return;
+    const auto& pick = pf::service<mw_WindowServices::PickCalendarDate>();
+    if (!pick) {
+        CReportError::ReportError(QStringLiteral("No month picker"), __FILE__, __LINE__);
+        return;
+    }
+    QPointer<mw_WindowController> self(this);
+    pick(this, mDocument->calendarDate(), [self, didEnd](int code, const QDate& date) {
+        if (self)
+            (self->*didEnd)(code, date);
+    });
+}
+
+namespace {
+
+using Window = mw_WindowController;
+
+// The brand's web site; empty without one configured (the button is greyed out then).
+QUrl brandUrl()
+{
+    const auto& brandWebSite = pf::service<mw_WindowServices::BrandWebSite>();
+    const QUrl url(brandWebSite ? brandWebSite() : QString(), QUrl::StrictMode);
+    const bool web = url.isValid() && !url.host().isEmpty() &&
+                     (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"));
+    return web && pf::service<mw_WindowServices::OpenUrl>() ? url : QUrl();
+}
+
+void openBrandWebSite()
+{
+    const QUrl url = brandUrl();
+    if (url.isEmpty()) {
+        CReportError::ReportError(QStringLiteral("No brand web site"), __FILE__, __LINE__);
+        return;
+    }
+    pf::service<mw_WindowServices::OpenUrl>()(url);
+}
+
+void toolWithoutWork(Window&, const QVariant&) {}
+
+QString rulersTitle(bool visible)
+{
+    const char* title = visible ? "Hide Rulers" : "Show Rulers";
+    return pf::StringTable::string(pf::StringTable::kDefault, QString::fromLatin1(title),
+                                   QString::fromLatin1(title));
+}
+
+} // namespace
+
+std::span<const WindowCommand> pageViewCommands()
+{
+    using pf::Need;
+    static const WindowCommand rows[] = {
+        {"editSelection:", {}, [](Window& w, const QVariant& sender) { w.editSelection(sender); }},
+        {"applyCalendarElementAttributes:",
+         {},
+         [](Window& w, const QVariant& argument) { w.applyCalendarElementAttributes(argument.toMap()); }},
+        // Pages.
+        {"addBlankPanel:", {}, [](Window& w, const QVariant&) { w.addBlankPanel(); }},
+        {"removeBlankPanel:", {}, [](Window& w, const QVariant&) { w.removeBlankPanel(); }},
+        // View.
+        {"toggleRulers:",
+         {},
+         [](Window& w, const QVariant&) { w.toggleRulers(); },
+         [](Window& w, pf::ActionState& state) { state.title = rulersTitle(w.rulersVisible()); }},
+        {"zoomIn:", {}, [](Window& w, const QVariant&) { w.zoomBy(2); }},
+        {"zoomOut:", {}, [](Window& w, const QVariant&) { w.zoomBy(0.5); }},
+        {"zoomToFit:",
+         {},
+         [](Window& w, const QVariant&) { w.setZoomToFit(true); },
+         [](Window& w, pf::ActionState& state) {
+             state.checkable = true;
+             state.checked = w.zoomToFit();
+         }},
+        // Tools the toolbar offers that have no work of their own.
+        {"selectionTool:", {}, toolWithoutWork},
+        {"zoomTool:", {}, toolWithoutWork},
+        {"cropTool:", {}, toolWithoutWork},
+        // Calendar date.
+        {"changeCalendarDate:", Need::Calendar,
+         [](Window& w, const QVariant&) { w.pickCalendarDate(&Window::calendarDatePickerDidEnd); }},
+        {"changeCalendarDateForNewUntitled:",
+         {},
+         [](Window& w, const QVariant&) {
+             w.pickCalendarDate(&Window::changeDateForNewUntitledDatePickerDidEnd);
+         }},
+        {"onMRBLogo:",
+         {},
+         [](Window&, const QVariant&) { openBrandWebSite(); },
+         [](Window&, pf::ActionState& state) { state.enabled = !brandUrl().isEmpty(); }},
     };
-    add(
-        "changeCalendarDate:",
-        [pickDate](const QVariant&) { pickDate(&mw_WindowController::calendarDatePickerDidEnd); },
-        [this](pf::ActionState& state) { state.enabled = mDocument && mDocument->isCalendar(); });
-    add("changeCalendarDateForNewUntitled:", [pickDate](const QVariant&) {
-        pickDate(&mw_WindowController::changeDateForNewUntitledDatePickerDidEnd);
-    });
-
-    // The brand's web site; without one configured the button is greyed out.
-    const auto brandUrl = [] {
-        const auto& brandWebSite = pf::service<mw_WindowServices::BrandWebSite>();
-        const QUrl url(brandWebSite ? brandWebSite() : QString(), QUrl::StrictMode);
-        const bool web = url.isValid() && !url.host().isEmpty() &&
-                         (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"));
-        return web && pf::service<mw_WindowServices::OpenUrl>() ? url : QUrl();
-    };
-    add(
-        "onMRBLogo:",
-        [brandUrl](const QVariant&) {
-            const QUrl url = brandUrl();
-            if (url.isEmpty()) {
-                CReportError::ReportError(QStringLiteral("No brand web site"), __FILE__, __LINE__);
-                return;
-            }
-            pf::service<mw_WindowServices::OpenUrl>()(url);
-        },
-        [brandUrl](pf::ActionState& state) { state.enabled = !brandUrl().isEmpty(); });
+    return rows;
 }
 
 void mw_WindowController::addPageViewMenuItems(QMenu* edit, QMenu* page)

@@ -5,6 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QEventLoop>
 #include <QCoreApplication>
@@ -313,6 +314,32 @@ TEST_F(BodyTextEditorTest, UndoWhileTypingActsOnTheTextOnly)
     EXPECT_EQ(editor->view()->document()->toPlainText(), QStringLiteral("Hello"));
     EXPECT_EQ(document->undoManager()->undoCount(), documentSteps);
     EXPECT_EQ(text->text(), QStringLiteral("Hello"));
+}
+
+// While the text has the focus, the window's clipboard commands act on its letters: cut, copy and
+// delete only with letters selected, paste of plain text always.
+TEST_F(BodyTextEditorTest, ClipboardCommandsActOnTheSelectedLetters)
+{
+    mw_BodyTextEditor* editor = edit(text);
+    ASSERT_TRUE(editor);
+    mw_BodyTextEditorView& view = *editor->view();
+    view.setFocus();
+    view.setSelectedRange({0, 0});
+    for (const char* id : {"copy:", "cut:", "delete:"})
+        EXPECT_FALSE(view.validate(QString::fromLatin1(id)).enabled) << id;
+    EXPECT_TRUE(view.validate(QStringLiteral("paste:")).enabled);
+
+    view.setSelectedRange({0, 2});
+    ASSERT_TRUE(view.tryToPerform(QStringLiteral("cut:")));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("He"));
+    EXPECT_EQ(view.document()->toPlainText(), QStringLiteral("llo"));
+    ASSERT_TRUE(view.tryToPerform(QStringLiteral("selectAll:")));
+    ASSERT_TRUE(view.tryToPerform(QStringLiteral("paste:")));
+    EXPECT_EQ(view.document()->toPlainText(), QStringLiteral("He"));
+    EXPECT_FALSE(view.validate(QStringLiteral("delete:")).enabled) << "the paste left no selection";
+    ASSERT_TRUE(view.tryToPerform(QStringLiteral("selectAll:")));
+    ASSERT_TRUE(view.tryToPerform(QStringLiteral("delete:")));
+    EXPECT_TRUE(view.document()->toPlainText().isEmpty());
 }
 
 TEST_F(BodyTextEditorTest, DiscardingRestoresTextAndSize)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <string>
 
 #include <QAction>
 #include <QImage>
@@ -146,6 +148,14 @@ TEST_F(WindowControllerTest, MenuItemsFollowTheWindowsState)
         window->setZoomToFit(true);
         window->setNavigationIndex(0);
     }
+}
+
+// A second row of an id would silently replace the first: the groups' tables share no id.
+TEST(WorkspaceCommands, EveryCommandHasOneRow)
+{
+    std::set<std::string> ids;
+    for (const WindowCommand& row : workspaceCommands())
+        EXPECT_TRUE(ids.insert(row.id).second) << row.id;
 }
 
 TEST_F(WindowControllerTest, ADisabledCommandNeverRuns)
