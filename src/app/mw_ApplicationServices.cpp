@@ -18,7 +18,7 @@
 #include "app/PreferencesDefaultsKeys.h"
 #include "app/SplashWindow.h"
 #include "app/au_UpdateRegistry.h"
-#include "app/mw_BundlePicture.h"
+#include "widgets/mw_BundlePicture.h"
 #include "app/mw_AppController.h"
 #include "app/mw_GeneralPreferencePane.h"
 #include "app/mw_HiddenWindowWatcher.h"

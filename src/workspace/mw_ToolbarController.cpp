@@ -7,8 +7,10 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QImage>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPixmap>
 #include <QRegularExpression>
 #include <QToolBar>
 #include <QToolButton>
@@ -17,6 +19,7 @@
 #include "platform/Bundle.h"
 #include "platform/StringTable.h"
 #include "platform/UserDefaults.h"
+#include "widgets/mw_BundlePicture.h"
 
 namespace {
 
@@ -58,6 +61,16 @@ QString localized(const char* text)
     return pf::StringTable::string(pf::StringTable::kDefault, key, key);
 }
 
+// Read by libpng: Qt's image reader would list every image-format plugin on the way to a window's first
+// paint.
+QIcon pngIcon(const QString& path)
+{
+    const QImage image = mw_BundlePicture::readPng(path);
+    if (!image.isNull())
+        return QIcon(QPixmap::fromImage(image));
+    return QFileInfo::exists(path) ? QIcon(path) : QIcon();
+}
+
 // Identifiers come from the configuration and the saved choice: only plain names reach the file system.
 QIcon itemImage(const QString& identifier)
 {
@@ -67,7 +80,7 @@ QIcon itemImage(const QString& identifier)
     const QString path = QDir(pf::Bundle::main().resourcesPath())
                              .filePath(QString::fromLatin1(mw_ToolbarController::kToolbarImagesFolder) +
                                        QLatin1Char('/') + identifier + QStringLiteral(".png"));
-    return QFileInfo::exists(path) ? QIcon(path) : QIcon();
+    return pngIcon(path);
 }
 
 QStringList stringList(const QVariant& value)
@@ -184,7 +197,7 @@ QAction* mw_ToolbarController::makeItem(const QString& identifier, QObject* pare
         item->setText(localized("Space"));
         const QString path = pf::Bundle::main().pathForResource(QStringLiteral("toolbaritem_space.png"), {});
         if (!path.isEmpty())
-            item->setIcon(QIcon(path));
+            item->setIcon(pngIcon(path));
         return item;
     }
     const Definition* definition = definitionForIdentifier(identifier);

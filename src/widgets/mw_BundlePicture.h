@@ -8,10 +8,10 @@ namespace pf {
 class Bundle;
 }
 
-// Reads the pictures of the shell's windows (splash, Welcome) from the bundle's resources. PNG pictures
-// are decoded by libpng straight away: Qt's image reader first lists every image-format plugin, which
-// would cost the launch more than decoding its pictures. Other formats, and a PNG libpng refuses, are
-// read by Qt's handler of the format the extension names. Main thread only for pixmaps.
+// Reads the pictures of the shell's windows (splash, Welcome, tool bar items) from the bundle's
+// resources. PNG pictures are decoded by libpng straight away: Qt's image reader first lists every
+// image-format plugin, which would cost the launch more than decoding its pictures. Other formats, and a PNG
+// libpng refuses, are read by Qt's handler of the format the extension names. Main thread only for pixmaps.
 class mw_BundlePicture
 {
 public:

@@ -1,4 +1,4 @@
-#include "app/mw_BundlePicture.h"
+#include "widgets/mw_BundlePicture.h"
 
 #include <limits>
 #include <utility>

@@ -5,7 +5,7 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 
-#include "app/mw_BundlePicture.h"
+#include "widgets/mw_BundlePicture.h"
 #include "platform/Bundle.h"
 
 namespace {
