@@ -6,7 +6,9 @@
 #include <QEvent>
 #include <QWindow>
 
-mw_FirstWindowGate::mw_FirstWindowGate(std::chrono::milliseconds latest, QObject* parent) : QObject(parent)
+mw_FirstWindowGate::mw_FirstWindowGate(std::chrono::milliseconds latest, std::chrono::milliseconds settle,
+                                       QObject* parent)
+    : QObject(parent), mSettle(settle)
 {
     mLatest.setSingleShot(true);
     mLatest.setInterval(latest);
@@ -47,8 +49,8 @@ void mw_FirstWindowGate::open()
     mLatest.stop();
     if (QCoreApplication* app = QCoreApplication::instance())
         app->removeEventFilter(this);
-    // Queued: the window paints its exposed area first.
-    QMetaObject::invokeMethod(this, &mw_FirstWindowGate::runWaiting, Qt::QueuedConnection);
+    // From the event loop: the window paints its exposed area first.
+    QTimer::singleShot(mSettle, this, &mw_FirstWindowGate::runWaiting);
 }
 
 void mw_FirstWindowGate::runWaiting()

@@ -60,6 +60,9 @@ namespace {
 
 // The launch's update request waits for the first window at most this long.
 constexpr std::chrono::milliseconds kLatestUpdateRequest{3000};
+// ... and starts this long after it is on screen: setting up its secure connection holds the UI thread for
+// a moment, which would otherwise come right behind the first paint.
+constexpr std::chrono::milliseconds kUpdateRequestSettle{1000};
 // The desktop is asked for a mail program this long after the launch's documents opened.
 constexpr std::chrono::milliseconds kMailCheckDelay{2000};
 
@@ -217,7 +220,7 @@ int RunPlumewick(int argc, char** argv, const mw_ProgramHooks& hooks)
     const pf::ServiceOverride<pf::HelpManager::Viewer> help(&mw_ShowHelp::showHelpForAnchor);
     // The launch's update check asks the service once the first window is on screen: the request's
     // secure-connection set-up would otherwise come before it.
-    mw_FirstWindowGate firstWindowShown(kLatestUpdateRequest);
+    mw_FirstWindowGate firstWindowShown(kLatestUpdateRequest, kUpdateRequestSettle);
     const pf::ServiceOverride<au_UpdateRegistry::LaunchRequestGate> launchCheck(
         [&firstWindowShown](std::function<void()> start) { firstWindowShown.whenShown(std::move(start)); });
     mw_ApplicationServices services(pf::Bundle::main(), PreferencesDefaultsKeys::standard(), documents,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <QWidget>
 
@@ -34,6 +35,19 @@ TEST(FirstWindowGate, RunsWorkOnceTheFirstWindowOtherThanTheSplashIsOnScreen)
     EXPECT_EQ(ran, QStringList{"first"});
     ASSERT_TRUE(waitUntil([&ran] { return ran.size() == 2; }));
     EXPECT_EQ(ran, (QStringList{"first", "later"}));
+}
+
+TEST(FirstWindowGate, WorkWaitsItsSettlingTimeAfterTheWindowShows)
+{
+    mw_FirstWindowGate gate(60s, 60s);
+    bool ran = false;
+    gate.whenShown([&ran] { ran = true; });
+    QWidget window;
+    window.resize(80, 60);
+    window.show();
+    ASSERT_TRUE(waitUntil([&gate] { return gate.isOpen(); }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ran) << "the window's first paint and the person's first clicks come first";
 }
 
 TEST(FirstWindowGate, RunsWorkAfterTheLongestWaitWhenNoWindowShows)
