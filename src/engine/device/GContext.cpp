@@ -64,6 +64,14 @@ void GContext::clip(Qt::FillRule rule)
     clipToPath(path);
 }
 
+void GContext::shadePath(const Shading& shading)
+{
+    QPainterPath path;
+    path.swap(mPath);
+    path.setFillRule(Qt::WindingFill);
+    paintShadingInPath(path, shading);
+}
+
 void GContext::fillRect(const QRectF& rect)
 {
     QPainterPath path;

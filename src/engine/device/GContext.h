@@ -120,6 +120,9 @@ public:
     void fillRect(const QRectF& rect);
     void strokeRect(const QRectF& rect);
     void drawShading(const Shading& shading) { paintShading(shading); }
+    // Paint the shading inside the current path and clear it; the clip afterwards is unchanged or the
+    // path's (restore the state around it).
+    void shadePath(const Shading& shading);
     // The part of engine space that painting can reach; a null rectangle when unknown.
     virtual QRectF visibleRect() const { return {}; }
     // Device pixels per unit under the current transformation (along its longer axis) when painting
@@ -162,6 +165,12 @@ protected:
     virtual void paintPath(const QPainterPath& path, DrawingMode mode, const GState& state) = 0;
     virtual void clipToPath(const QPainterPath& path) = 0;
     virtual void paintShading(const Shading& shading) = 0;
+    // The shading inside the path: clipped to it unless the device fills the path straight.
+    virtual void paintShadingInPath(const QPainterPath& path, const Shading& shading)
+    {
+        clipToPath(path);
+        paintShading(shading);
+    }
     virtual void applyTransform(const QTransform& transform) = 0;
     virtual void paintImage(const QRectF& rect, const QImage& image, Interpolation interpolation,
                             const GState& state) = 0;

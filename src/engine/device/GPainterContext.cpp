@@ -71,10 +71,12 @@ void GPainterContext::clipToPath(const QPainterPath& path)
     mPainter.setClipPath(path, mPainter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
 }
 
-void GPainterContext::paintShading(const Shading& shading)
+namespace {
+
+QGradient gradientOf(const GContext::Shading& shading)
 {
     QGradient gradient;
-    if (shading.kind == Shading::Kind::Radial) {
+    if (shading.kind == GContext::Shading::Kind::Radial) {
         gradient = QRadialGradient(shading.start, shading.radius);
     } else {
         gradient = QLinearGradient(shading.start, shading.end);
@@ -82,6 +84,45 @@ void GPainterContext::paintShading(const Shading& shading)
     gradient.setSpread(shading.reflect ? QGradient::ReflectSpread : QGradient::PadSpread);
     gradient.setColorAt(0, shading.startColor);
     gradient.setColorAt(1, shading.endColor);
+    return gradient;
+}
+
+// A rectangle along the axes: Qt clips to one at whole pixels, cheaply.
+bool isUprightRectangle(const QPainterPath& path, const QTransform& transform)
+{
+    if (transform.type() > QTransform::TxScale || path.elementCount() < 4 || path.elementCount() > 5)
+        return false;
+    for (int i = 1; i < path.elementCount(); ++i) {
+        const QPainterPath::Element from = path.elementAt(i - 1);
+        const QPainterPath::Element to = path.elementAt(i);
+        if (!to.isLineTo() || (from.x != to.x && from.y != to.y))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void GPainterContext::paintShadingInPath(const QPainterPath& path, const Shading& shading)
+{
+    // A turned or curved shape a few rows tall on a raster device is filled through its path: making
+    // the path a clip costs the raster engine several times the fill (a sign of 5,000 gradient shapes
+    // spent most of its drawing there). Upright rectangles and taller shapes keep the clip and the
+    // fill in bands of rows below.
+    constexpr double kMostRowsFilledThroughThePath = 64;
+    const QPaintEngine* engine = mPainter.paintEngine();
+    const QTransform transform = mPainter.combinedTransform();
+    if (engine && engine->type() == QPaintEngine::Raster && !isUprightRectangle(path, transform) &&
+        transform.mapRect(path.controlPointRect()).height() <= kMostRowsFilledThroughThePath) {
+        mPainter.fillPath(path, QBrush(gradientOf(shading)));
+        return;
+    }
+    GContext::paintShadingInPath(path, shading);
+}
+
+void GPainterContext::paintShading(const Shading& shading)
+{
+    const QGradient gradient = gradientOf(shading);
     // The shading covers whatever the clip lets through.
     if (paintShadingInRows(gradient))
         return;

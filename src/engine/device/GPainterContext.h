@@ -23,6 +23,7 @@ protected:
     void paintPath(const QPainterPath& path, DrawingMode mode, const GState& state) override;
     void clipToPath(const QPainterPath& path) override;
     void paintShading(const Shading& shading) override;
+    void paintShadingInPath(const QPainterPath& path, const Shading& shading) override;
     void applyTransform(const QTransform& transform) override;
     void paintImage(const QRectF& rect, const QImage& image, Interpolation interpolation,
                     const GState& state) override;

@@ -272,12 +272,11 @@ uint16_t FillPathSolidCustomColor()
 
 namespace {
 
-// Clips to the current path and records its box as the fill bounds; the caller shades inside.
-QRectF clipToPathForGradient()
+// The current path's box, recorded as the fill bounds; the caller shades inside the path.
+QRectF gradientBox()
 {
     const QRectF box = theContext->pathBoundingBox();
     SCDraw_Set_FillBounds(CGRect2Rect(box));
-    theContext->clip();
     return box;
 }
 
@@ -292,7 +291,7 @@ std::pair<QPointF, QPointF> linearAxis(const QRectF& box, double degrees)
     return {centre - direction * half, centre + direction * half};
 }
 
-void shadeLinear(const QRectF& box, RGBColor start, RGBColor end, int32_t angle, bool reflect)
+GContext::Shading linearShading(const QRectF& box, RGBColor start, RGBColor end, int32_t angle, bool reflect)
 {
     // Above 180 degrees the ramp runs the other way round with its colours exchanged.
     if (angle > 180) {
@@ -311,7 +310,7 @@ void shadeLinear(const QRectF& box, RGBColor start, RGBColor end, int32_t angle,
     shading.startColor = opaque(start);
     shading.endColor = opaque(end);
     shading.reflect = reflect;
-    theContext->drawShading(shading);
+    return shading;
 }
 
 } // namespace
@@ -321,8 +320,8 @@ uint16_t LinearGradient(RGBColor start, RGBColor end, int32_t angle, bool reflec
     if (!theContext)
         return 0;
     const SavedGState saved(*theContext);
-    const QRectF box = clipToPathForGradient();
-    shadeLinear(box, start, end, angle, reflect);
+    const QRectF box = gradientBox();
+    theContext->shadePath(linearShading(box, start, end, angle, reflect));
     return 0;
 }
 
@@ -331,7 +330,7 @@ uint16_t RadialGradient(RGBColor start, RGBColor end)
     if (!theContext)
         return 0;
     const SavedGState saved(*theContext);
-    const QRectF box = clipToPathForGradient();
+    const QRectF box = gradientBox();
     int16_t centreH = 50;
     int16_t centreV = 50;
     SCDraw_RadialCenter(&centreH, &centreV);
@@ -347,7 +346,7 @@ uint16_t RadialGradient(RGBColor start, RGBColor end)
     shading.radius = radius;
     shading.startColor = opaque(start);
     shading.endColor = opaque(end);
-    theContext->drawShading(shading);
+    theContext->shadePath(shading);
     return 0;
 }
 
@@ -364,7 +363,7 @@ uint16_t LinearFill(const Rect& rect, RGBColor colour1, RGBColor colour2, int32_
     theContext->lineTo(box.left(), box.bottom());
     theContext->closePath();
     theContext->clip();
-    shadeLinear(box, colour1, colour2, angle, false);
+    theContext->drawShading(linearShading(box, colour1, colour2, angle, false));
     return 0;
 }
 
