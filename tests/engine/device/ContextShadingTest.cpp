@@ -133,3 +133,55 @@ TEST(ContextShadingTest, ShadingFillsTheClipWithoutSeams)
         }
     }
 }
+
+// A shading inside a path, filled through the path where that is cheaper than clipping to it, gives
+// the pixels of the shading clipped to the path: small turned and curved shapes, an upright rectangle,
+// and a shape taller than the rows filled through their outline.
+TEST(ContextShadingTest, ShadingInAPathPaintsWhatTheClippedShadingPaints)
+{
+    QPainterPath ellipse;
+    ellipse.addEllipse(QRectF(3.3, 2.7, 30.6, 36.2));
+    QPainterPath rectangle;
+    rectangle.addRect(QRectF(10.25, 12.5, 40.5, 30.75));
+    QPainterPath tall;
+    tall.addEllipse(QRectF(5, 5, 80, 190));
+    using Kind = GContext::Shading::Kind;
+    const GContext::Shading axial{
+        .kind = Kind::Axial, .start = {0, 0}, .end = {40, 30}, .startColor = Qt::red, .endColor = Qt::blue};
+    const GContext::Shading radial{.kind = Kind::Radial,
+                                   .start = {25, 25},
+                                   .end = {},
+                                   .radius = 30,
+                                   .startColor = Qt::white,
+                                   .endColor = QColor(0, 128, 0)};
+    const ShadingCase cases[] = {
+        {"turned star", QTransform().translate(40, 40).rotate(33).scale(0.5, 0.5).translate(-50, -50), axial,
+         Star()},
+        {"curved", QTransform::fromTranslate(20.4, 30.6), radial, ellipse},
+        {"upright rectangle", QTransform::fromScale(1.3, 1.1), axial, rectangle},
+        {"turned rectangle", QTransform().translate(45, 60).rotate(90), radial, rectangle},
+        {"tall", QTransform(), radial, tall},
+    };
+    for (const ShadingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto paint = [&c](bool throughPath) {
+            QImage image = Canvas();
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            GPainterContext context(painter);
+            context.concatTransform(c.transform);
+            context.beginPath();
+            AddPath(context, c.clip);
+            if (throughPath) {
+                context.shadePath(c.shading);
+            } else {
+                context.clip();
+                context.drawShading(c.shading);
+            }
+            return image;
+        };
+        const QImage clipped = paint(false);
+        EXPECT_NE(clipped, Canvas());
+        EXPECT_EQ(paint(true), clipped);
+    }
+}
