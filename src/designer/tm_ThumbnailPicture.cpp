@@ -113,7 +113,7 @@ bool SetCustomThumbnailFromFile(mw_Document& document, const QString& path, QStr
         QCoreApplication::translate("tm_ThumbnailPicture", "Custom Thumbnail Picture"));
 }
 
-Shown Thumbnail(const dm_MWModel& model, const SDocThumbPreferences& preferences, int side)
+Shown Thumbnail(dm_MWModel& model, const SDocThumbPreferences& preferences, int side)
 {
     Shown shown;
     QImage picture;

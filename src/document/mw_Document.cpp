@@ -589,6 +589,11 @@ bool mw_Document::writeToUrl(const QUrl& url, const QString&, Error* error)
     return true;
 }
 
+bool mw_Document::writeCopyToUrl(const QUrl& url, uint32_t registryFlags)
+{
+    return mModel && ds_FileRegistry::Instance().FormatModel(url, *mModel, registryFlags);
+}
+
 QStringList mw_Document::writableTypesForSaveOperation(SaveOperation) const
 {
     return {fileType().isEmpty() ? documentTypes().defaultType() : fileType()};

@@ -63,6 +63,13 @@ public:
     [[nodiscard]] const dm_MWModel* mwModel() const { return mModel.get(); }
     // The same model to write, for the document layer's own steps only.
     [[nodiscard]] dm_MWModel* writableModel(mw_ModelWriteKey) { return mModel.get(); }
+    // The same model to draw: drawing a panel lays its sites out (their bounds, redraw levels and
+    // default colours), which no undoable step records, so the exports and previews that draw it
+    // take it here. Nothing a person changes goes through it.
+    [[nodiscard]] dm_MWModel* modelToDraw() { return mModel.get(); }
+    // Writes the project to the file as a copy (the registry flags as ds_FileRegistry::FormatModel
+    // takes them); the document keeps its own file. False without a model or when it was not written.
+    bool writeCopyToUrl(const QUrl& url, uint32_t registryFlags);
     // Installs a model: new panel objects for its panels (views are told to rebind), the undo steps
     // of the old model dropped, then the old model deleted. The current page becomes the first.
     void setMwModel(std::unique_ptr<dm_MWModel> model, const QString& resourcePath);

@@ -95,6 +95,8 @@ public:
     void setPlacement(const QRectF& rect);
     // The model panel's source rectangle in panel coordinates.
     [[nodiscard]] QRectF computePlacementFromLegacyPanel() const;
+    // The model panel's source rectangle in its own (legacy) coordinates, normalised.
+    [[nodiscard]] static QRectF legacySourceRect(const SPanel& panel);
     // The model panel's width and height; zero (reported) without one.
     [[nodiscard]] QSizeF faceDimensions() const;
     // Resizes the face, scaling the sites (each by its own undo step) unless undoing or redoing, and

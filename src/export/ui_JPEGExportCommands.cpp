@@ -49,7 +49,7 @@ bool mailPanels(mw_Document& document)
         mailed = !attachments.isEmpty() && mailFiles && mailFiles(attachments);
         return mailed;
     });
-    exporter.saveImageWithSettings(js_JPEGSettings::settings(), document.mwModel(), QUrl());
+    exporter.saveImageWithSettings(js_JPEGSettings::settings(), document.modelToDraw(), QUrl());
     if (!mailed && !pictures.isEmpty())
         offerToSavePictures(document, pictures);
     return mailed;
@@ -67,7 +67,7 @@ QStringList offerToSavePictures(mw_Document& document, const QStringList& pictur
 
 void savePanels(mw_Document& document)
 {
-    const dm_MWModel* model = document.mwModel();
+    dm_MWModel* model = document.modelToDraw();
     if (!model) {
         CReportError::ReportError(__FILE__, __LINE__);
         return;

@@ -57,8 +57,7 @@ QString ui_JPEGPreviewOperator::fileNameComponent(const QString& name)
     return safe.left(120);
 }
 
-QImage ui_JPEGPreviewOperator::renderPanel(const js_JPEGSettings& settings, const dm_MWModel* model,
-                                           uint32_t index)
+QImage ui_JPEGPreviewOperator::renderPanel(const js_JPEGSettings& settings, dm_MWModel* model, uint32_t index)
 {
     return CF_GUARDED(QImage(), [&] {
         CF_FAIL_IF(!model);
@@ -114,8 +113,7 @@ int ui_JPEGPreviewOperator::fileSizeWithSettings(const js_JPEGSettings& settings
 }
 
 QImage ui_JPEGPreviewOperator::previewImageWithSettings(const js_JPEGSettings& settings,
-                                                        float* estimatedKilobytes,
-                                                        const dm_MWModel* model) const
+                                                        float* estimatedKilobytes, dm_MWModel* model) const
 {
     if (estimatedKilobytes)
         *estimatedKilobytes = 0;
@@ -143,10 +141,10 @@ QString ui_JPEGPreviewOperator::localizedNameForPanelAtIndex(uint32_t index, con
 js_JPEGSettings ui_JPEGPreviewOperator::settingsFittedToPanel(const js_JPEGSettings& settings,
                                                               const dm_MWModel* model, uint32_t index)
 {
-    const HORef<SPanel> panel = model ? model->GetPanel(index) : HORef<SPanel>();
+    const HORef<const SPanel> panel = model ? model->GetPanel(index) : HORef<const SPanel>();
     if (!panel)
         return settings;
-    const QSizeF size = mw_Panel(panel).placement().size();
+    const QSizeF size = mw_Panel::legacySourceRect(*panel).size();
     if (!(size.width() > 0 && size.height() > 0 && settings.pixWidth > 0 && settings.pixHeight > 0))
         return settings;
     QSizeF box(settings.pixWidth, settings.pixHeight);
@@ -165,16 +163,16 @@ js_JPEGSettings ui_JPEGPreviewOperator::settingsForPanel(const js_JPEGSettings& 
     return mFitsPanelProportions ? settingsFittedToPanel(settings, model, index) : settings;
 }
 
-QStringList ui_JPEGPreviewOperator::saveImageWithSettings(const js_JPEGSettings& settings,
-                                                          const dm_MWModel* model, const QUrl& file) const
+QStringList ui_JPEGPreviewOperator::saveImageWithSettings(const js_JPEGSettings& settings, dm_MWModel* model,
+                                                          const QUrl& file) const
 {
     if (file.isLocalFile())
         return saveFilesWithSettings(settings, model, file.toLocalFile());
     return saveMailAttachmentsWithSettings(settings, model);
 }
 
-QStringList ui_JPEGPreviewOperator::saveFilesWithSettings(const js_JPEGSettings& settings,
-                                                          const dm_MWModel* model, const QString& path) const
+QStringList ui_JPEGPreviewOperator::saveFilesWithSettings(const js_JPEGSettings& settings, dm_MWModel* model,
+                                                          const QString& path) const
 {
     QStringList written;
     if (!model) {
@@ -206,7 +204,7 @@ QStringList ui_JPEGPreviewOperator::saveFilesWithSettings(const js_JPEGSettings&
 }
 
 QString ui_JPEGPreviewOperator::createMailAttachmentFile(const js_JPEGSettings& settings, uint32_t index,
-                                                         const dm_MWModel* model, const QString& name)
+                                                         dm_MWModel* model, const QString& name)
 {
     return CF_GUARDED(QString(), [&] {
         CF_FAIL_IF(!model);
@@ -221,7 +219,7 @@ QString ui_JPEGPreviewOperator::createMailAttachmentFile(const js_JPEGSettings& 
 }
 
 QStringList ui_JPEGPreviewOperator::saveMailAttachmentsWithSettings(const js_JPEGSettings& settings,
-                                                                    const dm_MWModel* model) const
+                                                                    dm_MWModel* model) const
 {
     QStringList attachments;
     QList<uint32_t> panels;

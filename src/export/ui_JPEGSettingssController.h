@@ -35,7 +35,7 @@ public:
     static constexpr int kPreviewHeight = 220;
 
     // The model is not owned and must outlive the dialog.
-    explicit ui_JPEGSettingssController(const dm_MWModel* model, QWidget* parent = nullptr);
+    explicit ui_JPEGSettingssController(dm_MWModel* model, QWidget* parent = nullptr);
     ~ui_JPEGSettingssController() override;
 
     // Application-modal over the given settings (none: every field zero); answers 1 for OK, 0 else.
@@ -81,7 +81,7 @@ private:
     void syncControls();
     void end(int code);
 
-    const dm_MWModel* mModel;
+    dm_MWModel* mModel;
     ui_JPEGPreviewOperator mPreviewOperator;
     std::unique_ptr<js_JPEGSettingsTrans> mTrans;
     js_JPEGSettings mInitSettings;

@@ -68,7 +68,8 @@ public:
     void SetStyleSuiteForElement(const QVariantMap& style, const HORef<SSite>& site);
 
     // The calendar elements of the current panel, in list order, of the type (all when type is null).
-    void GetElements(std::vector<HORef<SSite>>& elements, const QString& type = QString()) const;
+    void GetElements(std::vector<HORef<SSite>>& elements, const QString& type = QString());
+    void GetElements(std::vector<HORef<const SSite>>& elements, const QString& type = QString()) const;
 
     void UpdateMonthHeadingCells();
     void UpdateYearHeadingCells();

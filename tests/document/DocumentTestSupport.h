@@ -72,9 +72,9 @@ inline std::shared_ptr<mw_Site> newSite(int type, const Placement& record = mw_P
     return mw_Site::siteWithParameters(siteParameters(type, record));
 }
 
-inline QByteArray bytes(const mw_Document& document)
+inline QByteArray bytes(mw_Document& document)
 {
-    return pwtest::projectBytes(*document.mwModel());
+    return pwtest::projectBytes(*document.modelToDraw());
 }
 
 } // namespace doctest

@@ -57,11 +57,55 @@ concept TakesTheModelWithoutAKey = requires(D& d)
 {
     d.writableModel({});
 };
+// What the read-only model hands out is read-only too: its panels, their sites and their model.
+template <class D>
+concept ReadsAPanelsSites = requires(D& d)
+{
+    d.mwModel()->GetPanel(0)->GetSiteList().front()->Kind();
+    d.mwModel()->GetPanel()->GetSiteList().size();
+};
+template <class D>
+concept WritesAPanel = requires(D& d)
+{
+    d.mwModel()->GetPanel(0)->SetLayoutName(QString());
+};
+template <class D>
+concept WritesTheCurrentPanel = requires(D& d)
+{
+    d.mwModel()->GetPanel()->GetPanelStruct().layoutWidth = 0;
+};
+template <class D>
+concept TakesAWritablePanel = requires(D& d)
+{
+    HORef<SPanel>(d.mwModel()->GetPanel(0));
+};
+template <class D>
+concept EditsAPanelsSiteList = requires(D& d)
+{
+    d.mwModel()->GetPanel(0)->GetSiteList().clear();
+};
+template <class D>
+concept WritesASite = requires(D& d)
+{
+    d.mwModel()->GetPanel(0)->GetSiteList().front()->SetHidden(true);
+};
+template <class D>
+concept WritesThroughAPanelsModel = requires(D& d)
+{
+    d.mwModel()->GetPanel(0)->GetModel()->SetReadOnly(1);
+};
 static_assert(ReadsItsModel<mw_Document>);
 static_assert(!SetsAModelValue<mw_Document>);
 static_assert(!SetsAModelProperty<mw_Document>);
 static_assert(!WritesTheMergeInfo<mw_Document>);
 static_assert(!TakesTheModelWithoutAKey<mw_Document>);
+static_assert(ReadsAPanelsSites<mw_Document>);
+static_assert(!WritesAPanel<mw_Document>);
+static_assert(!WritesTheCurrentPanel<mw_Document>);
+static_assert(!TakesAWritablePanel<mw_Document>);
+static_assert(!EditsAPanelsSiteList<mw_Document>);
+static_assert(!WritesASite<mw_Document>);
+static_assert(!WritesThroughAPanelsModel<mw_Document>);
 static_assert(!std::is_default_constructible_v<mw_ModelWriteKey>);
 
 // What a person could see besides the file: the current page and which objects stand for which sites

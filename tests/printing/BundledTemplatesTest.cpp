@@ -67,15 +67,15 @@ std::vector<QString> cellTexts(mw_Document& document, const char* type)
     auto* calendar = dynamic_cast<const dm_MWModelCalendar*>(document.mwModel());
     if (!calendar)
         return {};
-    std::vector<HORef<SSite>> cells;
+    std::vector<HORef<const SSite>> cells;
     calendar->GetElements(cells, QLatin1String(type));
-    const auto index = [](const HORef<SSite>& site) {
+    const auto index = [](const HORef<const SSite>& site) {
         return site->GetExProperty(QLatin1String(dm_MWModelCalendar::kElementIndexKey)).get().toInt();
     };
     std::sort(cells.begin(), cells.end(), [&](const auto& a, const auto& b) { return index(a) < index(b); });
     std::vector<QString> texts;
-    for (const HORef<SSite>& cell : cells) {
-        auto* text = dynamic_cast<SSiteBodyText*>(cell.get());
+    for (const HORef<const SSite>& cell : cells) {
+        const auto* text = dynamic_cast<const SSiteBodyText*>(cell.get());
         texts.push_back(cell->IsHidden() ? QStringLiteral("-") : text ? text->GetText() : QString());
     }
     return texts;
