@@ -133,7 +133,7 @@ void tm_ThumbnailViewerWindow::updateThumbnail()
     mStatus->clear();
     const int side = tm_ThumbnailPicture::SideOfItem(mSizes->currentText());
     const tm_ThumbnailPicture::Shown shown =
-        tm_ThumbnailPicture::Thumbnail(*mDocument->modelToDraw(), mPreferences, side);
+        tm_ThumbnailPicture::Thumbnail(mDocument->modelToDraw(), mPreferences, side);
     mView->setPicture(shown.image);
     mInfo->setText(shown.info);
 }

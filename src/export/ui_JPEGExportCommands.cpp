@@ -67,7 +67,7 @@ QStringList offerToSavePictures(mw_Document& document, const QStringList& pictur
 
 void savePanels(mw_Document& document)
 {
-    dm_MWModel* model = document.modelToDraw();
+    const dm_DrawableModel model = document.modelToDraw();
     if (!model) {
         CReportError::ReportError(__FILE__, __LINE__);
         return;
@@ -82,7 +82,7 @@ void savePanels(mw_Document& document)
     ui_JPEGSettingssController options(model, window);
     options.setSaveAsPath(QUrl::fromLocalFile(path));
     options.runModalWithSettings(ui_JPEGPreviewOperator::settingsFittedToPanel(
-        js_JPEGSettings::settings(), model, model->GetCurrentPanelIndex()));
+        js_JPEGSettings::settings(), model.get(), model->GetCurrentPanelIndex()));
 }
 
 } // namespace ui_JPEGExportCommands

@@ -57,11 +57,12 @@ QString ui_JPEGPreviewOperator::fileNameComponent(const QString& name)
     return safe.left(120);
 }
 
-QImage ui_JPEGPreviewOperator::renderPanel(const js_JPEGSettings& settings, dm_MWModel* model, uint32_t index)
+QImage ui_JPEGPreviewOperator::renderPanel(const js_JPEGSettings& settings, dm_DrawableModel model,
+                                           uint32_t index)
 {
     return CF_GUARDED(QImage(), [&] {
         CF_FAIL_IF(!model);
-        const HORef<SPanel> panel = model->GetPanel(index);
+        const HORef<const SPanel> panel = model->GetPanel(index);
         CF_FAIL_IF(!panel);
         // w x h at 72 per inch: floor(d x w / 72) by floor(d x h / 72) pixels.
         const double scale = double(settings.enResolution) / 72.0;
@@ -73,7 +74,8 @@ QImage ui_JPEGPreviewOperator::renderPanel(const js_JPEGSettings& settings, dm_M
         const cf_AutoRef<QColor> chosen = panel->GetSiteList().empty() ? preferences.GetBlankBackgroundColor()
                                                                        : preferences.GetBackgroundColor();
         const QColor background = chosen && chosen->isValid() ? *chosen : QColor(Qt::white);
-        QImage image = renderer().DrawPanelForEncoding(panel, int(width), int(height), background, 72.0f);
+        QImage image =
+            model.DrawPanelForEncoding(renderer(), index, int(width), int(height), background, 72.0f);
         CF_FAIL_IF(image.isNull());
         const int dotsPerMetre = int(std::lround(double(settings.enResolution) / kMetresPerInch));
         image.setDotsPerMeterX(dotsPerMetre);
@@ -113,7 +115,8 @@ int ui_JPEGPreviewOperator::fileSizeWithSettings(const js_JPEGSettings& settings
 }
 
 QImage ui_JPEGPreviewOperator::previewImageWithSettings(const js_JPEGSettings& settings,
-                                                        float* estimatedKilobytes, dm_MWModel* model) const
+                                                        float* estimatedKilobytes,
+                                                        dm_DrawableModel model) const
 {
     if (estimatedKilobytes)
         *estimatedKilobytes = 0;
@@ -163,16 +166,16 @@ js_JPEGSettings ui_JPEGPreviewOperator::settingsForPanel(const js_JPEGSettings& 
     return mFitsPanelProportions ? settingsFittedToPanel(settings, model, index) : settings;
 }
 
-QStringList ui_JPEGPreviewOperator::saveImageWithSettings(const js_JPEGSettings& settings, dm_MWModel* model,
-                                                          const QUrl& file) const
+QStringList ui_JPEGPreviewOperator::saveImageWithSettings(const js_JPEGSettings& settings,
+                                                          dm_DrawableModel model, const QUrl& file) const
 {
     if (file.isLocalFile())
         return saveFilesWithSettings(settings, model, file.toLocalFile());
     return saveMailAttachmentsWithSettings(settings, model);
 }
 
-QStringList ui_JPEGPreviewOperator::saveFilesWithSettings(const js_JPEGSettings& settings, dm_MWModel* model,
-                                                          const QString& path) const
+QStringList ui_JPEGPreviewOperator::saveFilesWithSettings(const js_JPEGSettings& settings,
+                                                          dm_DrawableModel model, const QString& path) const
 {
     QStringList written;
     if (!model) {
@@ -180,7 +183,7 @@ QStringList ui_JPEGPreviewOperator::saveFilesWithSettings(const js_JPEGSettings&
         return written;
     }
     const auto save = [&](uint32_t index, const QString& target) {
-        const js_JPEGSettings panelSettings = settingsForPanel(settings, model, index);
+        const js_JPEGSettings panelSettings = settingsForPanel(settings, model.get(), index);
         const QByteArray data = encode(panelSettings, renderPanel(panelSettings, model, index));
         if (data.isEmpty() || !writeAtomically(target, data)) {
             CReportError::ReportError(__FILE__, __LINE__);
@@ -204,7 +207,7 @@ QStringList ui_JPEGPreviewOperator::saveFilesWithSettings(const js_JPEGSettings&
 }
 
 QString ui_JPEGPreviewOperator::createMailAttachmentFile(const js_JPEGSettings& settings, uint32_t index,
-                                                         dm_MWModel* model, const QString& name)
+                                                         dm_DrawableModel model, const QString& name)
 {
     return CF_GUARDED(QString(), [&] {
         CF_FAIL_IF(!model);
@@ -219,7 +222,7 @@ QString ui_JPEGPreviewOperator::createMailAttachmentFile(const js_JPEGSettings& 
 }
 
 QStringList ui_JPEGPreviewOperator::saveMailAttachmentsWithSettings(const js_JPEGSettings& settings,
-                                                                    dm_MWModel* model) const
+                                                                    dm_DrawableModel model) const
 {
     QStringList attachments;
     QList<uint32_t> panels;
@@ -234,12 +237,12 @@ QStringList ui_JPEGPreviewOperator::saveMailAttachmentsWithSettings(const js_JPE
     // Panels of the same name get their number too, so that no attachment replaces another.
     QSet<QString> used;
     for (const uint32_t index : panels) {
-        QString name = fileNameComponent(localizedNameForPanelAtIndex(index, model));
+        QString name = fileNameComponent(localizedNameForPanelAtIndex(index, model.get()));
         if (name.isEmpty() || used.contains(name))
             name = (name.isEmpty() ? QStringLiteral("Panel") : name) + u' ' + QString::number(index + 1);
         used.insert(name);
         const QString path =
-            createMailAttachmentFile(settingsForPanel(settings, model, index), index, model, name);
+            createMailAttachmentFile(settingsForPanel(settings, model.get(), index), index, model, name);
         if (path.isEmpty())
             break;
         attachments.append(path);

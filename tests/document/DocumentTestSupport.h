@@ -16,6 +16,16 @@
 #include "model/dm_MWModelRegistry.h"
 #include "support/SampleProject.h"
 
+namespace pwtest {
+
+// The key to a document's model, for the tests that format it as a save does.
+struct ModelWriteAccess
+{
+    static mw_ModelWriteKey key() { return {}; }
+};
+
+} // namespace pwtest
+
 namespace doctest {
 
 inline constexpr OSType kSign = dm_MWModelRegistry::FourCharCode("MWSN");
@@ -74,7 +84,7 @@ inline std::shared_ptr<mw_Site> newSite(int type, const Placement& record = mw_P
 
 inline QByteArray bytes(mw_Document& document)
 {
-    return pwtest::projectBytes(*document.modelToDraw());
+    return pwtest::projectBytes(*document.writableModel(pwtest::ModelWriteAccess::key()));
 }
 
 } // namespace doctest

@@ -94,6 +94,18 @@ concept WritesThroughAPanelsModel = requires(D& d)
 {
     d.mwModel()->GetPanel(0)->GetModel()->SetReadOnly(1);
 };
+// The model to draw is read and drawn only.
+template <class D>
+concept DrawsItsModel = requires(D& d)
+{
+    d.modelToDraw().BuildPanelThumbnail(0, 1, 1, 0, QColor());
+    d.modelToDraw()->GetPanel(0)->GetSiteList().size();
+};
+template <class D>
+concept WritesTheModelToDraw = requires(D& d)
+{
+    d.modelToDraw()->GetPanel(0)->SetLayoutName(QString());
+};
 static_assert(ReadsItsModel<mw_Document>);
 static_assert(!SetsAModelValue<mw_Document>);
 static_assert(!SetsAModelProperty<mw_Document>);
@@ -106,6 +118,8 @@ static_assert(!TakesAWritablePanel<mw_Document>);
 static_assert(!EditsAPanelsSiteList<mw_Document>);
 static_assert(!WritesASite<mw_Document>);
 static_assert(!WritesThroughAPanelsModel<mw_Document>);
+static_assert(DrawsItsModel<mw_Document>);
+static_assert(!WritesTheModelToDraw<mw_Document>);
 static_assert(!std::is_default_constructible_v<mw_ModelWriteKey>);
 
 // What a person could see besides the file: the current page and which objects stand for which sites

@@ -128,7 +128,7 @@ TEST(BundleContactSheetTest, EveryPieceDrawsAndTheContactSheetShowsTheBundle)
                                          document.documentTypes().defaultType(), &error))
             << error.reason.toStdString();
         const QImage panel = dm_EnginePanelRenderer::Instance().DrawPanel(
-            document.modelToDraw()->GetPanel(0), kCell - 10, kCell - 10, Qt::white, 72.0f, true);
+            document.panels().front()->panelRef(), kCell - 10, kCell - 10, Qt::white, 72.0f, true);
         EXPECT_FALSE(panel.isNull());
         thumbnails.push_back({QFileInfo(name).completeBaseName(), panel});
     }
