@@ -10,12 +10,15 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextDocument>
 
 #include "DocumentTestSupport.h"
 #include "document/mw_Panel.h"
 #include "document/mw_Site.h"
 #include "foundation/ErrorLogCapture.h"
 #include "model/SPanel.h"
+#include "model/SSiteBodyText.h"
+#include "model/mw_BodyTextLayoutManager.h"
 #include "model/ds_DocumentTypes.h"
 #include "persistence/ds_FileRegistry.h"
 #include "platform/DocumentController.h"
@@ -94,6 +97,35 @@ concept WritesThroughAPanelsModel = requires(D& d)
 {
     d.mwModel()->GetPanel(0)->GetModel()->SetReadOnly(1);
 };
+// The site as the text kind, as writable as the handle it came through.
+template <class Text, class Site> auto& asText(Site& site)
+{
+    if constexpr (std::is_const_v<Site>)
+        return dynamic_cast<const Text&>(site);
+    else
+        return dynamic_cast<Text&>(site);
+}
+template <class D, class Text>
+concept ReadsASitesText = requires(D& d)
+{
+    asText<Text>(*d.mwModel()->GetPanel(0)->GetSiteList().front())
+        .GetLayoutManager()
+        ->TextStorage()
+        ->toPlainText();
+};
+template <class D, class Text>
+concept WritesASitesText = requires(D& d)
+{
+    asText<Text>(*d.mwModel()->GetPanel(0)->GetSiteList().front()).GetTextStorage()->setPlainText(QString());
+};
+template <class D, class Text>
+concept WritesASitesTextLayout = requires(D& d)
+{
+    asText<Text>(*d.mwModel()->GetPanel(0)->GetSiteList().front())
+        .GetLayoutManager()
+        ->TextStorage()
+        ->setPlainText(QString());
+};
 // The model to draw is read and drawn only.
 template <class D>
 concept DrawsItsModel = requires(D& d)
@@ -118,9 +150,28 @@ static_assert(!TakesAWritablePanel<mw_Document>);
 static_assert(!EditsAPanelsSiteList<mw_Document>);
 static_assert(!WritesASite<mw_Document>);
 static_assert(!WritesThroughAPanelsModel<mw_Document>);
+static_assert(ReadsASitesText<mw_Document, SSiteBodyText>);
+static_assert(!WritesASitesText<mw_Document, SSiteBodyText>);
+static_assert(!WritesASitesTextLayout<mw_Document, SSiteBodyText>);
 static_assert(DrawsItsModel<mw_Document>);
 static_assert(!WritesTheModelToDraw<mw_Document>);
 static_assert(!std::is_default_constructible_v<mw_ModelWriteKey>);
+// A document that hands its model out writable: every way of writing above compiles on it, so each
+// refusal above comes from the read-only model and nothing else.
+struct WritableModelDocument
+{
+    dm_MWModel* mwModel();
+    dm_MWModel* writableModel(int);
+    dm_MWModel* modelToDraw();
+};
+static_assert(SetsAModelValue<WritableModelDocument> && SetsAModelProperty<WritableModelDocument> &&
+              WritesTheMergeInfo<WritableModelDocument> && TakesTheModelWithoutAKey<WritableModelDocument>);
+static_assert(WritesAPanel<WritableModelDocument> && WritesTheCurrentPanel<WritableModelDocument> &&
+              TakesAWritablePanel<WritableModelDocument> && EditsAPanelsSiteList<WritableModelDocument> &&
+              WritesASite<WritableModelDocument> && WritesThroughAPanelsModel<WritableModelDocument>);
+static_assert(WritesASitesText<WritableModelDocument, SSiteBodyText> &&
+              WritesASitesTextLayout<WritableModelDocument, SSiteBodyText> &&
+              WritesTheModelToDraw<WritableModelDocument>);
 
 // What a person could see besides the file: the current page and which objects stand for which sites
 // (selections are kept by object).
