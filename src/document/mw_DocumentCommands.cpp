@@ -17,7 +17,6 @@
 #include "model/dm_MWModelLabel.h"
 #include "model/dm_MWModelPhotoCard.h"
 #include "model/dm_MWModelPostcard.h"
-#include "persistence/ds_FileRegistry.h"
 #include "platform/MailComposer.h"
 #include "platform/StringTable.h"
 #include "platform/UndoManager.h"

@@ -149,7 +149,7 @@ void dm_MWModelCalendar::SetStyleSuiteForElementType(const QVariantMap& style, c
     });
 }
 
-QVariantMap dm_MWModelCalendar::GetStyleSuiteForElement(const HORef<SSite>& site) const
+QVariantMap dm_MWModelCalendar::GetStyleSuiteForElement(const HORef<const SSite>& site) const
 {
     return CF_GUARDED(QVariantMap(), [&] {
         CF_FAIL_IF(!site);

@@ -64,7 +64,7 @@ public:
     // An empty style removes the type's entry from the stored suite (an empty suite is still stored).
     void SetStyleSuiteForElementType(const QVariantMap& style, const QString& type);
     // The element's own style, else its type's.
-    [[nodiscard]] QVariantMap GetStyleSuiteForElement(const HORef<SSite>& site) const;
+    [[nodiscard]] QVariantMap GetStyleSuiteForElement(const HORef<const SSite>& site) const;
     void SetStyleSuiteForElement(const QVariantMap& style, const HORef<SSite>& site);
 
     // The calendar elements of the current panel, in list order, of the type (all when type is null).
