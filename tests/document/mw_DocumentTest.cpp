@@ -126,6 +126,17 @@ concept WritesASitesTextLayout = requires(D& d)
         ->TextStorage()
         ->setPlainText(QString());
 };
+// The document's panel objects give their model panels read-only as well.
+template <class D>
+concept ReadsAPanelObjectsPanel = requires(D& d)
+{
+    d.panels().front()->panelRef()->GetLayoutName();
+};
+template <class D>
+concept WritesAPanelObjectsPanel = requires(D& d)
+{
+    d.panels().front()->panelRef()->SetLayoutName(QString());
+};
 // The model to draw is read and drawn only.
 template <class D>
 concept DrawsItsModel = requires(D& d)
@@ -153,6 +164,8 @@ static_assert(!WritesThroughAPanelsModel<mw_Document>);
 static_assert(ReadsASitesText<mw_Document, SSiteBodyText>);
 static_assert(!WritesASitesText<mw_Document, SSiteBodyText>);
 static_assert(!WritesASitesTextLayout<mw_Document, SSiteBodyText>);
+static_assert(ReadsAPanelObjectsPanel<mw_Document>);
+static_assert(!WritesAPanelObjectsPanel<mw_Document>);
 static_assert(DrawsItsModel<mw_Document>);
 static_assert(!WritesTheModelToDraw<mw_Document>);
 static_assert(!std::is_default_constructible_v<mw_ModelWriteKey>);
@@ -160,6 +173,11 @@ static_assert(!std::is_default_constructible_v<mw_ModelWriteKey>);
 // refusal above comes from the read-only model and nothing else.
 struct WritableModelDocument
 {
+    struct Panel
+    {
+        HORef<SPanel> panelRef() const;
+    };
+    std::vector<std::shared_ptr<Panel>> panels();
     dm_MWModel* mwModel();
     dm_MWModel* writableModel(int);
     dm_MWModel* modelToDraw();
@@ -171,7 +189,7 @@ static_assert(WritesAPanel<WritableModelDocument> && WritesTheCurrentPanel<Writa
               WritesASite<WritableModelDocument> && WritesThroughAPanelsModel<WritableModelDocument>);
 static_assert(WritesASitesText<WritableModelDocument, SSiteBodyText> &&
               WritesASitesTextLayout<WritableModelDocument, SSiteBodyText> &&
-              WritesTheModelToDraw<WritableModelDocument>);
+              WritesTheModelToDraw<WritableModelDocument> && WritesAPanelObjectsPanel<WritableModelDocument>);
 
 // What a person could see besides the file: the current page and which objects stand for which sites
 // (selections are kept by object).
