@@ -6,6 +6,7 @@
 #include <QImageReader>
 
 #include "document/mw_Document.h"
+#include "foundation/CReportError.h"
 #include "foundation/SDocThumbPreferences.h"
 #include "foundation/cf_Thumbnail.h"
 #include "model/dm_MWModel.h"
@@ -113,12 +114,16 @@ bool SetCustomThumbnailFromFile(mw_Document& document, const QString& path, QStr
         QCoreApplication::translate("tm_ThumbnailPicture", "Custom Thumbnail Picture"));
 }
 
-Shown Thumbnail(const dm_MWModel& model, const SDocThumbPreferences& preferences, int side)
+Shown Thumbnail(const dm_DrawableModel& model, const SDocThumbPreferences& preferences, int side)
 {
     Shown shown;
+    if (!model) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return shown;
+    }
     QImage picture;
-    const cf_AutoRef<QVariant> custom = model.GetExProperty(CustomKey());
-    if (IsCustomThumbnail(model) && custom) {
+    const cf_AutoRef<QVariant> custom = model->GetExProperty(CustomKey());
+    if (IsCustomThumbnail(*model) && custom) {
         const QByteArray data = custom->toByteArray();
         shown.info = PictureType(data);
         if (!shown.info.isEmpty())
@@ -127,7 +132,7 @@ Shown Thumbnail(const dm_MWModel& model, const SDocThumbPreferences& preferences
         shown.info = FormatLabel(preferences.GetFormat());
         const cf_AutoRef<QImage> rendered = model.BuildPanelThumbnail(
             0, kFullSide, kFullSide, 32,
-            SXMLResourceDocFormatter::GetBackgroundColorInModelForPanelAtIndex(model, 0));
+            SXMLResourceDocFormatter::GetBackgroundColorInModelForPanelAtIndex(*model, 0));
         if (rendered)
             picture = *rendered;
     }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "model/dm_DrawableModel.h"
+
 class SDocThumbPreferences;
 class dm_MWModel;
 class mw_Document;
@@ -37,6 +39,6 @@ struct Shown
 };
 // The picture at the side length: the custom thumbnail when the switch is on and there is one, else
 // panel 0 rendered at 1024 pixels on its thumbnail background; scaled so its longer side is `side`.
-Shown Thumbnail(const dm_MWModel& model, const SDocThumbPreferences& preferences, int side);
+Shown Thumbnail(const dm_DrawableModel& model, const SDocThumbPreferences& preferences, int side);
 
 } // namespace tm_ThumbnailPicture

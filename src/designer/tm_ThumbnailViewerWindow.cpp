@@ -132,7 +132,8 @@ void tm_ThumbnailViewerWindow::updateThumbnail()
     mBrowse->setEnabled(custom);
     mStatus->clear();
     const int side = tm_ThumbnailPicture::SideOfItem(mSizes->currentText());
-    const tm_ThumbnailPicture::Shown shown = tm_ThumbnailPicture::Thumbnail(*project, mPreferences, side);
+    const tm_ThumbnailPicture::Shown shown =
+        tm_ThumbnailPicture::Thumbnail(mDocument->modelToDraw(), mPreferences, side);
     mView->setPicture(shown.image);
     mInfo->setText(shown.info);
 }

@@ -61,7 +61,7 @@ mw_Document::~mw_Document()
     undoManager()->removeAllActions();
     for (const auto& panel : mPanels) {
         panel->setDocument(nullptr);
-        if (const HORef<SPanel> model = panel->panelRef())
+        if (const HORef<SPanel> model = panel->panelRef(mw_ModelWriteKey()))
             model->SetModel(nullptr);
     }
     mPanels.clear();
@@ -111,7 +111,7 @@ void mw_Document::setMwModel(std::unique_ptr<dm_MWModel> model, const QString& r
     // Views have the new panels now; undo steps of the old model go, then the model itself.
     undoManager()->removeAllActions();
     for (const auto& panel : oldPanels)
-        if (const HORef<SPanel> modelPanel = panel->panelRef())
+        if (const HORef<SPanel> modelPanel = panel->panelRef(mw_ModelWriteKey()))
             modelPanel->SetModel(nullptr);
     if (mModel)
         setCurrentPanelIndex(0);
@@ -149,7 +149,7 @@ bool mw_Document::insertPanel(const std::shared_ptr<mw_Panel>& panel, uint32_t i
     undoManager()->registerUndo(this, [this, index] { removePanel(index); });
     mPanels.insert(mPanels.begin() + index, panel);
     panel->setDocument(this);
-    mModel->InsertPanel(panel->panelRef(), index);
+    mModel->InsertPanel(panel->panelRef(mw_ModelWriteKey()), index);
     emit panelsInserted(pf::IndexSet(index));
     emit currentPanelChanged();
     return true;
@@ -168,7 +168,7 @@ bool mw_Document::removePanel(uint32_t index)
     mPanels.erase(mPanels.begin() + index);
     panel->setDocument(nullptr);
     mModel->RemovePanel(index);
-    panel->panelRef()->SetModel(nullptr);
+    panel->panelRef(mw_ModelWriteKey())->SetModel(nullptr);
     emit panelsRemoved(pf::IndexSet(index), {panel});
     emit currentPanelIndexChanged();
     emit currentPanelChanged();
@@ -587,6 +587,11 @@ bool mw_Document::writeToUrl(const QUrl& url, const QString&, Error* error)
     if (QString failure; !ds_FileRegistry::Instance().FormatModel(url, *mModel, registryFlags(), &failure))
         return fail(failure);
     return true;
+}
+
+bool mw_Document::writeCopyToUrl(const QUrl& url, uint32_t registryFlags)
+{
+    return mModel && ds_FileRegistry::Instance().FormatModel(url, *mModel, registryFlags);
 }
 
 QStringList mw_Document::writableTypesForSaveOperation(SaveOperation) const

@@ -14,6 +14,7 @@
 #include "document/mw_GuideLayout.h"
 #include "document/mw_ModelWriteKey.h"
 #include "document/mw_Panel.h"
+#include "model/dm_DrawableModel.h"
 #include "platform/Document.h"
 #include "platform/IdleSignal.h"
 #include "platform/IndexSet.h"
@@ -63,6 +64,12 @@ public:
     [[nodiscard]] const dm_MWModel* mwModel() const { return mModel.get(); }
     // The same model to write, for the document layer's own steps only.
     [[nodiscard]] dm_MWModel* writableModel(mw_ModelWriteKey) { return mModel.get(); }
+    // The same model to read and draw: drawing a panel lays its sites out, which no undoable step
+    // records, so the exports and previews that draw it take it here.
+    [[nodiscard]] dm_DrawableModel modelToDraw() { return dm_DrawableModel(mModel.get()); }
+    // Writes the project to the file as a copy (the registry flags as ds_FileRegistry::FormatModel
+    // takes them); the document keeps its own file. False without a model or when it was not written.
+    bool writeCopyToUrl(const QUrl& url, uint32_t registryFlags);
     // Installs a model: new panel objects for its panels (views are told to rebind), the undo steps
     // of the old model dropped, then the old model deleted. The current page becomes the first.
     void setMwModel(std::unique_ptr<dm_MWModel> model, const QString& resourcePath);

@@ -11,7 +11,6 @@
 #include "foundation/cf_FileManager.h"
 #include "model/SPanel.h"
 #include "model/dm_MWModel.h"
-#include "persistence/ds_FileRegistry.h"
 #include "platform/MailComposer.h"
 
 namespace mw_DocumentCommands {
@@ -103,7 +102,8 @@ bool runSendViaEmailDocument(mw_Document& document)
     if (extension.isEmpty())
         return fail(__LINE__);
     const dm_MWModel* model = document.mwModel();
-    const HORef<SPanel> panel = model ? model->GetPanel(model->GetCurrentPanelIndex()) : HORef<SPanel>();
+    const HORef<const SPanel> panel =
+        model ? model->GetPanel(model->GetCurrentPanelIndex()) : HORef<const SPanel>();
     if (!panel)
         return fail(__LINE__);
     const cf_FileManager& files = cf_FileManager::Instance();
@@ -119,7 +119,7 @@ bool runSendViaEmailDocument(mw_Document& document)
     const QUrl target = QUrl::fromLocalFile(path);
     if (files.IsExist(target) && !files.Delete(target))
         return fail(__LINE__);
-    if (!ds_FileRegistry::Instance().FormatModel(target, *model, 0))
+    if (!document.writeCopyToUrl(target, 0))
         return fail(__LINE__);
     if (missing(pf::service<MailFiles>(), __LINE__))
         return fail(__LINE__);

@@ -273,13 +273,17 @@ QRectF mw_Panel::computePlacementFromLegacyPanel() const
         CReportError::ReportError(__FILE__, __LINE__);
         return {};
     }
+    return transformRectToPanelFromLegacyPanel(legacySourceRect(*mPanelRef));
+}
+
+QRectF mw_Panel::legacySourceRect(const SPanel& panel)
+{
     Rect source;
     Rotangle destination;
-    mPanelRef->GetRotangleMap(source, destination);
-    const QRectF legacy(std::min(source.left, source.right), std::min(source.top, source.bottom),
-                        std::abs(int(source.right) - int(source.left)),
-                        std::abs(int(source.bottom) - int(source.top)));
-    return transformRectToPanelFromLegacyPanel(legacy);
+    panel.GetRotangleMap(source, destination);
+    return QRectF(std::min(source.left, source.right), std::min(source.top, source.bottom),
+                  std::abs(int(source.right) - int(source.left)),
+                  std::abs(int(source.bottom) - int(source.top)));
 }
 
 QSizeF mw_Panel::faceDimensions() const

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include "document/mw_LabelLayout.h"
+#include "document/mw_ModelWriteKey.h"
 #include "document/mw_Site.h"
 #include "foundation/HORef.h"
 #include "model/SMergeInfo.h"
@@ -61,7 +62,9 @@ public:
     ~mw_Panel() override;
     [[nodiscard]] static std::shared_ptr<mw_Panel> create(const HORef<SPanel>& panel);
 
-    [[nodiscard]] HORef<SPanel> panelRef() const { return mPanelRef; }
+    // The model panel to read; to write, for the document's own steps, with the document's key.
+    [[nodiscard]] HORef<const SPanel> panelRef() const { return mPanelRef; }
+    [[nodiscard]] HORef<SPanel> panelRef(mw_ModelWriteKey) const { return mPanelRef; }
     [[nodiscard]] mw_Document* document() const { return mDocument; }
     // Set and cleared by the document.
     void setDocument(mw_Document* document) { mDocument = document; }
@@ -95,6 +98,8 @@ public:
     void setPlacement(const QRectF& rect);
     // The model panel's source rectangle in panel coordinates.
     [[nodiscard]] QRectF computePlacementFromLegacyPanel() const;
+    // The model panel's source rectangle in its own (legacy) coordinates, normalised.
+    [[nodiscard]] static QRectF legacySourceRect(const SPanel& panel);
     // The model panel's width and height; zero (reported) without one.
     [[nodiscard]] QSizeF faceDimensions() const;
     // Resizes the face, scaling the sites (each by its own undo step) unless undoing or redoing, and

@@ -566,7 +566,7 @@ void mw_Site::draw(QPainter& painter) const
 {
     if (!mPanel || !mSiteRef)
         return;
-    const HORef<SPanel> panel = mPanel->panelRef();
+    const HORef<const SPanel> panel = mPanel->panelRef();
     if (!panel)
         return;
     const Mapping mapping = panel->GetMapping();

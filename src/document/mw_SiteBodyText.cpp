@@ -178,7 +178,7 @@ bool mw_SiteBodyText::isOverflow() const
 
 mw_BodyTextContainer* mw_SiteBodyText::textContainer() const
 {
-    const SSiteBodyText* text = bodyText(siteRef());
+    SSiteBodyText* text = bodyText(siteRef());
     mw_BodyTextContainer* container = text ? text->GetTextContainer() : nullptr;
     if (!container)
         CReportError::ReportError(__FILE__, __LINE__);

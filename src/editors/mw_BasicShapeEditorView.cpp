@@ -154,7 +154,7 @@ void mw_BasicShapeEditorView::paintEvent(QPaintEvent*)
     const std::shared_ptr<mw_Site>& preview = previewSite();
     if (!preview || !mSite || !mSite->panel())
         return;
-    const HORef<SPanel> panel = mSite->panel()->panelRef();
+    const HORef<const SPanel> panel = mSite->panel()->panelRef();
     if (!panel)
         return;
     // The page's own mapping, moved to this view's corner: the copy lands where the site is drawn.

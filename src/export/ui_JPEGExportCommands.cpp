@@ -43,7 +43,7 @@ bool mailPanels(mw_Document& document)
         mailed = !attachments.isEmpty() && mailFiles && mailFiles(attachments);
         return mailed;
     });
-    exporter.saveImageWithSettings(js_JPEGSettings::settings(), document.mwModel(), QUrl());
+    exporter.saveImageWithSettings(js_JPEGSettings::settings(), document.modelToDraw(), QUrl());
     if (mailed)
         mw_DocumentCommands::recordEvent(mw_DocumentCommands::kMailedEvent);
     else if (!pictures.isEmpty())
@@ -63,7 +63,7 @@ QStringList offerToSavePictures(mw_Document& document, const QStringList& pictur
 
 void savePanels(mw_Document& document)
 {
-    const dm_MWModel* model = document.mwModel();
+    const dm_DrawableModel model = document.modelToDraw();
     if (!model) {
         CReportError::ReportError(__FILE__, __LINE__);
         return;
@@ -78,7 +78,7 @@ void savePanels(mw_Document& document)
     ui_JPEGSettingssController options(model, window);
     options.setSaveAsPath(QUrl::fromLocalFile(path));
     options.runModalWithSettings(ui_JPEGPreviewOperator::settingsFittedToPanel(
-        js_JPEGSettings::settings(), model, model->GetCurrentPanelIndex()));
+        js_JPEGSettings::settings(), model.get(), model->GetCurrentPanelIndex()));
 }
 
 } // namespace ui_JPEGExportCommands

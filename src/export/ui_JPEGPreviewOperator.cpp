@@ -57,12 +57,12 @@ QString ui_JPEGPreviewOperator::fileNameComponent(const QString& name)
     return safe.left(120);
 }
 
-QImage ui_JPEGPreviewOperator::renderPanel(const js_JPEGSettings& settings, const dm_MWModel* model,
+QImage ui_JPEGPreviewOperator::renderPanel(const js_JPEGSettings& settings, dm_DrawableModel model,
                                            uint32_t index)
 {
     return CF_GUARDED(QImage(), [&] {
         CF_FAIL_IF(!model);
-        const HORef<SPanel> panel = model->GetPanel(index);
+        const HORef<const SPanel> panel = model->GetPanel(index);
         CF_FAIL_IF(!panel);
         // w x h at 72 per inch: floor(d x w / 72) by floor(d x h / 72) pixels.
         const double scale = double(settings.enResolution) / 72.0;
@@ -74,7 +74,8 @@ QImage ui_JPEGPreviewOperator::renderPanel(const js_JPEGSettings& settings, cons
         const cf_AutoRef<QColor> chosen = panel->GetSiteList().empty() ? preferences.GetBlankBackgroundColor()
                                                                        : preferences.GetBackgroundColor();
         const QColor background = chosen && chosen->isValid() ? *chosen : QColor(Qt::white);
-        QImage image = renderer().DrawPanelForEncoding(panel, int(width), int(height), background, 72.0f);
+        QImage image =
+            model.DrawPanelForEncoding(renderer(), index, int(width), int(height), background, 72.0f);
         CF_FAIL_IF(image.isNull());
         const int dotsPerMetre = int(std::lround(double(settings.enResolution) / kMetresPerInch));
         image.setDotsPerMeterX(dotsPerMetre);
@@ -115,7 +116,7 @@ int ui_JPEGPreviewOperator::fileSizeWithSettings(const js_JPEGSettings& settings
 
 QImage ui_JPEGPreviewOperator::previewImageWithSettings(const js_JPEGSettings& settings,
                                                         float* estimatedKilobytes,
-                                                        const dm_MWModel* model) const
+                                                        dm_DrawableModel model) const
 {
     if (estimatedKilobytes)
         *estimatedKilobytes = 0;
@@ -143,10 +144,10 @@ QString ui_JPEGPreviewOperator::localizedNameForPanelAtIndex(uint32_t index, con
 js_JPEGSettings ui_JPEGPreviewOperator::settingsFittedToPanel(const js_JPEGSettings& settings,
                                                               const dm_MWModel* model, uint32_t index)
 {
-    const HORef<SPanel> panel = model ? model->GetPanel(index) : HORef<SPanel>();
+    const HORef<const SPanel> panel = model ? model->GetPanel(index) : HORef<const SPanel>();
     if (!panel)
         return settings;
-    const QSizeF size = mw_Panel(panel).placement().size();
+    const QSizeF size = mw_Panel::legacySourceRect(*panel).size();
     if (!(size.width() > 0 && size.height() > 0 && settings.pixWidth > 0 && settings.pixHeight > 0))
         return settings;
     QSizeF box(settings.pixWidth, settings.pixHeight);
@@ -166,7 +167,7 @@ js_JPEGSettings ui_JPEGPreviewOperator::settingsForPanel(const js_JPEGSettings& 
 }
 
 QStringList ui_JPEGPreviewOperator::saveImageWithSettings(const js_JPEGSettings& settings,
-                                                          const dm_MWModel* model, const QUrl& file) const
+                                                          dm_DrawableModel model, const QUrl& file) const
 {
     if (file.isLocalFile())
         return saveFilesWithSettings(settings, model, file.toLocalFile());
@@ -174,7 +175,7 @@ QStringList ui_JPEGPreviewOperator::saveImageWithSettings(const js_JPEGSettings&
 }
 
 QStringList ui_JPEGPreviewOperator::saveFilesWithSettings(const js_JPEGSettings& settings,
-                                                          const dm_MWModel* model, const QString& path) const
+                                                          dm_DrawableModel model, const QString& path) const
 {
     QStringList written;
     if (!model) {
@@ -182,7 +183,7 @@ QStringList ui_JPEGPreviewOperator::saveFilesWithSettings(const js_JPEGSettings&
         return written;
     }
     const auto save = [&](uint32_t index, const QString& target) {
-        const js_JPEGSettings panelSettings = settingsForPanel(settings, model, index);
+        const js_JPEGSettings panelSettings = settingsForPanel(settings, model.get(), index);
         const QByteArray data = encode(panelSettings, renderPanel(panelSettings, model, index));
         if (data.isEmpty() || !writeAtomically(target, data)) {
             CReportError::ReportError(__FILE__, __LINE__);
@@ -206,7 +207,7 @@ QStringList ui_JPEGPreviewOperator::saveFilesWithSettings(const js_JPEGSettings&
 }
 
 QString ui_JPEGPreviewOperator::createMailAttachmentFile(const js_JPEGSettings& settings, uint32_t index,
-                                                         const dm_MWModel* model, const QString& name)
+                                                         dm_DrawableModel model, const QString& name)
 {
     return CF_GUARDED(QString(), [&] {
         CF_FAIL_IF(!model);
@@ -221,7 +222,7 @@ QString ui_JPEGPreviewOperator::createMailAttachmentFile(const js_JPEGSettings& 
 }
 
 QStringList ui_JPEGPreviewOperator::saveMailAttachmentsWithSettings(const js_JPEGSettings& settings,
-                                                                    const dm_MWModel* model) const
+                                                                    dm_DrawableModel model) const
 {
     QStringList attachments;
     QList<uint32_t> panels;
@@ -236,12 +237,12 @@ QStringList ui_JPEGPreviewOperator::saveMailAttachmentsWithSettings(const js_JPE
     // Panels of the same name get their number too, so that no attachment replaces another.
     QSet<QString> used;
     for (const uint32_t index : panels) {
-        QString name = fileNameComponent(localizedNameForPanelAtIndex(index, model));
+        QString name = fileNameComponent(localizedNameForPanelAtIndex(index, model.get()));
         if (name.isEmpty() || used.contains(name))
             name = (name.isEmpty() ? QStringLiteral("Panel") : name) + u' ' + QString::number(index + 1);
         used.insert(name);
         const QString path =
-            createMailAttachmentFile(settingsForPanel(settings, model, index), index, model, name);
+            createMailAttachmentFile(settingsForPanel(settings, model.get(), index), index, model, name);
         if (path.isEmpty())
             break;
         attachments.append(path);

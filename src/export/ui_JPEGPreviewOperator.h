@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include "export/js_JPEGSettings.h"
+#include "model/dm_DrawableModel.h"
 
 class dm_MWModel;
 
@@ -22,17 +23,17 @@ public:
     // With a file URL: writes the current panel there, or with "all panels" one file per panel
     // beside it, named "<name>-<index>.<extension>". Anything else mails the panels as attachments.
     // Answers the files written (or attached); a panel that fails is reported and skipped.
-    QStringList saveImageWithSettings(const js_JPEGSettings& settings, const dm_MWModel* model,
+    QStringList saveImageWithSettings(const js_JPEGSettings& settings, dm_DrawableModel model,
                                       const QUrl& file) const;
 
     // The current panel; its estimated size in kilobytes goes to `estimatedKilobytes` (0 on failure).
     [[nodiscard]] QImage previewImageWithSettings(const js_JPEGSettings& settings, float* estimatedKilobytes,
-                                                  const dm_MWModel* model) const;
+                                                  dm_DrawableModel model) const;
     // Encoded size / 1000 + 1 kilobytes; 0 when the image does not encode.
     [[nodiscard]] static int fileSizeWithSettings(const js_JPEGSettings& settings, const QImage& image);
 
     // One panel drawn with the settings; null (reported) on failure.
-    [[nodiscard]] static QImage renderPanel(const js_JPEGSettings& settings, const dm_MWModel* model,
+    [[nodiscard]] static QImage renderPanel(const js_JPEGSettings& settings, dm_DrawableModel model,
                                             uint32_t index);
     // JPEG data with the settings' quality, progression and resolution; empty on failure.
     [[nodiscard]] static QByteArray encode(const js_JPEGSettings& settings, QImage image);
@@ -60,12 +61,12 @@ public:
     void setFitsPanelProportions(bool fits) { mFitsPanelProportions = fits; }
 
 private:
-    QStringList saveFilesWithSettings(const js_JPEGSettings& settings, const dm_MWModel* model,
+    QStringList saveFilesWithSettings(const js_JPEGSettings& settings, dm_DrawableModel model,
                                       const QString& path) const;
     QStringList saveMailAttachmentsWithSettings(const js_JPEGSettings& settings,
-                                                const dm_MWModel* model) const;
+                                                dm_DrawableModel model) const;
     static QString createMailAttachmentFile(const js_JPEGSettings& settings, uint32_t index,
-                                            const dm_MWModel* model, const QString& name);
+                                            dm_DrawableModel model, const QString& name);
 
     [[nodiscard]] js_JPEGSettings settingsForPanel(const js_JPEGSettings& settings, const dm_MWModel* model,
                                                    uint32_t index) const;

@@ -43,7 +43,7 @@ QDoubleSpinBox* spin()
 
 } // namespace
 
-ui_JPEGSettingssController::ui_JPEGSettingssController(const dm_MWModel* model, QWidget* parent)
+ui_JPEGSettingssController::ui_JPEGSettingssController(dm_DrawableModel model, QWidget* parent)
     : QDialog(parent), mModel(model), mTrans(std::make_unique<js_JPEGSettingsTrans>())
 {
     setWindowTitle(tr("Export as JPEG"));

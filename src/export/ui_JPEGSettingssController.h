@@ -15,7 +15,6 @@ class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QRadioButton;
-class dm_MWModel;
 class js_JPEGSettingsTrans;
 class ui_CollapsibleBox;
 class ui_JPEGPreviewView;
@@ -35,7 +34,7 @@ public:
     static constexpr int kPreviewHeight = 220;
 
     // The model is not owned and must outlive the dialog.
-    explicit ui_JPEGSettingssController(const dm_MWModel* model, QWidget* parent = nullptr);
+    explicit ui_JPEGSettingssController(dm_DrawableModel model, QWidget* parent = nullptr);
     ~ui_JPEGSettingssController() override;
 
     // Application-modal over the given settings (none: every field zero); answers 1 for OK, 0 else.
@@ -81,7 +80,7 @@ private:
     void syncControls();
     void end(int code);
 
-    const dm_MWModel* mModel;
+    dm_DrawableModel mModel;
     ui_JPEGPreviewOperator mPreviewOperator;
     std::unique_ptr<js_JPEGSettingsTrans> mTrans;
     js_JPEGSettings mInitSettings;

@@ -245,7 +245,7 @@ void SPanel::CheckForConsecutiveFills(SSite& site)
     site.SetPivot(pivot);
 }
 
-void SPanel::LoadSiteListArray(std::vector<SSite*>& sites) const
+void SPanel::LoadSiteListArray(std::vector<SSite*>& sites)
 {
     for (const HORef<SSite>& site : mSiteList)
         sites.push_back(site.get());

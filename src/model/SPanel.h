@@ -11,6 +11,7 @@
 #include "engine/core/Mapping.h"
 #include "engine/core/Rect.h"
 #include "engine/core/Rotangle.h"
+#include "foundation/HOConstRefList.h"
 #include "foundation/HORef.h"
 #include "model/LabelSpecFormat.h"
 #include "model/SMergeInfo.h"
@@ -59,6 +60,9 @@ public:
 
     using SiteList = std::list<HORef<SSite>>;
 
+    // The sites of a read-only panel, each as a read-only handle.
+    using ConstSiteList = HOConstRefList<SSite>;
+
     // A blank panel of the code's size named "Blank".
     SPanel(uint16_t mask, BlankPanelCode code, uint16_t printingFlags);
     // Shares the given site handles.
@@ -71,15 +75,17 @@ public:
     // Same record, no sites, no project, no properties.
     [[nodiscard]] HORef<SPanel> CloneAsBlank() const;
 
-    [[nodiscard]] dm_MWModel* GetModel() const { return mModel; }
+    [[nodiscard]] dm_MWModel* GetModel() { return mModel; }
+    [[nodiscard]] const dm_MWModel* GetModel() const { return mModel; }
     void SetModel(dm_MWModel* model) { mModel = model; }
     [[nodiscard]] const PanelStruct& GetPanelStruct() const { return mPanelStruct; }
     [[nodiscard]] PanelStruct& GetPanelStruct() { return mPanelStruct; }
     [[nodiscard]] Mapping GetMapping() const { return {mPanelStruct.sourceRect, mPanelStruct.destRotangle}; }
 
-    // The z-ordered sites; the document layer and readers edit the list directly.
+    // The z-ordered sites; the document layer and readers edit the list directly. A read-only panel
+    // gives them read-only.
     [[nodiscard]] SiteList& GetSiteList() { return mSiteList; }
-    [[nodiscard]] const SiteList& GetSiteList() const { return mSiteList; }
+    [[nodiscard]] ConstSiteList GetSiteList() const { return ConstSiteList(mSiteList); }
 
     // Mapping.
     void UpdateSourceMap(int16_t margin);
@@ -104,7 +110,7 @@ public:
     // Moves a new fill off identical fills below it.
     void CheckForConsecutiveFills(SSite& site);
     // Appends the plain site pointers in list order; they live as long as the sites do.
-    void LoadSiteListArray(std::vector<SSite*>& sites) const;
+    void LoadSiteListArray(std::vector<SSite*>& sites);
     // The topmost site below start that the point (destination coordinates) hits; groups are hit as
     // one item. The end of the list means none.
     SiteList::iterator QuerySiteAtCoords(APoint point, SiteList::iterator start);

@@ -200,7 +200,16 @@ void SSiteBodyText::InitObjects()
     });
 }
 
-mw_BodyTextLayoutManager* SSiteBodyText::GetLayoutManager() const
+mw_BodyTextLayoutManager* SSiteBodyText::GetLayoutManager()
+{
+    if (!mTextStorage) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return nullptr;
+    }
+    return mLayoutManager.get();
+}
+
+const mw_BodyTextLayoutManager* SSiteBodyText::GetLayoutManager() const
 {
     if (!mTextStorage) {
         CReportError::ReportError(__FILE__, __LINE__);

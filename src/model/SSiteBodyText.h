@@ -49,11 +49,14 @@ public:
     [[nodiscard]] HORef<SSite> Clone() const override;
     [[nodiscard]] QString GetSearchText() const override { return GetText(); }
 
-    // Text objects; null when they could not be made.
-    [[nodiscard]] mw_BodyTextContainer* GetTextContainer() const { return mTextContainer.get(); }
-    [[nodiscard]] mw_BodyTextLayoutManager* GetLayoutManager() const;
+    // Text objects, read-only from a read-only site; null when they could not be made.
+    [[nodiscard]] mw_BodyTextContainer* GetTextContainer() { return mTextContainer.get(); }
+    [[nodiscard]] const mw_BodyTextContainer* GetTextContainer() const { return mTextContainer.get(); }
+    [[nodiscard]] mw_BodyTextLayoutManager* GetLayoutManager();
+    [[nodiscard]] const mw_BodyTextLayoutManager* GetLayoutManager() const;
     // The storage, for the editor and the layout (the text is set through the operations below).
-    [[nodiscard]] QTextDocument* GetTextStorage() const { return mTextStorage.get(); }
+    [[nodiscard]] QTextDocument* GetTextStorage() { return mTextStorage.get(); }
+    [[nodiscard]] const QTextDocument* GetTextStorage() const { return mTextStorage.get(); }
 
     // Replaces the whole text; a null string gives the empty text. Forgets the cached overflow state.
     void SetAttributedText(const pf::AttributedString& text);

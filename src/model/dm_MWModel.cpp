@@ -72,7 +72,7 @@ void dm_MWModel::AddPanel(const HORef<SPanel>& panel)
 
 HORef<SPanel> dm_MWModel::BuildBlankPanel() const
 {
-    HORef<SPanel> panel = GetPanel();
+    HORef<const SPanel> panel = GetPanel();
     if (!panel)
         panel = GetPanel(0);
     if (panel)
@@ -80,14 +80,26 @@ HORef<SPanel> dm_MWModel::BuildBlankPanel() const
     return HORef<SPanel>(new SPanel(uint16_t(GetMask()), BlankPanelType(), GetDefaultPrintingFlags()));
 }
 
-HORef<SPanel> dm_MWModel::GetPanel(uint32_t index) const
+HORef<SPanel> dm_MWModel::GetPanel(uint32_t index)
 {
     if (index >= mPanels.size())
         return HORef<SPanel>();
     return mPanels[index];
 }
 
-HORef<SPanel> dm_MWModel::GetPanel() const
+HORef<const SPanel> dm_MWModel::GetPanel(uint32_t index) const
+{
+    if (index >= mPanels.size())
+        return HORef<const SPanel>();
+    return mPanels[index];
+}
+
+HORef<SPanel> dm_MWModel::GetPanel()
+{
+    return GetPanel(GetCurrentPanelIndex());
+}
+
+HORef<const SPanel> dm_MWModel::GetPanel() const
 {
     return GetPanel(GetCurrentPanelIndex());
 }
@@ -137,7 +149,7 @@ void dm_MWModel::SetCurrentPanelIndex(uint32_t index)
 }
 
 cf_AutoRef<QImage> dm_MWModel::BuildPanelThumbnail(uint32_t index, uint32_t width, uint32_t height, uint32_t,
-                                                   const QColor& background) const
+                                                   const QColor& background)
 {
     return CF_GUARDED(cf_AutoRef<QImage>(), [&] {
         const HORef<SPanel> panel = GetPanel(index);
@@ -157,13 +169,13 @@ void dm_MWModel::SetOverlay(uint8_t overlay)
 
 uint16_t dm_MWModel::GetPrintingFlags() const
 {
-    const HORef<SPanel> panel = GetPanel(0);
+    const HORef<const SPanel> panel = GetPanel(0);
     return panel ? panel->GetPanelStruct().printingFlags : GetDefaultPrintingFlags();
 }
 
 uint16_t dm_MWModel::GetPrintingSize() const
 {
-    const HORef<SPanel> panel = GetPanel(0);
+    const HORef<const SPanel> panel = GetPanel(0);
     return panel ? panel->GetPanelStruct().printingSize : 0;
 }
 

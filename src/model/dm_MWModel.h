@@ -62,9 +62,12 @@ public:
     virtual void AddPanel(const HORef<SPanel>& panel);
     // A blank panel like the current one (or panel 0), not added to the project.
     [[nodiscard]] virtual HORef<SPanel> BuildBlankPanel() const;
-    // The panel at the index, or an empty handle past the end.
-    [[nodiscard]] virtual HORef<SPanel> GetPanel(uint32_t index) const;
-    [[nodiscard]] virtual HORef<SPanel> GetPanel() const;
+    // The panel at the index, or an empty handle past the end; read-only from a read-only model.
+    [[nodiscard]] virtual HORef<SPanel> GetPanel(uint32_t index);
+    [[nodiscard]] virtual HORef<const SPanel> GetPanel(uint32_t index) const;
+    // The current panel.
+    [[nodiscard]] virtual HORef<SPanel> GetPanel();
+    [[nodiscard]] virtual HORef<const SPanel> GetPanel() const;
     virtual void SetPanel(const HORef<SPanel>& panel, uint32_t index);
     [[nodiscard]] virtual QString GetPanelNameIdAtIndex(uint32_t index) const;
     [[nodiscard]] virtual QString GetPanelIdAtIndex(uint32_t index) const;
@@ -72,10 +75,11 @@ public:
     virtual void SetCurrentPanelIndex(uint32_t index);
     [[nodiscard]] virtual uint16_t GetDefaultPanelCount() const { return mModelSpec.panelCount; }
     // The panel rendered by the installed panel renderer at 72 dpi, fitted; empty when there is no
-    // panel at the index or nothing was rendered. The fourth value is not used.
+    // panel at the index or nothing was rendered. The fourth value is not used. Drawing lays the
+    // panel's sites out (their bounds and redraw levels), so it takes a writable model.
     [[nodiscard]] virtual cf_AutoRef<QImage> BuildPanelThumbnail(uint32_t index, uint32_t width,
                                                                  uint32_t height, uint32_t unused,
-                                                                 const QColor& background) const;
+                                                                 const QColor& background);
 
     [[nodiscard]] virtual uint8_t GetReadOnly() const { return mReadOnly; }
     virtual void SetReadOnly(uint8_t readOnly) { mReadOnly = readOnly; }

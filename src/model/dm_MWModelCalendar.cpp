@@ -149,7 +149,7 @@ void dm_MWModelCalendar::SetStyleSuiteForElementType(const QVariantMap& style, c
     });
 }
 
-QVariantMap dm_MWModelCalendar::GetStyleSuiteForElement(const HORef<SSite>& site) const
+QVariantMap dm_MWModelCalendar::GetStyleSuiteForElement(const HORef<const SSite>& site) const
 {
     return CF_GUARDED(QVariantMap(), [&] {
         CF_FAIL_IF(!site);
@@ -174,16 +174,36 @@ bool dm_MWModelCalendar::IsCalendarElement(const SSite& site)
     return bool(site.GetExProperty(Key(kElementTypeKey)));
 }
 
-void dm_MWModelCalendar::GetElements(std::vector<HORef<SSite>>& elements, const QString& type) const
+namespace {
+
+// The elements of the type (all when type is null) of the panel's sites, as handles of the list's kind.
+template <class Panel, class Site>
+void AppendElements(const Panel& panel, std::vector<Site>& elements, const QString& type, const QString& key)
+{
+    for (const auto& site : panel->GetSiteList()) {
+        const cf_AutoRef<QVariant> siteType = site->GetExProperty(key);
+        if (siteType && (type.isNull() || siteType->toString() == type))
+            elements.push_back(site);
+    }
+}
+
+} // namespace
+
+void dm_MWModelCalendar::GetElements(std::vector<HORef<SSite>>& elements, const QString& type)
 {
     CF_GUARDED_VOID([&] {
         const HORef<SPanel> panel = GetPanel();
         CF_FAIL_IF(!panel);
-        for (const HORef<SSite>& site : panel->GetSiteList()) {
-            const cf_AutoRef<QVariant> siteType = site->GetExProperty(Key(kElementTypeKey));
-            if (siteType && (type.isNull() || siteType->toString() == type))
-                elements.push_back(site);
-        }
+        AppendElements(panel, elements, type, Key(kElementTypeKey));
+    });
+}
+
+void dm_MWModelCalendar::GetElements(std::vector<HORef<const SSite>>& elements, const QString& type) const
+{
+    CF_GUARDED_VOID([&] {
+        const HORef<const SPanel> panel = GetPanel();
+        CF_FAIL_IF(!panel);
+        AppendElements(panel, elements, type, Key(kElementTypeKey));
     });
 }
 
@@ -299,10 +319,10 @@ void dm_MWModelCalendar::ChangeCalendarDate(const QDateTime& date, bool recalc)
 QString dm_MWModelCalendar::ExtractSearchText() const
 {
     return CF_GUARDED(QString(), [&] {
-        const HORef<SPanel> panel = GetPanel();
+        const HORef<const SPanel> panel = GetPanel();
         CF_FAIL_IF(!panel);
         QString text;
-        for (const HORef<SSite>& site : panel->GetSiteList()) {
+        for (const HORef<const SSite>& site : panel->GetSiteList()) {
             if (IsCalendarElement(*site))
                 continue;
             const QString siteText = site->GetSearchText();

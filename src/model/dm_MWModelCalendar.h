@@ -64,11 +64,12 @@ public:
     // An empty style removes the type's entry from the stored suite (an empty suite is still stored).
     void SetStyleSuiteForElementType(const QVariantMap& style, const QString& type);
     // The element's own style, else its type's.
-    [[nodiscard]] QVariantMap GetStyleSuiteForElement(const HORef<SSite>& site) const;
+    [[nodiscard]] QVariantMap GetStyleSuiteForElement(const HORef<const SSite>& site) const;
     void SetStyleSuiteForElement(const QVariantMap& style, const HORef<SSite>& site);
 
     // The calendar elements of the current panel, in list order, of the type (all when type is null).
-    void GetElements(std::vector<HORef<SSite>>& elements, const QString& type = QString()) const;
+    void GetElements(std::vector<HORef<SSite>>& elements, const QString& type = QString());
+    void GetElements(std::vector<HORef<const SSite>>& elements, const QString& type = QString()) const;
 
     void UpdateMonthHeadingCells();
     void UpdateYearHeadingCells();

@@ -33,11 +33,14 @@ public:
     mw_BodyTextLayoutManager(const mw_BodyTextLayoutManager&) = delete;
     mw_BodyTextLayoutManager& operator=(const mw_BodyTextLayoutManager&) = delete;
 
-    // Neither is owned; both must outlive the manager or be replaced first.
+    // Neither is owned; both must outlive the manager or be replaced first. A read-only manager
+    // gives them read-only.
     void SetTextStorage(QTextDocument* storage);
-    [[nodiscard]] QTextDocument* TextStorage() const { return mStorage; }
+    [[nodiscard]] QTextDocument* TextStorage() { return mStorage; }
+    [[nodiscard]] const QTextDocument* TextStorage() const { return mStorage; }
     void SetTextContainer(mw_BodyTextContainer* container);
-    [[nodiscard]] mw_BodyTextContainer* TextContainer() const { return mContainer; }
+    [[nodiscard]] mw_BodyTextContainer* TextContainer() { return mContainer; }
+    [[nodiscard]] const mw_BodyTextContainer* TextContainer() const { return mContainer; }
 
     // Whether every character was laid out in the container.
     [[nodiscard]] bool AllTextFits();

@@ -238,7 +238,7 @@ void SXMLDocFormatter::FormatCardProject(const char* tag, const dm_MWModel& mode
     });
 }
 
-void SXMLDocFormatter::FormatPanel(SPanel& panel)
+void SXMLDocFormatter::FormatPanel(const SPanel& panel)
 {
     CF_GUARDED_VOID([&] {
         CF_FAIL_IF(!mPanelFormatter);
@@ -254,7 +254,7 @@ void SXMLDocFormatter::FormatPanels(const dm_MWModel& model)
         const uint32_t count = model.GetPanelCount();
         AddIntNode(xml_Key::kPanelCountTag, int(count), project);
         for (uint32_t index = 0; index < count; ++index) {
-            const HORef<SPanel> panel = model.GetPanel(index);
+            const HORef<const SPanel> panel = model.GetPanel(index);
             if (!panel)
                 continue; // the written count stays as it is
             mCurrentParent = AddIntNode(xml_Key::kPanelTag, int(index), project);

@@ -28,7 +28,7 @@ public:
     SXMLDocFormatter(const SXMLDocFormatter&) = delete;
     SXMLDocFormatter& operator=(const SXMLDocFormatter&) = delete;
 
-    virtual void FormatPanel(SPanel& panel);
+    virtual void FormatPanel(const SPanel& panel);
     virtual void FormatPanels(const dm_MWModel& model);
     virtual ~SXMLDocFormatter();
     virtual void Format(const dm_MWModel& model);

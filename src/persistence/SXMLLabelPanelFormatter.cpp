@@ -9,13 +9,13 @@
 
 SXMLLabelPanelFormatter::~SXMLLabelPanelFormatter() = default;
 
-void SXMLLabelPanelFormatter::Format(SPanel& panel)
+void SXMLLabelPanelFormatter::Format(const SPanel& panel)
 {
     FormatLabelSpec(panel);
     SXMLPanelFormatter::Format(panel);
 }
 
-void SXMLLabelPanelFormatter::FormatLabelSpec(SPanel& panel)
+void SXMLLabelPanelFormatter::FormatLabelSpec(const SPanel& panel)
 {
     CF_GUARDED_VOID([&] {
         CF_FAIL_IF(!mDocFormatter);

@@ -9,6 +9,6 @@ public:
     using SXMLPanelFormatter::SXMLPanelFormatter;
     ~SXMLLabelPanelFormatter() override;
 
-    void Format(SPanel& panel) override;
-    void FormatLabelSpec(SPanel& panel);
+    void Format(const SPanel& panel) override;
+    void FormatLabelSpec(const SPanel& panel);
 };

@@ -21,7 +21,7 @@ void SXMLPanelFormatter::SetDocFormatter(SXMLDocFormatter* docFormatter)
         mSiteFormatter->SetDocFormatter(docFormatter);
 }
 
-void SXMLPanelFormatter::Format(SPanel& panel)
+void SXMLPanelFormatter::Format(const SPanel& panel)
 {
     CF_GUARDED_VOID([&] {
         CF_FAIL_IF(!mDocFormatter);
@@ -42,7 +42,7 @@ void SXMLPanelFormatter::FormatSites(const SPanel& panel)
 {
     CF_GUARDED_VOID([&] {
         CF_FAIL_IF(!mSiteFormatter);
-        for (const HORef<SSite>& site : panel.GetSiteList())
+        for (const HORef<const SSite>& site : panel.GetSiteList())
             if (site)
                 mSiteFormatter->Format(*site);
     });

@@ -20,7 +20,7 @@ public:
     SXMLPanelFormatter& operator=(const SXMLPanelFormatter&) = delete;
     virtual ~SXMLPanelFormatter();
 
-    virtual void Format(SPanel& panel);
+    virtual void Format(const SPanel& panel);
     virtual void FormatSites(const SPanel& panel);
 
     // Sets the back reference here and in the site writer.

@@ -1,6 +1,7 @@
 #include "persistence/SXMLResourceDocFormatter.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "foundation/SDocThumbPreferences.h"
 #include "foundation/cf_Failure.h"
@@ -32,7 +33,7 @@ SXMLResourceDocFormatter::SXMLResourceDocFormatter(xml_Document* document)
 
 SXMLResourceDocFormatter::~SXMLResourceDocFormatter() = default;
 
-void SXMLResourceDocFormatter::Format(const dm_MWModel& model, uint32_t options)
+void SXMLResourceDocFormatter::Format(dm_MWModel& model, uint32_t options)
 {
     CF_GUARDED_VOID([&] {
         CF_FAIL_IF(!mDocument);
@@ -56,7 +57,7 @@ void SXMLResourceDocFormatter::Format(const dm_MWModel& model, uint32_t options)
     });
 }
 
-void SXMLResourceDocFormatter::FormatThumbnails(const dm_MWModel& model, const xml_Node& resource)
+void SXMLResourceDocFormatter::FormatThumbnails(dm_MWModel& model, const xml_Node& resource)
 {
     CF_GUARDED_VOID([&] {
         const SDocThumbPreferences& settings = SDocThumbPreferences::GetInstance();
@@ -112,14 +113,16 @@ xml_Node SXMLResourceDocFormatter::CarriedThumbnail(const dm_MWModel& model, con
     });
 }
 
-void SXMLResourceDocFormatter::FormatEmbeddedGraphics(const dm_MWModel& model, const xml_Node& resource)
+void SXMLResourceDocFormatter::FormatEmbeddedGraphics(dm_MWModel& model, const xml_Node& resource)
 {
     CF_GUARDED_VOID([&] {
         // An upper bound of the entries: one per graphic, two per photo frame (its graphic and photo).
         int count = 0;
         for (uint32_t index = 0; index < model.GetPanelCount(); ++index) {
-            const HORef<SPanel> panel = model.GetPanel(index);
-            for (const HORef<SSite>& site : panel ? panel->GetSiteList() : SPanel::SiteList())
+            const HORef<const SPanel> panel = std::as_const(model).GetPanel(index);
+            if (!panel)
+                continue;
+            for (const HORef<const SSite>& site : panel->GetSiteList())
                 count += site->Kind() == SSite::kGraphicKind      ? 1
                          : site->Kind() == SSite::kPhotoFrameKind ? 2
                                                                   : 0;
@@ -161,7 +164,7 @@ void SXMLResourceDocFormatter::SetUUIDsByURLs(const QHash<QString, QString>& pai
         SetUuidByURL(pair.key(), pair.value());
 }
 
-QImage SXMLResourceDocFormatter::GetThumbnailSourceImageInModelForPanelAtIndex(const dm_MWModel& model,
+QImage SXMLResourceDocFormatter::GetThumbnailSourceImageInModelForPanelAtIndex(dm_MWModel& model,
                                                                                uint32_t index)
 {
     const QString customKey = QString::fromLatin1(dm_MWModel::kCustomThumbnailDataKey);
@@ -179,7 +182,7 @@ QColor SXMLResourceDocFormatter::GetBackgroundColorInModelForPanelAtIndex(const 
     return GetBackgroundColorForPanel(model.GetPanel(index));
 }
 
-QColor SXMLResourceDocFormatter::GetBackgroundColorForPanel(const HORef<SPanel>& panel)
+QColor SXMLResourceDocFormatter::GetBackgroundColorForPanel(const HORef<const SPanel>& panel)
 {
     if (!panel)
         return Qt::white;

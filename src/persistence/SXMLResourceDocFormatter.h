@@ -40,7 +40,7 @@ public:
 
     // Appends "Resource" to the root element (a detached one, written into nothing, without a root)
     // and writes into it what the option bits ask for.
-    void Format(const dm_MWModel& model, uint32_t options);
+    void Format(dm_MWModel& model, uint32_t options);
     // Keeps the site paths that Format rewrote.
     void CommitPathRewrites() { mRewrites.Commit(); }
 
@@ -50,17 +50,17 @@ public:
 
     // The image a panel's thumbnails are made from: the project's custom thumbnail when it is saved
     // with the document, else the panel rendered on its background; null when there is neither.
-    [[nodiscard]] static QImage GetThumbnailSourceImageInModelForPanelAtIndex(const dm_MWModel& model,
+    [[nodiscard]] static QImage GetThumbnailSourceImageInModelForPanelAtIndex(dm_MWModel& model,
                                                                               uint32_t index);
     [[nodiscard]] static QColor GetBackgroundColorInModelForPanelAtIndex(const dm_MWModel& model,
                                                                          uint32_t index);
     // White without a panel; the blank-document colour for a panel without sites, else the document
     // colour.
-    [[nodiscard]] static QColor GetBackgroundColorForPanel(const HORef<SPanel>& panel);
+    [[nodiscard]] static QColor GetBackgroundColorForPanel(const HORef<const SPanel>& panel);
 
 private:
-    void FormatThumbnails(const dm_MWModel& model, const xml_Node& resource);
-    void FormatEmbeddedGraphics(const dm_MWModel& model, const xml_Node& resource);
+    void FormatThumbnails(dm_MWModel& model, const xml_Node& resource);
+    void FormatEmbeddedGraphics(dm_MWModel& model, const xml_Node& resource);
     // The thumbnail element the document the project was read from has for the panel, copied into
     // this document; an empty node when it has none.
     xml_Node CarriedThumbnail(const dm_MWModel& model, const QString& panelId);

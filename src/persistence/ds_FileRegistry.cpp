@@ -259,7 +259,7 @@ QString ds_FileRegistry::WriteRefusal(const dm_MWModel& model) const
         return saveText("The project has %1 pages, more than a project can hold.").arg(panels);
     }
     for (uint32_t index = 0; index < panels; ++index) {
-        const HORef<SPanel> panel = model.GetPanel(index);
+        const HORef<const SPanel> panel = model.GetPanel(index);
         if (panel && panel->GetSiteList().size() >= std::size_t(SXMLPanelParser::kMaxSiteCount))
             return saveText("Page %1 holds %2 items, more than a page can hold (%3).")
                 .arg(index + 1)
@@ -296,7 +296,7 @@ std::unique_ptr<xml_Document> ds_FileRegistry::CreateXMLDocumentRootForModel(con
     });
 }
 
-bool ds_FileRegistry::FormatXML(const QUrl& target, const dm_MWModel& model, uint8_t parseFlag,
+bool ds_FileRegistry::FormatXML(const QUrl& target, dm_MWModel& model, uint8_t parseFlag,
                                 QString* failure) const
 {
     // What a failure of the step that follows means to the user.
@@ -333,7 +333,7 @@ bool ds_FileRegistry::FormatXML(const QUrl& target, const dm_MWModel& model, uin
     return saved;
 }
 
-bool ds_FileRegistry::FormatModel(const QUrl& target, const dm_MWModel& model, uint32_t flags,
+bool ds_FileRegistry::FormatModel(const QUrl& target, dm_MWModel& model, uint32_t flags,
                                   QString* failure) const
 {
     return FormatXML(target, model, ParseFlag(flags), failure);

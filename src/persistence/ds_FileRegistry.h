@@ -79,9 +79,11 @@ public:
     // Writes the model to the target through a temporary file beside it, which then replaces the
     // target in one step; false (logged) when the file could not be written, the target then being
     // as it was, and why in failure (the file system's message where it had one), for the user.
-    [[nodiscard]] bool FormatXML(const QUrl& target, const dm_MWModel& model, uint8_t parseFlag,
+    // Saving draws the thumbnails and gives the sites whose graphics it embeds the entries' references,
+    // so it takes the model writable.
+    [[nodiscard]] bool FormatXML(const QUrl& target, dm_MWModel& model, uint8_t parseFlag,
                                  QString* failure = nullptr) const;
-    [[nodiscard]] bool FormatModel(const QUrl& target, const dm_MWModel& model, uint32_t flags,
+    [[nodiscard]] bool FormatModel(const QUrl& target, dm_MWModel& model, uint32_t flags,
                                    QString* failure = nullptr) const;
 
     // The parse flag handed to the project types: bit 0 of the flags inverted.

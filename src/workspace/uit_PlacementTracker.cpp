@@ -324,7 +324,7 @@ Mapping uit_PlacementTracker::panelMapping(const mw_Panel* shown, const QRectF& 
         return {};
     }
     Mapping mapping;
-    if (const HORef<SPanel> panel = shown->panelRef()) {
+    if (const HORef<const SPanel> panel = shown->panelRef()) {
         mapping = panel->GetMapping();
     } else {
         const QRectF legacy = shown->transformRectFromPanelToLegacyPanel(shown->placement());

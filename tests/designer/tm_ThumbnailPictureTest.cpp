@@ -70,10 +70,10 @@ TEST(ThumbnailPicture, CustomThumbnail)
     ASSERT_TRUE(thumb::IsCustomThumbnail(model));
 
     SDocThumbPreferences preferences;
-    const thumb::Shown full = thumb::Thumbnail(model, preferences, 1024);
+    const thumb::Shown full = thumb::Thumbnail(document.modelToDraw(), preferences, 1024);
     EXPECT_EQ(full.image.size(), QSize(1024, 512));
     EXPECT_EQ(full.info, QStringLiteral("png,1024x512"));
-    const thumb::Shown small = thumb::Thumbnail(model, preferences, 256);
+    const thumb::Shown small = thumb::Thumbnail(document.modelToDraw(), preferences, 256);
     EXPECT_EQ(small.image.size(), QSize(256, 128));
     EXPECT_EQ(small.info, QStringLiteral("png,256x128"));
 }

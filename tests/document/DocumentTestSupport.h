@@ -16,6 +16,16 @@
 #include "model/dm_MWModelRegistry.h"
 #include "support/SampleProject.h"
 
+namespace pwtest {
+
+// The key to a document's model, for the tests that format it as a save does.
+struct ModelWriteAccess
+{
+    static mw_ModelWriteKey key() { return {}; }
+};
+
+} // namespace pwtest
+
 namespace doctest {
 
 inline constexpr OSType kSign = dm_MWModelRegistry::FourCharCode("MWSN");
@@ -72,9 +82,9 @@ inline std::shared_ptr<mw_Site> newSite(int type, const Placement& record = mw_P
     return mw_Site::siteWithParameters(siteParameters(type, record));
 }
 
-inline QByteArray bytes(const mw_Document& document)
+inline QByteArray bytes(mw_Document& document)
 {
-    return pwtest::projectBytes(*document.mwModel());
+    return pwtest::projectBytes(*document.writableModel(pwtest::ModelWriteAccess::key()));
 }
 
 } // namespace doctest

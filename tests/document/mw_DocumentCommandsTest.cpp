@@ -71,7 +71,10 @@ TEST_F(Commands, EmailedProjectIsNamedAfterTheLayoutAndStaysInTheTemporaryFolder
     bait.write("keep me");
     bait.close();
 
-    document->mwModel()->GetPanel(0)->SetLayoutName(QStringLiteral("../escape"));
+    document->panels()
+        .front()
+        ->panelRef(pwtest::ModelWriteAccess::key())
+        ->SetLayoutName(QStringLiteral("../escape"));
     ASSERT_TRUE(commands::runSendViaEmailDocument(*document));
     ASSERT_EQ(mailed.size(), 1);
     const QFileInfo sent(mailed.front());

@@ -31,7 +31,7 @@ struct Look
     std::vector<QImage> pages;
 };
 
-Look lookOf(const dm_MWModel& model)
+Look lookOf(dm_MWModel& model)
 {
     Look look;
     const dm_PanelRenderer* renderer = dm_PanelRenderer::Installed();

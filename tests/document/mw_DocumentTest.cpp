@@ -10,12 +10,15 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextDocument>
 
 #include "DocumentTestSupport.h"
 #include "document/mw_Panel.h"
 #include "document/mw_Site.h"
 #include "foundation/ErrorLogCapture.h"
 #include "model/SPanel.h"
+#include "model/SSiteBodyText.h"
+#include "model/mw_BodyTextLayoutManager.h"
 #include "model/ds_DocumentTypes.h"
 #include "persistence/ds_FileRegistry.h"
 #include "platform/DocumentController.h"
@@ -57,12 +60,136 @@ concept TakesTheModelWithoutAKey = requires(D& d)
 {
     d.writableModel({});
 };
+// What the read-only model hands out is read-only too: its panels, their sites and their model.
+template <class D>
+concept ReadsAPanelsSites = requires(D& d)
+{
+    d.mwModel()->GetPanel(0)->GetSiteList().front()->Kind();
+    d.mwModel()->GetPanel()->GetSiteList().size();
+};
+template <class D>
+concept WritesAPanel = requires(D& d)
+{
+    d.mwModel()->GetPanel(0)->SetLayoutName(QString());
+};
+template <class D>
+concept WritesTheCurrentPanel = requires(D& d)
+{
+    d.mwModel()->GetPanel()->GetPanelStruct().layoutWidth = 0;
+};
+template <class D>
+concept TakesAWritablePanel = requires(D& d)
+{
+    HORef<SPanel>(d.mwModel()->GetPanel(0));
+};
+template <class D>
+concept EditsAPanelsSiteList = requires(D& d)
+{
+    d.mwModel()->GetPanel(0)->GetSiteList().clear();
+};
+template <class D>
+concept WritesASite = requires(D& d)
+{
+    d.mwModel()->GetPanel(0)->GetSiteList().front()->SetHidden(true);
+};
+template <class D>
+concept WritesThroughAPanelsModel = requires(D& d)
+{
+    d.mwModel()->GetPanel(0)->GetModel()->SetReadOnly(1);
+};
+// The site as the text kind, as writable as the handle it came through.
+template <class Text, class Site> auto& asText(Site& site)
+{
+    if constexpr (std::is_const_v<Site>)
+        return dynamic_cast<const Text&>(site);
+    else
+        return dynamic_cast<Text&>(site);
+}
+template <class D, class Text>
+concept ReadsASitesText = requires(D& d)
+{
+    asText<Text>(*d.mwModel()->GetPanel(0)->GetSiteList().front())
+        .GetLayoutManager()
+        ->TextStorage()
+        ->toPlainText();
+};
+template <class D, class Text>
+concept WritesASitesText = requires(D& d)
+{
+    asText<Text>(*d.mwModel()->GetPanel(0)->GetSiteList().front()).GetTextStorage()->setPlainText(QString());
+};
+template <class D, class Text>
+concept WritesASitesTextLayout = requires(D& d)
+{
+    asText<Text>(*d.mwModel()->GetPanel(0)->GetSiteList().front())
+        .GetLayoutManager()
+        ->TextStorage()
+        ->setPlainText(QString());
+};
+// The document's panel objects give their model panels read-only as well.
+template <class D>
+concept ReadsAPanelObjectsPanel = requires(D& d)
+{
+    d.panels().front()->panelRef()->GetLayoutName();
+};
+template <class D>
+concept WritesAPanelObjectsPanel = requires(D& d)
+{
+    d.panels().front()->panelRef()->SetLayoutName(QString());
+};
+// The model to draw is read and drawn only.
+template <class D>
+concept DrawsItsModel = requires(D& d)
+{
+    d.modelToDraw().BuildPanelThumbnail(0, 1, 1, 0, QColor());
+    d.modelToDraw()->GetPanel(0)->GetSiteList().size();
+};
+template <class D>
+concept WritesTheModelToDraw = requires(D& d)
+{
+    d.modelToDraw()->GetPanel(0)->SetLayoutName(QString());
+};
 static_assert(ReadsItsModel<mw_Document>);
 static_assert(!SetsAModelValue<mw_Document>);
 static_assert(!SetsAModelProperty<mw_Document>);
 static_assert(!WritesTheMergeInfo<mw_Document>);
 static_assert(!TakesTheModelWithoutAKey<mw_Document>);
+static_assert(ReadsAPanelsSites<mw_Document>);
+static_assert(!WritesAPanel<mw_Document>);
+static_assert(!WritesTheCurrentPanel<mw_Document>);
+static_assert(!TakesAWritablePanel<mw_Document>);
+static_assert(!EditsAPanelsSiteList<mw_Document>);
+static_assert(!WritesASite<mw_Document>);
+static_assert(!WritesThroughAPanelsModel<mw_Document>);
+static_assert(ReadsASitesText<mw_Document, SSiteBodyText>);
+static_assert(!WritesASitesText<mw_Document, SSiteBodyText>);
+static_assert(!WritesASitesTextLayout<mw_Document, SSiteBodyText>);
+static_assert(ReadsAPanelObjectsPanel<mw_Document>);
+static_assert(!WritesAPanelObjectsPanel<mw_Document>);
+static_assert(DrawsItsModel<mw_Document>);
+static_assert(!WritesTheModelToDraw<mw_Document>);
 static_assert(!std::is_default_constructible_v<mw_ModelWriteKey>);
+// A document that hands its model out writable: every way of writing above compiles on it, so each
+// refusal above comes from the read-only model and nothing else.
+struct WritableModelDocument
+{
+    struct Panel
+    {
+        HORef<SPanel> panelRef() const;
+    };
+    std::vector<std::shared_ptr<Panel>> panels();
+    dm_MWModel* mwModel();
+    dm_MWModel* writableModel(int);
+    dm_MWModel* modelToDraw();
+};
+static_assert(SetsAModelValue<WritableModelDocument> && SetsAModelProperty<WritableModelDocument> &&
+              WritesTheMergeInfo<WritableModelDocument> && TakesTheModelWithoutAKey<WritableModelDocument>);
+static_assert(WritesAPanel<WritableModelDocument> && WritesTheCurrentPanel<WritableModelDocument> &&
+              TakesAWritablePanel<WritableModelDocument> && EditsAPanelsSiteList<WritableModelDocument> &&
+              WritesASite<WritableModelDocument> && WritesThroughAPanelsModel<WritableModelDocument>);
+static_assert(WritesASitesText<WritableModelDocument, SSiteBodyText> &&
+              WritesASitesTextLayout<WritableModelDocument, SSiteBodyText> &&
+              WritesTheModelToDraw<WritableModelDocument> && WritesAPanelObjectsPanel<WritableModelDocument>);
 
 // What a person could see besides the file: the current page and which objects stand for which sites
 // (selections are kept by object).

@@ -22,17 +22,17 @@ HORef<SSite> modelSite(uint16_t kind, bool member = false)
     return site;
 }
 
-std::vector<SSite*> modelList(const mw_Panel& panel)
+std::vector<const SSite*> modelList(const mw_Panel& panel)
 {
-    std::vector<SSite*> sites;
-    for (const HORef<SSite>& site : panel.panelRef()->GetSiteList())
+    std::vector<const SSite*> sites;
+    for (const HORef<const SSite>& site : panel.panelRef()->GetSiteList())
         sites.push_back(site.get());
     return sites;
 }
 
-std::vector<SSite*> objectList(const mw_Panel& panel)
+std::vector<const SSite*> objectList(const mw_Panel& panel)
 {
-    std::vector<SSite*> sites;
+    std::vector<const SSite*> sites;
     for (const auto& site : panel.sites())
         sites.push_back(site->siteRef().get());
     return sites;

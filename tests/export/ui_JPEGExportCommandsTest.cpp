@@ -43,7 +43,7 @@ protected:
     // The size of panel `index` of the card, as the pictures must keep it.
     [[nodiscard]] QSizeF panelSize(uint32_t index) const
     {
-        return mw_Panel(document.mwModel()->GetPanel(index)).placement().size();
+        return document.panels().at(index)->placement().size();
     }
     static void expectProportions(const QString& file, QSizeF panel)
     {

@@ -258,7 +258,7 @@ TEST(JPEGMailCommand, DocumentCommandMailsEveryPanelThroughTheMailService)
     EXPECT_TRUE(ui_JPEGExportCommands::mailPanels(document));
     ASSERT_EQ(mailed.size(), 2);
     // Each in its panel's own proportions, inside 800 x 600 turned to the panel.
-    const QSizeF panel = mw_Panel(document.mwModel()->GetPanel(0)).placement().size();
+    const QSizeF panel = document.panels().front()->placement().size();
     for (const QString& file : mailed) {
         QImageReader reader(file);
         EXPECT_EQ(reader.format(), "jpeg") << file.toStdString();

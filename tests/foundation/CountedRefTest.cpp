@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "foundation/HARef.h"
@@ -118,4 +120,32 @@ TEST_F(CountedRefTest, ArrayHandleFreesWithArrayDelete)
 
     HARef<char> text(new char[3]{'a', 'b', '\0'});
     EXPECT_EQ(text[1], 'b');
+}
+
+// A read-only handle shares the writable handle's count, keeps the object alive on its own, and gives
+// no way to write it or to get a writable handle back.
+TEST_F(CountedRefTest, ReadOnlyHandleSharesTheCountAndOnlyReads)
+{
+    static_assert(std::is_convertible_v<HORef<Node>, HORef<const Node>>);
+    static_assert(!std::is_convertible_v<HORef<const Node>, HORef<Node>>);
+    static_assert(!std::is_constructible_v<HORef<Node>, HORef<const Node>>);
+    static_assert(std::is_same_v<decltype(std::declval<HORef<const Node>>().operator->()), const Node*>);
+    static_assert(std::is_same_v<decltype(*std::declval<HORef<const Node>>()), const Node&>);
+
+    HORef<const Node> reader;
+    EXPECT_FALSE(reader);
+    {
+        HORef<Node> writer(new Node(7));
+        reader = writer;
+        EXPECT_EQ(writer.useCount(), 2);
+        EXPECT_TRUE(reader.sharesWith(writer));
+        EXPECT_TRUE(reader.sharesWith(HORef<const Node>(writer)));
+        EXPECT_FALSE(reader.sharesWith(HORef<Node>(new Node(8))));
+    }
+    EXPECT_EQ(gDeleted, std::vector<int>{8});
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->id, 7);
+    EXPECT_EQ(reader.useCount(), 1);
+    reader = HORef<const Node>();
+    EXPECT_EQ(gDeleted, (std::vector<int>{8, 7}));
 }

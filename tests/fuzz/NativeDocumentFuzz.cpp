@@ -90,7 +90,7 @@ void ReadResourcePart(const QByteArray& bytes, const xml_Document& document)
 }
 
 // The pictures of the first sites, found as drawing finds them: embedded, in a collection or on disk.
-void FindSitePictures(const dm_MWModel& model)
+void FindSitePictures(dm_MWModel& model)
 {
     int asked = 0;
     for (uint32_t p = 0; p < model.GetPanelCount(); ++p) {

@@ -70,7 +70,7 @@ public:
         mCalendar.ChangeCalendarDate(QDateTime(QDate(2024, 2, 1), QTime(12, 0)), false);
     }
 
-    [[nodiscard]] QImage Draw() const
+    [[nodiscard]] QImage Draw()
     {
         return dm_EnginePanelRenderer::Instance().DrawPanel(mCalendar.GetPanel(), kPageWidth * 72 / 256,
                                                             kPageHeight * 72 / 256, Qt::white, 72.0f, true);

@@ -59,7 +59,7 @@ HORef<SSite> Site(const std::string& name, Rect bounds = {}, uint16_t kind = SSi
     return site;
 }
 
-std::string Name(const HORef<SSite>& site)
+std::string Name(const HORef<const SSite>& site)
 {
     return static_cast<const NotedSite&>(*site).mName;
 }
@@ -67,7 +67,7 @@ std::string Name(const HORef<SSite>& site)
 std::vector<std::string> Names(const SPanel& panel)
 {
     std::vector<std::string> names;
-    for (const HORef<SSite>& site : panel.GetSiteList())
+    for (const HORef<const SSite>& site : panel.GetSiteList())
         names.push_back(dynamic_cast<const SSiteGroup*>(site.get()) ? "group" : Name(site));
     return names;
 }
@@ -233,7 +233,7 @@ TEST(PanelSites, CopiesCloneSitesButNotProperties)
     panel.SetExProperty("note", "kept here");
     panel.GetSiteList() = {Site("a"), Site("b")};
 
-    const SPanel copy(panel, false);
+    SPanel copy(panel, false);
     EXPECT_EQ(copy.GetModel(), project.get());
     EXPECT_EQ(Names(copy), (std::vector<std::string>{"a", "b"}));
     EXPECT_NE(copy.GetSiteList().front().get(), panel.GetSiteList().front().get());

@@ -144,7 +144,7 @@ TEST_F(CalendarProject, HeadingsAndCellsWithoutIndex)
         static_cast<SSiteBodyText&>(*cell).SetAttributedText(styled);
     }
     const auto size = [](const HORef<SSite>& site) {
-        QTextCursor cursor(static_cast<const SSiteBodyText&>(*site).GetTextStorage());
+        QTextCursor cursor(static_cast<SSiteBodyText&>(*site).GetTextStorage());
         cursor.movePosition(QTextCursor::NextCharacter);
         return cursor.charFormat().fontPointSize();
     };

@@ -27,7 +27,7 @@ bool sameContent(const mw_Graphic::ImageData& data, const QByteArray& original)
     return !kept.isNull() && kept == QImage::fromData(original).convertToFormat(QImage::Format_RGB32);
 }
 
-std::vector<HORef<SSite>> sitesOf(const dm_MWModel& model)
+std::vector<HORef<SSite>> sitesOf(dm_MWModel& model)
 {
     const HORef<SPanel> panel = model.GetPanel(0);
     return {panel->GetSiteList().begin(), panel->GetSiteList().end()};

@@ -15,6 +15,7 @@
 #include "model/dm_MWModelRegistry.h"
 #include "model/ds_DocumentTypes.h"
 #include "platform/Bundle.h"
+#include "document/DocumentTestSupport.h"
 #include "support/TestSupport.h"
 
 // The bundle's content as a person choosing would see it: every clip-art piece drawn through the engine
@@ -128,7 +129,8 @@ TEST(BundleContactSheetTest, EveryPieceDrawsAndTheContactSheetShowsTheBundle)
                                          document.documentTypes().defaultType(), &error))
             << error.reason.toStdString();
         const QImage panel = dm_EnginePanelRenderer::Instance().DrawPanel(
-            document.mwModel()->GetPanel(0), kCell - 10, kCell - 10, Qt::white, 72.0f, true);
+            document.panels().front()->panelRef(pwtest::ModelWriteAccess::key()), kCell - 10, kCell - 10,
+            Qt::white, 72.0f, true);
         EXPECT_FALSE(panel.isNull());
         thumbnails.push_back({QFileInfo(name).completeBaseName(), panel});
     }

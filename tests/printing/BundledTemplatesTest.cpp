@@ -14,6 +14,7 @@
 
 #include "designer/tm_DocumentReportJob.h"
 #include "designer/tm_ToolSink.h"
+#include "document/DocumentTestSupport.h"
 #include "document/mw_Document.h"
 #include "document/mw_Panel.h"
 #include "model/SPanel.h"
@@ -67,15 +68,15 @@ std::vector<QString> cellTexts(mw_Document& document, const char* type)
     auto* calendar = dynamic_cast<const dm_MWModelCalendar*>(document.mwModel());
     if (!calendar)
         return {};
-    std::vector<HORef<SSite>> cells;
+    std::vector<HORef<const SSite>> cells;
     calendar->GetElements(cells, QLatin1String(type));
-    const auto index = [](const HORef<SSite>& site) {
+    const auto index = [](const HORef<const SSite>& site) {
         return site->GetExProperty(QLatin1String(dm_MWModelCalendar::kElementIndexKey)).get().toInt();
     };
     std::sort(cells.begin(), cells.end(), [&](const auto& a, const auto& b) { return index(a) < index(b); });
     std::vector<QString> texts;
-    for (const HORef<SSite>& cell : cells) {
-        auto* text = dynamic_cast<SSiteBodyText*>(cell.get());
+    for (const HORef<const SSite>& cell : cells) {
+        const auto* text = dynamic_cast<const SSiteBodyText*>(cell.get());
         texts.push_back(cell->IsHidden() ? QStringLiteral("-") : text ? text->GetText() : QString());
     }
     return texts;
@@ -236,7 +237,8 @@ TEST(BundledTemplates, CalendarCellsHoldTheirWords)
             continue;
         const std::unique_ptr<mw_Document> document = openTemplate(name);
         document->setCalendarDate(QDate(2026, 8, 12));
-        for (const HORef<SSite>& site : document->panels()[0]->panelRef()->GetSiteList()) {
+        for (const HORef<SSite>& site :
+             document->panels()[0]->panelRef(pwtest::ModelWriteAccess::key())->GetSiteList()) {
             const QVariant type =
                 site->GetExProperty(QLatin1String(dm_MWModelCalendar::kElementTypeKey)).get();
             auto* text = dynamic_cast<SSiteBodyText*>(site.get());
@@ -258,13 +260,15 @@ TEST(BundledTemplates, MiniMonthsAreMeasuredAfterTheDateChanges)
     for (const char* name : {"Blanks/Calendars/Yearly Classic", "Blanks/Calendars/Yearly Modern",
                              "Blanks/Calendars/Yearly Grid"}) {
         const std::unique_ptr<mw_Document> document = openTemplate(QString::fromLatin1(name));
-        for (const HORef<SSite>& site : document->panels()[0]->panelRef()->GetSiteList())
+        for (const HORef<SSite>& site :
+             document->panels()[0]->panelRef(pwtest::ModelWriteAccess::key())->GetSiteList())
             if (auto* text = dynamic_cast<SSiteBodyText*>(site.get()))
                 (void)text->ComputeOverflowCondition();
         for (const QDate& date : {QDate(2026, 8, 12), QDate(2028, 2, 1)}) {
             document->setCalendarDate(date);
             int months = 0;
-            for (const HORef<SSite>& site : document->panels()[0]->panelRef()->GetSiteList()) {
+            for (const HORef<SSite>& site :
+                 document->panels()[0]->panelRef(pwtest::ModelWriteAccess::key())->GetSiteList()) {
                 const QVariant type =
                     site->GetExProperty(QLatin1String(dm_MWModelCalendar::kElementTypeKey)).get();
                 auto* text = dynamic_cast<SSiteBodyText*>(site.get());
@@ -298,7 +302,8 @@ TEST(BundledTemplates, CalendarReadOnAWorkerTakesANewDate)
     ASSERT_TRUE(document.readFromContents(std::move(contents), url, type, &error));
     const auto months = [&document] {
         std::vector<SSiteBodyText*> texts;
-        for (const HORef<SSite>& site : document.panels()[0]->panelRef()->GetSiteList()) {
+        for (const HORef<SSite>& site :
+             document.panels()[0]->panelRef(pwtest::ModelWriteAccess::key())->GetSiteList()) {
             const QVariant type =
                 site->GetExProperty(QLatin1String(dm_MWModelCalendar::kElementTypeKey)).get();
             if (auto* text = dynamic_cast<SSiteBodyText*>(site.get());
@@ -374,7 +379,8 @@ TEST(BundledTemplates, LabelDesignKeepsItsTitleOnAnotherSheet)
     const QVariantList sheets = settings.value(QLatin1String(mw_Document::kPresetSettingsKey)).toList();
     ASSERT_GE(sheets.size(), 2);
     const auto title = [&document] {
-        for (const auto& site : document->panels()[0]->panelRef()->GetSiteList())
+        for (const auto& site :
+             document->panels()[0]->panelRef(pwtest::ModelWriteAccess::key())->GetSiteList())
             if (auto* text = dynamic_cast<SSiteBodyText*>(site.get()))
                 return text;
         return static_cast<SSiteBodyText*>(nullptr);
@@ -448,7 +454,7 @@ TEST(BundledTemplates, DesignsAreWholeAndEachHasItsOwnLayout)
         for (const auto& panel : document->panels()) {
             int pictures = 0;
             int texts = 0;
-            for (const HORef<SSite>& site : panel->panelRef()->GetSiteList()) {
+            for (const HORef<SSite>& site : panel->panelRef(pwtest::ModelWriteAccess::key())->GetSiteList()) {
                 if (auto* text = dynamic_cast<SSiteBodyText*>(site.get())) {
                     texts += !text->GetText().trimmed().isEmpty();
                     words += text->GetText() + u'\n';

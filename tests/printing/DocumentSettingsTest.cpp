@@ -159,7 +159,8 @@ TEST(DocumentSettingsTest, GuidesTakeTheirColourAndHelpOpensItsPage)
     EXPECT_EQ(dialog.guideColorBox()->currentIndex(), 1);
 
     QStringList opened;
-    const pf::ServiceOverride<pf::HelpManager::Viewer> help([&](const QString& anchor) { opened.append(anchor); });
+    const pf::ServiceOverride<pf::HelpManager::Viewer> help(
+        [&](const QString& anchor) { opened.append(anchor); });
     dialog.onHelp();
     EXPECT_EQ(opened, QStringList{QString::number(ui_DocumentSettings::kHelpAnchor)});
 

@@ -133,10 +133,11 @@ TEST(DrawerTest, ModelThumbnailsComeFromTheDrawer)
     const auto document = doctest::sampleDocument(1, 6);
     const dm_PanelRenderer* renderer = dm_PanelRenderer::Installed();
     ASSERT_NE(renderer, nullptr);
-    const QImage image =
-        renderer->DrawPanel(document->panels().front()->panelRef(), 256, 256, Qt::white, 72, true);
-    const QImage direct = drawer().drawSPanel(document->panels().front()->panelRef(),
-                                              mw_Drawer::defaultPanelThumbnailSetting());
+    const QImage image = renderer->DrawPanel(
+        document->panels().front()->panelRef(pwtest::ModelWriteAccess::key()), 256, 256, Qt::white, 72, true);
+    const QImage direct =
+        drawer().drawSPanel(document->panels().front()->panelRef(pwtest::ModelWriteAccess::key()),
+                            mw_Drawer::defaultPanelThumbnailSetting());
     EXPECT_EQ(image.size(), direct.size());
     EXPECT_EQ(image, direct);
 }
@@ -160,10 +161,11 @@ TEST(DrawerTest, PanelsForEncodingHoldTheUsualPixels)
         {QColor(Qt::white), points + QSize(40, 0), false}, // placed on the background, resampled
     };
     for (const Case& c : cases) {
-        const QImage usual =
-            renderer->DrawPanel(panel.panelRef(), c.box.width(), c.box.height(), c.background, 144, false);
-        const QImage encoded = renderer->DrawPanelForEncoding(panel.panelRef(), c.box.width(), c.box.height(),
-                                                              c.background, 144);
+        const QImage usual = renderer->DrawPanel(panel.panelRef(pwtest::ModelWriteAccess::key()),
+                                                 c.box.width(), c.box.height(), c.background, 144, false);
+        const QImage encoded =
+            renderer->DrawPanelForEncoding(panel.panelRef(pwtest::ModelWriteAccess::key()), c.box.width(),
+                                           c.box.height(), c.background, 144);
         ASSERT_FALSE(encoded.isNull()) << c.background.name().toStdString();
         EXPECT_EQ(encoded.format(), c.rgb32 ? QImage::Format_RGB32 : usual.format());
         EXPECT_EQ(encoded.size(), usual.size());

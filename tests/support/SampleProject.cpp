@@ -65,7 +65,7 @@ std::unique_ptr<dm_MWModel> makeSampleProject(int panels, int sitesPerPanel, OST
     return model;
 }
 
-QByteArray projectBytes(const dm_MWModel& model)
+QByteArray projectBytes(dm_MWModel& model)
 {
     const std::unique_ptr<xml_Document> document =
         ds_FileRegistry::Instance().CreateXMLDocumentRootForModel(model);

@@ -15,7 +15,7 @@ namespace pwtest {
 // same way every time.
 std::unique_ptr<dm_MWModel> makeSampleProject(int panels, int sitesPerPanel, OSType modelType = 0);
 
-// The project as the native document's bytes: what a save would write.
-QByteArray projectBytes(const dm_MWModel& model);
+// The project as the native document's bytes: what a save would write (drawing its thumbnails).
+QByteArray projectBytes(dm_MWModel& model);
 
 } // namespace pwtest

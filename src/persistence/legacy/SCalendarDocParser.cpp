@@ -20,7 +20,7 @@ constexpr int kWeekdays = 7;
 constexpr int kDayCells = 42;
 constexpr char kYearHeadingFormat[] = "yy";
 
-std::vector<HORef<SSite>> ModuleSites(const SPanel& panel)
+std::vector<HORef<SSite>> ModuleSites(SPanel& panel)
 {
     return {panel.GetSiteList().begin(), panel.GetSiteList().end()};
 }

@@ -129,7 +129,7 @@ protected:
         converted.notes = notes.Notes();
         return converted;
     }
-    static const SPanel::SiteList& Sites(const dm_MWModel& model, uint32_t panel = 0)
+    static const SPanel::SiteList& Sites(dm_MWModel& model, uint32_t panel = 0)
     {
         return model.GetPanel(panel)->GetSiteList();
     }

@@ -75,7 +75,6 @@ V6GraphicSiteFormat GraphicFormat(uint8_t category)
 class LegacyDocumentTest : public ScratchFolder
 {
 protected:
-
     Opened Open(const QByteArray& containerBytes, const QString& extension)
     {
         Opened opened;
@@ -93,7 +92,7 @@ protected:
     static std::vector<uint16_t> Kinds(const SPanel& panel)
     {
         std::vector<uint16_t> kinds;
-        for (const HORef<SSite>& site : panel.GetSiteList())
+        for (const HORef<const SSite>& site : panel.GetSiteList())
             kinds.push_back(site->Kind());
         return kinds;
     }
@@ -324,7 +323,7 @@ TEST_F(LegacyDocumentTest, MessageTextsFollowTheirFaceAndKeepTheStreamInStep)
     const SPanel& panel = *opened.model->GetPanel(0);
     EXPECT_EQ(Kinds(panel),
               (std::vector<uint16_t>{SSite::kBodyTextKind, SSite::kBasicShapeKind, SSite::kBodyTextKind}));
-    const std::vector<HORef<SSite>> texts(panel.GetSiteList().begin(), panel.GetSiteList().end());
+    const std::vector<HORef<const SSite>> texts(panel.GetSiteList().begin(), panel.GetSiteList().end());
     EXPECT_EQ(dynamic_cast<const SSiteBodyText&>(*texts[0]).GetText(), QStringLiteral("Hello"));
     EXPECT_EQ(dynamic_cast<const SSiteBodyText&>(*texts[2]).GetText(), QStringLiteral("Wish"));
     // Vertical placement 2: the frame takes the text's height and its centre moves by half the change.
