@@ -18,6 +18,12 @@
 #include "model/SSiteGraphic.h"
 #include "platform/TextAttributes.h"
 
+// The template maker builds models from sites that belong to no document.
+struct pwtool::ModelWriteAccess
+{
+    static mw_ModelWriteKey key() { return {}; }
+};
+
 namespace templatesites {
 
 namespace {
@@ -53,7 +59,7 @@ mw_SiteParameters graphicParameters(int siteType, uint16_t status, const Box& bo
 
 HORef<SSite> modelSite(const std::shared_ptr<mw_Site>& site)
 {
-    return site ? site->siteRef() : HORef<SSite>();
+    return site ? site->siteRef(pwtool::ModelWriteAccess::key()) : HORef<SSite>();
 }
 
 pf::AttributedString styled(const QString& words, const TextLook& look)
@@ -174,9 +180,10 @@ HORef<SSite> shape(const QString& file, const Box& box, const QString& preset,
             effect.setColor(colours[size_t(surface - 1) % colours.size()], surface);
     }
     // The preset may set its own alignment: the shape fills the box it was given.
-    site->siteRef()->GetSiteStruct().alignment = kAlignStretchBoth;
-    site->siteRef()->SetPlacement(placementOf(box)->placement());
-    return site->siteRef();
+    const HORef<SSite> model = modelSite(site);
+    model->GetSiteStruct().alignment = kAlignStretchBoth;
+    model->SetPlacement(placementOf(box)->placement());
+    return model;
 }
 
 HORef<SSite> photoFrame(const QString& frameFile, const Box& box)

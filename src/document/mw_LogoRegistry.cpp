@@ -66,7 +66,8 @@ void mw_LogoRegistry::loadBundleConfiguration() const
     mLoaded = true;
     const pf::Bundle& bundle = pf::Bundle::main();
     mResourceFolder = bundle.resourcesPath();
-    const QString file = bundle.pathForResource(QStringLiteral("UserInterfaceConfiguration"), QStringLiteral("plist"));
+    const QString file =
+        bundle.pathForResource(QStringLiteral("UserInterfaceConfiguration"), QStringLiteral("plist"));
     if (file.isEmpty())
         return;
     const std::optional<QVariant> configuration = pf::PropertyList::readFile(file);

@@ -121,14 +121,14 @@ uint32_t mw_Panel::indexOfSite(const mw_Site* site) const
 
 bool mw_Panel::insertSite(const std::shared_ptr<mw_Site>& site, uint32_t index)
 {
-    if (!site || !site->siteRef() || !mPanelRef || index > mSites.size()) {
+    if (!site || !site->modelSite() || !mPanelRef || index > mSites.size()) {
         CReportError::ReportError(__FILE__, __LINE__);
         return false;
     }
     if (mDocument)
         site->setResourcePath(mDocument->resourcePath());
     adopt(*site);
-    mPanelRef->GetSiteList().insert(modelPosition(*mPanelRef, index), site->siteRef());
+    mPanelRef->GetSiteList().insert(modelPosition(*mPanelRef, index), site->modelSite());
     mSites.insert(mSites.begin() + index, site);
     if (pf::UndoManager* undo = undoManager())
         undo->registerUndo(
@@ -161,7 +161,7 @@ bool mw_Panel::insertSites(const mw_SiteList& sites, const pf::IndexSet& indexes
         if (!mPanelRef || sites.empty() || indexes.count() != sites.size())
             return false;
         for (uint32_t k = 0; k < indexes.count(); ++k)
-            if (!sites[k] || !sites[k]->siteRef() || indexes.at(k) > mSites.size() + k)
+            if (!sites[k] || !sites[k]->modelSite() || indexes.at(k) > mSites.size() + k)
                 return false;
         return true;
     }();
@@ -179,7 +179,7 @@ bool mw_Panel::insertSites(const mw_SiteList& sites, const pf::IndexSet& indexes
         if (mDocument)
             site->setResourcePath(resourcePath);
         adopt(*site);
-        mPanelRef->GetSiteList().insert(modelPosition(*mPanelRef, index), site->siteRef());
+        mPanelRef->GetSiteList().insert(modelPosition(*mPanelRef, index), site->modelSite());
         mSites.insert(mSites.begin() + index, site);
     }
     emit sitesInserted(indexes);

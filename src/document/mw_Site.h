@@ -19,6 +19,7 @@
 #include <QVariantMap>
 
 #include "foundation/HORef.h"
+#include "document/mw_ModelWriteKey.h"
 #include "document/mw_Placement.h"
 #include "model/SSite.h"
 #include "platform/KeyValue.h"
@@ -123,8 +124,10 @@ public:
     explicit mw_Site(const HORef<SSite>& site);
     ~mw_Site() override;
 
-    // A new handle on the model site.
-    [[nodiscard]] HORef<SSite> siteRef() const { return mSiteRef; }
+    // A new handle on the model site, read-only: the site's own methods write it, as undoable steps.
+    [[nodiscard]] HORef<const SSite> siteRef() const { return mSiteRef; }
+    // The same, writable, for a holder of the document's write key.
+    [[nodiscard]] HORef<SSite> siteRef(mw_ModelWriteKey) const { return mSiteRef; }
     [[nodiscard]] int siteType() const;
 
     [[nodiscard]] mw_Panel* panel() const { return mPanel; }
@@ -232,7 +235,13 @@ protected:
     [[nodiscard]] virtual QCborValue encodeEffect() const { return {}; }
     virtual bool decodeEffect(const QCborValue&) { return true; }
 
+    // The model site, writable: the document layer's own classes write it.
+    [[nodiscard]] HORef<SSite> modelSite() const { return mSiteRef; }
+
 private:
+    friend class mw_Panel;
+    friend class mw_SiteGroup;
+
     // The model site for a property key; null (reported) without one or without a key.
     [[nodiscard]] SSite* propertyOwner(const QString& key) const;
     void observePlacement(const Placement& oldRecord);

@@ -67,7 +67,7 @@ void mw_SiteBasicShape::prepareEffect(mw_EffectStipplex& effect)
 
 void mw_SiteBasicShape::takeStyleAsDrawn()
 {
-    const HORef<SSite> site = siteRef();
+    const HORef<SSite> site = modelSite();
     if (!site || !effect()) {
         CReportError::ReportError(__FILE__, __LINE__);
         return;
@@ -102,7 +102,7 @@ QString mw_SiteBasicShape::siteTypeDescription() const
 
 QString mw_SiteBasicShape::siteValueDescription() const
 {
-    const HORef<SSite> site = siteRef();
+    const HORef<SSite> site = modelSite();
     return site ? QString::fromUtf8(site->GetGraphic().GraphicName()) : QString();
 }
 

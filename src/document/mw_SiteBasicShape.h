@@ -29,13 +29,13 @@ public:
     // Empty (reported) for another type or a file that is no placeable graphic.
     [[nodiscard]] static HORef<SSite> createSSiteWithParameters(const mw_SiteParameters& parameters);
 
-    [[nodiscard]] const QByteArray& content() { return mContent.content(siteRef()); }
-    [[nodiscard]] int contentType() const override { return mContent.contentType(siteRef()); }
+    [[nodiscard]] const QByteArray& content() { return mContent.content(modelSite()); }
+    [[nodiscard]] int contentType() const override { return mContent.contentType(modelSite()); }
     [[nodiscard]] QString siteTypeDescription() const override;
     [[nodiscard]] QString siteValueDescription() const override;
-    [[nodiscard]] QString relativePath() const { return mw_GraphicRecord::relativePath(siteRef()); }
-    [[nodiscard]] QString originalPath() const { return mw_GraphicRecord::originalPath(siteRef()); }
-    [[nodiscard]] bool isUserGraphic() const { return mw_GraphicRecord::isUserGraphic(siteRef()); }
+    [[nodiscard]] QString relativePath() const { return mw_GraphicRecord::relativePath(modelSite()); }
+    [[nodiscard]] QString originalPath() const { return mw_GraphicRecord::originalPath(modelSite()); }
+    [[nodiscard]] bool isUserGraphic() const { return mw_GraphicRecord::isUserGraphic(modelSite()); }
 
     [[nodiscard]] QColor outlineColor() const;
     void setOutlineColor(const QColor& color);

@@ -80,13 +80,13 @@ void mw_SiteBodyText::setPlacement(const std::shared_ptr<mw_Placement>& newPlace
 
 void mw_SiteBodyText::markOverflow()
 {
-    if (placement() && bodyText(siteRef()))
+    if (placement() && bodyText(modelSite()))
         placement()->setOverflow(isOverflow());
 }
 
 pf::AttributedString mw_SiteBodyText::formattedText() const
 {
-    const SSiteBodyText* text = bodyText(siteRef());
+    const SSiteBodyText* text = bodyText(modelSite());
     if (!text) {
         CReportError::ReportError(__FILE__, __LINE__);
         return {};
@@ -96,7 +96,7 @@ pf::AttributedString mw_SiteBodyText::formattedText() const
 
 void mw_SiteBodyText::setFormattedText(const pf::AttributedString& newText)
 {
-    SSiteBodyText* text = bodyText(siteRef());
+    SSiteBodyText* text = bodyText(modelSite());
     if (!text) {
         CReportError::ReportError(__FILE__, __LINE__);
         return;
@@ -115,7 +115,7 @@ void mw_SiteBodyText::setFormattedText(const pf::AttributedString& newText)
 
 QString mw_SiteBodyText::text() const
 {
-    const SSiteBodyText* model = bodyText(siteRef());
+    const SSiteBodyText* model = bodyText(modelSite());
     return model ? model->GetText() : QStringLiteral("");
 }
 
@@ -168,7 +168,7 @@ void mw_SiteBodyText::setKeyedDataText(const QByteArray& data)
 
 bool mw_SiteBodyText::isOverflow() const
 {
-    SSiteBodyText* text = bodyText(siteRef());
+    SSiteBodyText* text = bodyText(modelSite());
     if (!text) {
         CReportError::ReportError(__FILE__, __LINE__);
         return false;
@@ -178,7 +178,7 @@ bool mw_SiteBodyText::isOverflow() const
 
 mw_BodyTextContainer* mw_SiteBodyText::textContainer() const
 {
-    SSiteBodyText* text = bodyText(siteRef());
+    SSiteBodyText* text = bodyText(modelSite());
     mw_BodyTextContainer* container = text ? text->GetTextContainer() : nullptr;
     if (!container)
         CReportError::ReportError(__FILE__, __LINE__);

@@ -211,6 +211,6 @@ QString mw_SiteGraphic::siteTypeDescription() const
 
 QString mw_SiteGraphic::siteValueDescription() const
 {
-    const HORef<SSite> site = siteRef();
+    const HORef<SSite> site = modelSite();
     return site ? QString::fromUtf8(site->GetGraphic().GraphicName()) : QString();
 }

@@ -48,14 +48,14 @@ public:
     // (reported) when the picture reports a zero side.
     [[nodiscard]] static std::shared_ptr<mw_Placement> placementFittedToPicture(const QString& path);
 
-    [[nodiscard]] const QByteArray& content() { return mContent.content(siteRef()); }
-    [[nodiscard]] int contentType() const override { return mContent.contentType(siteRef()); }
+    [[nodiscard]] const QByteArray& content() { return mContent.content(modelSite()); }
+    [[nodiscard]] int contentType() const override { return mContent.contentType(modelSite()); }
     [[nodiscard]] QString siteTypeDescription() const override;
     // The graphic's name.
     [[nodiscard]] QString siteValueDescription() const override;
-    [[nodiscard]] QString relativePath() const { return mw_GraphicRecord::relativePath(siteRef()); }
-    [[nodiscard]] QString originalPath() const { return mw_GraphicRecord::originalPath(siteRef()); }
-    [[nodiscard]] bool isUserGraphic() const { return mw_GraphicRecord::isUserGraphic(siteRef()); }
+    [[nodiscard]] QString relativePath() const { return mw_GraphicRecord::relativePath(modelSite()); }
+    [[nodiscard]] QString originalPath() const { return mw_GraphicRecord::originalPath(modelSite()); }
+    [[nodiscard]] bool isUserGraphic() const { return mw_GraphicRecord::isUserGraphic(modelSite()); }
 
 private:
     mutable mw_GraphicContent mContent{0};

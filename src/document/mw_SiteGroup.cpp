@@ -29,7 +29,7 @@ mw_SiteGroup::~mw_SiteGroup() = default;
 
 int mw_SiteGroup::countOfGroupedSites() const
 {
-    const SSiteGroup* group = modelGroup(siteRef());
+    const SSiteGroup* group = modelGroup(modelSite());
     if (!group) {
         CReportError::ReportError(__FILE__, __LINE__);
         return 0;
@@ -39,7 +39,7 @@ int mw_SiteGroup::countOfGroupedSites() const
 
 uint32_t mw_SiteGroup::clampedCount(const mw_SiteList& sites, uint32_t index, uint32_t runEnd)
 {
-    const SSiteGroup* group = index < sites.size() ? modelGroup(sites[index]->siteRef()) : nullptr;
+    const SSiteGroup* group = index < sites.size() ? modelGroup(sites[index]->modelSite()) : nullptr;
     if (!group)
         return 0;
     const uint32_t end = std::min<uint32_t>(runEnd, uint32_t(sites.size()));
@@ -101,7 +101,7 @@ void mw_SiteGroup::changeSiteZorder(const std::shared_ptr<mw_Site>& site, uint32
 
 uint32_t mw_SiteGroup::addSubsites(const mw_SiteList& sites)
 {
-    SSiteGroup* group = dynamic_cast<SSiteGroup*>(siteRef().get());
+    SSiteGroup* group = dynamic_cast<SSiteGroup*>(modelSite().get());
     if (!group || !panel() || sites.empty()) {
         CReportError::ReportError(__FILE__, __LINE__);
         return 0;

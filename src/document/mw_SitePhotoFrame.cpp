@@ -142,7 +142,7 @@ std::shared_ptr<mw_SitePhotoFrame> mw_SitePhotoFrame::photoframeWithSSiteRef(con
 
 SSitePhotoFrame* mw_SitePhotoFrame::photoFrame() const
 {
-    const HORef<SSite> site = siteRef();
+    const HORef<SSite> site = modelSite();
     auto* frame = site ? dynamic_cast<SSitePhotoFrame*>(site.get()) : nullptr;
     if (!frame)
         CReportError::ReportError(__FILE__, __LINE__);

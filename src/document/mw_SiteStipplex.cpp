@@ -31,7 +31,7 @@ mw_SiteStipplex::~mw_SiteStipplex() = default;
 
 void mw_SiteStipplex::initEffects()
 {
-    const HORef<SSite> site = siteRef();
+    const HORef<SSite> site = modelSite();
     if (!site) {
         CReportError::ReportError(__FILE__, __LINE__);
         return;
@@ -44,7 +44,7 @@ void mw_SiteStipplex::initEffects()
 
 mw_EffectStipplex* mw_SiteStipplex::makeEffect() const
 {
-    const HORef<SSite> site = siteRef();
+    const HORef<SSite> site = modelSite();
     if (!site) {
         CReportError::ReportError(__FILE__, __LINE__);
         return nullptr;
@@ -64,7 +64,7 @@ mw_EffectStipplex* mw_SiteStipplex::makeEffect() const
 void mw_SiteStipplex::setEffect(const std::shared_ptr<mw_EffectStipplex>& effect)
 {
     // The effect in place becomes the undo step: made now if nothing asked for it yet.
-    if (!mEffect && siteRef())
+    if (!mEffect && modelSite())
         makeEffect();
     if (effect == mEffect)
         return;
@@ -110,7 +110,7 @@ void mw_SiteStipplex::rememberEffect()
 
 void mw_SiteStipplex::push(void (mw_EffectStipplex::*part)(EffectSiteRecord*) const, bool redraw)
 {
-    const HORef<SSite> site = siteRef();
+    const HORef<SSite> site = modelSite();
     if (!site || !mEffect)
         return;
     SSiteEffectRecord record(*site);
@@ -121,7 +121,7 @@ void mw_SiteStipplex::push(void (mw_EffectStipplex::*part)(EffectSiteRecord*) co
 
 void mw_SiteStipplex::pushWhole()
 {
-    const HORef<SSite> site = siteRef();
+    const HORef<SSite> site = modelSite();
     if (!site || !mEffect)
         return;
     SSiteEffectRecord record(*site);
@@ -250,7 +250,7 @@ void mw_SiteStipplex::flip(bool horizontal)
 
 std::optional<mutablePresetEffectSpec> mw_SiteStipplex::presetEffectSpec() const
 {
-    const HORef<SSite> site = siteRef();
+    const HORef<SSite> site = modelSite();
     const mw_EffectStipplex* current = site ? effect() : nullptr;
     if (!current) {
         CReportError::ReportError(__FILE__, __LINE__);
@@ -271,7 +271,7 @@ std::optional<mutablePresetEffectSpec> mw_SiteStipplex::presetEffectSpec() const
 
 void mw_SiteStipplex::setPresetEffectSpec(const ::presetEffectSpec& preset)
 {
-    const HORef<SSite> site = siteRef();
+    const HORef<SSite> site = modelSite();
     const std::optional<mutablePresetEffectSpec> previous = presetEffectSpec();
     if (!site || !previous)
         return;

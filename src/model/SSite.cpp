@@ -105,6 +105,14 @@ bool SSite::IsGraphicKind() const
     }
 }
 
+const GraphicStruct& SSite::GetGraphic() const
+{
+    if (const GraphicStruct* record = GraphicRecord())
+        return *record;
+    static const GraphicStruct sNoGraphic;
+    return sNoGraphic;
+}
+
 GraphicStruct& SSite::GetGraphic()
 {
     if (GraphicStruct* record = GraphicRecord())
@@ -472,7 +480,7 @@ bool SSite::SetResourcePathUtf8(const QByteArray& text)
     });
 }
 
-QString SSite::GetResourcePath()
+QString SSite::GetResourcePath() const
 {
     if (!IsGraphicKind())
         return QString("");

@@ -122,6 +122,8 @@ public:
 
     // The graphic record; a kind without one reports and gets a zeroed scratch record.
     [[nodiscard]] GraphicStruct& GetGraphic();
+    // The graphic record, or an empty one for a site without a graphic.
+    [[nodiscard]] const GraphicStruct& GetGraphic() const;
     // The kind's own graphic record, or null; asking does not report.
     [[nodiscard]] virtual GraphicStruct* GraphicRecord() { return nullptr; }
     [[nodiscard]] const GraphicStruct* GraphicRecord() const
@@ -186,7 +188,7 @@ public:
     bool SetResourcePath(const QString& text);
     // The same for a path converted already (null for a null text): one conversion for many sites.
     bool SetResourcePathUtf8(const QByteArray& text);
-    [[nodiscard]] QString GetResourcePath();
+    [[nodiscard]] QString GetResourcePath() const;
     bool SetMiscOriginalPath(const QString& text);
     [[nodiscard]] QString MiscOriginalPath();
     bool SetMiscGraphicName(const QString& text);

@@ -137,6 +137,17 @@ concept WritesAPanelObjectsPanel = requires(D& d)
 {
     d.panels().front()->panelRef()->SetLayoutName(QString());
 };
+// So do its site objects their model sites.
+template <class D>
+concept ReadsASiteObjectsSite = requires(D& d)
+{
+    d.panels().front()->sites().front()->siteRef()->GetSiteStruct().alignment;
+};
+template <class D>
+concept WritesASiteObjectsSite = requires(D& d)
+{
+    d.panels().front()->sites().front()->siteRef()->GetSiteStruct().alignment = 0;
+};
 // The model to draw is read and drawn only.
 template <class D>
 concept DrawsItsModel = requires(D& d)
@@ -166,6 +177,8 @@ static_assert(!WritesASitesText<mw_Document, SSiteBodyText>);
 static_assert(!WritesASitesTextLayout<mw_Document, SSiteBodyText>);
 static_assert(ReadsAPanelObjectsPanel<mw_Document>);
 static_assert(!WritesAPanelObjectsPanel<mw_Document>);
+static_assert(ReadsASiteObjectsSite<mw_Document>);
+static_assert(!WritesASiteObjectsSite<mw_Document>);
 static_assert(DrawsItsModel<mw_Document>);
 static_assert(!WritesTheModelToDraw<mw_Document>);
 static_assert(!std::is_default_constructible_v<mw_ModelWriteKey>);
@@ -173,9 +186,14 @@ static_assert(!std::is_default_constructible_v<mw_ModelWriteKey>);
 // refusal above comes from the read-only model and nothing else.
 struct WritableModelDocument
 {
+    struct Site
+    {
+        HORef<SSite> siteRef() const;
+    };
     struct Panel
     {
         HORef<SPanel> panelRef() const;
+        std::vector<std::shared_ptr<Site>> sites() const;
     };
     std::vector<std::shared_ptr<Panel>> panels();
     dm_MWModel* mwModel();
@@ -189,7 +207,9 @@ static_assert(WritesAPanel<WritableModelDocument> && WritesTheCurrentPanel<Writa
               WritesASite<WritableModelDocument> && WritesThroughAPanelsModel<WritableModelDocument>);
 static_assert(WritesASitesText<WritableModelDocument, SSiteBodyText> &&
               WritesASitesTextLayout<WritableModelDocument, SSiteBodyText> &&
-              WritesTheModelToDraw<WritableModelDocument> && WritesAPanelObjectsPanel<WritableModelDocument>);
+              WritesTheModelToDraw<WritableModelDocument> &&
+              WritesAPanelObjectsPanel<WritableModelDocument> &&
+              WritesASiteObjectsSite<WritableModelDocument>);
 
 // What a person could see besides the file: the current page and which objects stand for which sites
 // (selections are kept by object).

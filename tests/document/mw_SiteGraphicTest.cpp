@@ -85,7 +85,7 @@ TEST(SiteGraphic, FilesInsideTheCollectionAreLinkedOthersCopied)
     EXPECT_EQ(linked->relativePath(), QStringLiteral("art/wide.png"));
     EXPECT_EQ(linked->siteValueDescription(), QStringLiteral("wide.png"));
     EXPECT_EQ(linked->placement()->size(), QSizeF(1024, 768));
-    SSite& model = *linked->siteRef();
+    SSite& model = *linked->siteRef(pwtest::ModelWriteAccess::key());
     EXPECT_EQ(model.GetGraphic().category, 246) << "PNG";
     EXPECT_EQ(model.GetGraphic().refType, 1);
     EXPECT_TRUE(model.GetSiteStruct().internalStatus & SSite::kBitmapGraphic);

@@ -81,8 +81,8 @@ TEST(SitePhotoFrame, DefaultsAndFactories)
     EXPECT_TRUE(std::dynamic_pointer_cast<mw_SitePhotoFrame>(frame->copy())) << "copies keep the kind";
 
     ErrorLogCapture log;
-    EXPECT_FALSE(
-        mw_SitePhotoFrame::photoframeWithSSiteRef(doctest::newSite(mw_Site::kBasicShape)->siteRef()));
+    EXPECT_FALSE(mw_SitePhotoFrame::photoframeWithSSiteRef(
+        doctest::newSite(mw_Site::kBasicShape)->siteRef(pwtest::ModelWriteAccess::key())));
     EXPECT_FALSE(mw_SitePhotoFrame::photoframeWithSSiteRef(HORef<SSite>()));
     EXPECT_FALSE(mw_SitePhotoFrame::photoframeWithParameters(mw_SiteParameters{}));
     EXPECT_FALSE(mw_SitePhotoFrame::createSSiteWithParameters(doctest::siteParameters(mw_Site::kGraphic)));

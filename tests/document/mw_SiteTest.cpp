@@ -144,7 +144,7 @@ TEST_F(SiteInDocument, AlignmentNibblesAreStepsNamedAlignmentChanged)
         uint8_t after;
     } cases[] = {{true, 0x25, 0x23}, {false, 0x25, 0x15}, {true, 0x10, 0x13}};
     for (const auto& c : cases) {
-        site->siteRef()->GetSiteStruct().alignment = 0x13;
+        site->siteRef(pwtest::ModelWriteAccess::key())->GetSiteStruct().alignment = 0x13;
         int redraws = 0;
         const auto connection =
             QObject::connect(site.get(), &mw_Site::needsRedrawChanged, [&redraws] { ++redraws; });
@@ -191,7 +191,8 @@ TEST(Site, ResourcePathsOnlyForTheGraphicKinds)
     const auto frame = newSite(mw_Site::kPhotoFrame);
     frame->setResourcePath(QStringLiteral("/a/b.plwx"));
     EXPECT_EQ(frame->resourcePath(), QStringLiteral(""));
-    EXPECT_EQ(frame->siteRef()->GetResourcePath(), QStringLiteral("/a/b.plwx")) << "stored all the same";
+    EXPECT_EQ(frame->siteRef()->GetResourcePath(), QStringLiteral("/a/b.plwx"))
+        << "stored all the same";
     const auto graphic = newSite(mw_Site::kGraphic);
     graphic->setResourcePath(QStringLiteral("/a/b.plwx"));
     EXPECT_EQ(graphic->resourcePath(), QStringLiteral("/a/b.plwx"));
