@@ -55,10 +55,14 @@ QImage mw_BundlePicture::readPng(const QString& path)
 QPixmap mw_BundlePicture::read(const pf::Bundle& bundle, const QString& name)
 {
     const QString suffix = QFileInfo(name).suffix().toLower();
+    const QString path = bundle.pathForResource(name, suffix.isEmpty() ? QStringLiteral("png") : QString());
+    return path.isEmpty() ? QPixmap() : readFile(path);
+}
+
+QPixmap mw_BundlePicture::readFile(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
     const QString format = suffix.isEmpty() ? QStringLiteral("png") : suffix;
-    const QString path = bundle.pathForResource(name, suffix.isEmpty() ? format : QString());
-    if (path.isEmpty())
-        return QPixmap();
     QImage image = format == QLatin1String("png") ? readPng(path) : QImage();
     if (image.isNull()) {
         // Read by the handler of its own format: asked to detect it, the reader would load every image

@@ -18,6 +18,8 @@ public:
     // The picture of that resource name, ".png" when the name has no extension; null when missing or
     // unreadable.
     [[nodiscard]] static QPixmap read(const pf::Bundle& bundle, const QString& name);
+    // The same for a picture file, its format named by its extension (PNG without one).
+    [[nodiscard]] static QPixmap readFile(const QString& path);
     // A PNG file as non-premultiplied ARGB32; null when libpng cannot read it.
     [[nodiscard]] static QImage readPng(const QString& path);
 };

@@ -4,10 +4,8 @@
 
 #include <QAction>
 #include <QDir>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QImage>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPixmap>
@@ -61,14 +59,12 @@ QString localized(const char* text)
     return pf::StringTable::string(pf::StringTable::kDefault, key, key);
 }
 
-// Read by libpng: Qt's image reader would list every image-format plugin on the way to a window's first
-// paint.
+// Read as the shell's pictures are: Qt's image reader would list every image-format plugin on the way
+// to a window's first paint.
 QIcon pngIcon(const QString& path)
 {
-    const QImage image = mw_BundlePicture::readPng(path);
-    if (!image.isNull())
-        return QIcon(QPixmap::fromImage(image));
-    return QFileInfo::exists(path) ? QIcon(path) : QIcon();
+    const QPixmap picture = mw_BundlePicture::readFile(path);
+    return picture.isNull() ? QIcon() : QIcon(picture);
 }
 
 // Identifiers come from the configuration and the saved choice: only plain names reach the file system.
