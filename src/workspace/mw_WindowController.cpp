@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -148,6 +149,9 @@ mw_WindowController::mw_WindowController(mw_Document& document, pf::DocumentCont
         show();
         raise();
         activateWindow();
+        // Each widget shown asks to be painted later; marked now, they are all painted by the window's
+        // first paint instead of once more after it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
     });
     connect(&document, &pf::Document::closing, this, [this] {
         mDocument = nullptr;

@@ -17,17 +17,23 @@
 
 namespace {
 
-// The drop shadow: offset down and right, softened over a few points.
+// The drop shadow: offset down and right, softened over a few points. Only the strips beside and below
+// the page show; filling the whole layers under the page blended five page-sized areas on every paint.
 void paintShadow(QPainter& painter, const QRectF& page)
 {
     constexpr double kOffset = 5.0;
     constexpr int kSteps = 5;
     const QRectF shadow = page.translated(kOffset, kOffset);
     painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 18));
     for (int i = kSteps; i >= 1; --i) {
         const double grow = i * 1.0;
-        painter.setBrush(QColor(0, 0, 0, 18));
-        painter.drawRect(shadow.adjusted(-grow + 1, -grow + 1, grow - 1, grow - 1));
+        const QRectF layer = shadow.adjusted(-grow + 1, -grow + 1, grow - 1, grow - 1);
+        const QRectF beside(QPointF(page.right(), layer.top()), layer.bottomRight());
+        const QRectF below(QPointF(layer.left(), page.bottom()), QPointF(page.right(), layer.bottom()));
+        for (const QRectF& strip : {beside, below})
+            if (strip.isValid())
+                painter.drawRect(strip);
     }
 }
 
@@ -182,12 +188,31 @@ void mw_WorkspaceView::paint(QPainter& painter, const QRectF& exposed, double zo
             // Zooming: show the cached page scaled until the zoom settles.
             mSettle.start();
         }
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.setClipRect(page);
-        painter.drawImage(mCacheArea, mCache);
+        drawCache(painter, scale, pixelRatio);
         if (isDrawing() && mDrawingClock.elapsed() >= pf::WorkWithProgress::kProgressDelayMs)
             paintProgress(painter, exposed);
     }
+    painter.restore();
+}
+
+void mw_WorkspaceView::drawCache(QPainter& painter, double scale, double pixelRatio) const
+{
+    // At the cache's own scale its pixels land on device pixels: copied, not resampled.
+    const QTransform toPixels = painter.combinedTransform() * QTransform::fromScale(pixelRatio, pixelRatio);
+    const QRectF target = toPixels.mapRect(mCacheArea);
+    if (mCacheScale == scale && toPixels.type() <= QTransform::TxScale &&
+        std::abs(target.width() - mCache.width()) < 1 && std::abs(target.height() - mCache.height()) < 1) {
+        const QPointF at(std::round(target.left()), std::round(target.top()));
+        painter.save();
+        painter.setWorldTransform(QTransform::fromScale(1 / pixelRatio, 1 / pixelRatio));
+        painter.drawImage(at, mCache);
+        painter.restore();
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(mCacheArea, mCache);
     painter.restore();
 }
 
@@ -242,7 +267,9 @@ void mw_WorkspaceView::render(const QRectF& wanted, double scale)
     }
     const QSize pixels(std::max(1, int(std::ceil(area.width() * scale))),
                        std::max(1, int(std::ceil(area.height() * scale))));
-    mCache = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    // A redraw at the same size reuses the buffer: fresh memory costs more to touch than to clear.
+    if (mCache.size() != pixels)
+        mCache = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     mCache.fill(Qt::transparent);
     mCacheArea = area;
     mCacheScale = scale;

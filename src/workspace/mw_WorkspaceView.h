@@ -101,6 +101,7 @@ private:
     // Draws the next part of the page into the cache, for at most `milliseconds` (when positive).
     void drawPart(int milliseconds);
     void paintProgress(QPainter& painter, const QRectF& visible) const;
+    void drawCache(QPainter& painter, double scale, double pixelRatio) const;
 
     std::shared_ptr<mw_Panel> mPanel;
     std::vector<QMetaObject::Connection> mPanelConnections;
