@@ -9,6 +9,8 @@
 #include <QListWidget>
 #include <QScrollBar>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
@@ -151,6 +153,39 @@ TEST_F(WindowControllerTest, MenuItemsFollowTheWindowsState)
 }
 
 // A second row of an id would silently replace the first: the groups' tables share no id.
+// Counts the paints a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// A window shown for its document paints its page once: the widgets it shows are painted by its first
+// paint, not again after it.
+TEST(WindowController, ANewWindowPaintsItsPageOnce)
+{
+    auto document = wstest::emptyDocument(1);
+    wstest::addFill(*document->panels()[0], {500, 700}, QSize(600, 400));
+    mw_WindowController window(*document, nullptr);
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    PaintCounter page;
+    window.scrollView()->viewport()->installEventFilter(&page);
+    // Shown from a turn of the event loop, as a click in the project chooser shows it.
+    QTimer::singleShot(0, document.get(), [&] { document->showWindows(); });
+    const QDeadlineTimer deadline(10000);
+    while (page.paints == 0 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page.paints, 1);
+}
+
 TEST(WorkspaceCommands, EveryCommandHasOneRow)
 {
     std::set<std::string> ids;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -63,6 +65,47 @@ TEST(WorkspaceView, ThePageIsRenderedOncePerChangeAndSettledZoom)
     document->flushChangeNotification();
     paint(400);
     EXPECT_EQ(view.renderCount(), 3) << "a change of the document renders again";
+}
+
+// At any zoom the cached page reaches the screen pixel for pixel: what is painted is the cache over the
+// white page, unblurred by resampling.
+TEST(WorkspaceView, TheCachedPageIsCopiedUnscaled)
+{
+    auto document = wstest::emptyDocument(1);
+    const auto panel = document->panels()[0];
+    wstest::addFill(*panel, {700, 900}, QSize(333, 517));
+    mw_WorkspaceView view;
+    view.setPanel(panel);
+    for (const double zoom : {100.0, 91.4729, 137.5}) {
+        SCOPED_TRACE(zoom);
+        const QRectF all(QPointF(0, 0), view.minFrameSize());
+        QImage target((all.size() * zoom / 100).toSize() + QSize(2, 2), QImage::Format_ARGB32_Premultiplied);
+        const auto paint = [&] {
+            target.fill(Qt::black);
+            QPainter painter(&target);
+            painter.scale(zoom / 100, zoom / 100);
+            view.paint(painter, all, zoom);
+        };
+        paint();
+        view.settleZoom();
+        paint();
+        const QImage cache = view.pageImage();
+        ASSERT_FALSE(cache.isNull());
+        // Where the cache's top left pixel landed: the first pixel inside the page's frame.
+        const QPointF frame = view.panelViewFrame().topLeft() * zoom / 100;
+        const QPoint origin(int(std::round(frame.x())), int(std::round(frame.y())));
+        int differing = 0;
+        for (int y = 1; y < cache.height() - 1; ++y)
+            for (int x = 1; x < cache.width() - 1; ++x) {
+                const QColor cached = cache.pixelColor(x, y);
+                const double alpha = cached.alphaF();
+                const QColor shown = target.pixelColor(origin + QPoint(x, y));
+                const auto over = [alpha](double channel) { return channel * alpha + (1 - alpha); };
+                differing += std::abs(shown.redF() - over(cached.redF())) > 2.0 / 255 ||
+                             std::abs(shown.greenF() - over(cached.greenF())) > 2.0 / 255;
+            }
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 } // namespace
