@@ -1,8 +1,9 @@
 #include "widgets/InterfaceFont.h"
 
-#include "widgets/DeferredStyleIcon.h"
+#include "widgets/ExtensionButtonIcon.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOptionMenuItem>
@@ -34,8 +35,14 @@ public:
 
     QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override
     {
-        if (which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton)
-            return QIcon(new DeferredStyleIcon(baseStyle(), which));
+        if (which == SP_ToolBarVerticalExtensionButton)
+            return QIcon(new ExtensionButtonIcon(ExtensionButtonIcon::Direction::Down));
+        if (which == SP_ToolBarHorizontalExtensionButton) {
+            const bool rightToLeft = (option ? option->direction : QGuiApplication::layoutDirection()) ==
+                                     Qt::RightToLeft;
+            return QIcon(new ExtensionButtonIcon(rightToLeft ? ExtensionButtonIcon::Direction::Left
+                                                             : ExtensionButtonIcon::Direction::Right));
+        }
         return QProxyStyle::standardIcon(which, option, widget);
     }
 };
