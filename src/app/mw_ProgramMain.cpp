@@ -46,6 +46,7 @@
 #include "document/mw_DocumentCommands.h"
 #include "document/mw_DocumentController.h"
 #include "document/mw_GraphicBrowser.h"
+#include "engine/catalogues/colorRegistry.h"
 #include "platform/Bundle.h"
 #include "platform/HelpManager.h"
 #include "platform/MailComposer.h"
@@ -54,6 +55,7 @@
 #include "widgets/InterfaceFont.h"
 #include "widgets/OnScreenKeeper.h"
 #include "widgets/WidgetDocumentInteraction.h"
+#include "workspace/mw_ToolbarController.h"
 #include "workspace/mw_WindowController.h"
 
 namespace {
@@ -288,6 +290,14 @@ int RunPlumewick(int argc, char** argv, const mw_ProgramHooks& hooks)
                 QTimer::singleShot(0, &controller, hooks.onLaunched);
             controller.finishLaunching();
         });
+        // What the first window would load on its way to the screen is loaded while the named files are
+        // read, which keeps this thread waiting (posted after the opening, this runs inside that wait): the
+        // colour tables every drawing reads and the tool bar's pictures.
+        if (!options.files.isEmpty())
+            QTimer::singleShot(0, &controller, [] {
+                colorRegistry::sharedInstance();
+                mw_ToolbarController::prepareItemImages();
+            });
         result = QApplication::exec();
     }
     return result;

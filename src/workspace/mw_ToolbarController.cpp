@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QRegularExpression>
 #include <QToolBar>
 #include <QToolButton>
@@ -59,12 +60,24 @@ QString localized(const char* text)
     return pf::StringTable::string(pf::StringTable::kDefault, key, key);
 }
 
-// Read as the shell's pictures are: Qt's image reader would list every image-format plugin on the way
-// to a window's first paint.
+// Read as the shell's pictures are (Qt's image reader would list every image-format plugin on the way
+// to a window's first paint), and once: every window shows the same.
 QIcon pngIcon(const QString& path)
 {
-    const QPixmap picture = mw_BundlePicture::readFile(path);
-    return picture.isNull() ? QIcon() : QIcon(picture);
+    const QString key = QStringLiteral("mw_ToolbarController:") + path;
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        picture = mw_BundlePicture::readFile(path);
+        if (picture.isNull())
+            return {};
+        QPixmapCache::insert(key, picture);
+    }
+    return QIcon(picture);
+}
+
+QString spaceImagePath()
+{
+    return pf::Bundle::main().pathForResource(QStringLiteral("toolbaritem_space.png"), {});
 }
 
 // Identifiers come from the configuration and the saved choice: only plain names reach the file system.
@@ -185,13 +198,21 @@ QAction* mw_ToolbarController::itemForIdentifier(const QString& identifier) cons
     return nullptr;
 }
 
+void mw_ToolbarController::prepareItemImages()
+{
+    for (const Definition& item : kItems)
+        itemImage(QString::fromLatin1(item.identifier));
+    if (const QString space = spaceImagePath(); !space.isEmpty())
+        pngIcon(space);
+}
+
 QAction* mw_ToolbarController::makeItem(const QString& identifier, QObject* parent)
 {
     auto* item = new QAction(parent);
     item->setObjectName(identifier);
     if (identifier == QLatin1String(kToolbarSpaceItemIdentifier)) {
         item->setText(localized("Space"));
-        const QString path = pf::Bundle::main().pathForResource(QStringLiteral("toolbaritem_space.png"), {});
+        const QString path = spaceImagePath();
         if (!path.isEmpty())
             item->setIcon(pngIcon(path));
         return item;

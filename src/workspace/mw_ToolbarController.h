@@ -70,6 +70,8 @@ public:
     void useDefaultItems();
     // The shown item's action; null when the item is not shown.
     [[nodiscard]] QAction* itemForIdentifier(const QString& identifier) const;
+    // Reads the items' pictures ahead of the first window, which then finds them read.
+    static void prepareItemImages();
     // A new item for the identifier (no command for an undefined identifier), owned by `parent`.
     [[nodiscard]] static QAction* makeItem(const QString& identifier, QObject* parent);
 
