@@ -44,13 +44,14 @@ void mw_ZoomScrollView::buildStatusBar()
     layout->setSpacing(kDividerThickness);
 
     mZoomBox = new QComboBox;
+    // Set before the box makes its editor and items, which would each take the change of font.
+    QFont small = mZoomBox->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    mZoomBox->setFont(small);
     mZoomBox->setEditable(true);
     mZoomBox->setInsertPolicy(QComboBox::NoInsert);
     for (int preset : zg::kZoomPresets)
         mZoomBox->addItem(zoomText(preset), preset);
-    QFont small = mZoomBox->font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
-    mZoomBox->setFont(small);
     connect(mZoomBox, &QComboBox::activated, this, [this] { onZoomBoxActivated(); });
 
     mZoomSlider = new QSlider(Qt::Horizontal);
