@@ -23,7 +23,7 @@ void ExtensionButtonIcon::paint(QPainter* painter, const QRect& rect, QIcon::Mod
         painter->rotate(180);
     else if (mDirection == Direction::Down)
         painter->rotate(90);
-    const double unit = side / 16;
+    const double unit = side / 12;
     QPainterPath chevrons;
     for (const double x : {-4.5, 0.5}) {
         chevrons.moveTo(x * unit, -4 * unit);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
@@ -31,6 +34,16 @@ std::pair<int, int> InkByHalves(const QImage& image, Qt::Orientation split)
     return ink;
 }
 
+// The greatest difference of coverage between two pictures of one size.
+int GreatestAlphaDifference(const QImage& a, const QImage& b)
+{
+    int greatest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            greatest = std::max(greatest, std::abs(qAlpha(a.pixel(x, y)) - qAlpha(b.pixel(x, y))));
+    return greatest;
+}
+
 } // namespace
 
 // The chevrons are drawn on a clear ground at every scale, each pointing where the bar's hidden items
@@ -45,7 +58,9 @@ TEST(ExtensionButtonIcon, DrawsChevronsPointingTheBarsWay)
         const auto [leftInk, rightInk] = InkByHalves(right, Qt::Horizontal);
         EXPECT_GT(leftInk, 0);
         EXPECT_GT(rightInk, 0);
-        EXPECT_EQ(Drawn(Direction::Left, scale), right.mirrored(true, false));
+        // Mirrored, up to the rounding of antialiased edges.
+        EXPECT_LT(GreatestAlphaDifference(Drawn(Direction::Left, scale), right.mirrored(true, false)), 96);
+        EXPECT_GT(GreatestAlphaDifference(Drawn(Direction::Left, scale), right), 160) << "not the same way";
         const auto [top, bottom] = InkByHalves(Drawn(Direction::Down, scale), Qt::Vertical);
         EXPECT_GT(top, 0);
         EXPECT_GT(bottom, 0);
