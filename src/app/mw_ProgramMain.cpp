@@ -275,6 +275,17 @@ int RunPlumewick(int argc, char** argv, const mw_ProgramHooks& hooks)
         if (controller.isDesignerMode())
             tm_FontManager::install();
         QTimer::singleShot(0, &controller, [&] {
+            // What the first window would load on its way to the screen is loaded while the named files are
+            // read, which keeps this thread waiting (posted now, this runs inside that wait): the colour
+            // tables every drawing reads and the tool bar's pictures.
+            if (!options.files.isEmpty())
+                QMetaObject::invokeMethod(
+                    &controller,
+                    [] {
+                        colorRegistry::sharedInstance();
+                        mw_ToolbarController::prepareItemImages();
+                    },
+                    Qt::QueuedConnection);
             // Files named on the command line open as documents, in place of the Welcome window.
             for (const QString& file : options.files) {
                 controller.noteOpenFile();
@@ -290,14 +301,6 @@ int RunPlumewick(int argc, char** argv, const mw_ProgramHooks& hooks)
                 QTimer::singleShot(0, &controller, hooks.onLaunched);
             controller.finishLaunching();
         });
-        // What the first window would load on its way to the screen is loaded while the named files are
-        // read, which keeps this thread waiting (posted after the opening, this runs inside that wait): the
-        // colour tables every drawing reads and the tool bar's pictures.
-        if (!options.files.isEmpty())
-            QTimer::singleShot(0, &controller, [] {
-                colorRegistry::sharedInstance();
-                mw_ToolbarController::prepareItemImages();
-            });
         result = QApplication::exec();
     }
     return result;

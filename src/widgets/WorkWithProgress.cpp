@@ -1,5 +1,6 @@
 #include "widgets/WorkWithProgress.h"
 
+#include <memory>
 #include <thread>
 
 #include <QCoreApplication>
@@ -16,25 +17,16 @@ bool WorkWithProgress::run(QWidget* window, const QString& title, const QString&
 {
     std::atomic<bool> cancelled = false;
     QEventLoop loop;
-    QProgressDialog progress(label, QCoreApplication::translate("pf::WorkWithProgress", "Cancel"), 0, 0,
-                             window);
-    progress.setWindowTitle(title);
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
-    // Shown by the timer below, once the delay has passed without the work ending; the reset stops the
-    // dialog's own timing.
-    progress.reset();
-    QTimer delay;
-    delay.setSingleShot(true);
-    QObject::connect(&delay, &QTimer::timeout, &progress, &QProgressDialog::show);
-    delay.start(kProgressDelayMs);
-    QObject::connect(&progress, &QProgressDialog::canceled, &loop, [&] {
-        cancelled = true;
-        loop.quit();
-    });
-    // Each step in a turn of its own, so that the progress window shows and paints between them.
+    // The work starts first; the progress window is made only once the delay has passed without the work
+    // ending: making it costs more than most work takes.
+    std::unique_ptr<QProgressDialog> progress;
     qsizetype next = 0;
+    const auto disableCancel = [&progress] {
+        if (progress)
+            if (auto* cancel = progress->findChild<QPushButton*>())
+                cancel->setEnabled(false);
+    };
+    // Each step in a turn of its own, so that the progress window shows and paints between them.
     std::function<void()> runNextStep = [&] {
         if (cancelled)
             return;
@@ -43,8 +35,7 @@ bool WorkWithProgress::run(QWidget* window, const QString& title, const QString&
             return;
         }
         if (next == 0)
-            if (auto* cancel = progress.findChild<QPushButton*>())
-                cancel->setEnabled(false);
+            disableCancel();
         steps[next++]();
         QMetaObject::invokeMethod(&loop, runNextStep, Qt::QueuedConnection);
     };
@@ -52,11 +43,32 @@ bool WorkWithProgress::run(QWidget* window, const QString& title, const QString&
         work(cancelled);
         QMetaObject::invokeMethod(&loop, runNextStep, Qt::QueuedConnection);
     });
+    QTimer delay;
+    delay.setSingleShot(true);
+    QObject::connect(&delay, &QTimer::timeout, &loop, [&] {
+        progress = std::make_unique<QProgressDialog>(
+            label, QCoreApplication::translate("pf::WorkWithProgress", "Cancel"), 0, 0, window);
+        progress->setWindowTitle(title);
+        progress->setWindowModality(Qt::ApplicationModal);
+        progress->setAutoClose(false);
+        progress->setAutoReset(false);
+        // Shown here; the reset stops the dialog's own timing.
+        progress->reset();
+        QObject::connect(progress.get(), &QProgressDialog::canceled, &loop, [&] {
+            cancelled = true;
+            loop.quit();
+        });
+        if (next > 0)
+            disableCancel();
+        progress->show();
+    });
+    delay.start(kProgressDelayMs);
     loop.exec();
     // Cancelled work stops at its next look at the flag.
     worker.join();
     // Gone before the caller goes on, so that a window a step showed comes forward.
-    progress.hide();
+    if (progress)
+        progress->hide();
     return !cancelled;
 }
 

@@ -71,8 +71,21 @@ TEST(WorkWithProgress, LongWorkShowsProgressThatCancels)
     EXPECT_EQ(shortRead.shownAfter, -1);
 }
 
+namespace {
+
+// The progress window, once shown; null before.
+QProgressDialog* ShownProgress()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* progress = qobject_cast<QProgressDialog*>(widget); progress && progress->isVisible())
+            return progress;
+    return nullptr;
+}
+
+} // namespace
+
 // Steps that follow the work run on the calling thread, in order, with Cancel disabled; none runs
-// when the work was cancelled.
+// when the work was cancelled. The work lasts until its progress window shows.
 TEST(WorkWithProgress, StepsFollowTheWorkOnTheCallingThread)
 {
     for (const bool cancel : {false, true}) {
@@ -82,24 +95,28 @@ TEST(WorkWithProgress, StepsFollowTheWorkOnTheCallingThread)
         const auto step = [&](const QString& name) {
             return [&, name] {
                 EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
-                for (QWidget* widget : QApplication::topLevelWidgets())
-                    if (auto* progress = qobject_cast<QProgressDialog*>(widget))
-                        cancelEnabled = cancelEnabled && progress->findChild<QPushButton*>()->isEnabled();
+                if (QProgressDialog* progress = ShownProgress())
+                    cancelEnabled = cancelEnabled && progress->findChild<QPushButton*>()->isEnabled();
                 ran << name;
             };
         };
         const bool finished = pf::WorkWithProgress::run(
             nullptr, QStringLiteral("Opening"), QStringLiteral("Opening"),
             [&](const std::atomic<bool>&) {
-                if (cancel)
+                bool shown = false;
+                const QDeadlineTimer deadline(10s);
+                while (!shown && !deadline.hasExpired()) {
+                    std::this_thread::sleep_for(20ms);
                     QMetaObject::invokeMethod(
                         QCoreApplication::instance(),
-                        [] {
-                            for (QWidget* widget : QApplication::topLevelWidgets())
-                                if (auto* progress = qobject_cast<QProgressDialog*>(widget))
-                                    progress->findChild<QPushButton*>()->click();
+                        [&] {
+                            QProgressDialog* progress = ShownProgress();
+                            shown = progress != nullptr;
+                            if (progress && cancel)
+                                progress->findChild<QPushButton*>()->click();
                         },
                         Qt::BlockingQueuedConnection);
+                }
             },
             {step(QStringLiteral("model")), step(QStringLiteral("window"))});
         EXPECT_EQ(finished, !cancel);
