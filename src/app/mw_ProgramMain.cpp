@@ -277,13 +277,14 @@ int RunPlumewick(int argc, char** argv, const mw_ProgramHooks& hooks)
         QTimer::singleShot(0, &controller, [&] {
             // What the first window would load on its way to the screen is loaded while the named files are
             // read, which keeps this thread waiting (posted now, this runs inside that wait): the colour
-            // tables every drawing reads and the tool bar's pictures.
+            // tables every drawing reads, the tool bar's pictures and the interface font.
             if (!options.files.isEmpty())
                 QMetaObject::invokeMethod(
                     &controller,
                     [] {
                         colorRegistry::sharedInstance();
                         mw_ToolbarController::prepareItemImages();
+                        pf::InterfaceFont::loadForFirstText();
                     },
                     Qt::QueuedConnection);
             // Files named on the command line open as documents, in place of the Welcome window.

@@ -7,6 +7,7 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOptionMenuItem>
+#include <QTextLayout>
 
 namespace pf::InterfaceFont {
 
@@ -55,6 +56,14 @@ void keepApartFromLayoutFonts()
         return;
     // A fresh copy of the current style, owned by the wrapper, which the application owns.
     QApplication::setStyle(new InterfaceStyle(QStyleFactory::create(QApplication::style()->name())));
+}
+
+void loadForFirstText()
+{
+    QTextLayout line(QStringLiteral("Plumewick 100 %"), QApplication::font());
+    line.beginLayout();
+    line.createLine();
+    line.endLayout();
 }
 
 } // namespace pf::InterfaceFont

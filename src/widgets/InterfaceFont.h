@@ -9,11 +9,15 @@ namespace pf {
 // draws at the reported size but sizes at the real one, had their entries cut in the middle. The
 // application's style is wrapped so that menu items are drawn with a style strategy that no project
 // font carries (and that draws the same on this platform), which gives them font engines of their own.
-// The wrapper also makes the bars' extension button icons only when they are first drawn.
+// The wrapper also draws the bars' extension button chevrons itself.
 namespace InterfaceFont {
 
 // Call once the application object exists, before the first window.
 void keepApartFromLayoutFonts();
+
+// Loads the interface font's engine and shaping tables on the calling thread (font engines are kept per
+// thread), which the first window's first line of text would otherwise load.
+void loadForFirstText();
 
 } // namespace InterfaceFont
 
