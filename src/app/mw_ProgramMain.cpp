@@ -112,6 +112,15 @@ void MakeDocumentWindow(mw_Document& document, mw_DocumentController& documents,
                      });
 }
 
+// Loads what a document window's way to the screen would otherwise load: the colour tables every drawing
+// reads, the tool bar's pictures and the interface font's engine.
+void PrepareForDocumentWindows()
+{
+    colorRegistry::sharedInstance();
+    mw_ToolbarController::prepareItemImages();
+    pf::InterfaceFont::loadForFirstText();
+}
+
 // The designer tools: the command line's actions, and the Tool Mode windows (made on first use).
 void InstallDesignerTools(mw_ApplicationServices& services, mw_AppController& app)
 {
@@ -274,19 +283,14 @@ int RunPlumewick(int argc, char** argv, const mw_ProgramHooks& hooks)
         // Designers are offered only the fonts the program ships with.
         if (controller.isDesignerMode())
             tm_FontManager::install();
+        // A launch that opens no file prepares once the person has its first window before them.
+        if (options.files.isEmpty())
+            firstWindowShown.whenShown(&PrepareForDocumentWindows);
         QTimer::singleShot(0, &controller, [&] {
-            // What the first window would load on its way to the screen is loaded while the named files are
-            // read, which keeps this thread waiting (posted now, this runs inside that wait): the colour
-            // tables every drawing reads, the tool bar's pictures and the interface font.
+            // What the first document window would load on its way to the screen is loaded while the named
+            // files are read, which keeps this thread waiting (posted now, this runs inside that wait).
             if (!options.files.isEmpty())
-                QMetaObject::invokeMethod(
-                    &controller,
-                    [] {
-                        colorRegistry::sharedInstance();
-                        mw_ToolbarController::prepareItemImages();
-                        pf::InterfaceFont::loadForFirstText();
-                    },
-                    Qt::QueuedConnection);
+                QMetaObject::invokeMethod(&controller, &PrepareForDocumentWindows, Qt::QueuedConnection);
             // Files named on the command line open as documents, in place of the Welcome window.
             for (const QString& file : options.files) {
                 controller.noteOpenFile();
