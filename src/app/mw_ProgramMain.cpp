@@ -2,11 +2,13 @@
 
 #include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -186,6 +188,12 @@ int RunPlumewick(int argc, char** argv, const mw_ProgramHooks& hooks)
     }
 
     QApplication app(argc, argv);
+    // The font configuration is set up on a thread of its own while the launch goes on: its first look-up
+    // costs ~10 ms that the splash, the document read's text and the first window's text would wait for.
+    const std::future<void> fontSetUp = std::async(std::launch::async, [] {
+        QFontDatabase::families();
+        QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont);
+    });
     QApplication::setApplicationName(QStringLiteral("Plumewick"));
     QApplication::setApplicationVersion(pf::Bundle::main().version());
     pf::InterfaceFont::keepApartFromLayoutFonts();

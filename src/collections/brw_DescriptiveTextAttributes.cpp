@@ -14,15 +14,18 @@ std::shared_ptr<const brw_DescriptiveTextAttributes>& shared()
 
 } // namespace
 
-brw_DescriptiveTextAttributes::brw_DescriptiveTextAttributes()
-    : mAttributes{QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont),
-                  QApplication::palette().color(QPalette::Text),
-                  QApplication::palette().color(QPalette::Base)}
-{}
-
 brw_DescriptiveTextAttributes::brw_DescriptiveTextAttributes(Attributes attributes)
     : mAttributes(std::move(attributes))
 {}
+
+const brw_DescriptiveTextAttributes::Attributes& brw_DescriptiveTextAttributes::getAttributes() const
+{
+    if (!mAttributes)
+        mAttributes = Attributes{QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont),
+                                 QApplication::palette().color(QPalette::Text),
+                                 QApplication::palette().color(QPalette::Base)};
+    return *mAttributes;
+}
 
 std::shared_ptr<const brw_DescriptiveTextAttributes> brw_DescriptiveTextAttributes::getInstance()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <QColor>
 #include <QFont>
@@ -17,8 +18,9 @@ public:
         QColor background;
     };
 
-    // The system's small font, its text colour on its text background.
-    brw_DescriptiveTextAttributes();
+    // The system's small font, its text colour on its text background, looked up when first asked for
+    // (the first look-up of a system font sets up the font configuration).
+    brw_DescriptiveTextAttributes() = default;
     explicit brw_DescriptiveTextAttributes(Attributes attributes);
 
     // The shared instance, or null when none is set.
@@ -26,8 +28,8 @@ public:
     // Replaces the shared instance; null clears it.
     static void setInstance(std::shared_ptr<const brw_DescriptiveTextAttributes> instance);
 
-    [[nodiscard]] const Attributes& getAttributes() const { return mAttributes; }
+    [[nodiscard]] const Attributes& getAttributes() const;
 
 private:
-    Attributes mAttributes;
+    mutable std::optional<Attributes> mAttributes;
 };
