@@ -201,18 +201,15 @@ void mw_WorkspaceView::drawCache(QPainter& painter, double scale, double pixelRa
     // At the cache's own scale its pixels land on device pixels: copied, not resampled.
     const QTransform toPixels = painter.combinedTransform() * QTransform::fromScale(pixelRatio, pixelRatio);
     const QRectF target = toPixels.mapRect(mCacheArea);
+    painter.save();
     if (mCacheScale == scale && toPixels.type() <= QTransform::TxScale &&
         std::abs(target.width() - mCache.width()) < 1 && std::abs(target.height() - mCache.height()) < 1) {
-        const QPointF at(std::round(target.left()), std::round(target.top()));
-        painter.save();
         painter.setWorldTransform(QTransform::fromScale(1 / pixelRatio, 1 / pixelRatio));
-        painter.drawImage(at, mCache);
-        painter.restore();
-        return;
+        painter.drawImage(QPointF(std::round(target.left()), std::round(target.top())), mCache);
+    } else {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(mCacheArea, mCache);
     }
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(mCacheArea, mCache);
     painter.restore();
 }
 
