@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QProcessEnvironment>
+#include <QScreen>
 #include <QStringList>
 #include <QTextStream>
 #include <QTimer>
@@ -52,6 +53,7 @@
 #include "platform/Bundle.h"
 #include "platform/HelpManager.h"
 #include "platform/MailComposer.h"
+#include "platform/ProcessHeap.h"
 #include "platform/UserDefaults.h"
 #include "tallyloom/br_UserExperienceRecorder.h"
 #include "widgets/InterfaceFont.h"
@@ -115,12 +117,17 @@ void MakeDocumentWindow(mw_Document& document, mw_DocumentController& documents,
 }
 
 // Loads what a document window's way to the screen would otherwise load: the colour tables every drawing
-// reads, the tool bar's pictures and the interface font's engine.
+// reads, the tool bar's pictures and the interface font's engine; and touches the memory its buffer and
+// its page's cache will take.
 void PrepareForDocumentWindows()
 {
     colorRegistry::sharedInstance();
     mw_ToolbarController::prepareItemImages();
     pf::InterfaceFont::loadForFirstText();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double pixelRatio = screen ? screen->devicePixelRatio() : 1.0;
+    const QSize frame = mw_WindowController::standardFrameSize() * pixelRatio;
+    pf::ProcessHeap::warm(2 * std::size_t(frame.width()) * std::size_t(frame.height()) * sizeof(QRgb));
 }
 
 // The designer tools: the command line's actions, and the Tool Mode windows (made on first use).
@@ -187,6 +194,7 @@ int RunPlumewick(int argc, char** argv, const mw_ProgramHooks& hooks)
             return PrintHelpOrVersion(request);
     }
 
+    pf::ProcessHeap::keepLargeBlocks();
     QApplication app(argc, argv);
     // The font configuration is set up on a thread of its own while the launch goes on: its first look-up
     // costs ~10 ms that the splash, the document read's text and the first window's text would wait for.

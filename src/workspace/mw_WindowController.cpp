@@ -163,11 +163,14 @@ mw_WindowController::mw_WindowController(mw_Document& document, pf::DocumentCont
     setNavigationIndex(0);
     showCurrentPanel();
     setZoomToFit(true);
+    resize(standardFrameSize());
+}
 
-    // The standard frame: the screen's height.
+QSize mw_WindowController::standardFrameSize()
+{
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int height = screen ? screen->availableGeometry().height() - 40 : 800;
-    resize(1100, std::max(600, height));
+    return {1100, std::max(600, height)};
 }
 
 mw_WindowController::~mw_WindowController()

@@ -103,6 +103,8 @@ public:
     // view, editing, arrange, clipboard and drop, in the mw_WindowController*.cpp files.
     [[nodiscard]] mw_WindowControllerClipboard& clipboard() const { return *mClipboard; }
     [[nodiscard]] mw_WindowControllerDragDropSupport& dragDropSupport() const { return *mDragDrop; }
+    // The size a new window opens at: a standard width and the primary screen's height.
+    [[nodiscard]] static QSize standardFrameSize();
     // A usage event of type 11 through the document commands' recorder.
     static void recordUsageEvent(int identifier, const QString& message = {});
     // The end of the picture taker: on 1 a graphic of the chosen file (or of the image) goes on top, at
