@@ -109,4 +109,17 @@ void BM_FullPageRender(benchmark::State& state)
 }
 BENCHMARK(BM_FullPageRender)->Unit(benchmark::kMicrosecond);
 
+// The whole view painted again from the cached page, as a selection or focus change repaints it.
+void BM_PagePaintFromCache(benchmark::State& state)
+{
+    Workspace w;
+    const QRectF all(QPointF(0, 0), w.view.minFrameSize());
+    for (auto _ : state) {
+        w.paintPage(all);
+        benchmark::DoNotOptimize(w.screen.constBits());
+    }
+    state.counters["renders"] = double(w.view.renderCount());
+}
+BENCHMARK(BM_PagePaintFromCache)->Unit(benchmark::kMicrosecond);
+
 } // namespace

@@ -18,15 +18,22 @@
 namespace {
 
 // The drop shadow: offset down and right, softened over a few points. Only the strips beside and below
-// the page show; filling the whole layers under the page blended five page-sized areas on every paint.
+// the page show, drawn in opaque tones of the backdrop the caller filled (the painter's background):
+// Qt hands every translucent fill of a tall strip to its thread pool, which cost more than the rest of a
+// repaint from the cache.
 void paintShadow(QPainter& painter, const QRectF& page)
 {
     constexpr double kOffset = 5.0;
     constexpr int kSteps = 5;
+    constexpr double kLayerOpacity = 18.0 / 255.0;
+    const QColor backdrop = painter.background().color();
     const QRectF shadow = page.translated(kOffset, kOffset);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0, 18));
     for (int i = kSteps; i >= 1; --i) {
+        // Layers nest: inside layer i, the layers i to kSteps darken the backdrop.
+        const double kept = std::pow(1.0 - kLayerOpacity, kSteps - i + 1);
+        painter.setBrush(QColor::fromRgbF(float(backdrop.redF() * kept), float(backdrop.greenF() * kept),
+                                          float(backdrop.blueF() * kept)));
         const double grow = i * 1.0;
         const QRectF layer = shadow.adjusted(-grow + 1, -grow + 1, grow - 1, grow - 1);
         const QRectF beside(QPointF(page.right(), layer.top()), layer.bottomRight());

@@ -292,7 +292,9 @@ void mw_ZoomScrollView::wheelEvent(QWheelEvent* event)
 void mw_ZoomScrollView::paintEvent(QPaintEvent*)
 {
     QPainter painter(viewport());
-    painter.fillRect(viewport()->rect(), palette().color(QPalette::Dark));
+    // What the document draws over: its shadow takes its tones from it.
+    painter.setBackground(palette().brush(QPalette::Dark));
+    painter.fillRect(viewport()->rect(), painter.background());
     if (!mDocumentPainter || !mDocumentSize)
         return;
     painter.setTransform(documentToViewport());

@@ -108,6 +108,38 @@ TEST(WorkspaceView, TheCachedPageIsCopiedUnscaled)
     }
 }
 
+// The drop shadow darkens the backdrop the view is painted over, most at the page's edge, and nothing
+// beyond its few points.
+TEST(WorkspaceView, TheShadowDarkensTheBackdropBesideAndBelowThePage)
+{
+    auto document = wstest::emptyDocument(1);
+    mw_WorkspaceView view;
+    view.setPanel(document->panels()[0]);
+    const QColor backdrop(120, 130, 140);
+    // Room beyond the margin, into which the shadow must not reach.
+    QImage target(view.minFrameSize().toSize() + QSize(20, 20), QImage::Format_ARGB32_Premultiplied);
+    target.fill(backdrop);
+    {
+        QPainter painter(&target);
+        painter.setBackground(backdrop);
+        view.paint(painter, QRectF(QPointF(0, 0), view.minFrameSize()), 100);
+    }
+    const QRect page = view.panelViewFrame().toAlignedRect();
+    // Under all five layers of 18/255 black.
+    const double darkest = std::pow(1 - 18.0 / 255, 5);
+    for (const QPoint edge : {QPoint(page.right() + 2, page.center().y()),
+                              QPoint(page.center().x(), page.bottom() + 2)}) {
+        SCOPED_TRACE(QStringLiteral("%1, %2").arg(edge.x()).arg(edge.y()).toStdString());
+        const QColor shadow = target.pixelColor(edge);
+        EXPECT_NEAR(shadow.red(), backdrop.red() * darkest, 2);
+        EXPECT_NEAR(shadow.blue(), backdrop.blue() * darkest, 2);
+        const QPoint outward = edge + (edge.x() > page.right() ? QPoint(7, 0) : QPoint(0, 7));
+        EXPECT_GT(target.pixelColor(outward).red(), shadow.red()) << "lighter outward";
+        const QPoint beyond = edge + (edge.x() > page.right() ? QPoint(9, 0) : QPoint(0, 9));
+        EXPECT_EQ(target.pixelColor(beyond), backdrop);
+    }
+}
+
 } // namespace
 
 namespace {
