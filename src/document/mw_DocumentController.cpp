@@ -10,6 +10,7 @@
 #include "model/dm_MWModelRegistry.h"
 #include "persistence/corvane/cxd_Conversion.h"
 #include "platform/DocumentInteraction.h"
+#include "platform/TypeIdentifiers.h"
 #include "platform/UndoRegistrationDisabled.h"
 
 namespace {
@@ -21,9 +22,13 @@ uint32_t registryFlags()
 
 bool isSiblingDocument(const QUrl& url)
 {
+    const QString sibling = QString::fromLatin1(cf_UniformTypeId::kUTTypeCorvaneV1XML);
+    // Only a file named as one is taken for one; the look-up of its content is for those alone.
+    if (QFileInfo(url.toLocalFile()).suffix().compare(pf::TypeIdentifiers::preferredExtension(sibling),
+                                                       Qt::CaseInsensitive) != 0)
+        return false;
     const cf_AutoRef<QString> type = cf_UniformTypeId::GetFileUTI(url);
-    return type &&
-           cf_UniformTypeId::TypeEqual(*type, QString::fromLatin1(cf_UniformTypeId::kUTTypeCorvaneV1XML));
+    return type && cf_UniformTypeId::TypeEqual(*type, sibling);
 }
 
 } // namespace
