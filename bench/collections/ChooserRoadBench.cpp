@@ -28,7 +28,9 @@
 #include "model/ds_DocumentTypes.h"
 #include "persistence/ds_FileRegistry.h"
 #include "platform/DocumentInteraction.h"
+#include "platform/ProcessHeap.h"
 #include "platform/UserDefaults.h"
+#include "widgets/InterfaceFont.h"
 #include "workspace/mw_WindowController.h"
 
 namespace {
@@ -110,6 +112,8 @@ struct Road
         const double seconds = double(clock.nsecsElapsed()) / 1e9;
         documents.closeAllDocuments();
         QApplication::processEvents();
+        // Closed windows go as the program's event loop would let them: no loop runs here.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return watch.painted ? seconds : -1;
     }
 
@@ -190,7 +194,11 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral("config")).toLocal8Bit());
     qputenv("XDG_CACHE_HOME", QDir(home.path()).filePath(QStringLiteral("cache")).toLocal8Bit());
+    // The program's own heap policy.
+    pf::ProcessHeap::keepLargeBlocks();
     QApplication application(argc, argv);
+    // ... and its interface style.
+    pf::InterfaceFont::keepApartFromLayoutFonts();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
