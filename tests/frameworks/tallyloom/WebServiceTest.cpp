@@ -33,7 +33,12 @@ LoopbackReply result(const QString& name)
 class WebServiceTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { BRReportError::InitErrorReporting(); }
+    // A fresh log even when an earlier test (a recorder) left reporting on.
+    void SetUp() override
+    {
+        BRReportError::TerminateErrorReporting();
+        BRReportError::InitErrorReporting();
+    }
     void TearDown() override { BRReportError::TerminateErrorReporting(); }
 
     QString makeFile(const QString& name, const QByteArray& bytes)
