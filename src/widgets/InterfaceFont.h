@@ -8,8 +8,8 @@ namespace pf {
 // 9 pt interface font (12 pixels on a 96-dpi screen) reported 12 pt, and menu items, which the style
 // draws at the reported size but sizes at the real one, had their entries cut in the middle. The
 // application's style is wrapped so that menu items are drawn with a style strategy that no project
-// font carries (and that draws the same on this platform), which gives them font engines of their own.
-// The wrapper also draws the bars' extension button chevrons itself.
+// font carries (and that draws the same on this platform), which gives them font engines of their own
+// (InterfaceStyle).
 namespace InterfaceFont {
 
 // Call once the application object exists, before the first window.
