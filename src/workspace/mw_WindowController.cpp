@@ -59,6 +59,28 @@ constexpr int kThumbnailSize = 120;
 constexpr int kThumbnailRenewalMs = 250;
 constexpr double kRulerMarkerThickness = 10.0;
 
+// Darkens the picture's outermost pixels by black at 90/255, a one-pixel frame. Blended here: Qt would hand
+// each of its columns to its thread pool.
+void frameThumbnail(QImage& image)
+{
+    constexpr int kKept = 255 - 90;
+    const auto darken = [](QRgb& pixel) {
+        pixel = qRgba(qRed(pixel) * kKept / 255, qGreen(pixel) * kKept / 255, qBlue(pixel) * kKept / 255,
+                      255 - (255 - qAlpha(pixel)) * kKept / 255);
+    };
+    const int last = image.width() - 1;
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        if (y == 0 || y == image.height() - 1) {
+            std::for_each(line, line + image.width(), darken);
+        } else {
+            darken(line[0]);
+            if (last > 0)
+                darken(line[last]);
+        }
+    }
+}
+
 // The page's thumbnail: its drawing scaled from `page` when given (the page as the view last drew it),
 // else drawn anew; a blank page of its proportions when `withContent` is false.
 QImage panelThumbnail(const mw_Panel& panel, bool withContent, const QImage& page = {})
@@ -80,11 +102,9 @@ QImage panelThumbnail(const mw_Panel& panel, bool withContent, const QImage& pag
         painter.scale(scale, scale);
         painter.translate(-panel.placement().topLeft());
         panel.draw(painter);
-        painter.resetTransform();
     }
-    painter.setPen(QColor(0, 0, 0, 90));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRectF(image.rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.end();
+    frameThumbnail(image);
     return image;
 }
 

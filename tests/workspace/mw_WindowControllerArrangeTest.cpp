@@ -306,6 +306,11 @@ TEST_F(ArrangeTest, PageThumbnailFollowsThePage)
     const QIcon icon = window->navigator()->item(0)->icon();
     EXPECT_EQ(icon.pixmap(120, QIcon::Selected).toImage(), icon.pixmap(120).toImage())
         << "the selected page shows its own colours, not tinted by the selection";
+    // Framed by a pixel of translucent black: the white corner darkens, the one inside it does not.
+    const QImage framed = thumbnail();
+    EXPECT_NEAR(framed.pixelColor(0, 0).red(), 165, 2);
+    EXPECT_NEAR(framed.pixelColor(framed.width() - 1, framed.height() - 1).red(), 165, 2);
+    EXPECT_EQ(framed.pixelColor(1, 1), QColor(Qt::white));
 }
 
 TEST_F(ArrangeTest, TextArcTogglesSwitchBetweenStraightAndTheirArc)
