@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QThreadPool>
 
 #include "document/mw_Document.h"
 #include "engine/graphics/cf_PdfDrawing.h"
@@ -81,29 +82,45 @@ void frameThumbnail(QImage& image)
     }
 }
 
-// The page's thumbnail: its drawing scaled from `page` when given (the page as the view last drew it),
-// else drawn anew; a blank page of its proportions when `withContent` is false.
-QImage panelThumbnail(const mw_Panel& panel, bool withContent, const QImage& page = {})
+// The size of a page's thumbnail; empty for a page of no size.
+QSize thumbnailSize(const mw_Panel& panel)
 {
     const QSizeF size = panel.placement().size();
     if (size.isEmpty())
         return {};
     const double scale = kThumbnailSize / std::max(size.width(), size.height());
-    QImage image(QSize(std::max(1, int(size.width() * scale)), std::max(1, int(size.height() * scale))),
-                 QImage::Format_ARGB32_Premultiplied);
+    return {std::max(1, int(size.width() * scale)), std::max(1, int(size.height() * scale))};
+}
+
+// The page's thumbnail drawn anew, or a blank page of its proportions when `withContent` is false.
+QImage panelThumbnail(const mw_Panel& panel, bool withContent)
+{
+    const QSize size = thumbnailSize(panel);
+    if (size.isEmpty())
+        return {};
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (!page.isNull()) {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRectF(image.rect()),
-                          page.scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    } else if (withContent) {
+    if (withContent) {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double scale = kThumbnailSize / std::max(panel.placement().width(), panel.placement().height());
         painter.scale(scale, scale);
         painter.translate(-panel.placement().topLeft());
         panel.draw(painter);
     }
-    painter.end();
+    frameThumbnail(image);
+    return image;
+}
+
+// A thumbnail scaled from the page as the view last drew it.
+QImage thumbnailFromPage(const QImage& page, const QSize& size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.drawImage(QPoint(0, 0), page.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    }
     frameThumbnail(image);
     return image;
 }
@@ -384,6 +401,7 @@ void mw_WindowController::rebuildNavigator()
     const QSignalBlocker blocker(mNavPanel);
     mNavPanel->clear();
     mPendingThumbnails.clear();
+    mAwaitedThumbnails.clear();
     if (!mDocument)
         return;
     // The thumbnails are blank pages until the window has drawn its page: opening a document of many
@@ -420,14 +438,42 @@ void mw_WindowController::updateNavigatorIcon(uint32_t index)
         return;
     }
     mPendingThumbnails.removeAll(index);
+    mAwaitedThumbnails.remove(index);
     QListWidgetItem* item = mNavPanel->item(int(index));
     if (!panel || !item)
         return;
-    // The page on screen is not drawn again for its thumbnail.
+    // The page on screen is not drawn again for its thumbnail: it is scaled from the view's drawing, on
+    // Qt's own thread pool, where its image operations run on that one thread instead of handing parts of
+    // each to the pool and waiting for them.
     const QImage page = panel == mWorkspace.panel() ? mWorkspace.pageImage() : QImage();
+    if (!page.isNull()) {
+        const quint64 ticket = ++mThumbnailTickets;
+        mAwaitedThumbnails.insert(index, ticket);
+        const QPointer<mw_WindowController> window(this);
+        QThreadPool::globalInstance()->start([window, index, ticket, page, size = thumbnailSize(*panel)] {
+            QImage thumbnail = thumbnailFromPage(page, size);
+            QMetaObject::invokeMethod(
+                qApp, [window, index, ticket, thumbnail = std::move(thumbnail)] {
+                    if (window)
+                        window->showScaledThumbnail(index, ticket, thumbnail);
+                },
+                Qt::QueuedConnection);
+        });
+        return;
+    }
     const cf_PdfDrawing::ScreenDrawing screen;
-    item->setIcon(navigatorIcon(panelThumbnail(*panel, true, page)));
+    item->setIcon(navigatorIcon(panelThumbnail(*panel, true)));
     mIconsAwaitDrawings = mIconsAwaitDrawings || screen.awaitsDrawings();
+}
+
+void mw_WindowController::showScaledThumbnail(uint32_t index, quint64 ticket, const QImage& thumbnail)
+{
+    // Dropped when the page has been asked for again since, or the navigator rebuilt.
+    if (mAwaitedThumbnails.value(index) != ticket)
+        return;
+    mAwaitedThumbnails.remove(index);
+    if (QListWidgetItem* item = mNavPanel->item(int(index)); item && !thumbnail.isNull())
+        item->setIcon(navigatorIcon(thumbnail));
 }
 
 void mw_WindowController::drawNextPendingThumbnail()

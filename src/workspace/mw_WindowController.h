@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QDate>
+#include <QHash>
 #include <QImage>
 #include <QMainWindow>
 #include <QPointer>
@@ -157,6 +158,8 @@ private:
     void updateNavigatorIcon(uint32_t index);
     // Draws the first of the thumbnails still waiting (one per turn of the event loop).
     void drawNextPendingThumbnail();
+    // A thumbnail scaled from the page arrives; `ticket` names the request.
+    void showScaledThumbnail(uint32_t index, quint64 ticket, const QImage& thumbnail);
     void updateToolGeometry();
     void updateTitle();
     void showContextMenu(const QPoint& globalPosition);
@@ -183,6 +186,9 @@ private:
     // the current page first.
     QList<uint32_t> mPendingThumbnails;
     QTimer mPendingThumbnailTimer;
+    // The thumbnails being scaled from the page, by page, with the latest request's ticket.
+    QHash<uint32_t, quint64> mAwaitedThumbnails;
+    quint64 mThumbnailTickets = 0;
     QSplitter* mSplitter = nullptr;
     QListWidget* mNavPanel = nullptr;
     mw_ZoomScrollView* mScrollView = nullptr;
