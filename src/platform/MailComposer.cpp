@@ -27,6 +27,13 @@ CheckState& checkState()
     return state;
 }
 
+// The check is over: the next one may start at once, while this one's process goes later.
+void endCheck(QProcess* query)
+{
+    if (checkState().running == query)
+        checkState().running = nullptr;
+}
+
 } // namespace
 
 QStringList arguments(const QStringList& attachments)
@@ -48,18 +55,21 @@ void checkForMailProgram()
     QObject::connect(query, &QProcess::finished, query, [query](int code, QProcess::ExitStatus status) {
         checkState().answer = status == QProcess::NormalExit && code == 0 &&
                               !query->readAllStandardOutput().trimmed().isEmpty();
+        endCheck(query);
         query->deleteLater();
     });
     QObject::connect(query, &QProcess::errorOccurred, query, [query](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) {
             // No xdg-mime: nothing names a mail program either.
             checkState().answer = false;
+            endCheck(query);
             query->deleteLater();
         }
     });
     QTimer::singleShot(kCheckTimeoutMs, query, [query] {
         // No answer: the next mail is tried all the same.
         checkState().answer.reset();
+        endCheck(query);
         query->disconnect();
         QObject::connect(query, &QProcess::finished, query, &QObject::deleteLater);
         query->kill();
