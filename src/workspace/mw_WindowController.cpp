@@ -446,11 +446,11 @@ void mw_WindowController::updateNavigatorIcon(uint32_t index)
     // Qt's own thread pool, where its image operations run on that one thread instead of handing parts of
     // each to the pool and waiting for them.
     const QImage page = panel == mWorkspace.panel() ? mWorkspace.pageImage() : QImage();
-    if (!page.isNull()) {
+    if (const QSize size = thumbnailSize(*panel); !page.isNull() && !size.isEmpty()) {
         const quint64 ticket = ++mThumbnailTickets;
         mAwaitedThumbnails.insert(index, ticket);
         const QPointer<mw_WindowController> window(this);
-        QThreadPool::globalInstance()->start([window, index, ticket, page, size = thumbnailSize(*panel)] {
+        QThreadPool::globalInstance()->start([window, index, ticket, page, size] {
             QImage thumbnail = thumbnailFromPage(page, size);
             QMetaObject::invokeMethod(
                 qApp, [window, index, ticket, thumbnail = std::move(thumbnail)] {
