@@ -1,7 +1,9 @@
 // The road of a new project from the project chooser: a double click on a shipped greeting card until
 // its editing window has drawn its page, beside the persistence read of the same template file plus one
-// engine draw of its first panel, in turn in one run (wall time: the person waits for all of it). Runs
-// its own application object, as the road needs windows.
+// engine draw of its first panel, in turn in one run, each after the same pause (wall time: the person
+// waits for all of it). The road is the program's: the read runs on its worker thread while the window is
+// built, the window gets the document's menus and commands. Runs its own application object, as the
+// road needs windows.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,11 +12,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "ProgramLaunch.h"
+#include "app/WindowCommands.h"
+#include "app/mw_DocumentMenu.h"
 #include "collections/col_Collection.h"
 #include "collections/cp_ChooseProjectsController.h"
 #include "collections/cp_BrowseView.h"
@@ -31,45 +37,55 @@
 #include "platform/ProcessHeap.h"
 #include "platform/UserDefaults.h"
 #include "widgets/InterfaceFont.h"
+#include "widgets/WidgetDocumentInteraction.h"
 #include "workspace/mw_WindowController.h"
 
 namespace {
 
 // Panel units (1/256 inch) to pixels at 100 % (72 pixels per inch).
 constexpr double kScreenScale = 72.0 / 256.0;
+// How long the chooser is on screen before the double click.
+constexpr qint64 kLookMs = 150;
 
-// Closing a new project drops it.
-class DropChanges : public pf::DocumentInteraction
+// Closing a new project drops it; the rest is the program's own: reads run with its progress window.
+class DropChanges : public pf::WidgetDocumentInteraction
 {
 public:
     SaveChangesAnswer askSaveChanges(const pf::Document&) override { return SaveChangesAnswer::DontSave; }
-    QUrl askSaveLocation(const pf::Document&, const QString&, const QStringList&, QString*) override
-    {
-        return {};
-    }
-    QList<QUrl> askOpenLocations(const QStringList&) override { return {}; }
-    bool confirm(const pf::Document*, const QString&, const QString&, const QString&, const QString&) override
-    {
-        return false;
-    }
     void showAlert(const pf::Document*, AlertStyle, const QString&, const QString&) override {}
 };
 
-// Notes the first paint of a document window's widgets.
+// Notes when a document window has drawn: as the program's own first-window report does, once the event
+// whose paint drew its widgets is over (they paint together), before the work that paint queued.
 class PaintWatch : public QObject
 {
 public:
-    bool painted = false;
+    void start()
+    {
+        mClock.start();
+        mPainted = false;
+        mDrawnSeconds = -1;
+    }
+    double drawnSeconds() const { return mDrawnSeconds; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (!mPainted && event->type() == QEvent::Paint)
             if (auto* widget = qobject_cast<QWidget*>(watched);
-                widget && qobject_cast<mw_WindowController*>(widget->window()))
-                painted = true;
+                widget && qobject_cast<mw_WindowController*>(widget->window())) {
+                mPainted = true;
+                QMetaObject::invokeMethod(
+                    this, [this] { mDrawnSeconds = double(mClock.nsecsElapsed()) / 1e9; },
+                    Qt::QueuedConnection);
+            }
         return false;
     }
+
+private:
+    QElapsedTimer mClock;
+    bool mPainted = false;
+    double mDrawnSeconds = -1;
 };
 
 struct Road
@@ -94,27 +110,36 @@ struct Road
         chooser.showWindow();
         chooser.setIndexPathToSelectedCollection({{0}});
         chooser.browseView().selectIndex(0);
-        QApplication::processEvents();
         return chooser.selectedItemUrl();
+    }
+
+    // A person looks before the double click: the chooser has drawn what it shows, pictures included,
+    // and the machine has been idle as long.
+    static void look()
+    {
+        QEventLoop looking;
+        QTimer::singleShot(kLookMs, &looking, &QEventLoop::quit);
+        looking.exec();
     }
 
     // Seconds from the double click to the new project's window drawn.
     double doubleClickToDrawnWindow()
     {
-        watch.painted = false;
         QElapsedTimer clock;
         clock.start();
+        watch.start();
         chooser.openSelection();
-        while (!watch.painted && clock.elapsed() < 30000)
+        while (watch.drawnSeconds() < 0 && clock.elapsed() < 30000)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 10);
-        // What the paint queued goes out with it.
+        const double seconds = watch.drawnSeconds();
+        // The work the window queued after its first paint (the other pages' thumbnails) is done before it
+        // closes, untimed.
         QApplication::processEvents();
-        const double seconds = double(clock.nsecsElapsed()) / 1e9;
         documents.closeAllDocuments();
         QApplication::processEvents();
         // Closed windows go as the program's event loop would let them: no loop runs here.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return watch.painted ? seconds : -1;
+        return seconds;
     }
 
     // Seconds to read the template and draw its first panel once.
@@ -152,7 +177,14 @@ struct Road
     cp_ChooseProjectsController chooser{&documents, &defaults};
     const pf::ServiceOverride<pf::DocumentInteraction::Installation> interactions{&interaction};
     const pf::ServiceOverride<mw_Document::WindowFactory> windows{
-        [this](mw_Document& document) { new mw_WindowController(document, &documents); }};
+        [this](mw_Document& document) {
+            // The window as the program makes it, but for the application's own menus.
+            mw_WindowController* window = mw_WindowController::make(document, &documents);
+            mw_DocumentMenu::install(*window, document);
+            WindowCommands::compose(*window, document);
+        }};
+    const pf::ServiceOverride<mw_Document::WindowPreparation> windowsAhead{
+        [this] { mw_WindowController::prepare(&documents); }};
 };
 
 void BM_ChooserDoubleClickToDrawnWindow(benchmark::State& state)
@@ -163,7 +195,10 @@ void BM_ChooserDoubleClickToDrawnWindow(benchmark::State& state)
     double partsSeconds = 0;
     for (auto _ : state) {
         const QUrl file = road.showChooser();
+        // Each is timed after the same pause.
+        Road::look();
         const double parts = Road::readAndDraw(file);
+        Road::look();
         const double seconds = road.doubleClickToDrawnWindow();
         if (parts <= 0 || seconds < 0) {
             state.SkipWithError("no window was drawn");

@@ -13,7 +13,6 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QProcessEnvironment>
-#include <QScreen>
 #include <QStringList>
 #include <QTextStream>
 #include <QTimer>
@@ -102,7 +101,7 @@ int PrintHelpOrVersion(mw_LaunchOptions::Request request)
 // The window of a document being opened or made.
 void MakeDocumentWindow(mw_Document& document, mw_DocumentController& documents, mw_AppController& app)
 {
-    auto* window = new mw_WindowController(document, &documents);
+    mw_WindowController* window = mw_WindowController::make(document, &documents);
     mw_DocumentMenu::install(*window, document);
     WindowCommands::compose(*window, document);
     mw_ApplicationMenu::install(app, *window->menuBar());
@@ -124,10 +123,7 @@ void PrepareForDocumentWindows()
     colorRegistry::sharedInstance();
     mw_ToolbarController::prepareItemImages();
     pf::InterfaceFont::loadForFirstText();
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const double pixelRatio = screen ? screen->devicePixelRatio() : 1.0;
-    const QSize frame = mw_WindowController::standardFrameSize() * pixelRatio;
-    pf::ProcessHeap::warm(2 * std::size_t(frame.width()) * std::size_t(frame.height()) * sizeof(QRgb));
+    mw_WindowController::warmMemoryForWindow();
 }
 
 // The designer tools: the command line's actions, and the Tool Mode windows (made on first use).
@@ -256,6 +252,8 @@ int RunPlumewick(int argc, char** argv, const mw_ProgramHooks& hooks)
     services.attach(controller);
     const pf::ServiceOverride<mw_Document::WindowFactory> windows(
         [&](mw_Document& document) { MakeDocumentWindow(document, documents, controller); });
+    const pf::ServiceOverride<mw_Document::WindowPreparation> windowsAhead(
+        [&documents] { mw_WindowController::prepare(&documents); });
     // The usage events of the document and its window's commands.
     const pf::ServiceOverride<mw_DocumentCommands::RecordEvent> documentEvents(
         [](int type, int identifier, const QString& message) {

@@ -121,8 +121,13 @@ void ik_BrowseView::selectIndex(int row)
 
 void ik_BrowseView::scrollIndexToVisible(int row)
 {
-    if (model() && row >= 0 && row < model()->rowCount())
-        scrollTo(model()->index(row, 0));
+    if (!model() || row < 0 || row >= model()->rowCount())
+        return;
+    // Qt repaints an item it is asked to show that is in view already: the double click that opens one
+    // would draw its cell again while the project is read.
+    const QModelIndex index = model()->index(row, 0);
+    if (!viewport()->rect().contains(visualRect(index)))
+        scrollTo(index);
 }
 
 void ik_BrowseView::mousePressEvent(QMouseEvent* event)

@@ -610,3 +610,9 @@ void mw_Document::makeWindowControllers()
     if (const auto& factory = pf::service<WindowFactory>())
         factory(*this);
 }
+
+void mw_Document::prepareWindowControllers() const
+{
+    if (const auto& prepare = pf::service<WindowPreparation>())
+        prepare();
+}

@@ -51,8 +51,10 @@ public:
     // The print settings kept in the project file (a document-level extensible property).
     static constexpr char kPrintSettingsKey[] = "mwPrintSettings";
 
-    // The windows of a document come from the editing workspace, which installs this at start-up.
+    // The windows of a document come from the editing workspace, which installs this at start-up, and
+    // the preparation of what of them needs no document, run while a document is read.
     PF_FUNCTION_SERVICE(mw_Document, WindowFactory, void(mw_Document&));
+    PF_FUNCTION_SERVICE(mw_Document, WindowPreparation, void());
     // Preset document settings by project type (from the printing layer); none installed: no presets.
     PF_FUNCTION_SERVICE(mw_Document, PresetSource, QVariantList(const QString& modelOSType));
 
@@ -179,6 +181,7 @@ public:
     bool writeToUrl(const QUrl& url, const QString& type, Error* error) override;
     [[nodiscard]] QStringList writableTypesForSaveOperation(SaveOperation operation) const override;
     void makeWindowControllers() override;
+    void prepareWindowControllers() const override;
 
     // Delivers a pending change notification now (tests; and before the document goes).
     void flushChangeNotification() { mDidChange.flush(); }

@@ -55,7 +55,7 @@ pf::Document* mw_DocumentController::openDocument(const QUrl& url, pf::Document:
     const QString type = documentTypes().typeForUrl(url);
     if (isNativeType(type) && !isSiblingDocument(url))
         return pf::DocumentController::openDocument(url, error);
-    mw_Document* document = makeUntitledDocumentWithContentsOfUrl(url, error);
+    mw_Document* document = makeUntitledDocumentWithContentsOfUrl(url, error, opensWindows());
     if (document)
         noteNewRecentDocumentUrl(url);
     return document;
@@ -69,7 +69,8 @@ mw_Document* mw_DocumentController::addUntitled(std::unique_ptr<mw_Document> doc
 }
 
 mw_Document* mw_DocumentController::makeUntitledDocumentWithContentsOfUrl(const QUrl& url,
-                                                                          pf::Document::Error* error)
+                                                                          pf::Document::Error* error,
+                                                                          bool forWindow)
 {
     const QString name = QFileInfo(url.toLocalFile()).fileName();
     const auto fail = [&](const QString& reason) -> mw_Document* {
@@ -90,7 +91,7 @@ mw_Document* mw_DocumentController::makeUntitledDocumentWithContentsOfUrl(const 
     pf::Document::Error failure;
     bool cancelled = false;
     std::unique_ptr<pf::Document::Contents> read =
-        readContents(*document, contents, defaultType(), &failure, &cancelled);
+        readContents(*document, contents, defaultType(), &failure, &cancelled, forWindow);
     if (cancelled) {
         if (error)
             *error = {};
@@ -174,7 +175,7 @@ mw_Document* mw_DocumentController::openChooseProjectSelectedItem(mw_ProjectChoo
         return nullptr;
     }
     pf::Document::Error error;
-    mw_Document* document = makeUntitledDocumentWithContentsOfUrl(item, &error);
+    mw_Document* document = makeUntitledDocumentWithContentsOfUrl(item, &error, true);
     if (!document) {
         if (error.message.isEmpty())
             return nullptr; // cancelled

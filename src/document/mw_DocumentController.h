@@ -39,8 +39,10 @@ public:
     pf::Document* openDocument(const QUrl& url, pf::Document::Error* error) override;
     // A new untitled project with the file's content (sibling documents converted first); its
     // template is the file it was read from. Null, with `error` filled, when it cannot be read; null
-    // with an empty error when the person cancelled a long read.
-    mw_Document* makeUntitledDocumentWithContentsOfUrl(const QUrl& url, pf::Document::Error* error);
+    // with an empty error when the person cancelled a long read. The read's wait prepares the project's
+    // window when `forWindow`.
+    mw_Document* makeUntitledDocumentWithContentsOfUrl(const QUrl& url, pf::Document::Error* error,
+                                                       bool forWindow);
     // Converts a sibling document into a native file: at the target with the native extension, or a
     // new file in the temporary folder. Empty (logged) on failure.
     [[nodiscard]] static QUrl convertSiblingDocument(const QUrl& target, const QUrl& source);

@@ -133,6 +133,9 @@ public:
 
     // Shows the document's windows (nothing here; the editing window registers its own).
     virtual void makeWindowControllers() {}
+    // Builds ahead, while the document's contents are read, what makeWindowControllers() will take that
+    // does not depend on them. Const: it leaves the document as it is.
+    virtual void prepareWindowControllers() const {}
     void showWindows();
     // The window that the document's dialogs attach to; null while it has none.
     [[nodiscard]] QObject* windowForSheet() const { return mWindowForSheet; }

@@ -141,7 +141,7 @@ Document* DocumentController::openDocument(const QUrl& url, Document::Error* err
             }
         },
     };
-    if (!readContents(*document, url, type, &contents, &failure, steps)) {
+    if (!readContents(*document, url, type, &contents, &failure, steps, showWindows)) {
         if (error)
             *error = {};
         return nullptr;
@@ -157,16 +157,17 @@ Document* DocumentController::openDocument(const QUrl& url, Document::Error* err
 
 std::unique_ptr<Document::Contents> DocumentController::readContents(const Document& document,
                                                                      const QUrl& url, const QString& type,
-                                                                     Document::Error* error, bool* cancelled)
+                                                                     Document::Error* error, bool* cancelled,
+                                                                     bool forWindows)
 {
     std::unique_ptr<Document::Contents> contents;
-    *cancelled = !readContents(document, url, type, &contents, error, {});
+    *cancelled = !readContents(document, url, type, &contents, error, {}, forWindows);
     return contents;
 }
 
 bool DocumentController::readContents(const Document& document, const QUrl& url, const QString& type,
                                       std::unique_ptr<Document::Contents>* contents, Document::Error* error,
-                                      const QList<std::function<void()>>& steps)
+                                      const QList<std::function<void()>>& steps, bool forWindows)
 {
     const Document::ContentsReader reader = document.contentsReader(url, type);
     Document::Error failure;
@@ -175,9 +176,15 @@ bool DocumentController::readContents(const Document& document, const QUrl& url,
         if (!*contents && error)
             *error = failure;
     };
+    // The read's wait builds what of the windows does not need the contents.
+    std::function<void()> prepare;
+    if (forWindows)
+        prepare = [&document] { document.prepareWindowControllers(); };
     const QString label = tr("Opening “%1”…").arg(QFileInfo(url.toLocalFile()).fileName());
     if (DocumentInteraction* interaction = DocumentInteraction::installed())
-        return interaction->runWithProgress(label, read, steps);
+        return interaction->runWithProgress(label, read, steps, prepare);
+    if (prepare)
+        prepare();
     read(std::atomic<bool>(false));
     for (const auto& step : steps)
         step();

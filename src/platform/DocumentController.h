@@ -74,17 +74,20 @@ signals:
 protected:
     Document* addDocument(std::unique_ptr<Document> document);
     // What `document`'s reader reads of the file, read on a thread of its own through the installed
-    // interaction, which shows progress for a long read. Null when the read failed (`error` filled) or
-    // the person cancelled it (`*cancelled` set).
+    // interaction, which shows progress for a long read; meanwhile the document's windows are prepared
+    // when `forWindows`. Null when the read failed (`error` filled) or the person cancelled it
+    // (`*cancelled` set).
     std::unique_ptr<Document::Contents> readContents(const Document& document, const QUrl& url,
                                                      const QString& type, Document::Error* error,
-                                                     bool* cancelled);
+                                                     bool* cancelled, bool forWindows);
     // The same into *contents, then `steps` on this thread under the read's progress window (see
     // DocumentInteraction::runWithProgress); false when the person cancelled the read.
     bool readContents(const Document& document, const QUrl& url, const QString& type,
                       std::unique_ptr<Document::Contents>* contents, Document::Error* error,
-                      const QList<std::function<void()>>& steps);
+                      const QList<std::function<void()>>& steps, bool forWindows);
     [[nodiscard]] int nextUntitledNumber() const;
+    // Whether the document being opened gets its windows once read.
+    [[nodiscard]] bool opensWindows() const { return mShowWindowsWithRead; }
 
 private:
     std::unique_ptr<Document> makeDocument(const QString& typeName) const;

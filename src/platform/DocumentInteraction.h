@@ -57,15 +57,19 @@ public:
 
     // Runs long `work` that touches no widget and no document, keeping the windows drawn meanwhile:
     // work that lasts past a short delay shows a progress window with `label` whose Cancel raises the
-    // flag `work` is given. Then `steps` run on this thread, one at a time, with the progress window kept
-    // up (it shows when the delay passes during them too); they cannot be cancelled and do not run
-    // when the work was. Returns once all has ended; false when the person cancelled. By default all
-    // runs in place and nobody can cancel it.
+    // flag `work` is given. `meanwhile` runs on this thread while the work runs (what the steps will need
+    // that does not depend on it). Then `steps` run on this thread, one at a time, with the progress
+    // window kept up (it shows when the delay passes during them too); they cannot be cancelled and do
+    // not run when the work was. Returns once all has ended; false when the person cancelled. By default
+    // all runs in place and nobody can cancel it.
     virtual bool runWithProgress(const QString& label,
                                  const std::function<void(const std::atomic<bool>&)>& work,
-                                 const QList<std::function<void()>>& steps = {})
+                                 const QList<std::function<void()>>& steps = {},
+                                 const std::function<void()>& meanwhile = {})
     {
         (void)label;
+        if (meanwhile)
+            meanwhile();
         const std::atomic<bool> never = false;
         work(never);
         for (const auto& step : steps)

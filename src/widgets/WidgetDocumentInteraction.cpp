@@ -147,9 +147,10 @@ QString WidgetDocumentInteraction::askFolder(const Document*, const QString& tit
 
 bool WidgetDocumentInteraction::runWithProgress(const QString& label,
                                                 const std::function<void(const std::atomic<bool>&)>& work,
-                                                const QList<std::function<void()>>& steps)
+                                                const QList<std::function<void()>>& steps,
+                                                const std::function<void()>& meanwhile)
 {
-    return WorkWithProgress::run(dialogParent(), QApplication::applicationName(), label, work, steps);
+    return WorkWithProgress::run(dialogParent(), QApplication::applicationName(), label, work, steps, meanwhile);
 }
 
 } // namespace pf

@@ -25,7 +25,8 @@ public:
                    const QString& informative) override;
     QString askFolder(const Document* document, const QString& title, const QString& startFolder) override;
     bool runWithProgress(const QString& label, const std::function<void(const std::atomic<bool>&)>& work,
-                         const QList<std::function<void()>>& steps = {}) override;
+                         const QList<std::function<void()>>& steps = {},
+                         const std::function<void()>& meanwhile = {}) override;
 
 private:
     // "Name (*.ext *.ext2)" for the types.

@@ -1,19 +1,36 @@
 #include "widgets/WorkWithProgress.h"
 
 #include <memory>
-#include <thread>
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QTimer>
 
 namespace pf {
 
+namespace {
+
+// The threads that run such work. They stay once started: a thread of its own for each run cost more to
+// start than many a read takes, and each would load its font engines anew.
+QThreadPool& workers()
+{
+    struct Workers : QThreadPool
+    {
+        Workers() { setExpiryTimeout(-1); }
+    };
+    static Workers pool;
+    return pool;
+}
+
+} // namespace
+
 bool WorkWithProgress::run(QWidget* window, const QString& title, const QString& label,
                            const std::function<void(const std::atomic<bool>& cancelled)>& work,
-                           const QList<std::function<void()>>& steps)
+                           const QList<std::function<void()>>& steps, const std::function<void()>& meanwhile)
 {
     std::atomic<bool> cancelled = false;
     QEventLoop loop;
@@ -39,9 +56,11 @@ bool WorkWithProgress::run(QWidget* window, const QString& title, const QString&
         steps[next++]();
         QMetaObject::invokeMethod(&loop, runNextStep, Qt::QueuedConnection);
     };
-    std::thread worker([&] {
+    QSemaphore ended;
+    workers().start([&] {
         work(cancelled);
         QMetaObject::invokeMethod(&loop, runNextStep, Qt::QueuedConnection);
+        ended.release();
     });
     QTimer delay;
     delay.setSingleShot(true);
@@ -63,9 +82,11 @@ bool WorkWithProgress::run(QWidget* window, const QString& title, const QString&
         progress->show();
     });
     delay.start(kProgressDelayMs);
+    if (meanwhile)
+        meanwhile();
     loop.exec();
     // Cancelled work stops at its next look at the flag.
-    worker.join();
+    ended.acquire();
     // Gone before the caller goes on, so that a window a step showed comes forward.
     if (progress)
         progress->hide();

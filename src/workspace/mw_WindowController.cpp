@@ -29,6 +29,7 @@
 #include "platform/DocumentController.h"
 #include "platform/StringTable.h"
 #include "platform/UndoManager.h"
+#include "platform/ProcessHeap.h"
 #include "platform/UserDefaults.h"
 #include "widgets/ModalTracker.h"
 #include "widgets/RulerWidget.h"
@@ -135,7 +136,13 @@ QString mw_WindowController::uiText(const char* text)
 
 mw_WindowController::mw_WindowController(mw_Document& document, pf::DocumentController* controller,
                                          QWidget* parent)
-    : QMainWindow(parent), mDocument(&document), mController(controller),
+    : mw_WindowController(controller, parent)
+{
+    attachDocument(document);
+}
+
+mw_WindowController::mw_WindowController(pf::DocumentController* controller, QWidget* parent)
+    : QMainWindow(parent), mController(controller),
       mSelection(
           {[this] { return navigationIndex(); }, [this](uint32_t index) { setNavigationIndex(index); }}),
       mValidator([this]() -> pf::Responder* { return firstResponder(); })
@@ -155,10 +162,15 @@ mw_WindowController::mw_WindowController(mw_Document& document, pf::DocumentCont
     refreshMeasurementUnitOfRulerView();
     connect(&mw_MeasurementUnit::shared(), &mw_MeasurementUnit::didChange, this,
             &mw_WindowController::refreshMeasurementUnitOfRulerView);
-    updateTitle();
     // The page holds the keyboard when the window opens.
     mScrollView->setFocus(Qt::OtherFocusReason);
+    resize(standardFrameSize());
+}
 
+void mw_WindowController::attachDocument(mw_Document& document)
+{
+    mDocument = &document;
+    updateTitle();
     connect(&document, &pf::Document::displayNameChanged, this, &mw_WindowController::updateTitle);
     connect(&document, &pf::Document::documentEditedChanged, this, &QWidget::setWindowModified);
     connect(&document, &mw_Document::currentPanelChanged, this, &mw_WindowController::showCurrentPanel);
@@ -200,7 +212,44 @@ mw_WindowController::mw_WindowController(mw_Document& document, pf::DocumentCont
     setNavigationIndex(0);
     showCurrentPanel();
     setZoomToFit(true);
-    resize(standardFrameSize());
+    // The commands as the document allows them, before the window first shows.
+    mValidator.validateNow();
+}
+
+QPointer<mw_WindowController>& mw_WindowController::prepared()
+{
+    static QPointer<mw_WindowController> window;
+    return window;
+}
+
+void mw_WindowController::prepare(pf::DocumentController* controller)
+{
+    QPointer<mw_WindowController>& window = prepared();
+    if (window && window->mController != controller)
+        delete window.data();
+    if (window)
+        return;
+    window = new mw_WindowController(controller, nullptr);
+    // Its buffer and its page's cache will then land on memory the process has touched already.
+    warmMemoryForWindow();
+    // Not taken before the documents go: it goes with them.
+    if (controller)
+        connect(controller, &QObject::destroyed, window, [window = window.data()] { delete window; });
+}
+
+mw_WindowController* mw_WindowController::make(mw_Document& document, pf::DocumentController* controller)
+{
+    mw_WindowController* window = std::exchange(prepared(), nullptr);
+    if (window && window->mController != controller) {
+        delete window;
+        window = nullptr;
+    }
+    if (!window)
+        window = new mw_WindowController(controller, nullptr);
+    else if (controller)
+        disconnect(controller, &QObject::destroyed, window, nullptr);
+    window->attachDocument(document);
+    return window;
 }
 
 QSize mw_WindowController::standardFrameSize()
@@ -208,6 +257,14 @@ QSize mw_WindowController::standardFrameSize()
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int height = screen ? screen->availableGeometry().height() - 40 : 800;
     return {1100, std::max(600, height)};
+}
+
+void mw_WindowController::warmMemoryForWindow()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double pixelRatio = screen ? screen->devicePixelRatio() : 1.0;
+    const QSize frame = standardFrameSize() * pixelRatio;
+    pf::ProcessHeap::warm(2 * std::size_t(frame.width()) * std::size_t(frame.height()) * sizeof(QRgb));
 }
 
 mw_WindowController::~mw_WindowController()

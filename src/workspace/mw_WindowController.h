@@ -52,6 +52,13 @@ public:
     mw_WindowController(mw_Document& document, pf::DocumentController* controller, QWidget* parent = nullptr);
     ~mw_WindowController() override;
 
+    // A window built ahead for the next document: views, menus and tool bar, which need none. Made
+    // while a document is read, on the thread that shows windows; one at a time.
+    static void prepare(pf::DocumentController* controller);
+    // The window of `document`: the prepared one when there is one for the same controller, else a new
+    // one.
+    static mw_WindowController* make(mw_Document& document, pf::DocumentController* controller);
+
     [[nodiscard]] mw_Document* document() const { return mDocument; }
     [[nodiscard]] mw_SiteSelection& selection() { return mSelection; }
     [[nodiscard]] const mw_SiteSelection& selection() const { return mSelection; }
@@ -106,6 +113,9 @@ public:
     [[nodiscard]] mw_WindowControllerDragDropSupport& dragDropSupport() const { return *mDragDrop; }
     // The size a new window opens at: a standard width and the primary screen's height.
     [[nodiscard]] static QSize standardFrameSize();
+    // Touches as much heap memory as a new window's buffer and its page's cache take, on the primary
+    // screen, and frees it: they then reuse pages already mapped (pf::ProcessHeap::warm).
+    static void warmMemoryForWindow();
     // A usage event of type 11 through the document commands' recorder.
     static void recordUsageEvent(int identifier, const QString& message = {});
     // The end of the picture taker: on 1 a graphic of the chosen file (or of the image) goes on top, at
@@ -146,6 +156,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The window without a document: all of it that needs none.
+    mw_WindowController(pf::DocumentController* controller, QWidget* parent);
+    // Shows the document: its title, pages and first page, and follows its changes.
+    void attachDocument(mw_Document& document);
+    // The window prepare() built, while it waits for its document.
+    static QPointer<mw_WindowController>& prepared();
+
     // An interface text from the default string table.
     [[nodiscard]] static QString uiText(const char* text);
     void buildViews();

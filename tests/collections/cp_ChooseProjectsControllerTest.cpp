@@ -7,7 +7,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSettings>
+#include <QStringListModel>
+#include <QTest>
 #include <QTreeView>
 
 #include "BrowseTestSupport.h"
@@ -17,6 +20,7 @@
 #include "collections/cp_BrowseItemModel.h"
 #include "collections/cp_BrowseView.h"
 #include "collections/cp_ChooseProjectsController.h"
+#include "collections/ik_BrowseView.h"
 #include "document/mw_Document.h"
 #include "document/mw_DocumentController.h"
 #include "model/dm_MWModelRegistry.h"
@@ -265,6 +269,47 @@ TEST_F(ChooseProjects, DoubleClickOpensTheTemplateThroughTheDocumentController)
     ASSERT_TRUE(document && document->mwModel());
     EXPECT_TRUE(document->fileUrl().isEmpty()); // a new untitled project
     EXPECT_FALSE(chooser.isVisible());
+}
+
+// Counts the paints a widget gets.
+class PaintCount : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+TEST(BrowseViewScrolling, ScrollsToAnItemOutOfViewAndLeavesOneInViewUndrawn)
+{
+    QStringListModel model;
+    QStringList names;
+    for (int i = 0; i < 60; ++i)
+        names << QStringLiteral("Card %1").arg(i);
+    model.setStringList(names);
+    ik_BrowseView view;
+    view.setModel(&model);
+    view.resize(300, 200);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QCoreApplication::processEvents();
+    PaintCount count;
+    view.viewport()->installEventFilter(&count);
+
+    // Opening an item in view (the double click on it) neither scrolls nor draws it again.
+    view.scrollIndexToVisible(0);
+    QTest::qWait(50);
+    EXPECT_EQ(count.paints, 0);
+    EXPECT_EQ(view.verticalScrollBar()->value(), 0);
+
+    view.scrollIndexToVisible(59);
+    EXPECT_GT(view.verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(view.viewport()->rect().contains(view.visualRect(model.index(59, 0))));
 }
 
 TEST_F(ChooseProjects, WritesAScreenshot)

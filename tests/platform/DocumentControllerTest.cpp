@@ -55,6 +55,10 @@ public:
         return true;
     }
     const pf::DocumentTypes& documentTypes() const override { return kTypes; }
+    void prepareWindowControllers() const override { windowEvents << QStringLiteral("prepared"); }
+    void makeWindowControllers() override { windowEvents << QStringLiteral("made"); }
+
+    mutable QStringList windowEvents;
 };
 
 class DocumentControllerTest : public ::testing::Test
@@ -114,6 +118,22 @@ TEST_F(DocumentControllerTest, AFileOpenTwiceIsOneDocumentAndIsRemembered)
     EXPECT_EQ(controller.recentDocumentUrls(),
               (QList<QUrl>{url(QStringLiteral("b.note")), url(QStringLiteral("a.note"))}));
     EXPECT_TRUE(interaction.alerts.empty());
+}
+
+// What of the windows needs no contents is built while the file is read, once, and only for a document
+// that gets windows.
+TEST_F(DocumentControllerTest, WindowsArePreparedDuringTheReadOnlyWhenTheDocumentGetsThem)
+{
+    write(QStringLiteral("a.note"), "alpha");
+    write(QStringLiteral("b.note"), "beta");
+    NoteDocument* shown = open(QStringLiteral("a.note"));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->windowEvents, (QStringList{QStringLiteral("prepared"), QStringLiteral("made")}));
+
+    pf::Document::Error error;
+    auto* unshown = static_cast<NoteDocument*>(controller.openDocument(url(QStringLiteral("b.note")), &error));
+    ASSERT_TRUE(unshown);
+    EXPECT_TRUE(unshown->windowEvents.isEmpty());
 }
 
 TEST_F(DocumentControllerTest, AFileThatCannotBeReadOpensNothingAndSaysWhy)

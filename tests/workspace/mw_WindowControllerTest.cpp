@@ -5,6 +5,8 @@
 #include <string>
 
 #include <QAction>
+#include <QPointer>
+#include <QApplication>
 #include <QImage>
 #include <QListWidget>
 #include <QScrollBar>
@@ -16,6 +18,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include "document/mw_DocumentController.h"
 #include "platform/Bundle.h"
 #include "platform/PropertyList.h"
 #include "widgets/RulerMarker.h"
@@ -184,6 +187,56 @@ TEST(WindowController, ANewWindowPaintsItsPageOnce)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 10);
     QCoreApplication::processEvents();
     EXPECT_EQ(page.paints, 1);
+}
+
+namespace {
+
+// The windows built ahead that wait for a document.
+std::vector<mw_WindowController*> preparedWindows()
+{
+    std::vector<mw_WindowController*> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<mw_WindowController*>(widget); window && !window->document())
+            windows.push_back(window);
+    return windows;
+}
+
+} // namespace
+
+// A window built while a document is read becomes that document's window, as one made for it would be;
+// one waits at a time, and one never taken goes with its document controller.
+TEST(WindowController, APreparedWindowBecomesTheNextDocumentsWindow)
+{
+    auto document = wstest::emptyDocument(2);
+    auto other = wstest::emptyDocument(1);
+    QPointer<mw_WindowController> untaken;
+    {
+        mw_DocumentController documents;
+        mw_WindowController::prepare(&documents);
+        mw_WindowController::prepare(&documents);
+        ASSERT_EQ(preparedWindows().size(), 1u);
+        const QPointer<mw_WindowController> prepared = preparedWindows().front();
+        EXPECT_FALSE(prepared->isVisible());
+
+        const std::unique_ptr<mw_WindowController> window(mw_WindowController::make(*document, &documents));
+        EXPECT_EQ(window.get(), prepared.data());
+        EXPECT_EQ(window->document(), document.get());
+        EXPECT_EQ(window->navigator()->count(), 2);
+        EXPECT_EQ(window->workspaceView().panel(), document->panels()[0]);
+        EXPECT_TRUE(window->zoomToFit());
+        EXPECT_TRUE(window->windowTitle().contains(document->displayName()));
+        EXPECT_TRUE(preparedWindows().empty());
+
+        // None waiting: a new one.
+        const std::unique_ptr<mw_WindowController> second(mw_WindowController::make(*other, &documents));
+        EXPECT_NE(second.get(), window.get());
+        EXPECT_EQ(second->navigator()->count(), 1);
+
+        mw_WindowController::prepare(&documents);
+        ASSERT_EQ(preparedWindows().size(), 1u);
+        untaken = preparedWindows().front();
+    }
+    EXPECT_FALSE(untaken);
 }
 
 TEST(WorkspaceCommands, EveryCommandHasOneRow)
