@@ -128,18 +128,18 @@ TEST(WorkWithProgress, StepsFollowTheWorkOnTheCallingThread)
     }
 }
 
-// What the steps need of the calling thread is built there while the work runs, before the steps; the
-// work runs on a thread that stays for the next work.
+// What the steps need of the calling thread is built there while the work runs on its own, before the
+// steps.
 TEST(WorkWithProgress, MeanwhileRunsOnTheCallingThreadDuringTheWork)
 {
     std::atomic<bool> meanwhileRan = false;
     bool workSawMeanwhile = false;
     QStringList order;
-    QThread* firstWorker = nullptr;
+    QThread* worker = nullptr;
     const bool finished = pf::WorkWithProgress::run(
         nullptr, QStringLiteral("Opening"), QStringLiteral("Opening"),
         [&](const std::atomic<bool>&) {
-            firstWorker = QThread::currentThread();
+            worker = QThread::currentThread();
             // The work outlasts the start of `meanwhile`, which it waits for.
             const QDeadlineTimer deadline(5s);
             while (!meanwhileRan && !deadline.hasExpired())
@@ -155,10 +155,5 @@ TEST(WorkWithProgress, MeanwhileRunsOnTheCallingThreadDuringTheWork)
     EXPECT_TRUE(finished);
     EXPECT_TRUE(workSawMeanwhile) << "meanwhile ran while the work did";
     EXPECT_EQ(order, (QStringList{QStringLiteral("meanwhile"), QStringLiteral("step")}));
-
-    QThread* secondWorker = nullptr;
-    pf::WorkWithProgress::run(nullptr, QStringLiteral("Opening"), QStringLiteral("Opening"),
-                              [&](const std::atomic<bool>&) { secondWorker = QThread::currentThread(); });
-    EXPECT_NE(firstWorker, QCoreApplication::instance()->thread());
-    EXPECT_EQ(secondWorker, firstWorker);
+    EXPECT_NE(worker, QCoreApplication::instance()->thread());
 }
