@@ -30,7 +30,9 @@ mw_ZoomScrollView::mw_ZoomScrollView(QWidget* parent) : QAbstractScrollArea(pare
     // The status bar lives in the horizontal scroll bar's row, which Qt hides with the scroll bar.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The view paints all of its viewport: nothing is drawn beneath it first.
     viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     buildStatusBar();
     mBounds = QRectF(QPointF(0, 0), frameSize());
     syncControls();
