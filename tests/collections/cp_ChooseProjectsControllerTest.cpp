@@ -26,6 +26,7 @@
 #include "model/dm_MWModelRegistry.h"
 #include "model/ds_DocumentTypes.h"
 #include "platform/UserDefaults.h"
+#include "support/PaintCounter.h"
 #include "support/TestSupport.h"
 
 using namespace browsetest;
@@ -271,20 +272,6 @@ TEST_F(ChooseProjects, DoubleClickOpensTheTemplateThroughTheDocumentController)
     EXPECT_FALSE(chooser.isVisible());
 }
 
-// Counts the paints a widget gets.
-class PaintCount : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        paints += event->type() == QEvent::Paint;
-        return false;
-    }
-};
-
 TEST(BrowseViewScrolling, ScrollsToAnItemOutOfViewAndLeavesOneInViewUndrawn)
 {
     QStringListModel model;
@@ -298,7 +285,7 @@ TEST(BrowseViewScrolling, ScrollsToAnItemOutOfViewAndLeavesOneInViewUndrawn)
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     QCoreApplication::processEvents();
-    PaintCount count;
+    pwtest::PaintCounter count;
     view.viewport()->installEventFilter(&count);
 
     // Opening an item in view (the double click on it) neither scrolls nor draws it again.

@@ -24,6 +24,7 @@
 #include "widgets/RulerMarker.h"
 #include "widgets/RulerWidget.h"
 #include "support/EventScript.h"
+#include "support/PaintCounter.h"
 #include "support/TestSupport.h"
 #include "workspace/WorkspaceTestSupport.h"
 #include "workspace/mw_OverlayView.h"
@@ -155,21 +156,6 @@ TEST_F(WindowControllerTest, MenuItemsFollowTheWindowsState)
     }
 }
 
-// A second row of an id would silently replace the first: the groups' tables share no id.
-// Counts the paints a widget receives.
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        paints += event->type() == QEvent::Paint;
-        return false;
-    }
-};
-
 // A window shown for its document paints its page once: the widgets it shows are painted by its first
 // paint, not again after it.
 TEST(WindowController, ANewWindowPaintsItsPageOnce)
@@ -178,7 +164,7 @@ TEST(WindowController, ANewWindowPaintsItsPageOnce)
     wstest::addFill(*document->panels()[0], {500, 700}, QSize(600, 400));
     mw_WindowController window(*document, nullptr);
     window.setAttribute(Qt::WA_DeleteOnClose, false);
-    PaintCounter page;
+    pwtest::PaintCounter page;
     window.scrollView()->viewport()->installEventFilter(&page);
     // Shown from a turn of the event loop, as a click in the project chooser shows it.
     QTimer::singleShot(0, document.get(), [&] { document->showWindows(); });
@@ -239,6 +225,7 @@ TEST(WindowController, APreparedWindowBecomesTheNextDocumentsWindow)
     EXPECT_FALSE(untaken);
 }
 
+// A second row of an id would silently replace the first: the groups' tables share no id.
 TEST(WorkspaceCommands, EveryCommandHasOneRow)
 {
     std::set<std::string> ids;
