@@ -27,9 +27,9 @@
 #include "engine/graphics/cf_PdfDrawingNotifier.h"
 #include "foundation/CReportError.h"
 #include "platform/DocumentController.h"
+#include "platform/ProcessHeap.h"
 #include "platform/StringTable.h"
 #include "platform/UndoManager.h"
-#include "platform/ProcessHeap.h"
 #include "platform/UserDefaults.h"
 #include "widgets/ModalTracker.h"
 #include "widgets/RulerWidget.h"
@@ -225,10 +225,9 @@ QPointer<mw_WindowController>& mw_WindowController::prepared()
 void mw_WindowController::prepare(pf::DocumentController* controller)
 {
     QPointer<mw_WindowController>& window = prepared();
-    if (window && window->mController != controller)
-        delete window.data();
-    if (window)
+    if (window && window->mController == controller)
         return;
+    delete window.data();
     window = new mw_WindowController(controller, nullptr);
     // Its buffer and its page's cache will then land on memory the process has touched already.
     warmMemoryForWindow();
