@@ -1,9 +1,9 @@
 // The road of a new project from the project chooser: a double click on a shipped greeting card until
 // its editing window has drawn its page, beside the persistence read of the same template file plus one
-// engine draw of its first panel, in turn in one run, each after the same pause (wall time: the person
-// waits for all of it). The road is the program's: the read runs on its worker thread while the window is
-// built, the window gets the document's menus and commands. Runs its own application object, as the
-// road needs windows.
+// engine draw of its first panel at the size the window shows it, in turn in one run, each after the same
+// pause (wall time: the person waits for all of it). The road is the program's: the read runs on its worker
+// thread while the window is built, the window gets the document's menus and commands. Runs its own
+// application object, as the road needs windows.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -67,6 +68,8 @@ public:
         mDrawnSeconds = -1;
     }
     double drawnSeconds() const { return mDrawnSeconds; }
+    // The window that drew, while it is open.
+    mw_WindowController* window() const { return mWindow; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -75,6 +78,7 @@ protected:
             if (auto* widget = qobject_cast<QWidget*>(watched);
                 widget && qobject_cast<mw_WindowController*>(widget->window())) {
                 mPainted = true;
+                mWindow = qobject_cast<mw_WindowController*>(widget->window());
                 QMetaObject::invokeMethod(
                     this, [this] { mDrawnSeconds = double(mClock.nsecsElapsed()) / 1e9; },
                     Qt::QueuedConnection);
@@ -86,6 +90,7 @@ private:
     QElapsedTimer mClock;
     bool mPainted = false;
     double mDrawnSeconds = -1;
+    QPointer<mw_WindowController> mWindow;
 };
 
 struct Road
@@ -132,6 +137,8 @@ struct Road
         while (watch.drawnSeconds() < 0 && clock.elapsed() < 30000)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 10);
         const double seconds = watch.drawnSeconds();
+        if (const mw_WindowController* window = watch.window())
+            pixelsPerPoint = window->zoom() / 100 * window->devicePixelRatioF();
         // The work the window queued after its first paint (the other pages' thumbnails) is done before it
         // closes, untimed.
         QApplication::processEvents();
@@ -142,9 +149,10 @@ struct Road
         return seconds;
     }
 
-    // Seconds to read the template and draw its first panel once.
-    static double readAndDraw(const QUrl& file)
+    // Seconds to read the template and draw its first panel once, at the size the window showed it.
+    double readAndDraw(const QUrl& file) const
     {
+        const double scale = kScreenScale * pixelsPerPoint;
         QElapsedTimer clock;
         clock.start();
         ds_FileRegistry::ReadStatus status;
@@ -154,12 +162,12 @@ struct Road
         const HORef<SPanel> panel = model->GetPanel(0);
         const SPanel::PanelStruct& record = panel->GetPanelStruct();
         panel->SetDestMap(Rect{0, 0, int16_t(record.layoutHeight), int16_t(record.layoutWidth)}, 0, 0);
-        QImage image(QSize(int(record.layoutWidth * kScreenScale), int(record.layoutHeight * kScreenScale)),
+        QImage image(QSize(int(record.layoutWidth * scale), int(record.layoutHeight * scale)),
                      QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
         {
             QPainter painter(&image);
-            painter.scale(kScreenScale, kScreenScale);
+            painter.scale(scale, scale);
             GPainterContext context(painter);
             SDapLib::InitContextDrawDevice(&context);
             panel->Draw(SPanel::kScreenDrawFlags, nullptr);
@@ -169,6 +177,8 @@ struct Road
         return double(clock.nsecsElapsed()) / 1e9;
     }
 
+    // The window's device pixels per point, as the last road's window drew its page.
+    double pixelsPerPoint = 1;
     QTemporaryDir folder;
     DropChanges interaction;
     PaintWatch watch;
@@ -190,6 +200,9 @@ struct Road
 void BM_ChooserDoubleClickToDrawnWindow(benchmark::State& state)
 {
     Road road;
+    // One road first, untimed: its window gives the size the parts draw at.
+    road.showChooser();
+    road.doubleClickToDrawnWindow();
     std::vector<double> ratios;
     double roadSeconds = 0;
     double partsSeconds = 0;
@@ -197,7 +210,7 @@ void BM_ChooserDoubleClickToDrawnWindow(benchmark::State& state)
         const QUrl file = road.showChooser();
         // Each is timed after the same pause.
         Road::look();
-        const double parts = Road::readAndDraw(file);
+        const double parts = road.readAndDraw(file);
         Road::look();
         const double seconds = road.doubleClickToDrawnWindow();
         if (parts <= 0 || seconds < 0) {
