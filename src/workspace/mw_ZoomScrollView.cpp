@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSlider>
@@ -40,29 +41,34 @@ mw_ZoomScrollView::mw_ZoomScrollView(QWidget* parent) : QAbstractScrollArea(pare
 
 void mw_ZoomScrollView::buildStatusBar()
 {
+    // The bar's controls take its smaller font as they are made. The zoom box gets its editor the same
+    // way: a combo box told of a change of font, or made editable, builds its pop-up list at once, which
+    // cost a third of a new window's views.
     mStatusBar = new QWidget;
+    QFont small = mStatusBar->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    mStatusBar->setFont(small);
     auto* layout = new QHBoxLayout(mStatusBar);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(kDividerThickness);
 
-    mZoomBox = new QComboBox;
-    // Set before the box makes its editor and items, which would each take the change of font.
-    QFont small = mZoomBox->font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
-    mZoomBox->setFont(small);
-    mZoomBox->setEditable(true);
+    mZoomBox = new QComboBox(mStatusBar);
+    auto* editor = new QLineEdit(mZoomBox);
+    editor->setPalette(mZoomBox->palette());
+    mZoomBox->setLineEdit(editor);
     mZoomBox->setInsertPolicy(QComboBox::NoInsert);
     for (int preset : zg::kZoomPresets)
         mZoomBox->addItem(zoomText(preset), preset);
     connect(mZoomBox, &QComboBox::activated, this, [this] { onZoomBoxActivated(); });
+    // A typed zoom that is none of the items: the box, inserting nothing, reports only those.
+    connect(editor, &QLineEdit::returnPressed, this, [this] { onZoomBoxActivated(); });
 
-    mZoomSlider = new QSlider(Qt::Horizontal);
+    mZoomSlider = new QSlider(Qt::Horizontal, mStatusBar);
     mZoomSlider->setRange(0, 100);
     mZoomSlider->setTracking(true);
     connect(mZoomSlider, &QSlider::valueChanged, this, &mw_ZoomScrollView::onZoomSliderMoved);
 
-    mStatusField = new QLabel;
-    mStatusField->setFont(small);
+    mStatusField = new QLabel(mStatusBar);
 
     layout->addWidget(mZoomBox);
     layout->addWidget(mZoomSlider);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTest>
@@ -68,6 +69,29 @@ TEST(ZoomScrollView, FitAndManualZoom)
     shown.view.setZoom(50);
     EXPECT_NEAR(shown.view.visibleBounds().center().x(), 50, 1e-6);
     EXPECT_NEAR(shown.view.visibleBounds().center().y(), 50, 1e-6);
+}
+
+// A zoom typed in the box applies on Return, with or without its percent sign; text that is no number
+// puts the current zoom back.
+TEST(ZoomScrollView, ATypedZoomApplies)
+{
+    ShownView shown;
+    shown.view.setDocumentSize(QSizeF(5000, 5000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown.view));
+    QLineEdit* editor = shown.view.zoomBox()->lineEdit();
+    ASSERT_NE(editor, nullptr);
+    const struct
+    {
+        const char* typed;
+        double zoom;
+    } cases[] = {{"250", 250}, {"75 %", 75}, {"300%", 300}, {"many", 300}};
+    for (const auto& c : cases) {
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::fromLatin1(c.typed));
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_EQ(shown.view.zoom(), c.zoom) << c.typed;
+        EXPECT_EQ(shown.view.zoomBox()->currentText(), QStringLiteral("%1 %").arg(c.zoom)) << c.typed;
+    }
 }
 
 // A new window's view gets its page and fit before it is laid out, in a frame of no real size. Ranges
