@@ -83,13 +83,20 @@ void frameThumbnail(QImage& image)
     }
 }
 
+// Thumbnail pixels per panel unit.
+double thumbnailScale(const mw_Panel& panel)
+{
+    const QSizeF size = panel.placement().size();
+    return kThumbnailSize / std::max(size.width(), size.height());
+}
+
 // The size of a page's thumbnail; empty for a page of no size.
 QSize thumbnailSize(const mw_Panel& panel)
 {
     const QSizeF size = panel.placement().size();
     if (size.isEmpty())
         return {};
-    const double scale = kThumbnailSize / std::max(size.width(), size.height());
+    const double scale = thumbnailScale(panel);
     return {std::max(1, int(size.width() * scale)), std::max(1, int(size.height() * scale))};
 }
 
@@ -104,7 +111,7 @@ QImage panelThumbnail(const mw_Panel& panel, bool withContent)
     if (withContent) {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
-        const double scale = kThumbnailSize / std::max(panel.placement().width(), panel.placement().height());
+        const double scale = thumbnailScale(panel);
         painter.scale(scale, scale);
         painter.translate(-panel.placement().topLeft());
         panel.draw(painter);
