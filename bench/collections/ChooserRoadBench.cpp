@@ -99,7 +99,6 @@ struct Road
     {
         documents.setProjectChooser(&chooser);
         chooser.setShouldAnimateShowHide(false);
-        chooser.setRootCollection(mw_ProjectChooser::Collection::Predesigned);
         qApp->installEventFilter(&watch);
     }
 
@@ -109,10 +108,11 @@ struct Road
         documents.closeAllDocuments();
     }
 
-    // The chooser on screen with the first card of its first category selected; that card's file.
+    // The chooser on screen as the program shows it, with the first card of its first category
+    // selected; that card's file.
     QUrl showChooser()
     {
-        chooser.showWindow();
+        documents.showChooseProjectForCollection(mw_ProjectChooser::Collection::Predesigned, false);
         chooser.setIndexPathToSelectedCollection({{0}});
         chooser.browseView().selectIndex(0);
         return chooser.selectedItemUrl();

@@ -364,7 +364,8 @@ bool cp_ChooseProjectsController::isSearchNode(const std::shared_ptr<col_Collect
 
 void cp_ChooseProjectsController::setSearchText(const QString& text)
 {
-    if (text == mSearchText && !text.isNull())
+    // Null and empty are the same: no search (hiding the chooser rebuilds nothing then).
+    if (text == mSearchText)
         return;
     mSearchText = text;
     if (mSearchField->text() != text) {

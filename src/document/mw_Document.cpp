@@ -613,6 +613,11 @@ void mw_Document::makeWindowControllers()
 
 void mw_Document::prepareWindowControllers() const
 {
+    prepareWindowAhead();
+}
+
+void mw_Document::prepareWindowAhead()
+{
     if (const auto& prepare = pf::service<WindowPreparation>())
         prepare();
 }

@@ -182,6 +182,8 @@ public:
     [[nodiscard]] QStringList writableTypesForSaveOperation(SaveOperation operation) const override;
     void makeWindowControllers() override;
     void prepareWindowControllers() const override;
+    // Builds ahead what of a document window needs no document, for the next document to take.
+    static void prepareWindowAhead();
 
     // Delivers a pending change notification now (tests; and before the document goes).
     void flushChangeNotification() { mDidChange.flush(); }

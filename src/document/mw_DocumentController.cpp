@@ -1,6 +1,7 @@
 #include "document/mw_DocumentController.h"
 
 #include <QFileInfo>
+#include <QTimer>
 
 #include "document/mw_Document.h"
 #include "foundation/CReportError.h"
@@ -14,6 +15,10 @@
 #include "platform/UndoRegistrationDisabled.h"
 
 namespace {
+
+// How long the chooser is on screen before its project's window is built ahead: after its first
+// pictures, well before a person's double click.
+constexpr int kPrepareWindowAfterChooserMs = 100;
 
 uint32_t registryFlags()
 {
@@ -165,6 +170,8 @@ void mw_DocumentController::showChooseProjectForCollection(mw_ProjectChooser::Co
     mChooser->setRootCollection(collection);
     mChooser->setShowItemTitles(showTitles);
     mChooser->showWindow();
+    // What the chooser leads to is a project's window: it is built while the person looks.
+    QTimer::singleShot(kPrepareWindowAfterChooserMs, this, &mw_Document::prepareWindowAhead);
 }
 
 mw_Document* mw_DocumentController::openChooseProjectSelectedItem(mw_ProjectChooser* sender)

@@ -202,6 +202,8 @@ void mw_WindowController::attachDocument(mw_Document& document)
     connect(document.undoManager(), &pf::UndoManager::stateChanged, &mValidator,
             &pf::ActionValidator::scheduleValidation);
     connect(&document, &pf::Document::showWindowsRequested, this, [this] {
+        // The commands as the document allows them, all of them composed, before the window shows.
+        mValidator.validateNow();
         show();
         raise();
         activateWindow();
@@ -219,8 +221,6 @@ void mw_WindowController::attachDocument(mw_Document& document)
     setNavigationIndex(0);
     showCurrentPanel();
     setZoomToFit(true);
-    // The commands as the document allows them, before the window first shows.
-    mValidator.validateNow();
 }
 
 QPointer<mw_WindowController>& mw_WindowController::prepared()
@@ -236,6 +236,11 @@ void mw_WindowController::prepare(pf::DocumentController* controller)
         return;
     delete window.data();
     window = new mw_WindowController(controller, nullptr);
+    // Shown once off screen: its widgets are polished and laid out, and its native window is made.
+    window->setAttribute(Qt::WA_DontShowOnScreen);
+    window->show();
+    window->hide();
+    window->setAttribute(Qt::WA_DontShowOnScreen, false);
     // Its buffer and its page's cache will then land on memory the process has touched already.
     warmMemoryForWindow();
     // Not taken before the documents go: it goes with them.

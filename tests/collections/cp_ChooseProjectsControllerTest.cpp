@@ -123,6 +123,25 @@ TEST_F(ChooseProjects, SearchAddsResultsNodeAndClearingRemovesIt)
     EXPECT_EQ(selectedCategory(), "Birthday");
 }
 
+// Hiding ends a search; without one, the items and the pictures they loaded stay for the next show.
+TEST_F(ChooseProjects, HidingEndsASearchAndKeepsTheItemsShown)
+{
+    chooser.showWindow();
+    chooser.setIndexPathToSelectedCollection({{0}});
+    const auto shown = chooser.items();
+    ASSERT_EQ(shown.size(), 3);
+    chooser.hideChooseProject();
+    EXPECT_EQ(chooser.items(), shown);
+
+    chooser.showWindow();
+    chooser.setSearchText(QStringLiteral("sun"));
+    ASSERT_EQ(selectedCategory(), "Search results");
+    chooser.hideChooseProject();
+    EXPECT_TRUE(chooser.searchText().isEmpty());
+    EXPECT_EQ(chooser.rootCollection()->subcollections().size(), 3);
+    EXPECT_NE(selectedCategory(), "Search results");
+}
+
 TEST_F(ChooseProjects, ChoosingACategoryEndsTheSearch)
 {
     chooser.showWindow();

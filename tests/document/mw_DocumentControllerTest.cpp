@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtCore/qtestsupport_core.h>
 
 #include "DocumentTestSupport.h"
+#include "document/mw_Document.h"
 #include "document/mw_DocumentController.h"
 #include "document/mw_LogoRegistry.h"
 #include "model/ds_DocumentTypes.h"
@@ -138,6 +140,21 @@ TEST_F(Controller, ChosenTemplateOpensUntitledWithItsLogoItems)
     EXPECT_EQ(document->panels()[0]->sites().size(), 2u) << "copyright and product name";
     EXPECT_FALSE(document->isDocumentEdited());
     mw_LogoRegistry::sharedInstance().setConfiguration({}, {});
+}
+
+// The chooser leads to a project's window: it is built while the person looks at the templates, once.
+TEST_F(Controller, ShowingTheChooserPreparesAWindowAMomentLater)
+{
+    int prepared = 0;
+    const pf::ServiceOverride<mw_Document::WindowPreparation> windows([&prepared] { ++prepared; });
+    FakeChooser chooser;
+    controller.setProjectChooser(&chooser);
+    controller.runChoosePredesignedTemplate();
+    ASSERT_TRUE(chooser.shown);
+    EXPECT_EQ(prepared, 0) << "not before the chooser has drawn";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return prepared > 0; }, 2000));
+    QTest::qWait(50);
+    EXPECT_EQ(prepared, 1);
 }
 
 TEST_F(Controller, NewShowsTheWelcomeWindow)

@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QWindow>
 
 #include "document/mw_DocumentController.h"
 #include "platform/Bundle.h"
@@ -202,7 +203,11 @@ TEST(WindowController, APreparedWindowBecomesTheNextDocumentsWindow)
         mw_WindowController::prepare(&documents);
         ASSERT_EQ(preparedWindows().size(), 1u);
         const QPointer<mw_WindowController> prepared = preparedWindows().front();
+        // Laid out ahead, never on screen.
         EXPECT_FALSE(prepared->isVisible());
+        EXPECT_FALSE(prepared->testAttribute(Qt::WA_DontShowOnScreen));
+        EXPECT_TRUE(prepared->windowHandle());
+        EXPECT_FALSE(prepared->windowHandle()->isVisible());
 
         const std::unique_ptr<mw_WindowController> window(mw_WindowController::make(*document, &documents));
         EXPECT_EQ(window.get(), prepared.data());
@@ -212,6 +217,14 @@ TEST(WindowController, APreparedWindowBecomesTheNextDocumentsWindow)
         EXPECT_TRUE(window->zoomToFit());
         EXPECT_TRUE(window->windowTitle().contains(document->displayName()));
         EXPECT_TRUE(preparedWindows().empty());
+        // A command added once the document is in, as the menus are, has its state as the window shows.
+        auto* remove = new QAction(window.get());
+        window->validator().addAction(remove, QStringLiteral("delete:"));
+        ASSERT_TRUE(remove->isEnabled());
+        document->showWindows();
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(window->windowHandle()->isVisible());
+        EXPECT_FALSE(remove->isEnabled()) << "nothing is selected";
 
         // None waiting: a new one.
         const std::unique_ptr<mw_WindowController> second(mw_WindowController::make(*other, &documents));
