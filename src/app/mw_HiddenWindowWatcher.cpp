@@ -23,7 +23,9 @@ bool mw_HiddenWindowWatcher::eventFilter(QObject* watched, QEvent* event)
         return false;
     const auto* widget = static_cast<QWidget*>(watched);
     const Qt::WindowType type = widget->windowType();
-    if (!widget->isWindow() || type == Qt::Popup || type == Qt::ToolTip)
+    // A window laid out off screen, ahead of its use, was never on screen.
+    if (!widget->isWindow() || type == Qt::Popup || type == Qt::ToolTip ||
+        widget->testAttribute(Qt::WA_DontShowOnScreen))
         return false;
     // Several windows that go at once are one call.
     mPending = true;

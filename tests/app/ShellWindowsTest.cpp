@@ -126,4 +126,11 @@ TEST(HiddenWindowWatcher, CallsBackOnceWindowsGo)
     browser.hide();
     QCoreApplication::processEvents();
     EXPECT_EQ(calls, 2) << "a tool window too";
+
+    QWidget ahead;
+    ahead.setAttribute(Qt::WA_DontShowOnScreen);
+    ahead.show();
+    ahead.hide();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 2) << "a window laid out off screen never was on screen";
 }

@@ -150,12 +150,14 @@ inline QPointF viewportPointOfPanelPoint(const mw_WindowController& window, cons
 }
 
 // Runs the program with the driver's steps for a person who already answered the usage question, with
-// no update check over the network; beforeLaunch adds what the journey sets up. The exit code.
-inline int runJourney(JourneyDriver& driver, FakeDocumentInteraction& interaction,
-                      const std::function<void()>& beforeLaunch = {})
+// no update check over the network; beforeLaunch adds what the journey sets up, and the files are named
+// on its command line. Without an interaction, the program's own dialogs and progress windows. The exit
+// code.
+inline int runJourney(JourneyDriver& driver, pf::DocumentInteraction* interaction,
+                      const std::function<void()>& beforeLaunch = {}, const QStringList& files = {})
 {
     mw_ProgramHooks hooks;
-    hooks.interaction = &interaction;
+    hooks.interaction = interaction;
     hooks.beforeLaunch = [beforeLaunch] {
         pf::UserDefaults& defaults = pf::UserDefaults::standard();
         defaults.setValue(QString::fromLatin1(mw_UserExperienceRegistry::kUserExperienceRegistry), false);
@@ -164,9 +166,20 @@ inline int runJourney(JourneyDriver& driver, FakeDocumentInteraction& interactio
             beforeLaunch();
     };
     hooks.onLaunched = [&driver] { driver.start(); };
-    char name[] = "plumewick";
-    char* argv[] = {name, nullptr};
-    return RunPlumewick(1, argv, hooks);
+    std::vector<QByteArray> arguments{QByteArrayLiteral("plumewick")};
+    for (const QString& file : files)
+        arguments.push_back(file.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    return RunPlumewick(int(arguments.size()), argv.data(), hooks);
+}
+
+inline int runJourney(JourneyDriver& driver, FakeDocumentInteraction& interaction,
+                      const std::function<void()>& beforeLaunch = {})
+{
+    return runJourney(driver, &interaction, beforeLaunch);
 }
 
 // A mail program that keeps copies of the attachments it is handed in the folder and lists them; a
