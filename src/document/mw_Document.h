@@ -52,7 +52,8 @@ public:
     static constexpr char kPrintSettingsKey[] = "mwPrintSettings";
 
     // The windows of a document come from the editing workspace, which installs this at start-up, and
-    // the preparation of what of them needs no document, run while a document is read.
+    // the preparation of what of them needs no document, run while a document is read or the project
+    // chooser is looked at.
     PF_FUNCTION_SERVICE(mw_Document, WindowFactory, void(mw_Document&));
     PF_FUNCTION_SERVICE(mw_Document, WindowPreparation, void());
     // Preset document settings by project type (from the printing layer); none installed: no presets.

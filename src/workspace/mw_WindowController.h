@@ -52,8 +52,9 @@ public:
     mw_WindowController(mw_Document& document, pf::DocumentController* controller, QWidget* parent = nullptr);
     ~mw_WindowController() override;
 
-    // A window built ahead for the next document: views, menus and tool bar, which need none. Made
-    // while a document is read, on the thread that shows windows; one at a time.
+    // A window built ahead for the next document: views, menus and tool bar, which need none, laid out
+    // off screen. Made while a document is read or the project chooser shows, on the thread that shows
+    // windows; one at a time.
     static void prepare(pf::DocumentController* controller);
     // The window of `document`: the prepared one when there is one for the same controller, else a new
     // one.
