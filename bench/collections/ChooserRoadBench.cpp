@@ -1,9 +1,10 @@
 // The road of a new project from the project chooser: a double click on a shipped greeting card until
 // its editing window has drawn its page, beside the persistence read of the same template file plus one
 // engine draw of its first panel at the size the window shows it, in turn in one run, each after the same
-// pause (wall time: the person waits for all of it). The road is the program's: the read runs on its worker
-// thread while the window is built, the window gets the document's menus and commands. Runs its own
-// application object, as the road needs windows.
+// pause (wall time: the person waits for all of it). The road is the program's: the template is read on a
+// worker thread as it is selected (the first click of a double click selects it), the window is built
+// while the person looks, and it gets the document's menus and commands. Runs its own application object,
+// as the road needs windows.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -186,13 +187,12 @@ struct Road
     mw_DocumentController documents;
     cp_ChooseProjectsController chooser{&documents, &defaults};
     const pf::ServiceOverride<pf::DocumentInteraction::Installation> interactions{&interaction};
-    const pf::ServiceOverride<mw_Document::WindowFactory> windows{
-        [this](mw_Document& document) {
-            // The window as the program makes it, but for the application's own menus.
-            mw_WindowController* window = mw_WindowController::make(document, &documents);
-            mw_DocumentMenu::install(*window, document);
-            WindowCommands::compose(*window, document);
-        }};
+    const pf::ServiceOverride<mw_Document::WindowFactory> windows{[this](mw_Document& document) {
+        // The window as the program makes it, but for the application's own menus.
+        mw_WindowController* window = mw_WindowController::make(document, &documents);
+        mw_DocumentMenu::install(*window, document);
+        WindowCommands::compose(*window, document);
+    }};
     const pf::ServiceOverride<mw_Document::WindowPreparation> windowsAhead{
         [this] { mw_WindowController::prepare(&documents); }};
 };

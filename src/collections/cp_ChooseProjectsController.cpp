@@ -125,8 +125,11 @@ void cp_ChooseProjectsController::buildWindow()
         if (const std::unique_ptr<QMenu> menu = contextMenuForRow(row))
             menu->exec(where);
     });
-    connect(mBrowseView, &ik_BrowseView::selectionDidChange, this,
-            [this] { mOpenButton->setEnabled(selectedBrowseItem() != nullptr); });
+    connect(mBrowseView, &ik_BrowseView::selectionDidChange, this, [this] {
+        mOpenButton->setEnabled(selectedBrowseItem() != nullptr);
+        if (mDocuments && isVisible())
+            mDocuments->chooseProjectSelectionChanged(this);
+    });
 
     mNothingFound = new QLabel(tr("No templates"));
     mNothingFound->setAlignment(Qt::AlignCenter);
@@ -244,6 +247,8 @@ void cp_ChooseProjectsController::hideChooseProject()
         return;
     setSearchText(QString());
     savePreferences();
+    if (mDocuments)
+        mDocuments->dropReadAhead();
     if (mShouldAnimateShowHide) {
         mIsOrderingOut = true;
         fade(windowOpacity(), 0.0, true);

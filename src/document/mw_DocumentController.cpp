@@ -29,8 +29,9 @@ bool isSiblingDocument(const QUrl& url)
 {
     const QString sibling = QString::fromLatin1(cf_UniformTypeId::kUTTypeCorvaneV1XML);
     // Only a file named as one is taken for one; the look-up of its content is for those alone.
-    if (QFileInfo(url.toLocalFile()).suffix().compare(pf::TypeIdentifiers::preferredExtension(sibling),
-                                                       Qt::CaseInsensitive) != 0)
+    if (QFileInfo(url.toLocalFile())
+            .suffix()
+            .compare(pf::TypeIdentifiers::preferredExtension(sibling), Qt::CaseInsensitive) != 0)
         return false;
     const cf_AutoRef<QString> type = cf_UniformTypeId::GetFileUTI(url);
     return type && cf_UniformTypeId::TypeEqual(*type, sibling);
@@ -172,6 +173,15 @@ void mw_DocumentController::showChooseProjectForCollection(mw_ProjectChooser::Co
     mChooser->showWindow();
     // What the chooser leads to is a project's window: it is built while the person looks.
     QTimer::singleShot(kPrepareWindowAfterChooserMs, this, &mw_Document::prepareWindowAhead);
+}
+
+void mw_DocumentController::chooseProjectSelectionChanged(mw_ProjectChooser* sender)
+{
+    const QUrl item = sender ? sender->selectedItemUrl() : QUrl();
+    if (item.isLocalFile() && !isSiblingDocument(item))
+        readAhead(item, defaultType());
+    else
+        dropReadAhead();
 }
 
 mw_Document* mw_DocumentController::openChooseProjectSelectedItem(mw_ProjectChooser* sender)

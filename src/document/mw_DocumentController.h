@@ -63,6 +63,9 @@ public:
     // outside designer mode, its window shown; the chooser hides. Null when nothing opened (the
     // chooser then stays).
     mw_Document* openChooseProjectSelectedItem(mw_ProjectChooser* sender);
+    // The chooser's selection changed: its template is read ahead, as the first click of a double click
+    // selects what the second opens.
+    void chooseProjectSelectionChanged(mw_ProjectChooser* sender);
 
 signals:
     // A new untitled project's window has been shown (a new calendar then asks for its month).

@@ -1,11 +1,15 @@
 #include "platform/DocumentController.h"
 
 #include <algorithm>
+#include <mutex>
 #include <set>
 #include <utility>
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDebug>
 #include <QFileInfo>
+#include <QThreadPool>
 
 #include "platform/DocumentInteraction.h"
 #include "platform/UserDefaults.h"
@@ -25,17 +29,62 @@ bool sameFile(const QUrl& a, const QUrl& b)
     return fa.absoluteFilePath() == fb.absoluteFilePath();
 }
 
+// Files are read one at a time: a read ahead and an open never read side by side.
+std::mutex& readLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+// What tells a file changed since it was read ahead.
+struct FileStamp
+{
+    qint64 size = -1;
+    QDateTime modified;
+
+    explicit FileStamp(const QUrl& url)
+    {
+        const QFileInfo info(url.toLocalFile());
+        if (info.exists()) {
+            size = info.size();
+            modified = info.lastModified();
+        }
+    }
+    bool operator==(const FileStamp&) const = default;
+};
+
 } // namespace
+
+// Lives on the main thread; the worker that reads shares only the flag that stops it.
+struct DocumentController::ReadAhead
+{
+    ReadAhead(const QUrl& url, const QString& type) : url(url), type(type), stamp(url) {}
+    ~ReadAhead() { *cancelled = true; }
+
+    const QUrl url;
+    const QString type;
+    const FileStamp stamp;
+    const std::shared_ptr<std::atomic<bool>> cancelled = std::make_shared<std::atomic<bool>>(false);
+    // Set once the read has ended with what it read.
+    std::unique_ptr<Document::Contents> contents;
+};
 
 DocumentController::DocumentController(DocumentTypes types, UserDefaults* defaults, QObject* parent)
     : QObject(parent), mTypes(std::move(types)), mDefaults(defaults ? defaults : &UserDefaults::standard())
-{}
+{
+    // One read ahead at a time, on a thread that stays: each new one would load its font engines anew.
+    mReadAheadThread.setMaxThreadCount(1);
+    mReadAheadThread.setExpiryTimeout(-1);
+}
 
 DocumentController::~DocumentController()
 {
     // Windows go with their documents.
     for (const auto& document : mDocuments)
         emit document->closing();
+    // A read ahead still running stops at its next look at the flag.
+    dropReadAhead();
+    mReadAheadThread.waitForDone();
 }
 
 void DocumentController::registerFactory(const QString& typeName, Factory factory)
@@ -169,17 +218,28 @@ bool DocumentController::readContents(const Document& document, const QUrl& url,
                                       std::unique_ptr<Document::Contents>* contents, Document::Error* error,
                                       const QList<std::function<void()>>& steps, bool forWindows)
 {
-    const Document::ContentsReader reader = document.contentsReader(url, type);
-    Document::Error failure;
-    const auto read = [&](const std::atomic<bool>& cancelled) {
-        *contents = reader(cancelled, &failure);
-        if (!*contents && error)
-            *error = failure;
-    };
     // The read's wait builds what of the windows does not need the contents.
     std::function<void()> prepare;
     if (forWindows)
         prepare = [&document] { document.prepareWindowControllers(); };
+    if (std::unique_ptr<Document::Contents> ahead = takeReadAhead(url, type)) {
+        *contents = std::move(ahead);
+        if (prepare)
+            prepare();
+        for (const auto& step : steps)
+            step();
+        return true;
+    }
+    const Document::ContentsReader reader = document.contentsReader(url, type);
+    Document::Error failure;
+    const auto read = [&](const std::atomic<bool>& cancelled) {
+        {
+            const std::lock_guard reading(readLock());
+            *contents = reader(cancelled, &failure);
+        }
+        if (!*contents && error)
+            *error = failure;
+    };
     const QString label = tr("Opening “%1”…").arg(QFileInfo(url.toLocalFile()).fileName());
     if (DocumentInteraction* interaction = DocumentInteraction::installed())
         return interaction->runWithProgress(label, read, steps, prepare);
@@ -234,6 +294,56 @@ void DocumentController::openDocumentsInteractively()
         return;
     for (const QUrl& url : interaction->askOpenLocations(mTypes.readableTypes()))
         openDocumentWithContentsOfUrl(url);
+}
+
+void DocumentController::readAhead(const QUrl& url, const QString& type)
+{
+    if (mReadAhead && mReadAhead->url == url && mReadAhead->type == type)
+        return;
+    dropReadAhead();
+    std::unique_ptr<Document> document = makeDocument(type);
+    if (!document || !url.isLocalFile())
+        return;
+    auto ahead = std::make_shared<ReadAhead>(url, type);
+    mReadAhead = ahead;
+    // What was read goes to the main thread, where its objects live, and is dropped there when no longer
+    // wanted.
+    mReadAheadThread.start([reader = document->contentsReader(url, type), cancelled = ahead->cancelled,
+                            wanted = std::weak_ptr<ReadAhead>(ahead)] {
+        auto read = std::make_shared<std::unique_ptr<Document::Contents>>();
+        if (!*cancelled) {
+            const std::lock_guard reading(readLock());
+            Document::Error ignored;
+            *read = reader(*cancelled, &ignored);
+        }
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [wanted, read] {
+                std::unique_ptr<Document::Contents> contents = std::move(*read);
+                if (const std::shared_ptr<ReadAhead> ahead = wanted.lock())
+                    ahead->contents = std::move(contents);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+bool DocumentController::isReadAhead(const QUrl& url) const
+{
+    return mReadAhead && mReadAhead->contents && mReadAhead->url == url;
+}
+
+void DocumentController::dropReadAhead()
+{
+    mReadAhead.reset();
+}
+
+std::unique_ptr<Document::Contents> DocumentController::takeReadAhead(const QUrl& url, const QString& type)
+{
+    const std::shared_ptr<ReadAhead> ahead = std::exchange(mReadAhead, nullptr);
+    if (!ahead || !ahead->contents || ahead->url != url || ahead->type != type ||
+        FileStamp(url) != ahead->stamp)
+        return nullptr;
+    return std::move(ahead->contents);
 }
 
 bool DocumentController::closeDocument(Document* document)

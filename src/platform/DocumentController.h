@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QThreadPool>
 #include <QString>
 #include <QUrl>
 
@@ -53,6 +54,15 @@ public:
     // Asks for files and opens them.
     void openDocumentsInteractively();
 
+    // Starts reading the file as a document of `type` on a worker thread, for an open of it that may
+    // follow soon (a template the person selected, which the second click of a double click opens). An
+    // open of it takes what was read when the read has ended and the file is unchanged, and reads as
+    // ever otherwise. One file is read ahead at a time: another, or any open, drops it.
+    void readAhead(const QUrl& url, const QString& type);
+    void dropReadAhead();
+    // Whether what was read ahead of the file waits to be opened.
+    [[nodiscard]] bool isReadAhead(const QUrl& url) const;
+
     // After "save changes?" where needed; false when the document stays open.
     bool closeDocument(Document* document);
     // Every document in turn (quitting); false when one stays open.
@@ -90,7 +100,11 @@ protected:
     [[nodiscard]] bool opensWindows() const { return mShowWindowsWithRead; }
 
 private:
+    struct ReadAhead;
+
     std::unique_ptr<Document> makeDocument(const QString& typeName) const;
+    // What was read ahead of this file, taken; null when nothing was or it is no longer the file's.
+    std::unique_ptr<Document::Contents> takeReadAhead(const QUrl& url, const QString& type);
 
     DocumentTypes mTypes;
     UserDefaults* mDefaults;
@@ -100,6 +114,8 @@ private:
     // progress window, so that a big document shows progress until its window is up.
     bool mShowWindowsWithRead = false;
     Document* mShownWithRead = nullptr;
+    std::shared_ptr<ReadAhead> mReadAhead;
+    QThreadPool mReadAheadThread;
 };
 
 } // namespace pf

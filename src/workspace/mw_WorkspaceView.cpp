@@ -182,7 +182,6 @@ void mw_WorkspaceView::paint(QPainter& painter, const QRectF& exposed, double zo
     const QRectF page = panelViewFrame();
     painter.save();
     paintShadow(painter, page);
-    painter.fillRect(page, Qt::white);
 
     const double scale = zoom / 100 * pixelRatio; // device pixels per point
     const QRectF wanted = exposed.intersected(page);
@@ -195,6 +194,11 @@ void mw_WorkspaceView::paint(QPainter& painter, const QRectF& exposed, double zo
             // Zooming: show the cached page scaled until the zoom settles.
             mSettle.start();
         }
+    }
+    // The cache is opaque: the whole page at this scale needs no paper beneath it.
+    if (wanted.isEmpty() || mCacheArea != page || mCacheScale != scale)
+        painter.fillRect(page, Qt::white);
+    if (!wanted.isEmpty()) {
         painter.setClipRect(page);
         drawCache(painter, scale, pixelRatio);
         if (isDrawing() && mDrawingClock.elapsed() >= pf::WorkWithProgress::kProgressDelayMs)
@@ -272,9 +276,10 @@ void mw_WorkspaceView::render(const QRectF& wanted, double scale)
     const QSize pixels(std::max(1, int(std::ceil(area.width() * scale))),
                        std::max(1, int(std::ceil(area.height() * scale))));
     // A redraw at the same size reuses the buffer: fresh memory costs more to touch than to clear.
+    // Opaque, on the page's white: the screen takes its pixels as they are, with nothing to blend.
     if (mCache.size() != pixels)
-        mCache = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    mCache.fill(Qt::transparent);
+        mCache = QImage(pixels, QImage::Format_RGB32);
+    mCache.fill(Qt::white);
     mCacheArea = area;
     mCacheScale = scale;
     mCacheValid = true;

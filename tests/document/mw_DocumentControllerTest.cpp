@@ -157,6 +157,33 @@ TEST_F(Controller, ShowingTheChooserPreparesAWindowAMomentLater)
     EXPECT_EQ(prepared, 1);
 }
 
+// The chooser's selected template is read while the person looks; the double click's open takes it.
+TEST_F(Controller, TheSelectedTemplateIsReadAheadOfItsOpen)
+{
+    const QUrl templateFile = saveProject(QStringLiteral("template.plwx"), 2, 3, doctest::kSign);
+    FakeChooser chooser;
+    controller.setProjectChooser(&chooser);
+    controller.runChoosePredesignedTemplate();
+    chooser.selected = templateFile;
+    controller.chooseProjectSelectionChanged(&chooser);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.isReadAhead(templateFile); }, 10000));
+
+    mw_Document* document = controller.openChooseProjectSelectedItem(&chooser);
+    ASSERT_TRUE(document);
+    EXPECT_FALSE(controller.isReadAhead(templateFile)) << "taken";
+    EXPECT_EQ(document->panels().size(), 2u);
+    EXPECT_EQ(document->panels()[0]->sites().size(), 3u);
+    EXPECT_EQ(document->templateUrl(), templateFile);
+    EXPECT_TRUE(document->fileUrl().isEmpty());
+
+    // Another selection, or none, drops what was read.
+    controller.chooseProjectSelectionChanged(&chooser);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.isReadAhead(templateFile); }, 10000));
+    chooser.selected = QUrl();
+    controller.chooseProjectSelectionChanged(&chooser);
+    EXPECT_FALSE(controller.isReadAhead(templateFile));
+}
+
 TEST_F(Controller, NewShowsTheWelcomeWindow)
 {
     int shown = 0;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -33,6 +37,33 @@ public:
         undoManager()->closeEventGroup();
     }
 
+    // Reads the file anywhere, counting the reads.
+    struct Text : Contents
+    {
+        QString text;
+    };
+    static inline std::atomic<int> reads = 0;
+
+    ContentsReader contentsReader(const QUrl& url, const QString&) const override
+    {
+        return [url](const std::atomic<bool>&, Error* error) -> std::unique_ptr<Contents> {
+            ++reads;
+            QFile file(url.toLocalFile());
+            if (!file.open(QIODevice::ReadOnly)) {
+                *error = {QStringLiteral("cannot open"), file.errorString()};
+                return nullptr;
+            }
+            auto contents = std::make_unique<Text>();
+            contents->text = QString::fromUtf8(file.readAll());
+            return contents;
+        };
+    }
+    bool readFromContents(std::unique_ptr<Contents> contents, const QUrl&, const QString&, Error*) override
+    {
+        text = static_cast<const Text&>(*contents).text;
+        setReadPartially(text.startsWith(u'!'));
+        return true;
+    }
     bool readFromUrl(const QUrl& url, const QString&, Error* error) override
     {
         QFile file(url.toLocalFile());
@@ -131,9 +162,50 @@ TEST_F(DocumentControllerTest, WindowsArePreparedDuringTheReadOnlyWhenTheDocumen
     EXPECT_EQ(shown->windowEvents, (QStringList{QStringLiteral("prepared"), QStringLiteral("made")}));
 
     pf::Document::Error error;
-    auto* unshown = static_cast<NoteDocument*>(controller.openDocument(url(QStringLiteral("b.note")), &error));
+    auto* unshown =
+        static_cast<NoteDocument*>(controller.openDocument(url(QStringLiteral("b.note")), &error));
     ASSERT_TRUE(unshown);
     EXPECT_TRUE(unshown->windowEvents.isEmpty());
+}
+
+// A file read ahead opens without a read of its own, unless it changed since or another file was opened
+// first.
+TEST_F(DocumentControllerTest, AnOpenTakesWhatWasReadAheadOfTheUnchangedFile)
+{
+    const QString type = QStringLiteral("Note");
+    for (const char* name : {"a.note", "b.note", "c.note", "d.note"})
+        write(QString::fromLatin1(name), name);
+    const auto readAhead = [&](const QString& name) {
+        controller.readAhead(url(name), type);
+        const QDeadlineTimer deadline(10000);
+        while (!controller.isReadAhead(url(name)) && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_TRUE(controller.isReadAhead(url(name)));
+    };
+    NoteDocument::reads = 0;
+
+    readAhead(QStringLiteral("a.note"));
+    NoteDocument* a = open(QStringLiteral("a.note"));
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->text, QStringLiteral("a.note"));
+    EXPECT_EQ(NoteDocument::reads, 1) << "no second read";
+    EXPECT_FALSE(controller.isReadAhead(url(QStringLiteral("a.note"))));
+
+    readAhead(QStringLiteral("b.note"));
+    write(QStringLiteral("b.note"), "b changed");
+    NoteDocument* b = open(QStringLiteral("b.note"));
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->text, QStringLiteral("b changed"));
+    EXPECT_EQ(NoteDocument::reads, 3);
+
+    readAhead(QStringLiteral("c.note"));
+    ASSERT_TRUE(open(QStringLiteral("d.note")));
+    EXPECT_FALSE(controller.isReadAhead(url(QStringLiteral("c.note")))) << "dropped by another open";
+    NoteDocument* c = open(QStringLiteral("c.note"));
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->text, QStringLiteral("c.note"));
+    EXPECT_EQ(NoteDocument::reads, 6);
+    EXPECT_TRUE(interaction.alerts.empty());
 }
 
 TEST_F(DocumentControllerTest, AFileThatCannotBeReadOpensNothingAndSaysWhy)
