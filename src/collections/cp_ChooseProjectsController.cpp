@@ -237,6 +237,9 @@ void cp_ChooseProjectsController::showChooseProject()
     raise();
     activateWindow();
     validateWindowSizeAndPosition();
+    // The template still selected from the last time may be opened as it is.
+    if (mDocuments)
+        mDocuments->chooseProjectSelectionChanged(this);
     if (mShouldAnimateShowHide)
         fade(0.0, 1.0, false);
 }

@@ -92,11 +92,17 @@ inline void click(QWidget* target, QPointF local)
     sendMouse(target, QEvent::MouseButtonRelease, local, Qt::NoButton);
 }
 
+// The second click of a double click, after click() at the same place.
+inline void secondClick(QWidget* target, QPointF local)
+{
+    sendMouse(target, QEvent::MouseButtonDblClick, local, Qt::LeftButton);
+    sendMouse(target, QEvent::MouseButtonRelease, local, Qt::NoButton);
+}
+
 inline void doubleClick(QWidget* target, QPointF local)
 {
     click(target, local);
-    sendMouse(target, QEvent::MouseButtonDblClick, local, Qt::LeftButton);
-    sendMouse(target, QEvent::MouseButtonRelease, local, Qt::NoButton);
+    secondClick(target, local);
 }
 
 } // namespace pwtest

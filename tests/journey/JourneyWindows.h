@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <QAbstractItemModel>
@@ -41,11 +42,17 @@ inline int rowOfTitle(const cp_ChooseProjectsController& chooser, const QString&
 }
 
 // From the Welcome window through the project chooser to a new blank project: Start from Scratch, the
-// category in the outline, a double click on the project type. `shoot` takes the Welcome window and the
-// chooser ("01-welcome", "02-chooser").
+// category in the outline, a double click on the project type, its second click a moment after the first as
+// a person's. `shoot` takes the Welcome window and the chooser ("01-welcome", "02-chooser").
 inline std::vector<JourneyDriver::Step> newBlankProjectSteps(const QString& category, const QString& type,
                                                              std::function<void(QWidget*, const char*)> shoot)
 {
+    constexpr qint64 kSecondClickMs = 150;
+    const auto firstClick = std::make_shared<QElapsedTimer>();
+    const auto typeFrame = [type] {
+        auto* chooser = visibleWindow<cp_ChooseProjectsController>();
+        return chooser->browseView().itemFrameAtIndex(rowOfTitle(*chooser, type)).center();
+    };
     return {
         {"the Welcome window shows", [] { return welcomeButton("onDesignFromScratch:") != nullptr; },
          [shoot] {
@@ -72,11 +79,15 @@ inline std::vector<JourneyDriver::Step> newBlankProjectSteps(const QString& cate
              auto* chooser = visibleWindow<cp_ChooseProjectsController>();
              return chooser && rowOfTitle(*chooser, type) >= 0;
          },
-         [type, shoot] {
+         [shoot, firstClick, typeFrame] {
              auto* chooser = visibleWindow<cp_ChooseProjectsController>();
              shoot(chooser, "02-chooser");
-             cp_BrowseView& view = chooser->browseView();
-             doubleClick(view.viewport(), view.itemFrameAtIndex(rowOfTitle(*chooser, type)).center());
+             click(chooser->browseView().viewport(), typeFrame());
+             firstClick->start();
+         }},
+        {"the second click follows", [firstClick] { return firstClick->elapsed() >= kSecondClickMs; },
+         [typeFrame] {
+             secondClick(visibleWindow<cp_ChooseProjectsController>()->browseView().viewport(), typeFrame());
          }},
     };
 }
