@@ -187,12 +187,13 @@ struct Road
     mw_DocumentController documents;
     cp_ChooseProjectsController chooser{&documents, &defaults};
     const pf::ServiceOverride<pf::DocumentInteraction::Installation> interactions{&interaction};
-    const pf::ServiceOverride<mw_Document::WindowFactory> windows{[this](mw_Document& document) {
-        // The window as the program makes it, but for the application's own menus.
-        mw_WindowController* window = mw_WindowController::make(document, &documents);
-        mw_DocumentMenu::install(*window, document);
-        WindowCommands::compose(*window, document);
-    }};
+    const pf::ServiceOverride<mw_Document::WindowFactory> windows{
+        [this](mw_Document& document) {
+            // The window as the program makes it, but for the application's own menus.
+            mw_WindowController* window = mw_WindowController::make(document, &documents);
+            mw_DocumentMenu::install(*window, document);
+            WindowCommands::compose(*window, document);
+        }};
     const pf::ServiceOverride<mw_Document::WindowPreparation> windowsAhead{
         [this] { mw_WindowController::prepare(&documents); }};
 };

@@ -29,9 +29,8 @@ bool isSiblingDocument(const QUrl& url)
 {
     const QString sibling = QString::fromLatin1(cf_UniformTypeId::kUTTypeCorvaneV1XML);
     // Only a file named as one is taken for one; the look-up of its content is for those alone.
-    if (QFileInfo(url.toLocalFile())
-            .suffix()
-            .compare(pf::TypeIdentifiers::preferredExtension(sibling), Qt::CaseInsensitive) != 0)
+    if (QFileInfo(url.toLocalFile()).suffix().compare(pf::TypeIdentifiers::preferredExtension(sibling),
+                                                       Qt::CaseInsensitive) != 0)
         return false;
     const cf_AutoRef<QString> type = cf_UniformTypeId::GetFileUTI(url);
     return type && cf_UniformTypeId::TypeEqual(*type, sibling);

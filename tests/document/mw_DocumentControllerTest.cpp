@@ -176,7 +176,7 @@ TEST_F(Controller, TheSelectedTemplateIsReadAheadOfItsOpen)
     EXPECT_EQ(document->templateUrl(), templateFile);
     EXPECT_TRUE(document->fileUrl().isEmpty());
 
-    // Another selection, or none, drops what was read.
+    // Selected again, it is read again; no selection drops what was read.
     controller.chooseProjectSelectionChanged(&chooser);
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller.isReadAhead(templateFile); }, 10000));
     chooser.selected = QUrl();

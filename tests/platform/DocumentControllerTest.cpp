@@ -162,8 +162,7 @@ TEST_F(DocumentControllerTest, WindowsArePreparedDuringTheReadOnlyWhenTheDocumen
     EXPECT_EQ(shown->windowEvents, (QStringList{QStringLiteral("prepared"), QStringLiteral("made")}));
 
     pf::Document::Error error;
-    auto* unshown =
-        static_cast<NoteDocument*>(controller.openDocument(url(QStringLiteral("b.note")), &error));
+    auto* unshown = static_cast<NoteDocument*>(controller.openDocument(url(QStringLiteral("b.note")), &error));
     ASSERT_TRUE(unshown);
     EXPECT_TRUE(unshown->windowEvents.isEmpty());
 }
