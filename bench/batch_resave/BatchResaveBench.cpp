@@ -14,6 +14,7 @@
 #include "persistence/ds_FileRegistry.h"
 #include "ThreadTime.h"
 #include "support/SampleProject.h"
+#include "RunCounts.h"
 
 namespace {
 
@@ -36,6 +37,18 @@ struct Tree
     QString reports() const { return folder.path() + QStringLiteral("/reports"); }
 };
 
+// Two panels of six sites, or as many panels as a new project of the type has where the type keeps its
+// count (cards).
+std::unique_ptr<dm_MWModel> SampleOfType(OSType type)
+{
+    auto model = pwtest::makeSampleProject(2, 6, type);
+    if (model && !ds_FileRegistry::Instance().WriteRefusal(*model).isEmpty()) {
+        const auto fresh = dm_MWModelRegistry::TheRegistry().MakeModel(type, 2, QString());
+        model = pwtest::makeSampleProject(fresh ? int(fresh->GetPanelCount()) : 2, 6, type);
+    }
+    return model;
+}
+
 // Written once for the whole run: ten documents of each type, two folders deep.
 const Tree& tree()
 {
@@ -48,7 +61,7 @@ const Tree& tree()
                                      .arg(i % 3)
                                      .arg(i);
             QDir().mkpath(QFileInfo(path).path());
-            const auto model = pwtest::makeSampleProject(2, 6, dm_MWModelRegistry::FourCharCode(type));
+            const auto model = SampleOfType(dm_MWModelRegistry::FourCharCode(type));
             if (!model || !ds_FileRegistry::Instance().FormatModel(QUrl::fromLocalFile(path), *model, 0))
                 qFatal("cannot write %s", qPrintable(path));
             tree->files.append(path);
@@ -116,6 +129,6 @@ void BM_ResaveRatio(benchmark::State& state)
     state.counters["persistence_ms"] = 1000 * below / double(state.iterations());
     state.counters["ratio"] = tool / below;
 }
-BENCHMARK(BM_ResaveRatio)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ResaveRatio)->Unit(benchmark::kMillisecond)->Iterations(benchrun::count(5));
 
 } // namespace

@@ -41,6 +41,7 @@
 #include "widgets/InterfaceFont.h"
 #include "widgets/WidgetDocumentInteraction.h"
 #include "workspace/mw_WindowController.h"
+#include "RunCounts.h"
 
 namespace {
 
@@ -231,7 +232,10 @@ void BM_ChooserDoubleClickToDrawnWindow(benchmark::State& state)
     state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
     state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
 }
-BENCHMARK(BM_ChooserDoubleClickToDrawnWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_ChooserDoubleClickToDrawnWindow)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(benchrun::count(15));
 
 } // namespace
 
@@ -248,10 +252,5 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     // ... and its interface style.
     pf::InterfaceFont::keepApartFromLayoutFonts();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchrun::runBenchmarks(argc, argv);
 }

@@ -13,6 +13,7 @@
 #include "collections/col_Collection.h"
 #include "collections/col_IndexDatabase.h"
 #include "collections/col_TemplateCollectionDataSource.h"
+#include "RunCounts.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ void BM_ChooserSearch(benchmark::State& state)
 BENCHMARK(BM_ChooserSearch)
     ->DenseRange(0, 5)
     ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
+    ->Repetitions(benchrun::count(5))
     ->ReportAggregatesOnly(true);
 
 // The same search made one query per category and joined.
@@ -135,7 +136,7 @@ void BM_SearchEachCategory(benchmark::State& state)
 BENCHMARK(BM_SearchEachCategory)
     ->DenseRange(0, 5)
     ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
+    ->Repetitions(benchrun::count(5))
     ->ReportAggregatesOnly(true);
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "platform/UndoManager.h"
 #include "ThreadTime.h"
 #include "support/SampleProject.h"
+#include "RunCounts.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ void BM_OpenRatio(benchmark::State& state)
     state.counters["below_ms"] = 1000 * below / double(state.iterations());
     state.counters["ratio"] = document / below;
 }
-BENCHMARK(BM_OpenRatio)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_OpenRatio)->Unit(benchmark::kMillisecond)->Iterations(benchrun::count(20));
 
 // A document with a history of kHistory moves of its first panel's sites, each its own step.
 std::unique_ptr<mw_Document> documentWithHistory()

@@ -19,6 +19,7 @@
 #include "model/ds_DocumentTypes.h"
 #include "persistence/ds_FileRegistry.h"
 #include "support/SampleProject.h"
+#include "RunCounts.h"
 
 namespace {
 
@@ -65,13 +66,19 @@ void BM_ReadAndDrawProgram(benchmark::State& state)
 {
     Measure(state, PW_OPEN_ROAD_READER);
 }
-BENCHMARK(BM_ReadAndDrawProgram)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(BM_ReadAndDrawProgram)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(benchrun::count(9));
 
 void BM_PlumewickOpensFromCommandLine(benchmark::State& state)
 {
     Measure(state, PW_PLUMEWICK);
 }
-BENCHMARK(BM_PlumewickOpensFromCommandLine)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(BM_PlumewickOpensFromCommandLine)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(benchrun::count(9));
 
 // Each iteration starts the yardstick, then Plumewick; the time shown is Plumewick's.
 void BM_OpenRoadRatio(benchmark::State& state)
@@ -100,6 +107,6 @@ void BM_OpenRoadRatio(benchmark::State& state)
         state.counters["wall_ratio_max"] = wallRatios.back();
     }
 }
-BENCHMARK(BM_OpenRoadRatio)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
+BENCHMARK(BM_OpenRoadRatio)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchrun::count(11));
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "model/SGraphicDataCache.h"
 #include "model/SSiteGraphic.h"
 #include "platform/PostScript.h"
+#include "RunCounts.h"
 
 namespace {
 
@@ -138,9 +139,17 @@ void BM_SiteRedraw(benchmark::State& state)
         state.SkipWithError("a redraw started the interpreter");
 }
 
-BENCHMARK(BM_GhostscriptPng)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FirstDraw)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CachedRedraw)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SiteRedraw)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GhostscriptPng)
+    ->Iterations(1)
+    ->Repetitions(benchrun::count(5))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_FirstDraw)
+    ->Iterations(1)
+    ->Repetitions(benchrun::count(5))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_CachedRedraw)->Iterations(benchrun::count(100))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SiteRedraw)->Iterations(benchrun::count(100))->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "engine/device/GPainterContext.h"
 #include "engine/graphics/cf_PdfDrawing.h"
 #include "engine/graphics/mw_PDF.h"
+#include "RunCounts.h"
 
 namespace {
 
@@ -204,13 +205,25 @@ void BM_CachedRedraw(benchmark::State& state)
         state.SkipWithError("a redraw started the drawing program");
 }
 
-BENCHMARK(BM_Pdftoppm)->Iterations(3)->Repetitions(7)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FirstDraw)->Iterations(3)->Repetitions(7)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FirstDrawOverPdftoppm)
-    ->Iterations(3)
-    ->Repetitions(7)
+BENCHMARK(BM_Pdftoppm)
+    ->Iterations(benchrun::count(3))
+    ->Repetitions(benchrun::count(7))
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(BM_CachedRedraw)->Iterations(50)->Repetitions(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FirstDraw)
+    ->Iterations(benchrun::count(3))
+    ->Repetitions(benchrun::count(7))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_FirstDrawOverPdftoppm)
+    ->Iterations(benchrun::count(3))
+    ->Repetitions(benchrun::count(7))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_CachedRedraw)
+    ->Iterations(benchrun::count(50))
+    ->Repetitions(benchrun::count(7))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

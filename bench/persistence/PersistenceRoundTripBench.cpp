@@ -22,6 +22,7 @@
 #include "persistence/xml_Document.h"
 #include "persistence/xml_Key.h"
 #include "ThreadTime.h"
+#include "RunCounts.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ void BM_NativeRoundTrip(benchmark::State& state)
 }
 BENCHMARK(BM_NativeRoundTrip)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(10)
+    ->Repetitions(benchrun::count(10))
     ->ComputeStatistics("min",
                         [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
     ->ComputeStatistics("max",
@@ -248,6 +249,9 @@ void BM_ReadRatio(benchmark::State& state)
     state.counters["plain_ms"] = 1000 * plain / double(state.iterations());
     state.counters["ratio"] = ours / plain;
 }
-BENCHMARK(BM_ReadRatio)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5);
+BENCHMARK(BM_ReadRatio)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(benchrun::count(20))
+    ->Repetitions(benchrun::count(5));
 
 } // namespace

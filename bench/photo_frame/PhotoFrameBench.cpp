@@ -13,6 +13,7 @@
 #include "model/SPhotoCache.h"
 #include "model/SSitePhotoFrame.h"
 #include "model/dm_EnginePanelRenderer.h"
+#include "RunCounts.h"
 
 namespace {
 
@@ -144,7 +145,10 @@ void BM_PrescaledDrawImage(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_PanelRedraw)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_PrescaledDrawImage)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_PanelRedraw)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(benchrun::seconds(2.0));
+BENCHMARK(BM_PrescaledDrawImage)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(benchrun::seconds(2.0));
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include "ProgramLaunch.h"
 #include "app/mw_FirstWindowReporter.h"
+#include "RunCounts.h"
 
 namespace {
 
@@ -74,6 +75,15 @@ void BM_PlumewickOverMinimal(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_MinimalWidgetsWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
-BENCHMARK(BM_PlumewickWelcome)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
-BENCHMARK(BM_PlumewickOverMinimal)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_MinimalWidgetsWindow)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(benchrun::count(15));
+BENCHMARK(BM_PlumewickWelcome)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(benchrun::count(15));
+BENCHMARK(BM_PlumewickOverMinimal)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(benchrun::count(15));

@@ -1,10 +1,10 @@
 // Shared main of the benchmark programs: an offscreen QGuiApplication, so drawing and fonts work
 // without a display.
-#include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <QGuiApplication>
 
-#include <malloc.h>
+#include "RunCounts.h"
 
 int main(int argc, char** argv)
 {
@@ -16,10 +16,5 @@ int main(int argc, char** argv)
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
     mallopt(M_MMAP_THRESHOLD, 64 << 20);
     QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchrun::runBenchmarks(argc, argv);
 }

@@ -21,6 +21,7 @@
 #include "model/dm_MWModel.h"
 #include "model/dm_MWModelRegistry.h"
 #include "workspace/mw_WorkspaceView.h"
+#include "RunCounts.h"
 
 namespace {
 
@@ -184,6 +185,9 @@ void BM_LargePanelRatio(benchmark::State& state)
     state.counters["straight_ms"] = 1000 * straight / double(state.iterations());
     state.counters["ratio"] = road / straight;
 }
-BENCHMARK(BM_LargePanelRatio)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
+BENCHMARK(BM_LargePanelRatio)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(benchrun::count(3))
+    ->Repetitions(benchrun::count(5));
 
 } // namespace

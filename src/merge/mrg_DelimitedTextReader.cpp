@@ -117,7 +117,9 @@ mrg_DelimitedTextReader::Result mrg_DelimitedTextReader::parseText(const QString
             return result;
         }
         const QChar c = text.at(i);
-        if (++rowLength > mrg_SourceLimits::kMaxLineLength && !cutRow) {
+        // The line break that ends a row is no character of it.
+        const bool rowEnd = !quoted && isLineBreak(c);
+        if (!rowEnd && ++rowLength > mrg_SourceLimits::kMaxLineLength && !cutRow) {
             cutRow = true;
             result.cuts.append(uiText("Row %1 is longer than %2 characters; the rest of it was left out.")
                                    .arg(result.rows.size() + 1)

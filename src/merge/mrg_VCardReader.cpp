@@ -354,6 +354,9 @@ mrg_VCardReader::Result mrg_VCardReader::read(const QByteArray& bytes, const std
         ++properties;
     }
     if (full()) {
+        // Blank lines after the last card read are nothing left out.
+        while (lines.hasNext() && lines.peek().trimmed().isEmpty())
+            lines.take();
         if (lines.hasNext())
             result.problems.append(tr("Only the first %1 cards were read.").arg(result.cards.size()));
     } else if (inCard) {

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr double kLayoutUnitsPerInch = 256.0;
 constexpr double kPointsPerInch = 72.0;
 
 bool OnMainThread()

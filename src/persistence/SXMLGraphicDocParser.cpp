@@ -18,7 +18,6 @@ namespace {
 
 constexpr char kGraphicDataTag[] = "Data";
 constexpr char kGraphicResIDTag[] = "ResID";
-constexpr char kGraphicCategoryTag[] = "Category";
 constexpr char kBase64DataTag[] = "DataBase64";
 constexpr char kGraphicPathTag[] = "Path";
 

@@ -105,13 +105,53 @@ TEST_F(Executable, BatchResave)
               2);
 }
 
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+// Runs the program as nobody: its groups, group and user are dropped before it starts.
+void runAsNobody(QProcess& process)
+{
+    process.setChildProcessModifier([] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            ::_exit(99);
+    });
+}
+
+// Why nobody cannot start the program (a build tree inside a private folder, say), or empty when it can.
+QString whyNobodyCannotStartTheProgram()
+{
+    QProcess probe;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    probe.setProcessEnvironment(environment);
+    runAsNobody(probe);
+    probe.start(QStringLiteral(PW_PLUMEWICK_EXECUTABLE), {QStringLiteral("--help")});
+    if (!probe.waitForStarted())
+        return probe.errorString();
+    if (!probe.waitForFinished(60000))
+        return QStringLiteral("its --help did not end");
+    if (probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        return QStringLiteral("its --help exited with %1: %2")
+            .arg(probe.exitCode())
+            .arg(QString::fromLocal8Bit(probe.readAllStandardError()).trimmed());
+    return {};
+}
+
+} // namespace
+
 // Files that cannot be read whole are errors naming each file, and nothing is saved for them: a file
 // without read permission, a folder that cannot be listed, a named pipe and a damaged file read only in
-// part. Root reads everything, so as root the program runs as the user nobody.
+// part. Root reads everything, so as root the program runs as the user nobody, which needs a build tree
+// that nobody can reach.
 TEST(ExecutableAsAnotherUser, UnreadableDamagedAndSpecialFilesAreErrors)
 {
-    constexpr uid_t kNobody = 65534;
     const bool root = ::geteuid() == 0;
+    if (root) {
+        if (const QString why = whyNobodyCannotStartTheProgram(); !why.isEmpty())
+            GTEST_SKIP() << "the user nobody cannot start " << PW_PLUMEWICK_EXECUTABLE << ": "
+                         << why.toStdString();
+    }
     // A folder every user can reach, unlike the tests' private one.
     QTemporaryDir dir(QStringLiteral("/tmp/pw-batch-XXXXXX"));
     ASSERT_TRUE(dir.isValid());
@@ -139,15 +179,12 @@ TEST(ExecutableAsAnotherUser, UnreadableDamagedAndSpecialFilesAreErrors)
     environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process.setProcessEnvironment(environment);
-    if (root) {
-        process.setChildProcessModifier([] {
-            if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
-                ::_exit(99);
-        });
-    }
+    if (root)
+        runAsNobody(process);
     process.start(QStringLiteral(PW_PLUMEWICK_EXECUTABLE),
                   {QStringLiteral("-action"), QStringLiteral("batchresave"), QStringLiteral("-srcFolder"),
                    path("in"), QStringLiteral("-dstFolder"), path("out")});
+    ASSERT_TRUE(process.waitForStarted()) << process.errorString().toStdString();
     ASSERT_TRUE(process.waitForFinished(120000)) << "a named pipe must never block the run";
     ::chmod(QFile::encodeName(path("in/closed")).constData(), 0755);
     EXPECT_EQ(process.exitCode(), 1) << process.readAllStandardError().toStdString();

@@ -14,6 +14,7 @@
 #include "engine/core/Placement.h"
 #include "engine/device/GPainterContext.h"
 #include "engine/graphics/mw_PDF.h"
+#include "LeakSuppressions.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {

@@ -231,6 +231,10 @@ TEST(mrg_DelimitedTextReader, LimitsCutTheRestAndSaySo)
         {"line length", QString(mrg_SourceLimits::kMaxLineLength + 10, u'x') + ",y\nBob,Rome", 2, 1,
          mrg_SourceLimits::kMaxLineLength, "Row 1 is longer than"},
         {"within every limit", QStringLiteral("Ann,Paris\nBob,Rome"), 2, 2, 3, nullptr},
+        {"rows at the limit", QStringLiteral("Ann,Paris\n").repeated(mrg_SourceLimits::kMaxRecords),
+         mrg_SourceLimits::kMaxRecords, 2, 3, nullptr},
+        {"line at the limit", QString(mrg_SourceLimits::kMaxLineLength - 2, u'x') + ",y\r\nBob,Rome", 2, 2,
+         mrg_SourceLimits::kMaxLineLength - 2, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

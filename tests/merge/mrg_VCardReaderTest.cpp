@@ -184,6 +184,11 @@ TEST(mrg_VCardReader, SpecialFilesAndLimits)
         mrg_VCardReader::read(card.repeated(mrg_SourceLimits::kMaxRecords + 2));
     EXPECT_EQ(many.cards.size(), mrg_SourceLimits::kMaxRecords);
     EXPECT_EQ(many.problems, QStringList{QStringLiteral("Only the first 100000 cards were read.")});
+    // Exactly as many cards as may be read leave nothing out.
+    const mrg_VCardReader::Result all =
+        mrg_VCardReader::read(card.repeated(mrg_SourceLimits::kMaxRecords) + "\r\n");
+    EXPECT_EQ(all.cards.size(), mrg_SourceLimits::kMaxRecords);
+    EXPECT_TRUE(all.problems.isEmpty()) << all.problems.join(u'\n').toStdString();
 
     // An overlong line, folded or not, is left out; the card keeps its other lines.
     const QByteArray photo = "PHOTO;ENCODING=b:" + QByteArray(mrg_SourceLimits::kMaxLineLength, 'A') + "\r\n";

@@ -219,7 +219,7 @@ DrawnPtr Draw(const QByteArray& pdf, int side, bool stoppable)
             QStringLiteral("The PDF drawing program cannot be started: %1").arg(process.errorString()));
     process.write(pdf);
     process.closeWriteChannel();
-    const QDeadlineTimer deadline(std::chrono::seconds(cf_PdfDrawing::kTimeLimitSeconds));
+    const QDeadlineTimer deadline{std::chrono::seconds(cf_PdfDrawing::kTimeLimitSeconds)};
     while (!process.waitForFinished(kStopPollMs)) {
         const bool stopping = stoppable && sStopping;
         if (stopping || deadline.hasExpired() || process.state() == QProcess::NotRunning) {
