@@ -95,7 +95,9 @@ void BRPackageDownload::cancel()
 
 void BRPackageDownload::onMetaDataChanged()
 {
-    if (mAnswered)
+    // A redirect that is followed announces its own short body, not the package.
+    const int status = mReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (mAnswered || (status >= 300 && status < 400))
         return;
     mAnswered = true;
     const QVariant length = mReply->header(QNetworkRequest::ContentLengthHeader);

@@ -85,6 +85,32 @@ TEST_F(BRPackageDownloadTest, CompletePackageLandsUnderOurName)
     EXPECT_FALSE(client.isDownloading());
 }
 
+// A package moved elsewhere is fetched from where the server sends the download, and the length that
+// counts is the package's, not that of the redirect's own short body.
+TEST_F(BRPackageDownloadTest, RedirectedDownloadTakesThePackagesLength)
+{
+    const QUrl moved = service.url(QStringLiteral("mirror/101.pkg"));
+    service.setFallback([moved](const LoopbackRequest& request) {
+        if (request.path.startsWith("/files/")) {
+            LoopbackReply reply = LoopbackReply::plain(302, "Moved");
+            reply.contentType = "text/plain";
+            reply.headers.append(qMakePair(QByteArray("Location"), moved.toEncoded()));
+            return reply;
+        }
+        return packageReply(kPackage);
+    });
+
+    ASSERT_TRUE(download(service.url(QStringLiteral("files/101.pkg"))));
+
+    EXPECT_TRUE(delegate.failures.isEmpty());
+    ASSERT_EQ(delegate.finishedPaths.size(), 1);
+    QFile file(delegate.finishedPaths.constFirst());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), kPackage);
+    ASSERT_FALSE(delegate.progress.isEmpty());
+    EXPECT_EQ(delegate.progress.constLast(), (QPair<qint64, qint64>(kPackage.size(), kPackage.size())));
+}
+
 TEST_F(BRPackageDownloadTest, UnannouncedLengthIsReportedAsUnknown)
 {
     service.setFallback(
