@@ -33,6 +33,16 @@ QString RootElementName(const QString& path)
 Kind KindOfFile(const QString& path)
 {
     namespace types = pf::TypeIdentifiers;
+    // A file named as a document is one, whatever it holds: an empty or damaged one is an error to
+    // report, never a file passed over.
+    const QString suffix = QFileInfo(path).suffix();
+    const auto named = [&](const char* type) {
+        return suffix.compare(types::preferredExtension(QLatin1StringView(type)), Qt::CaseInsensitive) == 0;
+    };
+    if (named(types::kNativeDocument))
+        return Kind::Native;
+    if (named(types::kSiblingDocument))
+        return Kind::Sibling;
     const QString type = types::forFile(path);
     if (types::equal(type, types::kNativeDocument))
         return Kind::Native;
@@ -66,14 +76,16 @@ std::optional<QStringList> Collect(const QString& path, bool includeSibling, QLi
     if (path.isEmpty() || !info.exists())
         return std::nullopt;
     QList<Unreadable> skipped;
+    const auto wanted = [&](Kind kind) {
+        return kind == Kind::Native || (includeSibling && kind == Kind::Sibling);
+    };
     // A file that cannot be read is never silently passed over: its kind cannot be told.
     auto accepted = [&](const QString& file) {
         if (QString reason = pf::RegularFile::problem(file); !reason.isEmpty()) {
             skipped.append({file, std::move(reason)});
             return false;
         }
-        const Kind kind = KindOfFile(file);
-        return kind == Kind::Native || (includeSibling && kind == Kind::Sibling);
+        return wanted(KindOfFile(file));
     };
     // A folder whose entries cannot be listed would look empty.
     auto listable = [&](const QFileInfo& folder) {
@@ -94,8 +106,14 @@ std::optional<QStringList> Collect(const QString& path, bool includeSibling, QLi
         while (it.hasNext()) {
             const QString file = it.next();
             const QFileInfo entry = it.fileInfo();
-            if (entry.isSymLink())
+            if (entry.isSymLink()) {
+                // Links are not followed; one that stands for a document or a folder is said so.
+                if (entry.isDir() || wanted(KindOfFile(file)))
+                    skipped.append(
+                        {file, QCoreApplication::translate("tm_DocumentFiles",
+                                                           "It is a link, and links are not followed.")});
                 continue;
+            }
             if (entry.isDir())
                 listable(entry);
             else if (accepted(file))

@@ -5,8 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-// Which files the designer tools read: native documents, and sibling-format documents (by their type,
-// or an XML file whose root element is the sibling format's).
+// Which files the designer tools read: native documents, and sibling-format documents (by their name or
+// type, or an XML file whose root element is the sibling format's).
 namespace tm_DocumentFiles {
 
 enum class Kind
@@ -26,8 +26,9 @@ struct Unreadable
 };
 
 // The path itself when it is a file of an accepted kind, else every such file below the folder at any
-// depth (links not followed), sorted; nullopt when nothing exists at the path. Folders that cannot be
-// listed and files that cannot be read (or are no regular files) go to unreadable, sorted, when given.
+// depth, sorted; nullopt when nothing exists at the path. Folders that cannot be listed, files that cannot
+// be read (or are no regular files) and links below the folder that lead to a folder or an accepted file
+// (links are not followed) go to unreadable, sorted, when given.
 std::optional<QStringList> Collect(const QString& path, bool includeSibling,
                                    QList<Unreadable>* unreadable = nullptr);
 

@@ -206,8 +206,9 @@ void tm_DocumentReportJob::checkEmbeddedGraphics(const xml_Node& root)
             Report(QStringLiteral("A graphic without a data count in %1").arg(mReport.currentFile()));
             return;
         }
+        // Embedding is allowed: worth knowing, no fault of the document.
         if (value.toLongLong() != 0)
-            mReport.recordFileProcessingError(QStringLiteral("Embedded Graphic is used in this document"));
+            mReport.recordFileNote(QStringLiteral("Embedded Graphic is used in this document"));
     }
 }
 

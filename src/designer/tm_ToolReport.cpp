@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "foundation/CReportError.h"
+#include "platform/PrivateFile.h"
 
 tm_ToolReport::tm_ToolReport(const QString& path) : mPath(path) {}
 
@@ -20,7 +21,8 @@ bool tm_ToolReport::create()
         return false;
     }
     QFile file(mPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+    // Reports name the person's files: they are theirs alone.
+    if (!pf::PrivateFile::openForAppend(file)) {
         fail(QStringLiteral("Cannot create the report file %1: %2").arg(mPath, file.errorString()));
         return false;
     }
@@ -35,7 +37,7 @@ bool tm_ToolReport::log(const QString& text)
     }
     QFile file(mPath);
     const QByteArray bytes = text.toUtf8();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(bytes) != bytes.size()) {
+    if (!pf::PrivateFile::openForAppend(file) || file.write(bytes) != bytes.size()) {
         fail(QStringLiteral("Cannot write the report file %1: %2").arg(mPath, file.errorString()));
         return false;
     }
@@ -52,23 +54,34 @@ void tm_ToolReport::beginProcessingFile(const QString& path)
 {
     ++mProcessedCount;
     mCurrentFile = path;
-    mErrors.clear();
+    mFindings.clear();
+    mCurrentHasErrors = false;
 }
 
 void tm_ToolReport::recordFileProcessingError(const QString& text)
 {
-    mErrors.append(text);
+    mFindings.append(text);
+    mCurrentHasErrors = true;
+}
+
+void tm_ToolReport::recordFileNote(const QString& text)
+{
+    mFindings.append(text);
 }
 
 void tm_ToolReport::endProcessingFile()
 {
-    if (!mErrors.isEmpty()) {
-        ++mFilesWithErrors;
-        QString entry = QStringLiteral("Error(s) Processing File: %1").arg(mCurrentFile);
-        for (const QString& error : std::as_const(mErrors))
-            entry += QStringLiteral("\r\n") + error;
+    if (!mFindings.isEmpty()) {
+        if (mCurrentHasErrors)
+            ++mFilesWithErrors;
+        QString entry = (mCurrentHasErrors ? QStringLiteral("Error(s) Processing File: %1")
+                                           : QStringLiteral("Note(s) on File: %1"))
+                            .arg(mCurrentFile);
+        for (const QString& finding : std::as_const(mFindings))
+            entry += QStringLiteral("\r\n") + finding;
         log(entry + QLatin1Char('\n'));
     }
     mCurrentFile.clear();
-    mErrors.clear();
+    mFindings.clear();
+    mCurrentHasErrors = false;
 }

@@ -3,10 +3,10 @@
 #include <QString>
 #include <QStringList>
 
-// The report file of a designer tool and its per-file bookkeeping: the errors of the file being
-// processed, the count of processed files and of files with errors. The file is UTF-8 text, created
-// when absent and only ever appended to. A file that cannot be created or written makes the report
-// failed: the tool says so and its run does not count as clean.
+// The report file of a designer tool and its per-file bookkeeping: the errors and notes of the file
+// being processed, the count of processed files and of files with errors (a note alone is no error). The file
+// is UTF-8 text, created when absent and only ever appended to. A file that cannot be created or written
+// makes the report failed: the tool says so and its run does not count as clean.
 class tm_ToolReport
 {
 public:
@@ -26,11 +26,13 @@ public:
     void resetCounters();
     void beginProcessingFile(const QString& path);
     void recordFileProcessingError(const QString& text);
-    // Counts the file as one with errors when it collected any and writes its entry.
+    // Something worth knowing of the file that is no fault of it.
+    void recordFileNote(const QString& text);
+    // Counts the file as one with errors when it collected any and writes its entry, errors and notes
+    // in the order they came.
     void endProcessingFile();
 
     [[nodiscard]] QString currentFile() const { return mCurrentFile; }
-    [[nodiscard]] const QStringList& currentErrors() const { return mErrors; }
     [[nodiscard]] int processedCount() const { return mProcessedCount; }
     [[nodiscard]] int filesWithErrors() const { return mFilesWithErrors; }
 
@@ -40,7 +42,8 @@ private:
     QString mPath;
     QString mError;
     QString mCurrentFile;
-    QStringList mErrors;
+    QStringList mFindings;
+    bool mCurrentHasErrors = false;
     int mProcessedCount = 0;
     int mFilesWithErrors = 0;
 };

@@ -9,6 +9,7 @@
 #include <QMutex>
 
 #include "foundation/CReportErrorObserver.h"
+#include "platform/PrivateFile.h"
 #include "platform/SpecialFolders.h"
 
 CReportErrorObserver* CReportError::m_pErrorObserver = nullptr;
@@ -156,6 +157,7 @@ void CReportError::WriteStringToErrorFile(const char* text, bool recreate)
     if (!OpenErrorLogFile(recreate))
         return;
     QFile file(QFile::decodeName(s_strErrorFilepath.c_str()));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+    // The log names the person's files: it is theirs alone.
+    if (pf::PrivateFile::openForAppend(file))
         file.write(text);
 }

@@ -6,11 +6,24 @@
 #include <QStandardPaths>
 
 #include "platform/Bundle.h"
+#include "platform/PrivateFile.h"
 
 namespace pf {
 
+namespace {
+
+// The settings hold the person's recent documents: the file is made private before the settings write
+// it, and each write keeps its mode.
+const QString& madePrivate(const QString& settingsFile)
+{
+    PrivateFile::ensure(settingsFile);
+    return settingsFile;
+}
+
+} // namespace
+
 UserDefaults::UserDefaults(const QString& settingsFile)
-    : mSettings(std::make_unique<QSettings>(settingsFile, QSettings::IniFormat))
+    : mSettings(std::make_unique<QSettings>(madePrivate(settingsFile), QSettings::IniFormat))
 {}
 
 UserDefaults::~UserDefaults() = default;

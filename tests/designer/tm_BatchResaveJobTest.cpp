@@ -169,3 +169,33 @@ TEST_F(BatchResave, StopFinishesTheCurrentFile)
     EXPECT_TRUE(sink.console.endsWith(QStringLiteral("Done! Summary:Files Processed: 1 with Errors:0\r\n")));
     EXPECT_TRUE(report().contains(QStringLiteral("Summary: Files Processed: 1, and Files with Errors:0")));
 }
+
+// A file named as a document that holds nothing or no document, and a link to a document (links are
+// not followed), are each an error naming the file: none is passed over as if it were not there.
+TEST_F(BatchResave, EmptyGarbageAndLinkedDocumentsAreErrors)
+{
+    writeFile(src(QStringLiteral("good.plwx")), NativeBytes());
+    writeFile(src(QStringLiteral("empty.plwx")), QByteArray());
+    writeFile(src(QStringLiteral("garbage.plwx")), QByteArray("\x00\x01\xfe\xff garbage", 12));
+    writeFile(mDir.path() + QStringLiteral("/elsewhere/real.plwx"), NativeBytes());
+    ASSERT_TRUE(
+        QFile::link(mDir.path() + QStringLiteral("/elsewhere/real.plwx"), src(QStringLiteral("link.plwx"))));
+    ASSERT_TRUE(
+        QFile::link(mDir.path() + QStringLiteral("/elsewhere"), src(QStringLiteral("linked-folder"))));
+
+    const RunResult result = run(src());
+    EXPECT_EQ(result.exitCode, tm_CommandLine::kExitSomeFileFailed);
+    EXPECT_TRUE(result.out.endsWith(QStringLiteral("Done! Summary:Files Processed: 5 Files with Errors:4")))
+        << result.out.toStdString();
+    const QString text = report();
+    for (const char* failed : {"empty.plwx", "garbage.plwx", "link.plwx", "linked-folder"})
+        EXPECT_TRUE(text.contains(
+            QStringLiteral("Error(s) Processing File: %1").arg(src(QString::fromLatin1(failed)))))
+            << failed << "\n"
+            << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("links are not followed")), 2);
+    EXPECT_TRUE(QFileInfo(dst(QStringLiteral("good.plwx"))).isFile());
+    EXPECT_FALSE(QFileInfo::exists(dst(QStringLiteral("link.plwx"))));
+    // The report names the person's files: it is theirs alone.
+    EXPECT_EQ(pwtest::fileMode(reports() + QStringLiteral("/TMErrorLog.txt")), 0600);
+}

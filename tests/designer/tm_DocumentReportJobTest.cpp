@@ -9,6 +9,7 @@
 #include "foundation/cf_Base64Codec.h"
 #include "platform/AttributedString.h"
 #include "platform/TextArchive.h"
+#include "support/TestSupport.h"
 
 using namespace designertest;
 
@@ -162,4 +163,34 @@ TEST_F(DocumentReport, CommandLineRunsEveryCheck)
     EXPECT_EQ(
         tm_CommandLine::DocumentReport(source(QStringLiteral("none")), outStream, usageStream, reports()),
         tm_CommandLine::kExitUsage);
+}
+
+// An embedded graphic is a note, not an error: a document whose only finding it is counts as clean. An
+// empty file named as a document is an error, as a document that does not read whole is.
+TEST_F(DocumentReport, NotesAreNoErrorsAndEmptyDocumentsAre)
+{
+    const QString in = mDir.path() + QStringLiteral("/notes/");
+    writeFile(in + QStringLiteral("embedded.plwx"),
+              Document(QStringLiteral("<GraphicData><DataCount>3</DataCount></GraphicData>")));
+    writeFile(in + QStringLiteral("empty.plwx"), QByteArray());
+    const pf::Bundle bundle(mBundle.root());
+    RecordingSink sink;
+    tm_DocumentReportJob job(in, reports(), sink, tm_DocumentReportJob::Mode::Windowed, {true, true, true},
+                             bundle);
+    ASSERT_TRUE(job.begin());
+    while (job.hasNext())
+        job.processNext();
+    job.end();
+
+    EXPECT_EQ(job.report().processedCount(), 2);
+    EXPECT_EQ(job.report().filesWithErrors(), 1);
+    const QString text = readText(job.report().path());
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("Note(s) on File: %1\r\nEmbedded Graphic is used in this document\n")
+                          .arg(QFileInfo(in + QStringLiteral("embedded.plwx")).absoluteFilePath())))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Error(s) Processing File: %1\r\n")
+                                  .arg(QFileInfo(in + QStringLiteral("empty.plwx")).absoluteFilePath())))
+        << text.toStdString();
+    EXPECT_EQ(pwtest::fileMode(job.report().path()), 0600);
 }
