@@ -93,10 +93,12 @@ QString ds_FileRegistry::Refusal(const QUrl& url) const
     QString problem;
     if (!pf::RegularFile::open(file, &problem))
         return problem;
+    constexpr qint64 kMegabyte = 1024 * 1024;
+    // Rounded up, so that a file just over the limit does not read as the limit itself.
     if (file.size() > kMaxDocumentBytes)
         return text("At %1 MB it is larger than any project can be (%2 MB).")
-            .arg(file.size() / (1024 * 1024))
-            .arg(kMaxDocumentBytes / (1024 * 1024));
+            .arg((file.size() + kMegabyte - 1) / kMegabyte)
+            .arg(kMaxDocumentBytes / kMegabyte);
     const QByteArray head = file.read(kSniffLength);
     if (file.error() != QFileDevice::NoError)
         return file.errorString();

@@ -47,21 +47,31 @@ bool open(QFile& file, QString* reason)
     const QString path = file.fileName();
     if (path.isEmpty())
         return refuse(text("No file is named."));
-    // Without O_NONBLOCK, opening a FIFO for reading waits for a writer.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return refuse(openFailure(errno));
-    struct stat status = {};
-    const bool statted = ::fstat(fd, &status) == 0;
-    const int statError = errno;
-    if (!statted || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        if (!statted)
-            return refuse(openFailure(statError));
+    const auto notRegular = [&](const struct stat& status) {
         if (S_ISDIR(status.st_mode))
             return refuse(text("It is a folder, not a file."));
-        return refuse(
-            text("It is not an ordinary file (it may be a pipe or a device), so it cannot be read."));
+        return refuse(text(
+            "It is not an ordinary file (it may be a pipe, a socket or a device), so it cannot be read."));
+    };
+    // What the path names is looked at before it is opened: opening a device can act on it, and a socket
+    // cannot be opened at all.
+    const QByteArray name = QFile::encodeName(path);
+    struct stat named = {};
+    if (::stat(name.constData(), &named) != 0)
+        return refuse(openFailure(errno));
+    if (!S_ISREG(named.st_mode))
+        return notRegular(named);
+    // Without O_NONBLOCK, opening a FIFO for reading waits for a writer: the path may have become one
+    // since it was looked at.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return refuse(openFailure(errno));
+    struct stat opened = {};
+    const bool statted = ::fstat(fd, &opened) == 0;
+    const int statError = errno;
+    if (!statted || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        return statted ? notRegular(opened) : refuse(openFailure(statError));
     }
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1) {

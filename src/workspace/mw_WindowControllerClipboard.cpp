@@ -179,9 +179,10 @@ bool mw_WindowControllerClipboard::pasteSiteListPboardType(const QMimeData* past
         CReportError::ReportError(__FILE__, __LINE__);
         return false;
     }
-    const mw_SiteList sites = sitesFromPasteboardData(pasteboard->data(format));
+    QString reason;
+    const mw_SiteList sites = sitesFromPasteboardData(pasteboard->data(format), &reason);
     if (sites.empty()) {
-        refuse(uiText("The clipboard holds items that cannot be pasted."));
+        refuse(uiText("The items on the clipboard cannot be pasted."), reason);
         return false;
     }
     selection.performBracketed("Paste", [&] {
@@ -243,12 +244,12 @@ bool mw_WindowControllerClipboard::pasteText(const std::function<void(mw_Site&)>
     return true;
 }
 
-void mw_WindowControllerClipboard::refuse(const QString& message) const
+void mw_WindowControllerClipboard::refuse(const QString& message, const QString& reason) const
 {
-    CReportError::ReportError(message, __FILE__, __LINE__);
+    CReportError::ReportError(message + QLatin1Char(' ') + reason, __FILE__, __LINE__);
     if (pf::DocumentInteraction* interaction = pf::DocumentInteraction::installed())
         interaction->showAlert(mController.document(), pf::DocumentInteraction::AlertStyle::Warning, message,
-                               {});
+                               reason);
 }
 
 // The site-list data
@@ -280,36 +281,46 @@ QByteArray mw_WindowControllerClipboard::pasteboardDataForSites(const mw_SiteLis
     return QCborValue(list).toCbor();
 }
 
-mw_SiteList mw_WindowControllerClipboard::sitesFromPasteboardData(const QByteArray& data)
+mw_SiteList mw_WindowControllerClipboard::sitesFromPasteboardData(const QByteArray& data, QString* reason)
 {
-    if (data.isEmpty() || data.size() > kMaximumSiteListSize) {
-        CReportError::ReportError(__FILE__, __LINE__);
-        return {};
-    }
+    const auto refused = [reason](const QString& why, int line) {
+        CReportError::ReportError(why, __FILE__, line);
+        if (reason)
+            *reason = why;
+        return mw_SiteList();
+    };
+    if (data.isEmpty())
+        return refused(uiText("The clipboard holds no items."), __LINE__);
+    if (data.size() > kMaximumSiteListSize)
+        return refused(uiText("The items on the clipboard take more than %1 MB, more than can be pasted "
+                              "at once.")
+                           .arg(kMaximumSiteListSize / (1024 * 1024)),
+                       __LINE__);
     QCborParserError error;
     const QCborValue value = QCborValue::fromCbor(data, &error);
-    if (error.error != QCborError::NoError || !value.isArray() || value.toArray().isEmpty() ||
-        value.toArray().size() > kMaximumPastedSites) {
-        CReportError::ReportError(__FILE__, __LINE__);
-        return {};
-    }
+    if (error.error != QCborError::NoError || !value.isArray())
+        return refused(uiText("The items on the clipboard are damaged."), __LINE__);
+    if (value.toArray().isEmpty())
+        return refused(uiText("The clipboard holds no items."), __LINE__);
+    if (value.toArray().size() > kMaximumPastedSites)
+        return refused(uiText("The clipboard holds %1 items, more than a page can hold (%2).")
+                           .arg(value.toArray().size())
+                           .arg(kMaximumPastedSites),
+                       __LINE__);
     // Decoding thousands of sites takes a moment.
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
     mw_SiteList sites;
     for (const QCborValue& archive : value.toArray()) {
         std::shared_ptr<mw_Site> site = mw_Site::decode(archive);
-        if (!site) {
-            CReportError::ReportError(__FILE__, __LINE__);
-            return {};
-        }
+        if (!site)
+            return refused(uiText("Item %1 on the clipboard is damaged or of a kind that cannot be read.")
+                               .arg(sites.size() + 1),
+                           __LINE__);
         sites.push_back(std::move(site));
     }
-    if (!hasWholeGroups(sites)) {
-        CReportError::ReportError(QStringLiteral("A pasted group does not hold its members"), __FILE__,
-                                  __LINE__);
-        return {};
-    }
+    if (!hasWholeGroups(sites))
+        return refused(uiText("A group on the clipboard does not hold exactly its own items."), __LINE__);
     return sites;
 }
 

@@ -54,14 +54,16 @@ public:
     // The site-list data of the sites (each group followed by its members); empty (reported) when a
     // site cannot be archived.
     [[nodiscard]] static QByteArray pasteboardDataForSites(const mw_SiteList& sites);
-    // New sites from site-list data: empty (reported) unless the data is a whole, well-formed list
-    // within the limits above whose groups hold exactly their flagged members.
-    [[nodiscard]] static mw_SiteList sitesFromPasteboardData(const QByteArray& data);
+    // New sites from site-list data: empty (reported, and why in words for the person when reason is
+    // given) unless the data is a whole, well-formed list within the limits above whose groups hold
+    // exactly their flagged members.
+    [[nodiscard]] static mw_SiteList sitesFromPasteboardData(const QByteArray& data,
+                                                             QString* reason = nullptr);
 
 private:
     void updateCanPaste();
     bool pasteText(const std::function<void(mw_Site&)>& setText);
-    void refuse(const QString& message) const;
+    void refuse(const QString& message, const QString& reason) const;
 
     mw_WindowController& mController;
     bool mCanPaste = false;

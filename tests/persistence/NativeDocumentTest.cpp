@@ -857,7 +857,7 @@ TEST_F(NativeDocumentTest, FilesThatCanBeNoDocumentAreRefusedUnread)
     } cases[] = {
         {write(QStringLiteral("zeros.plwx"), QByteArray(64 * 1024, '\0')), "not a project"},
         {write(QStringLiteral("photo.plwx"), QByteArray("\xFF\xD8\xFF\xE0\0\x10JFIF", 10)), "not a project"},
-        {fileUrl(QStringLiteral("huge.plwx")), "larger than any project"},
+        {fileUrl(QStringLiteral("huge.plwx")), "At 513 MB it is larger than any project can be (512 MB)."},
         {QUrl::fromLocalFile(QStringLiteral("/dev/zero")), "not an ordinary file"},
         {write(QStringLiteral("bom.plwx"), "\xEF\xBB\xBF  <?xml version=\"1.0\"?><MWDocument/>"), nullptr},
         {write(QStringLiteral("utf16.plwx"), QByteArray("\xFF\xFE<\0?\0", 6)), nullptr},

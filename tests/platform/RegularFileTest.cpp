@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include <QDir>
 #include <QFile>
@@ -26,11 +30,26 @@ protected:
         ASSERT_EQ(::symlink(QFile::encodeName(path("card.txt")).constData(),
                             QFile::encodeName(path("link.txt")).constData()),
                   0);
+        // A socket in the file system, as a program that listens leaves one.
+        mSocket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(mSocket, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray socketPath = QFile::encodeName(path("socket"));
+        ASSERT_LT(std::size_t(socketPath.size()), sizeof(address.sun_path));
+        std::memcpy(address.sun_path, socketPath.constData(), std::size_t(socketPath.size()));
+        ASSERT_EQ(::bind(mSocket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    }
+    void TearDown() override
+    {
+        if (mSocket >= 0)
+            ::close(mSocket);
     }
 
     QString path(const char* name) const { return QDir(mDir.path()).filePath(QString::fromLatin1(name)); }
 
     QTemporaryDir mDir;
+    int mSocket = -1;
 };
 
 } // namespace
@@ -49,6 +68,7 @@ TEST_F(RegularFileTest, OnlyRegularFilesOpenAndNothingBlocks)
         {path("missing.txt"), "does not exist"},
         {path("folder"), "folder"},
         {path("pipe"), "not an ordinary file"},
+        {path("socket"), "not an ordinary file"},
         {QStringLiteral("/dev/zero"), "not an ordinary file"},
         {QStringLiteral("/dev/null"), "not an ordinary file"},
         {QString(), "No file"},

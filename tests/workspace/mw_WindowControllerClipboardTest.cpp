@@ -138,6 +138,7 @@ TEST_F(ClipboardTest, MalformedSiteListsAreRefused)
     {
         const char* name;
         QByteArray data;
+        const char* reason; // what the person is told
     };
     QCborMap brokenSite = e->encode();
     brokenSite.insert(QStringLiteral("siteRef"),
@@ -148,15 +149,15 @@ TEST_F(ClipboardTest, MalformedSiteListsAreRefused)
         many.append(archive(e));
     const QByteArray crowded = QCborValue(many).toCbor();
     const Case cases[] = {
-        {"not CBOR", QByteArray("\xff\x00garbage", 9)},
-        {"a map", QCborValue(QCborMap()).toCbor()},
-        {"an empty list", list({})},
-        {"a list of numbers", list({1, 2})},
-        {"a site that does not decode", list({brokenSite})},
-        {"a group that takes in a loose site", list({archive(group), archive(c), archive(e)})},
-        {"a group counting past the end", list({archive(group), archive(c)})},
-        {"a member outside any group", list({archive(a), archive(d)})},
-        {"more sites than a page holds", crowded},
+        {"not CBOR", QByteArray("\xff\x00garbage", 9), "damaged"},
+        {"a map", QCborValue(QCborMap()).toCbor(), "damaged"},
+        {"an empty list", list({}), "no items"},
+        {"a list of numbers", list({1, 2}), "Item 1 on the clipboard is damaged"},
+        {"a site that does not decode", list({archive(a), brokenSite}), "Item 2 on the clipboard is damaged"},
+        {"a group that takes in a loose site", list({archive(group), archive(c), archive(e)}), "group"},
+        {"a group counting past the end", list({archive(group), archive(c)}), "group"},
+        {"a member outside any group", list({archive(a), archive(d)}), "group"},
+        {"more sites than a page holds", crowded, "8001 items, more than a page can hold (8000)"},
     };
     pwtest::FakeDocumentInteraction interaction;
     for (const Case& test : cases) {
@@ -169,6 +170,9 @@ TEST_F(ClipboardTest, MalformedSiteListsAreRefused)
         EXPECT_EQ(undo().undoCount(), 0) << test.name;
         EXPECT_FALSE(undo().canUndo()) << test.name;
         EXPECT_GE(log.count(), 1u) << test.name;
+        ASSERT_FALSE(interaction.alerts.empty()) << test.name;
+        EXPECT_TRUE(interaction.alerts.back().informative.contains(QLatin1String(test.reason)))
+            << test.name << ": " << interaction.alerts.back().informative.toStdString();
     }
     EXPECT_EQ(interaction.alerts.size(), std::size(cases)) << "each refusal is told";
     // The well-formed version of the same sites does paste.
