@@ -10,8 +10,9 @@
 #include "persistence/ds_SiteGraphicSource.h"
 #include "persistence/legacy/ds_LegacyForms.h"
 
-// JPEG 2000 for Qt's image readers and writers (src/platform).
+// JPEG 2000 for Qt's image readers and writers, and the guard before their PNG reader (src/platform).
 Q_IMPORT_PLUGIN(Jpeg2000ImagePlugin)
+Q_IMPORT_PLUGIN(PngGuardPlugin)
 
 namespace {
 
