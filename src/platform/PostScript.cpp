@@ -4,6 +4,7 @@
 #include <functional>
 #include <atomic>
 #include <climits>
+#include <csignal>
 #include <cmath>
 #include <sys/resource.h>
 #include <tuple>
@@ -38,6 +39,9 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kDefaultTimeLimit = 10s;
+// The time limit bounds the interpreter's processor time, so that a busy machine does not stop ordinary
+// work. Its wall-clock time is bounded too, far above, as a last resort for a run that waits instead.
+constexpr int kWallTimeFactor = 12;
 // Paths are drawn in 1/256 inch, so coordinates beyond this many points cannot be placed anyway.
 constexpr double kCoordinateLimit = 1.0e6;
 // The bounding-box device clips to its page: a large page with the origin in its middle.
@@ -167,13 +171,18 @@ RunResult runInterpreter(QStringList arguments, const QByteArray& input)
     process.setStandardOutputFile(outputPath);
     process.setStandardErrorFile(errorPath);
     // The kernel stops every file, the two streams included, at the limit: a document that floods its
-    // output is killed there (SIGXFSZ), without a core file.
+    // output is killed there (SIGXFSZ), without a core file. Past its processor time it is killed too
+    // (SIGXCPU, then SIGKILL a second later).
     const rlim_t outputLimit = rlim_t(PostScript::outputLimit());
-    process.setChildProcessModifier([outputLimit] {
+    const auto limit = PostScript::timeLimit();
+    const rlim_t cpuSeconds = rlim_t(std::max<qint64>(1, (limit.count() + 999) / 1000));
+    process.setChildProcessModifier([outputLimit, cpuSeconds] {
         const rlimit size{outputLimit, outputLimit};
         const rlimit noCore{0, 0};
+        const rlimit processorTime{cpuSeconds, cpuSeconds + 1};
         setrlimit(RLIMIT_FSIZE, &size);
         setrlimit(RLIMIT_CORE, &noCore);
+        setrlimit(RLIMIT_CPU, &processorTime);
     });
     arguments.prepend(QStringLiteral("-dSAFER"));
     arguments << QStringLiteral("-q") << QStringLiteral("-dBATCH")
@@ -182,7 +191,7 @@ RunResult runInterpreter(QStringList arguments, const QByteArray& input)
               << QStringLiteral("-P-") << QStringLiteral("-_");
     process.start(program, arguments);
 
-    const QDeadlineTimer deadline(PostScript::timeLimit());
+    const QDeadlineTimer deadline(limit * kWallTimeFactor);
     if (!process.waitForStarted(int(deadline.remainingTime())))
         return result;
     process.write(input);
@@ -198,7 +207,13 @@ RunResult runInterpreter(QStringList arguments, const QByteArray& input)
             result.status = PostScript::Status::TimedOut;
         return result;
     }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    // A crashed process's exit code is the signal that ended it.
+    if (process.exitStatus() != QProcess::NormalExit) {
+        if (process.exitCode() == SIGXCPU || process.exitCode() == SIGKILL)
+            result.status = PostScript::Status::TimedOut;
+        return result;
+    }
+    if (process.exitCode() != 0)
         return result;
     QFile output(outputPath);
     QFile error(errorPath);
@@ -495,11 +510,14 @@ PostScript::Capture PostScript::capture(const QByteArray& document)
         }
     }
 
-    // Failures may come from the limits or a missing interpreter: only what succeeded is kept on disk.
+    // Failures may come from the limits or a missing interpreter: only what succeeded is kept on disk. A
+    // run stopped by its time limit is not kept at all: the next drawing tries again.
     if (result.ok())
         store().writeCapture(key, result);
-    QMutexLocker locker(&cache.lock);
-    cache.captures.insert(key, new Capture(result), captureCost(result));
+    if (result.status != Status::TimedOut) {
+        QMutexLocker locker(&cache.lock);
+        cache.captures.insert(key, new Capture(result), captureCost(result));
+    }
     return result;
 }
 
@@ -541,8 +559,10 @@ std::optional<QRectF> PostScript::measureBounds(const QByteArray& document)
 
     if (run.status == Status::Done)
         store().writeBounds(key, bounds);
-    QMutexLocker locker(&cache.lock);
-    cache.bounds.insert(key, new std::optional<QRectF>(bounds));
+    if (run.status != Status::TimedOut) {
+        QMutexLocker locker(&cache.lock);
+        cache.bounds.insert(key, new std::optional<QRectF>(bounds));
+    }
     return bounds;
 }
 

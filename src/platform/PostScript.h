@@ -58,7 +58,7 @@ public:
     {
         Done,
         Failed,   // no interpreter, a PostScript error, a refused file access, or output past the limit
-        TimedOut, // killed when the time limit passed
+        TimedOut, // killed when the time limit passed; never kept, so the next call runs again
     };
 
     struct Capture
@@ -100,8 +100,9 @@ public:
     // The clip paths a clip number stands for, outermost first; none for 0. They point into the capture.
     static QList<const Path*> clipChain(const Capture& capture, int clip);
 
-    // The time one interpreter run may take; from the bundle setting "PostScriptTimeLimit" (seconds)
-    // when present, else 10 seconds.
+    // The processor time one interpreter run may take (whole seconds, rounded up; its wall-clock time
+    // may be twelve times as long); from the bundle setting "PostScriptTimeLimit" (seconds) when
+    // present, else 10 seconds.
     static std::chrono::milliseconds timeLimit();
     static void setTimeLimit(std::chrono::milliseconds limit);
 

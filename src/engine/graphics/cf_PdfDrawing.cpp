@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <future>
 #include <optional>
@@ -39,6 +40,9 @@ struct Drawn
     std::shared_ptr<const QPicture> picture;
     QImage pixels;
     QString failure;
+    // The drawing was stopped by a limit of the drawing program (its time, its memory) rather than failing
+    // for the PDF's own sake: a later drawing may well succeed.
+    bool stopped = false;
 
     [[nodiscard]] qsizetype Cost() const
     {
@@ -66,12 +70,21 @@ struct Store
     QWaitCondition settled;
     // Content digest and side -> drawing.
     QCache<QByteArray, DrawnPtr> drawings{cf_PdfDrawing::kCacheBytes};
-    // Content digest -> why it cannot be drawn; no size of it is asked for again.
-    QHash<QByteArray, QString> failures;
+    // Content digest -> why it cannot be drawn; no size of it is asked for again, except after a stopped
+    // drawing: then a screen asks again once the rest has passed, and a drawing that waits at once.
+    struct Failed
+    {
+        QString why;
+        bool stopped = false;
+        QDeadlineTimer rest;
+    };
+    QHash<QByteArray, Failed> failures;
     QHash<QByteArray, QSizeF> pageSizes;
     QHash<QByteArray, std::shared_future<DrawnPtr>> pending;
-    // Keys of the work given to DrawSoon that is under way.
+    // Keys of the work given to DrawSoon that is under way, and of work that failed lately, which a
+    // screen does not ask for again before the rest has passed.
     QSet<QByteArray> working;
+    QHash<QByteArray, QDeadlineTimer> resting;
     // The digest of the contents drawn last, by their data: a redraw does not digest the PDF again.
     // The entries hold their bytes, so an address cannot be reused for other contents while it is here.
     QList<std::pair<QByteArray, QByteArray>> digests;
@@ -141,11 +154,30 @@ QString DrawingProgram()
     return QStringLiteral(PW_PDF_DRAW_PROGRAM_PATH);
 }
 
-DrawnPtr Failure(const QString& why)
+DrawnPtr Failure(const QString& why, bool stopped = false)
 {
     auto drawn = std::make_shared<Drawn>();
     drawn->failure = why;
+    drawn->stopped = stopped;
     return drawn;
+}
+
+QDeadlineTimer Rest()
+{
+    return QDeadlineTimer(std::chrono::seconds(cf_PdfDrawing::kRestSeconds));
+}
+
+// The failure kept for the content, unless the request may try again; the store's mutex is held.
+const Store::Failed* KeptFailure(Store& store, const QByteArray& content, bool wait)
+{
+    const auto failed = store.failures.constFind(content);
+    if (failed == store.failures.cend())
+        return nullptr;
+    if (failed->stopped && (wait || failed->rest.hasExpired())) {
+        store.failures.erase(failed);
+        return nullptr;
+    }
+    return &failed.value();
 }
 
 DrawnPtr ReadPicture(QDataStream& stream, const QSizeF& size)
@@ -219,7 +251,8 @@ DrawnPtr Draw(const QByteArray& pdf, int side, bool stoppable)
             QStringLiteral("The PDF drawing program cannot be started: %1").arg(process.errorString()));
     process.write(pdf);
     process.closeWriteChannel();
-    const QDeadlineTimer deadline{std::chrono::seconds(cf_PdfDrawing::kTimeLimitSeconds)};
+    // The program's processor time is bounded by its limit; the wall clock only as a last resort.
+    const QDeadlineTimer deadline{std::chrono::seconds(cf_PdfDrawing::kWallLimitSeconds)};
     while (!process.waitForFinished(kStopPollMs)) {
         const bool stopping = stoppable && sStopping;
         if (stopping || deadline.hasExpired() || process.state() == QProcess::NotRunning) {
@@ -229,12 +262,21 @@ DrawnPtr Draw(const QByteArray& pdf, int side, bool stoppable)
                 return nullptr;
             if (deadline.hasExpired())
                 return Failure(QStringLiteral("The PDF took longer than %1 seconds to draw.")
-                                   .arg(cf_PdfDrawing::kTimeLimitSeconds));
+                                   .arg(cf_PdfDrawing::kWallLimitSeconds),
+                               true);
             break;
         }
     }
-    if (process.exitStatus() != QProcess::NormalExit)
-        return Failure(QStringLiteral("Drawing the PDF failed (it may be damaged or too large to draw)."));
+    // A crashed program's exit code is the signal that ended it: its time limit ends it with SIGXCPU,
+    // then SIGKILL. What else makes it crash (the memory limit, damage) would do so again.
+    if (process.exitStatus() != QProcess::NormalExit) {
+        const bool outOfTime = process.exitCode() == SIGXCPU || process.exitCode() == SIGKILL;
+        return Failure(
+            outOfTime ? QStringLiteral("The PDF took longer than %1 seconds of processor time to draw.")
+                            .arg(cf_PdfDrawing::kTimeLimitSeconds)
+                      : QStringLiteral("Drawing the PDF failed (it may be damaged or too large to draw)."),
+            outOfTime);
+    }
     if (process.exitCode() != 0)
         return Failure(QStringLiteral("The PDF has no page that can be drawn."));
     const QByteArray answer = process.readAllStandardOutput();
@@ -268,7 +310,7 @@ DrawnPtr Complete(const QByteArray& content, const QByteArray& key, DrawnPtr dra
         if (!drawn) {
             drawn = Failure(QStringLiteral("The program is ending."));
         } else if (!drawn->failure.isEmpty()) {
-            store.failures.insert(content, drawn->failure);
+            store.failures.insert(content, {drawn->failure, drawn->stopped, Rest()});
         } else {
             store.pageSizes.insert(content, drawn->size);
             store.drawings.insert(key, new DrawnPtr(drawn), drawn->Cost());
@@ -290,8 +332,8 @@ std::optional<DrawnPtr> Obtain(const QByteArray& pdf, const QByteArray& content,
     std::shared_future<DrawnPtr> future;
     {
         const QMutexLocker lock(&store.mutex);
-        if (const auto failed = store.failures.constFind(content); failed != store.failures.cend())
-            return Failure(*failed);
+        if (const Store::Failed* failed = KeptFailure(store, content, wait))
+            return Failure(failed->why, failed->stopped);
         if (const DrawnPtr* kept = store.drawings.object(key))
             return *kept;
         if (const auto running = store.pending.constFind(key); running != store.pending.cend()) {
@@ -330,14 +372,15 @@ cf_PdfDrawing::Pixels ToPixels(const Drawn& drawn)
 
 // Pixels of the side from what is kept: the same side, or made from the nearest larger side (and kept).
 // Without either, the largest smaller pixels kept go to standIn.
-std::optional<cf_PdfDrawing::Pixels> FromKept(const QByteArray& content, int side, DrawnPtr* standIn)
+std::optional<cf_PdfDrawing::Pixels> FromKept(const QByteArray& content, int side, bool wait,
+                                              DrawnPtr* standIn)
 {
     Store& store = TheStore();
     DrawnPtr larger;
     {
         const QMutexLocker lock(&store.mutex);
-        if (const auto failed = store.failures.constFind(content); failed != store.failures.cend())
-            return ToPixels(*Failure(*failed));
+        if (const Store::Failed* failed = KeptFailure(store, content, wait))
+            return ToPixels(*Failure(failed->why, failed->stopped));
         if (const DrawnPtr* kept = store.drawings.object(RequestKey(content, side)))
             return ToPixels(**kept);
         const QByteArray prefix = content + ':';
@@ -403,7 +446,7 @@ cf_PdfDrawing::Pixels cf_PdfDrawing::FirstPagePixels(const QByteArray& pdf, int 
     side = PixelSide(side);
     const QByteArray content = Digest(pdf);
     DrawnPtr standIn;
-    if (std::optional<Pixels> kept = FromKept(content, side, &standIn))
+    if (std::optional<Pixels> kept = FromKept(content, side, true, &standIn))
         return *kept;
     return ToPixels(**Obtain(pdf, content, side, true));
 }
@@ -413,7 +456,7 @@ cf_PdfDrawing::Pixels cf_PdfDrawing::FirstPagePixelsSoon(const QByteArray& pdf, 
     side = PixelSide(side);
     const QByteArray content = Digest(pdf);
     DrawnPtr standIn;
-    if (std::optional<Pixels> kept = FromKept(content, side, &standIn))
+    if (std::optional<Pixels> kept = FromKept(content, side, false, &standIn))
         return *kept;
     if (const std::optional<DrawnPtr> drawn = Obtain(pdf, content, side, false))
         return ToPixels(**drawn);
@@ -451,28 +494,35 @@ QImage cf_PdfDrawing::FirstPageImage(const QByteArray& pdf, int largestSide)
     return image;
 }
 
-void cf_PdfDrawing::DrawSoon(const QByteArray& key, std::function<void()> work)
+bool cf_PdfDrawing::DrawSoon(const QByteArray& key, std::function<bool()> work)
 {
-    if (sScreen)
-        sScreen->mAwaits = true;
     Store& store = TheStore();
     {
         const QMutexLocker lock(&store.mutex);
+        if (const auto rested = store.resting.constFind(key); rested != store.resting.cend()) {
+            if (!rested->hasExpired())
+                return false;
+            store.resting.erase(rested);
+        }
+        if (sScreen)
+            sScreen->mAwaits = true;
         if (sStopping || store.working.contains(key))
-            return;
+            return true;
         store.working.insert(key);
     }
     Pool().start([key, work = std::move(work)] {
-        if (!sStopping)
-            work();
+        const bool made = !sStopping && work();
         Store& store = TheStore();
         {
             const QMutexLocker lock(&store.mutex);
             store.working.remove(key);
+            if (!made && !sStopping)
+                store.resting.insert(key, Rest());
             store.settled.wakeAll();
         }
         Notify();
     });
+    return true;
 }
 
 cf_PdfDrawingNotifier& cf_PdfDrawing::Notifier()
@@ -511,6 +561,7 @@ void cf_PdfDrawing::Clear()
     store.failures.clear();
     store.pageSizes.clear();
     store.digests.clear();
+    store.resting.clear();
 }
 
 int cf_PdfDrawing::DrawingsMade()

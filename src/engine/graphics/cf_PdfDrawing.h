@@ -65,9 +65,14 @@ public:
         bool mAwaits = false;
     };
 
-    // Far above an ordinary page (a large map draws in a few seconds and a few hundred megabytes).
+    // Far above an ordinary page (a large map draws in a few seconds and a few hundred megabytes). The
+    // time limit bounds the drawing program's processor time, which a busy machine does not stretch; its
+    // wall-clock time is bounded too, as a last resort. A drawing stopped by a limit is no lasting
+    // failure: a screen asks again once kRestSeconds have passed, a drawing that waits at once.
     static constexpr int kTimeLimitSeconds = 20;
+    static constexpr int kWallLimitSeconds = 120;
     static constexpr qint64 kMemoryLimitBytes = qint64(3) << 30;
+    static constexpr int kRestSeconds = 30;
     // What the kept drawings may weigh together.
     static constexpr qsizetype kCacheBytes = 256 * 1024 * 1024;
     // Pixels are drawn up to this longer side; larger output takes the recorded picture.
@@ -88,9 +93,11 @@ public:
 
     // For a screen that draws a placeholder now: runs work (which must not touch the engine or widgets)
     // on the drawing threads, unless work of the same key is under way, and marks the calling
-    // ScreenDrawing scope as awaiting drawings; the notifier tells when the work is done. Nothing is
-    // started once the program is ending.
-    static void DrawSoon(const QByteArray& key, std::function<void()> work);
+    // ScreenDrawing scope as awaiting drawings; the notifier tells when the work is done. The work
+    // answers whether it left what the screen draws. Nothing is started once the program is ending.
+    // False, with nothing started, when work of the key left nothing (it failed or was stopped) less
+    // than kRestSeconds ago: the screen draws the graphic as failed until then.
+    static bool DrawSoon(const QByteArray& key, std::function<bool()> work);
 
     // Lives on the main thread; created on first use.
     [[nodiscard]] static cf_PdfDrawingNotifier& Notifier();

@@ -77,16 +77,16 @@ bool Converted(const QByteArray& data, bool commented)
     return (commented || pf::PostScript::hasBounds(data)) && pf::PostScript::hasCapture(data);
 }
 
-// Makes what drawing the EPS needs on the drawing threads; the screen is told when it has arrived.
-void ConvertSoon(const QByteArray& data, bool commented)
+// Makes what drawing the EPS needs on the drawing threads; the screen is told when it has arrived. False
+// when a conversion of it ended lately without leaving what drawing needs.
+bool ConvertSoon(const QByteArray& data, bool commented)
 {
     // The data may point into a record that goes with its document: the work keeps a copy of its own.
     const QByteArray owned(data.constData(), data.size());
     const QByteArray key = "eps:" + QCryptographicHash::hash(owned, QCryptographicHash::Sha256);
-    cf_PdfDrawing::DrawSoon(key, [owned, commented] {
-        if (!commented)
-            pf::PostScript::measureBounds(owned);
-        pf::PostScript::capture(owned);
+    return cf_PdfDrawing::DrawSoon(key, [owned, commented] {
+        const bool measured = commented || pf::PostScript::measureBounds(owned).has_value();
+        return measured && pf::PostScript::capture(owned).ok();
     });
 }
 
@@ -290,8 +290,8 @@ int16_t mw_EPS::DrawEPSGraphic(const QByteArray& data, const Placement& placemen
         const bool commented = ParseBoundingBox(retained, &box);
         if (cf_PdfDrawing::DrawingForScreen() && !Converted(retained, commented)) {
             // A screen never waits for the interpreter: a placeholder stands in until the conversion
-            // made elsewhere arrives.
-            ConvertSoon(retained, commented);
+            // made elsewhere arrives. One that failed or was stopped lately draws as failed.
+            CF_FAIL_IF(!ConvertSoon(retained, commented));
             mw_PDF::DrawPlaceholder(d_Quartz::theContext, box.size(), placement, flip);
             return 0;
         }

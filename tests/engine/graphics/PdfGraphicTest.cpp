@@ -245,3 +245,25 @@ TEST(PdfGraphicTest, ScreensReuseThePixelsTheyHave)
     EXPECT_EQ(cf_PdfDrawing::FirstPagePixelsSoon(pdf, 800).image.size(), QSize(800, 400));
     EXPECT_EQ(cf_PdfDrawing::DrawingsMade() - before, 2);
 }
+
+// Work for a screen that left nothing to draw (it failed, or a limit stopped it) is not asked for again
+// at once, so a screen that redraws on every arrival does not start it over and over; work that left its
+// drawing is asked for whenever the screen does not have it.
+TEST(PdfGraphicTest, ScreenWorkThatFailedRestsBeforeItIsAskedAgain)
+{
+    cf_PdfDrawing::Clear();
+    const auto ask = [](const QByteArray& key, bool succeeds) {
+        const cf_PdfDrawing::ScreenDrawing screen;
+        const bool asked = cf_PdfDrawing::DrawSoon(key, [succeeds] { return succeeds; });
+        EXPECT_EQ(screen.awaitsDrawings(), asked);
+        EXPECT_TRUE(cf_PdfDrawing::WaitForPending(30000));
+        return asked;
+    };
+    EXPECT_TRUE(ask("test:fails", false));
+    EXPECT_FALSE(ask("test:fails", false)) << "resting";
+    EXPECT_TRUE(ask("test:succeeds", true));
+    EXPECT_TRUE(ask("test:succeeds", true));
+    cf_PdfDrawing::Clear();
+    EXPECT_TRUE(ask("test:fails", false)) << "forgotten with the rest of what is kept";
+    cf_PdfDrawing::Clear();
+}

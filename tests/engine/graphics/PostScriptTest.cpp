@@ -83,6 +83,8 @@ TEST(PostScriptTest, EndlessLoopIsKilledAfterTheTimeLimit)
     EXPECT_EQ(capture.status, PostScript::Status::TimedOut);
     EXPECT_TRUE(capture.paths.isEmpty());
     EXPECT_LT(elapsed, 10000);
+    // A run the limit stopped is no lasting failure: the next drawing runs the interpreter again.
+    EXPECT_FALSE(PostScript::hasCapture(graphicstest::FixtureBytes("endless-loop.eps")));
 }
 
 // A document that floods its standard output or error is stopped at the output limit, long before the
