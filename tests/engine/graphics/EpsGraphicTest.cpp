@@ -316,19 +316,23 @@ TEST(EpsGraphicTest, RealFilesLookAsTheInterpreterDrawsThem)
     }
 }
 
-// Solid CMYK areas keep the interpreter's managed colours: the middle of each quadrant.
+// Solid CMYK areas keep the interpreter's managed colours, process colours and spot colours (full and
+// half tints of separations, a two-ink DeviceN) alike: the middle of each quadrant.
 TEST(EpsGraphicTest, CmykColoursMatchTheInterpreter)
 {
     ASSERT_TRUE(pf::CmykConversion::isManaged());
-    const QImage reference = InterpreterDrawing("cmyk.eps");
-    ASSERT_FALSE(reference.isNull());
-    const QImage drawn = DrawnOnWhite("cmyk.eps", reference.size());
-    for (const QPointF at :
-         {QPointF(0.25, 0.25), QPointF(0.75, 0.25), QPointF(0.25, 0.75), QPointF(0.75, 0.75)}) {
-        const QPoint p(int(at.x() * reference.width()), int(at.y() * reference.height()));
-        EXPECT_LT(graphicstest::DeltaE(drawn.pixelColor(p), reference.pixelColor(p)), 3.0)
-            << drawn.pixelColor(p).name().toStdString() << " against "
-            << reference.pixelColor(p).name().toStdString();
+    for (const char* name : {"cmyk.eps", "spot.eps"}) {
+        SCOPED_TRACE(name);
+        const QImage reference = InterpreterDrawing(name);
+        ASSERT_FALSE(reference.isNull());
+        const QImage drawn = DrawnOnWhite(name, reference.size());
+        for (const QPointF at :
+             {QPointF(0.25, 0.25), QPointF(0.75, 0.25), QPointF(0.25, 0.75), QPointF(0.75, 0.75)}) {
+            const QPoint p(int(at.x() * reference.width()), int(at.y() * reference.height()));
+            EXPECT_LT(graphicstest::DeltaE(drawn.pixelColor(p), reference.pixelColor(p)), 3.0)
+                << drawn.pixelColor(p).name().toStdString() << " against "
+                << reference.pixelColor(p).name().toStdString();
+        }
     }
 }
 
