@@ -9,6 +9,7 @@
 #include "engine/device/GContext.h"
 #include "engine/device/d_Quartz.h"
 #include "engine/graphics/cf_Image.h"
+#include "engine/graphics/cf_PdfDrawing.h"
 #include "engine/graphics/mw_CGImage.h"
 #include "engine/graphics/mw_EPS.h"
 #include "engine/graphics/mw_PDF.h"
@@ -114,12 +115,9 @@ void SDapGraphic::TakeImageData()
         }
         break;
     case mw_Graphic::kBitmapCategory:
-        // A crop is cut from the whole image; otherwise the image is decoded when drawn, at the size
-        // the device shows it.
-        if (mSite.GetSiteStruct().isCropped)
-            mRecord.image = cache.ImageForData(mImage.data);
-        else
-            mDecodable = cf_Image::EncodedImageSize(mImage.data).isValid();
+        // The image is decoded when drawn: at the size the device shows it, or whole when a crop is cut
+        // from it.
+        mDecodable = cf_Image::EncodedImageSize(mImage.data).isValid();
         mImage.category = mw_Graphic::kBitmapCachedCategory;
         break;
     case mw_Graphic::kBitmapCachedCategory:
@@ -211,18 +209,32 @@ bool SDapGraphic::DrawCGImage()
         const Placement placement = MirroredPlacement();
         GContext* context = d_Quartz::theContext;
         CF_FAIL_IF(!context);
+        const bool cropped = mSite.GetSiteStruct().isCropped;
+        // A crop cut once is kept by its site: the whole image is not needed again.
+        if (const cf_AutoRef<QImage> crop = cropped ? mSite.GetCroppedImage() : cf_AutoRef<QImage>())
+            return mw_CGImage::DrawGraphic(context, *crop, placement, nullptr, nullptr, false) == 0;
         if (mRecord.image.isNull() && mDecodable) {
-            const double scale = context->rasterScale();
+            // A crop is cut from the whole image.
+            const double scale = cropped ? 0.0 : context->rasterScale();
             const QSizeF shown = mw_CGImage::ImageFrame(placement).size() * scale;
             const QSize minimum =
                 scale > 0 ? QSize(int(std::ceil(shown.width())), int(std::ceil(shown.height()))) : QSize();
-            mRecord.image = SGraphicDataCache::Shared().ImageForData(mImage.data, minimum);
+            SGraphicDataCache& cache = SGraphicDataCache::Shared();
+            if (!cf_PdfDrawing::DrawingForScreen()) {
+                mRecord.image = cache.ImageForData(mImage.data, minimum);
+            } else if (std::optional<QImage> kept = cache.KeptImageForData(mImage.data, minimum)) {
+                mRecord.image = *std::move(kept);
+            } else {
+                // A screen never decodes an outside picture itself: a placeholder stands in until the
+                // decode made elsewhere arrives. One that failed lately draws as failed.
+                CF_FAIL_IF(!cache.DecodeSoon(mImage.data, minimum));
+                mw_PDF::DrawPlaceholder(context, QSizeF(), placement, 0);
+                return true;
+            }
         }
         if (mRecord.image.isNull())
             return false;
-        const QImage image = mSite.GetSiteStruct().isCropped
-                                 ? GetCroppedImage(mw_CGImage::ImageFrame(placement))
-                                 : mRecord.image;
+        const QImage image = cropped ? GetCroppedImage(mw_CGImage::ImageFrame(placement)) : mRecord.image;
         CF_FAIL_IF(image.isNull());
         return mw_CGImage::DrawGraphic(context, image, placement, nullptr, nullptr, false) == 0;
     });

@@ -1,9 +1,11 @@
 #include "model/SGraphicDataCache.h"
 
+#include <QMutexLocker>
 #include <QUrl>
 
 #include "engine/epsdap/mw_EPSDapGraphicConverter.h"
 #include "engine/graphics/cf_Image.h"
+#include "engine/graphics/cf_PdfDrawing.h"
 
 namespace {
 
@@ -27,33 +29,47 @@ SGraphicDataCache& SGraphicDataCache::Shared()
 
 mw_Graphic::ImageData SGraphicDataCache::ImageForPath(const QString& path)
 {
-    if (const mw_Graphic::ImageData* cached = mFiles.object(path))
-        return *cached;
+    {
+        const QMutexLocker locker(&mLock);
+        if (const mw_Graphic::ImageData* cached = mFiles.object(path))
+            return *cached;
+    }
     mw_Graphic::ImageData data;
     if (std::unique_ptr<mw_Graphic> graphic = mw_Graphic::CreateResource(QUrl::fromLocalFile(path), nullptr))
         data = graphic->GetImageData();
     const qsizetype cost = CostOf(data.data.size());
+    const QMutexLocker locker(&mLock);
     mFiles.insert(path, new mw_Graphic::ImageData(data), cost);
     return data;
 }
 
 QByteArray SGraphicDataCache::DapForEPS(const QByteArray& eps)
 {
-    if (const QByteArray* cached = mConverted.object(eps))
-        return *cached;
+    {
+        const QMutexLocker locker(&mLock);
+        if (const QByteArray* cached = mConverted.object(eps))
+            return *cached;
+    }
     ++mConversions;
     const QByteArray dap = mw_EPSDapGraphicConverter::ConvertEPS(eps, QString(), 0);
+    const QMutexLocker locker(&mLock);
     mConverted.insert(eps, new QByteArray(dap), CostOf(eps.size() + dap.size()));
     return dap;
 }
 
 QImage SGraphicDataCache::ImageForData(const QByteArray& encoded)
 {
-    if (const QImage* cached = mDecoded.object(encoded))
-        return *cached;
+    {
+        const QMutexLocker locker(&mLock);
+        if (const QImage* cached = mDecoded.object(encoded))
+            return *cached;
+    }
     ++mDecodes;
     const QImage image = cf_Image::CreateImage(encoded, QString());
-    mDecoded.insert(encoded, new QImage(image), CostOf(encoded.size() + image.sizeInBytes()));
+    {
+        const QMutexLocker locker(&mLock);
+        mDecoded.insert(encoded, new QImage(image), CostOf(encoded.size() + image.sizeInBytes()));
+    }
     KeepReducedCopy(encoded, image);
     return image;
 }
@@ -65,31 +81,66 @@ void SGraphicDataCache::KeepReducedCopy(const QByteArray& encoded, const QImage&
     if (whole.isNull() || cf_Image::ReductionFor(encoded, QSize(1, 1)) != kKeptReduction)
         return;
     std::pair<QByteArray, int> key(encoded, kKeptReduction);
-    if (mReduced.contains(key))
-        return;
+    {
+        const QMutexLocker locker(&mLock);
+        if (mReduced.contains(key))
+            return;
+    }
     const QImage reduced = cf_Image::ReducedCopy(whole, kKeptReduction);
-    if (!reduced.isNull())
-        mReduced.insert(std::move(key), new QImage(reduced), CostOf(encoded.size() + reduced.sizeInBytes()));
+    if (reduced.isNull())
+        return;
+    const QMutexLocker locker(&mLock);
+    mReduced.insert(std::move(key), new QImage(reduced), CostOf(encoded.size() + reduced.sizeInBytes()));
+}
+
+std::optional<QImage> SGraphicDataCache::Kept(const QByteArray& encoded, int reduction) const
+{
+    if (const QImage* whole = mDecoded.object(encoded))
+        return *whole;
+    if (reduction > 1)
+        if (const QImage* cached = mReduced.object(std::pair<QByteArray, int>(encoded, reduction)))
+            return *cached;
+    return std::nullopt;
 }
 
 QImage SGraphicDataCache::ImageForData(const QByteArray& encoded, const QSize& minimum)
 {
-    if (const QImage* whole = mDecoded.object(encoded))
-        return *whole;
     const int reduction = cf_Image::ReductionFor(encoded, minimum);
+    {
+        const QMutexLocker locker(&mLock);
+        if (std::optional<QImage> kept = Kept(encoded, reduction))
+            return *std::move(kept);
+    }
     if (reduction <= 1)
         return ImageForData(encoded);
-    const std::pair<QByteArray, int> key(encoded, reduction);
-    if (const QImage* cached = mReduced.object(key))
-        return *cached;
     ++mDecodes;
     const QImage image = cf_Image::CreateReducedImage(encoded, reduction);
-    mReduced.insert(key, new QImage(image), CostOf(encoded.size() + image.sizeInBytes()));
+    const QMutexLocker locker(&mLock);
+    mReduced.insert({encoded, reduction}, new QImage(image), CostOf(encoded.size() + image.sizeInBytes()));
     return image;
+}
+
+std::optional<QImage> SGraphicDataCache::KeptImageForData(const QByteArray& encoded, const QSize& minimum)
+{
+    const int reduction = cf_Image::ReductionFor(encoded, minimum);
+    const QMutexLocker locker(&mLock);
+    return Kept(encoded, reduction);
+}
+
+bool SGraphicDataCache::DecodeSoon(const QByteArray& encoded, const QSize& minimum)
+{
+    // The bytes may point into a record that goes with its document: the work keeps a copy of its own.
+    const QByteArray owned(encoded.constData(), encoded.size());
+    const QByteArray key = "bitmap:" + QByteArray::number(qHash(owned)) + ':' +
+                           QByteArray::number(owned.size()) + ':' + QByteArray::number(minimum.width()) +
+                           'x' + QByteArray::number(minimum.height());
+    return cf_PdfDrawing::DrawSoon(key,
+                                   [this, owned, minimum] { return !ImageForData(owned, minimum).isNull(); });
 }
 
 void SGraphicDataCache::Clear()
 {
+    const QMutexLocker locker(&mLock);
     mFiles.clear();
     mConverted.clear();
     mDecoded.clear();

@@ -1,18 +1,22 @@
 #pragma once
 
+#include <atomic>
+#include <optional>
+#include <utility>
+
 #include <QByteArray>
 #include <QCache>
 #include <QImage>
+#include <QMutex>
 #include <QSize>
 #include <QString>
-
-#include <utility>
 
 #include "engine/graphics/mw_Graphic.h"
 
 // What drawing elements would otherwise redo on every draw: a graphic file's picture data, the Dap
 // form of an EPS and the decoded form of bitmap data. Keyed by content (or file path), bounded by
-// bytes. Main thread only, like the drawing elements.
+// bytes. Used by the drawing elements on the main thread; bitmaps that a screen awaits are decoded on
+// the drawing threads (DecodeSoon), so what is kept is locked.
 class SGraphicDataCache
 {
 public:
@@ -33,6 +37,12 @@ public:
     // invalid minimum asks for the whole image. A whole decode keeps an eighth-size copy, which answers
     // for the reader's eighth once the whole image has left the cache.
     QImage ImageForData(const QByteArray& encoded, const QSize& minimum);
+    // What ImageForData(encoded, minimum) would answer without decoding; none when it would decode.
+    std::optional<QImage> KeptImageForData(const QByteArray& encoded, const QSize& minimum);
+    // For a screen, which never decodes outside pictures itself: decodes that image on the drawing
+    // threads, the notifier telling when it is kept (cf_PdfDrawing::DrawSoon). False when a decode of
+    // it failed lately: the screen draws it as failed.
+    bool DecodeSoon(const QByteArray& encoded, const QSize& minimum);
 
     // How often the work was actually done (not answered from the cache).
     int Conversions() const { return mConversions; }
@@ -43,12 +53,15 @@ private:
     static constexpr int kKeptReduction = 8;
 
     void KeepReducedCopy(const QByteArray& encoded, const QImage& whole);
+    // The whole decoded image or one decoded at the reduction, when kept; the lock is held.
+    std::optional<QImage> Kept(const QByteArray& encoded, int reduction) const;
 
     QCache<QString, mw_Graphic::ImageData> mFiles;
     QCache<QByteArray, QByteArray> mConverted;
     QCache<QByteArray, QImage> mDecoded;
     // Keyed by the bytes and the reduction.
     QCache<std::pair<QByteArray, int>, QImage> mReduced;
-    int mConversions = 0;
-    int mDecodes = 0;
+    mutable QMutex mLock;
+    std::atomic<int> mConversions = 0;
+    std::atomic<int> mDecodes = 0;
 };

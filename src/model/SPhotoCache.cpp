@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include <QCryptographicHash>
+#include <QMutexLocker>
 
 #include "engine/graphics/cf_Image.h"
+#include "engine/graphics/cf_PdfDrawing.h"
 
 namespace {
 
@@ -30,23 +32,30 @@ QByteArray SPhotoCache::DigestOf(const QByteArray& encoded)
     const bool owned = held.data_ptr().isMutable();
     const quintptr address = quintptr(encoded.constData());
     if (owned) {
+        const QMutexLocker locker(&mLock);
         if (const Content* known = mContents.object(address);
             known && known->encoded.constData() == encoded.constData() &&
             known->encoded.size() == encoded.size())
             return known->digest;
     }
     const QByteArray digest = QCryptographicHash::hash(encoded, QCryptographicHash::Blake2b_256);
-    if (owned)
+    if (owned) {
+        const QMutexLocker locker(&mLock);
         mContents.insert(address, new Content{held, digest}, CostOf(encoded.size()));
+    }
     return digest;
 }
 
 QImage SPhotoCache::Decoded(const QByteArray& digest, const QByteArray& encoded)
 {
-    if (const QImage* kept = mDecoded.object(digest))
-        return *kept;
+    {
+        const QMutexLocker locker(&mLock);
+        if (const QImage* kept = mDecoded.object(digest))
+            return *kept;
+    }
     ++mDecodes;
     const QImage image = cf_Image::CreateImage(encoded, QString());
+    const QMutexLocker locker(&mLock);
     mSizes.insert(digest, new QSize(image.size()));
     if (!image.isNull())
         mDecoded.insert(digest, new QImage(image), CostOf(image.sizeInBytes()));
@@ -67,12 +76,15 @@ QImage SPhotoCache::Photo(const QByteArray& encoded, const QSizeF& box, const QS
     if (encoded.isEmpty())
         return QImage();
     const QByteArray digest = DigestOf(encoded);
-    if (!source.isEmpty())
-        mSources.insert(source, new QByteArray(digest));
     QSize size;
-    if (const QSize* known = mSizes.object(digest))
-        size = *known;
-    else
+    {
+        const QMutexLocker locker(&mLock);
+        if (!source.isEmpty())
+            mSources.insert(source, new QByteArray(digest));
+        if (const QSize* known = mSizes.object(digest))
+            size = *known;
+    }
+    if (!size.isValid())
         size = Decoded(digest, encoded).size();
     if (size.isEmpty())
         return QImage();
@@ -81,8 +93,11 @@ QImage SPhotoCache::Photo(const QByteArray& encoded, const QSizeF& box, const QS
     if (fitted == size)
         return Decoded(digest, encoded);
     const RenditionKey key{digest, fitted};
-    if (const QImage* kept = mRenditions.object(key))
-        return *kept;
+    {
+        const QMutexLocker locker(&mLock);
+        if (const QImage* kept = mRenditions.object(key))
+            return *kept;
+    }
     const QImage whole = Decoded(digest, encoded);
     if (whole.isNull())
         return QImage();
@@ -92,12 +107,14 @@ QImage SPhotoCache::Photo(const QByteArray& encoded, const QSizeF& box, const QS
         whole.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
             .convertToFormat(whole.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
                                                      : QImage::Format_RGB32);
+    const QMutexLocker locker(&mLock);
     mRenditions.insert(key, new QImage(rendition), CostOf(rendition.sizeInBytes()));
     return rendition;
 }
 
 QImage SPhotoCache::KnownPhoto(const QString& source, const QSizeF& box)
 {
+    const QMutexLocker locker(&mLock);
     const QByteArray* digest = mSources.object(source);
     if (!digest)
         return QImage();
@@ -110,8 +127,36 @@ QImage SPhotoCache::KnownPhoto(const QString& source, const QSizeF& box)
     return kept ? *kept : QImage();
 }
 
+std::optional<QImage> SPhotoCache::KeptPhoto(const QByteArray& encoded, const QSizeF& box)
+{
+    if (encoded.isEmpty())
+        return QImage();
+    const QByteArray digest = DigestOf(encoded);
+    const QMutexLocker locker(&mLock);
+    const QSize* size = mSizes.object(digest);
+    if (!size)
+        return std::nullopt;
+    if (size->isEmpty())
+        return QImage(); // known not to decode
+    const QSize fitted = FittedSize(*size, box);
+    const QImage* kept =
+        fitted == *size ? mDecoded.object(digest) : mRenditions.object(RenditionKey{digest, fitted});
+    return kept ? std::optional<QImage>(*kept) : std::nullopt;
+}
+
+bool SPhotoCache::PhotoSoon(const QByteArray& encoded, const QSizeF& box, const QString& source)
+{
+    // The bytes may point into a record that goes with its document: the work keeps a copy of its own.
+    const QByteArray owned(encoded.constData(), encoded.size());
+    const QByteArray key = "photo:" + DigestOf(encoded).toHex() + ':' + QByteArray::number(box.width()) +
+                           'x' + QByteArray::number(box.height());
+    return cf_PdfDrawing::DrawSoon(
+        key, [this, owned, box, source] { return !Photo(owned, box, source).isNull(); });
+}
+
 void SPhotoCache::Clear()
 {
+    const QMutexLocker locker(&mLock);
     mContents.clear();
     mDecoded.clear();
     mSizes.clear();

@@ -1,14 +1,19 @@
 #pragma once
 
+#include <atomic>
+#include <optional>
+
 #include <QByteArray>
 #include <QCache>
+#include <QMutex>
 #include <QImage>
 #include <QSize>
 #include <QSizeF>
 
 // The photos that frames draw, decoded once per content and kept at each size they are drawn at, so
 // that a redraw neither decodes nor rescales. Contents are told apart by a digest of their bytes; the
-// same buffer handed in again is known without hashing it. Main thread only, like drawing.
+// same buffer handed in again is known without hashing it. Drawing asks on the main thread; photos a
+// screen awaits are decoded on the drawing threads (PhotoSoon), so what is kept is locked.
 class SPhotoCache
 {
 public:
@@ -22,6 +27,12 @@ public:
     // The same for a remembered source, without its bytes: null when that photo at that size is not
     // kept (then ask with the bytes).
     QImage KnownPhoto(const QString& source, const QSizeF& box);
+    // What Photo(encoded, box) would answer without decoding or scaling; none when it would.
+    std::optional<QImage> KeptPhoto(const QByteArray& encoded, const QSizeF& box);
+    // For a screen, which never decodes outside pictures itself: makes that photo on the drawing threads,
+    // the notifier telling when it is kept (cf_PdfDrawing::DrawSoon). False when making it failed
+    // lately: the screen draws it as failed.
+    bool PhotoSoon(const QByteArray& encoded, const QSizeF& box, const QString& source);
 
     // How often the work was actually done (not answered from the cache).
     int Decodes() const { return mDecodes; }
@@ -61,6 +72,8 @@ private:
     QCache<QByteArray, QSize> mSizes{kMaxSizes}; // invalid for bytes that do not decode
     QCache<QString, QByteArray> mSources{kMaxSizes};
     QCache<RenditionKey, QImage> mRenditions{kMaxRenditionBytes};
-    int mDecodes = 0;
-    int mScalings = 0;
+    // Held while what is kept is looked at or changed, never while decoding or scaling.
+    QMutex mLock;
+    std::atomic<int> mDecodes = 0;
+    std::atomic<int> mScalings = 0;
 };

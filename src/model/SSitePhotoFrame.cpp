@@ -7,6 +7,7 @@
 #include "engine/core/PlacementEditing.h"
 #include "engine/device/GContext.h"
 #include "engine/device/d_Quartz.h"
+#include "engine/graphics/cf_PdfDrawing.h"
 #include "engine/graphics/mw_CGImage.h"
 #include "engine/graphics/mw_EPS.h"
 #include "engine/graphics/mw_PDF.h"
@@ -96,7 +97,17 @@ void SSitePhotoFrame::DrawPhoto(const Mapping& mapping, uint16_t drawFlags)
             break;
         case mw_Graphic::kBitmapCategory:
         case mw_Graphic::kBitmapCachedCategory:
-            image = cache.Photo(data.data, box, source);
+            if (!cf_PdfDrawing::DrawingForScreen()) {
+                image = cache.Photo(data.data, box, source);
+            } else if (std::optional<QImage> kept = cache.KeptPhoto(data.data, box)) {
+                image = *std::move(kept);
+            } else {
+                // A screen never decodes an outside photo itself: a placeholder stands in until the
+                // photo made elsewhere arrives. One that failed lately draws as failed.
+                CF_FAIL_IF(!cache.PhotoSoon(data.data, box, source));
+                mw_PDF::DrawPlaceholder(context, QSizeF(), photo, 0);
+                return;
+            }
             CF_FAIL_IF(image.isNull());
             DrawCGImagePhoto(context, image, photo);
             break;

@@ -10,6 +10,7 @@
 #include "engine/device/GPainterContext.h"
 #include "engine/device/GRecordingContext.h"
 #include "engine/entry/SDapLib.h"
+#include "engine/graphics/cf_PdfDrawing.h"
 #include "foundation/ErrorLogCapture.h"
 #include "model/SDapGraphic.h"
 #include "model/SGraphicDataCache.h"
@@ -443,3 +444,55 @@ TEST_F(GraphicPlacementTest, UndrawableFilesDrawTheEmptyFrame)
 }
 
 } // namespace
+
+// A screen never decodes an outside bitmap itself: until the decode made on the drawing threads has
+// arrived it shows a placeholder and awaits it, then the picture (plain, cropped); a bitmap that does not
+// decode is drawn as failed. Print, outside a screen, decodes and waits.
+TEST_F(GraphicPlacementTest, ScreensShowAPlaceholderUntilTheBitmapIsDecodedElsewhere)
+{
+    const std::unique_ptr<SSiteGraphic> plain = Site(WriteGraphic("png"), kPng.category);
+    const std::unique_ptr<SSiteGraphic> cropped = Site(WriteGraphic("tiff"), kTiff.category);
+    cropped->GetSiteStruct().isCropped = 1;
+    for (SSiteGraphic* site : {plain.get(), cropped.get()}) {
+        SCOPED_TRACE(site == plain.get() ? "plain" : "cropped");
+        SGraphicDataCache::Shared().Clear();
+        cf_PdfDrawing::Clear();
+        {
+            const cf_PdfDrawing::ScreenDrawing screen;
+            const QImage placeholder = Draw(*site);
+            EXPECT_TRUE(screen.awaitsDrawings());
+            const QColor grey = placeholder.pixelColor(kTopLeft);
+            EXPECT_EQ(grey.red(), grey.blue()) << "grey, not the picture";
+            EXPECT_GT(grey.red(), 200);
+        }
+        ASSERT_TRUE(cf_PdfDrawing::WaitForPending(30000));
+        const cf_PdfDrawing::ScreenDrawing screen;
+        ExpectQuadrants(Draw(*site), kUpright);
+        EXPECT_FALSE(screen.awaitsDrawings());
+    }
+
+    // Bytes whose header reads but whose pixels do not decode: first a placeholder, then (the decode
+    // having failed) drawn as failed.
+    QByteArray bytes = pwtest::readFile(folder.filePath(QStringLiteral("picture.png")));
+    const qsizetype pixels = bytes.indexOf("IDAT") + 4;
+    bytes.replace(pixels, bytes.size() - pixels - 12, QByteArray(bytes.size() - pixels - 12, '\xA5'));
+    QFile damaged(folder.filePath(QStringLiteral("damaged.png")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(bytes);
+    damaged.close();
+    const std::unique_ptr<SSiteGraphic> broken = Site(damaged.fileName(), kPng.category);
+    cf_PdfDrawing::Clear();
+    ErrorLogCapture log;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const cf_PdfDrawing::ScreenDrawing screen;
+        const QImage drawn = Draw(*broken);
+        EXPECT_EQ(screen.awaitsDrawings(), attempt == 0) << attempt;
+        ASSERT_TRUE(cf_PdfDrawing::WaitForPending(30000));
+    }
+
+    // Print decodes and waits.
+    SGraphicDataCache::Shared().Clear();
+    ExpectQuadrants(Draw(*plain), kUpright);
+    EXPECT_EQ(SGraphicDataCache::Shared().Decodes(), 1);
+    cf_PdfDrawing::Clear();
+}

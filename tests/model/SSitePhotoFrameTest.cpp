@@ -9,6 +9,7 @@
 #include "../foundation/ErrorLogCapture.h"
 #include "engine/device/GPainterContext.h"
 #include "engine/entry/SDapLib.h"
+#include "engine/graphics/cf_PdfDrawing.h"
 #include "model/SGraphicDataCache.h"
 #include "model/SPhotoCache.h"
 #include "model/SSitePhotoFrame.h"
@@ -227,6 +228,29 @@ TEST_F(PhotoFrameTest, PhotosAreDecodedOncePerContentAndScaledOncePerSize)
     EXPECT_EQ(cache.Decodes(), 1);
     EXPECT_EQ(cache.Scalings(), 2);
     EXPECT_EQ(zoomed.pixelColor(kSide * 3 / 4, kSide * 3 / 4), QColor(Qt::blue));
+}
+
+// A screen never decodes an outside photo itself: a placeholder fills the photo's place inside the frame
+// until the photo made on the drawing threads has arrived, then the photo shows.
+TEST_F(PhotoFrameTest, ScreensShowAPlaceholderUntilThePhotoArrives)
+{
+    SPhotoCache::Shared().Clear();
+    cf_PdfDrawing::Clear();
+    const std::unique_ptr<SSitePhotoFrame> frame = Frame(WriteHalves("jpeg"));
+    const QPoint left(kSide / 2 - 12, kSide / 2);
+    {
+        const cf_PdfDrawing::ScreenDrawing screen;
+        const QColor grey = Draw(*frame).pixelColor(left);
+        EXPECT_TRUE(screen.awaitsDrawings());
+        EXPECT_EQ(grey.red(), grey.blue()) << "grey, not the photo";
+        EXPECT_GT(grey.red(), 200);
+    }
+    ASSERT_TRUE(cf_PdfDrawing::WaitForPending(30000));
+    const cf_PdfDrawing::ScreenDrawing screen;
+    const QImage shown = Draw(*frame);
+    EXPECT_FALSE(screen.awaitsDrawings());
+    EXPECT_LE(Distance(shown.pixelColor(left), Qt::blue), 40);
+    EXPECT_LE(Distance(shown.pixelColor(kSide / 2 + 12, kSide / 2), Qt::red), 40);
 }
 
 // Bytes that do not decode give no photo and are not decoded again; a box no smaller than the photo
