@@ -15,9 +15,11 @@
 
 #include "engine/graphics/cf_Eps.h"
 #include "engine/graphics/cf_PdfDrawing.h"
+#include "foundation/CReportError.h"
 #include "foundation/cf_Failure.h"
 #include "foundation/cf_UniformTypeId.h"
 #include "platform/CmykJpeg.h"
+#include "platform/GifCheck.h"
 #include "platform/RegularFile.h"
 #include "platform/TypeIdentifiers.h"
 
@@ -84,9 +86,15 @@ struct BufferReader
     QSize StoredSize() { return reader.canRead() ? reader.size() : QSize(); }
 
     // The picture, reduced by 1, 2, 4 or 8 and turned as its metadata says. CMYK and YCCK JPEG pictures
-    // are decoded here so that their colours go through the colour profiles.
+    // are decoded here so that their colours go through the colour profiles. A damaged GIF, which the
+    // reader would draw as garbage, is not read (damaged PNG files never reach Qt's PNG reader, see
+    // PngGuardPlugin).
     QImage Read(int reduction = 1)
     {
+        if (const QString problem = pf::GifCheck::problem(buffer.data()); !problem.isEmpty()) {
+            CReportError::ReportError(problem, __FILE__, __LINE__);
+            return {};
+        }
         const QSize stored = StoredSize();
         if (!pf::CmykJpeg::isCmyk(buffer.data())) {
             if (reduction > 1 && !stored.isEmpty())

@@ -89,20 +89,6 @@ QImage DrawnOnWhite(const char* name, const QSize& size)
     return white;
 }
 
-// The mean difference of two images of one size, 0 (equal) to 1.
-double MeanDifference(const QImage& a, const QImage& b)
-{
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            sum +=
-                std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-        }
-    return sum / (3.0 * 255.0 * a.width() * a.height());
-}
-
 } // namespace
 
 TEST(EpsGraphicTest, FindsTheBoundingBoxComment)
@@ -312,7 +298,7 @@ TEST(EpsGraphicTest, RealFilesLookAsTheInterpreterDrawsThem)
         SCOPED_TRACE(name);
         const QImage reference = InterpreterDrawing(name);
         ASSERT_FALSE(reference.isNull());
-        EXPECT_LT(MeanDifference(DrawnOnWhite(name, reference.size()), reference), 0.02);
+        EXPECT_LT(graphicstest::MeanDifference(DrawnOnWhite(name, reference.size()), reference), 0.02);
     }
 }
 

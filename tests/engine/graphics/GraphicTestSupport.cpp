@@ -82,6 +82,19 @@ void ExpectClipsDrawing(const QImage& image)
     }
 }
 
+double MeanDifference(const QImage& a, const QImage& b)
+{
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            sum +=
+                std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * 255.0 * a.width() * a.height());
+}
+
 double DeltaE(const QColor& a, const QColor& b)
 {
     const auto lab = [](const QColor& c) {

@@ -22,6 +22,8 @@ QImage Canvas(int width, int height);
 QString WriteFile(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes);
 // The box of the pixels whose alpha is above half.
 QRect PaintedBounds(const QImage& image);
+// The mean difference of the colour channels of two images of one size, 0 (equal) to 1.
+double MeanDifference(const QImage& a, const QImage& b);
 // CIE 1976 colour difference of two sRGB colours.
 double DeltaE(const QColor& a, const QColor& b);
 // What the interpreter draws (png16m, colour-managed) when run with the arguments; null when it fails.
