@@ -109,6 +109,14 @@ QRectF mw_LabelPrintView::documentBounds()
     return {QPointF(0, 0), sheet->pageSize(labelDimensions())};
 }
 
+std::optional<QSizeF> mw_LabelPrintView::sheetSize()
+{
+    const QRectF bounds = documentBounds();
+    if (bounds.isEmpty())
+        return std::nullopt;
+    return layoutToPoints(bounds).size();
+}
+
 bool mw_LabelPrintView::knowsPageRange(int& first, int& last)
 {
     refreshLayout();

@@ -37,6 +37,8 @@ public:
     [[nodiscard]] bool requiresMergePrintPass() const override { return false; }
     [[nodiscard]] QString nothingToPrintReason() override;
     [[nodiscard]] QRectF documentBounds() override;
+    // The sheet the labels are laid out on.
+    [[nodiscard]] std::optional<QSizeF> sheetSize() override;
     bool knowsPageRange(int& first, int& last) override;
     [[nodiscard]] QRectF rectForPage(int page) override;
     [[nodiscard]] QPointF locationOfPrintRect(const QSizeF& size) override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include <QObject>
 #include <QPointF>
@@ -57,6 +58,9 @@ public:
     [[nodiscard]] virtual bool requiresMergePrintPass() const;
 
     [[nodiscard]] virtual QRectF documentBounds();
+    // The paper the output is laid out for, upright, in points, when the project fixes it (a label
+    // sheet); none otherwise.
+    [[nodiscard]] virtual std::optional<QSizeF> sheetSize() { return std::nullopt; }
     [[nodiscard]] QRectF computeBounds();
     [[nodiscard]] QRectF computeFrame();
     // The printable rectangle on the paper, points.

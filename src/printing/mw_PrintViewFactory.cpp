@@ -40,10 +40,20 @@ mw_PrintViewFactory::ViewKind mw_PrintViewFactory::viewKindForMask(uint32_t mask
     }
 }
 
-bool mw_PrintViewFactory::showsPaperAndOrientation(uint32_t mask)
+mw_PrintViewFactory::PaperChoice mw_PrintViewFactory::paperChoiceForMask(uint32_t mask)
 {
-    const ViewKind kind = viewKindForMask(mask);
-    return kind == ViewKind::Envelope || kind == ViewKind::Scrapbook || kind == ViewKind::Plain;
+    switch (viewKindForMask(mask)) {
+    case ViewKind::Label:
+        return PaperChoice::Size;
+    case ViewKind::Envelope:
+    case ViewKind::Scrapbook:
+    case ViewKind::Plain:
+        return PaperChoice::SizeAndOrientation;
+    case ViewKind::Card:
+    case ViewKind::None:
+        break;
+    }
+    return PaperChoice::None;
 }
 
 mw_PrintViewFactory::Accessory mw_PrintViewFactory::accessoryForMask(uint32_t mask)

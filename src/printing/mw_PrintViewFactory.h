@@ -27,9 +27,17 @@ public:
         Card
     };
 
+    // What the print panel offers of the paper: nothing (cards choose their paper in their own part),
+    // the paper size (a label sheet is laid out for its paper and stays upright), or size and orientation.
+    enum class PaperChoice
+    {
+        None,
+        Size,
+        SizeAndOrientation
+    };
+
     [[nodiscard]] static ViewKind viewKindForMask(uint32_t mask);
-    // The print panel offers paper size and orientation.
-    [[nodiscard]] static bool showsPaperAndOrientation(uint32_t mask);
+    [[nodiscard]] static PaperChoice paperChoiceForMask(uint32_t mask);
     [[nodiscard]] static Accessory accessoryForMask(uint32_t mask);
     // A new view of the kind the document's mask asks for; null (reported) for an unknown mask.
     [[nodiscard]] static std::unique_ptr<mw_PrintView> printViewForDocument(prn_PrintDocument& document,

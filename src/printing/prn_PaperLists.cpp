@@ -38,6 +38,17 @@ std::vector<prn_Paper> prn_PaperLists::standardPapers(std::initializer_list<QPag
     return list;
 }
 
+prn_Paper prn_PaperLists::paperForSheet(const QSizeF& sheet)
+{
+    const QPageSize size(sheet, QPageSize::Point, QString(), QPageSize::FuzzyMatch);
+    return {size.key(), size.name(), size.name(), size.size(QPageSize::Point), QMarginsF()};
+}
+
+bool prn_PaperLists::sameSize(const QSizeF& a, const QSizeF& b)
+{
+    return hasSize(a, b.width(), b.height());
+}
+
 bool prn_PaperLists::isLetter(const QSizeF& size)
 {
     return hasSize(size, kLetterWidth, kLetterHeight);

@@ -25,6 +25,11 @@ public:
     // Papers of the standard sizes, borderless (for a PDF, or a printer that lists none).
     [[nodiscard]] static std::vector<prn_Paper>
     standardPapers(std::initializer_list<QPageSize::PageSizeId> ids);
+    // The standard paper a sheet laid out for it fills (within 3 points each way), else a paper of the
+    // sheet's own size; borderless.
+    [[nodiscard]] static prn_Paper paperForSheet(const QSizeF& sheet);
+    // Whether two sizes are the same after rounding each side to a whole point.
+    [[nodiscard]] static bool sameSize(const QSizeF& a, const QSizeF& b);
     // Portrait Letter after rounding each side to a whole point.
     [[nodiscard]] static bool isLetter(const QSizeF& size);
     [[nodiscard]] static bool isA4(const QSizeF& size);

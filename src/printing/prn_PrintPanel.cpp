@@ -25,9 +25,9 @@
 #include "widgets/FileDialogFolders.h"
 
 prn_PrintPanel::prn_PrintPanel(mw_PrintView& view, PrintInfo& info, const prn_PrinterCatalog& catalog,
-                               bool showPaperAndOrientation, mw_PrintViewFactory::Accessory accessory,
-                               QWidget* parent)
-    : QDialog(parent), mView(view), mInfo(info), mCatalog(catalog), mShowsPaper(showPaperAndOrientation)
+                               mw_PrintViewFactory::PaperChoice paperChoice,
+                               mw_PrintViewFactory::Accessory accessory, QWidget* parent)
+    : QDialog(parent), mView(view), mInfo(info), mCatalog(catalog)
 {
     setWindowTitle(tr("Print"));
     mChooseFile = [](QWidget* owner) {
@@ -83,20 +83,22 @@ prn_PrintPanel::prn_PrintPanel(mw_PrintView& view, PrintInfo& info, const prn_Pr
     mDuplex->setCurrentIndex(std::max(0, mDuplex->findData(uint(info.duplexMode()))));
     form->addRow(tr("Two-sided:"), mDuplex);
 
-    if (mShowsPaper) {
+    if (paperChoice != mw_PrintViewFactory::PaperChoice::None) {
         mPaper = new QComboBox(settings);
-        mOrientation = new QComboBox(settings);
-        mOrientation->addItem(tr("Portrait"), int(QPageLayout::Portrait));
-        mOrientation->addItem(tr("Landscape"), int(QPageLayout::Landscape));
-        mOrientation->setCurrentIndex(mOrientation->findData(int(info.orientation())));
         form->addRow(tr("Paper size:"), mPaper);
-        form->addRow(tr("Orientation:"), mOrientation);
         connect(mPaper, &QComboBox::activated, this, [this] {
             const int index = mPaper->currentIndex();
             if (index >= 0 && index < int(mPapers.size()))
                 mInfo.setPaper(mPapers[size_t(index)].id, mPapers[size_t(index)].size);
             updatePreview();
         });
+    }
+    if (paperChoice == mw_PrintViewFactory::PaperChoice::SizeAndOrientation) {
+        mOrientation = new QComboBox(settings);
+        mOrientation->addItem(tr("Portrait"), int(QPageLayout::Portrait));
+        mOrientation->addItem(tr("Landscape"), int(QPageLayout::Landscape));
+        mOrientation->setCurrentIndex(mOrientation->findData(int(info.orientation())));
+        form->addRow(tr("Orientation:"), mOrientation);
         connect(mOrientation, &QComboBox::activated, this, [this] {
             mInfo.setOrientation(QPageLayout::Orientation(mOrientation->currentData().toInt()));
             updatePreview();

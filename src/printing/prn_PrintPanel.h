@@ -31,7 +31,7 @@ public:
     using SaveFileChooser = std::function<QString(QWidget* parent)>;
 
     prn_PrintPanel(mw_PrintView& view, PrintInfo& info, const prn_PrinterCatalog& catalog,
-                   bool showPaperAndOrientation, mw_PrintViewFactory::Accessory accessory,
+                   mw_PrintViewFactory::PaperChoice paperChoice, mw_PrintViewFactory::Accessory accessory,
                    QWidget* parent = nullptr);
     ~prn_PrintPanel() override;
 
@@ -63,7 +63,6 @@ private:
     mw_PrintView& mView;
     PrintInfo& mInfo;
     const prn_PrinterCatalog& mCatalog;
-    bool mShowsPaper;
     SaveFileChooser mChooseFile;
     std::vector<prn_Paper> mPapers;
     QComboBox* mPrinter = nullptr;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include <QLocale>
 #include <QMessageBox>
+#include <QPageSize>
 #include <QProgressDialog>
 #include <QPushButton>
 
@@ -14,6 +16,7 @@
 #include "printing/mw_PrintView.h"
 #include "printing/mw_PrintViewFactory.h"
 #include "printing/prn_DocumentPrintSource.h"
+#include "printing/prn_PaperLists.h"
 #include "printing/prn_PrintPanel.h"
 #include "printing/prn_PrinterCatalog.h"
 #include "printing/prn_Strings.h"
@@ -40,6 +43,10 @@ bool prn_PrintService::usesPrinterMinimumMargins(uint32_t mask)
 std::unique_ptr<PrintInfo> prn_PrintService::defaultPrintInfo(mw_Document& document)
 {
     auto info = std::make_unique<PrintInfo>();
+    // The paper of the person's part of the world: A4 where lengths are metric, Letter elsewhere.
+    const QPageSize::PageSizeId paper =
+        QLocale().measurementSystem() == QLocale::MetricSystem ? QPageSize::A4 : QPageSize::Letter;
+    info->setPaper(QPageSize::key(paper), QPageSize::size(paper, QPageSize::Point));
     const QVariantMap settings = document.printSettings();
     if (!settings.isEmpty())
         info->setPrintSettings(PrintInfo::settingsFromPropertyList(settings));
@@ -75,10 +82,18 @@ bool prn_PrintService::printDocument(mw_Document& document, PrintInfo& info, QWi
     const std::unique_ptr<mw_PrintView> view = mw_PrintViewFactory::printViewForDocument(source);
     if (!view)
         return false;
+    // A sheet is laid out for its paper, upright: the job takes that paper unless it has it already. The
+    // person may still choose another in the panel.
+    if (const std::optional<QSizeF> sheet =
+            view->nothingToPrintReason().isEmpty() ? view->sheetSize() : std::nullopt) {
+        const prn_Paper paper = prn_PaperLists::paperForSheet(*sheet);
+        if (!prn_PaperLists::sameSize(job->portraitPaperSize(), paper.size))
+            job->setPaper(paper.id, paper.size);
+        job->setOrientation(QPageLayout::Portrait);
+    }
     mw_PrintCoordinator coordinator(*view, *job);
     coordinator.setPrintPanel([&](mw_PrintView& printView, PrintInfo& printInfo) {
-        prn_PrintPanel panel(printView, printInfo, catalog,
-                             mw_PrintViewFactory::showsPaperAndOrientation(mask),
+        prn_PrintPanel panel(printView, printInfo, catalog, mw_PrintViewFactory::paperChoiceForMask(mask),
                              mw_PrintViewFactory::accessoryForMask(mask), window);
         return panel.exec() == QDialog::Accepted;
     });

@@ -40,6 +40,7 @@
 #include "model/SSite.h"
 #include "platform/AttributedString.h"
 #include "platform/UserDefaults.h"
+#include "support/ScopedLocale.h"
 #include "support/TestSupport.h"
 #include "workspace/mw_WindowController.h"
 #include "workspace/mw_ZoomScrollView.h"
@@ -502,6 +503,8 @@ int runJourney(JourneyDriver& driver, Journey& j)
 
 TEST(Journey, FoldedCardDesignedSavedReopenedPrintedAndExported)
 {
+    // A person in the United States: the card prints on Letter.
+    const pwtest::ScopedUsEnglishLocale american;
     Journey j;
     const QString folder = pwtest::outputPath(QStringLiteral("journey/files"));
     QDir(folder).removeRecursively();

@@ -27,6 +27,7 @@
 #include "editors/cal_DatePickerController.h"
 #include "editors/mw_BodyTextEditorView.h"
 #include "printing/prn_PrintPanel.h"
+#include "support/ScopedLocale.h"
 #include "support/TestSupport.h"
 #include "workspace/mw_ZoomScrollView.h"
 
@@ -315,6 +316,8 @@ TEST(ProjectJourney, Postcards)
 
 TEST(ProjectJourney, ShirtTransferPrintsMirrored)
 {
+    // A person in the United States: the Letter-size transfer prints on Letter.
+    const pwtest::ScopedUsEnglishLocale american;
     // The picture left of the page's centre, its red half on the left: mirrored, it prints right of the
     // centre with the red half on the right.
     run("shirt-transfer", QStringLiteral("Shirt Transfers"), QStringLiteral("Shirt Transfer"), {-512, 0},

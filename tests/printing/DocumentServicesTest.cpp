@@ -19,6 +19,7 @@
 #include "platform/UserDefaults.h"
 #include "printing/PrintInfo.h"
 #include "printing/PrintingCommands.h"
+#include "printing/mw_PresetDocSettingsRegistry.h"
 #include "printing/prn_CardPrintTipWindowController.h"
 #include "printing/prn_DocumentPrintSource.h"
 #include "printing/prn_PrintPanel.h"
@@ -276,3 +277,93 @@ TEST(DocumentServices, SetupDialogAndMarginsFollowTheProjectKind)
 }
 
 } // namespace
+
+// Every label, business-card and postcard sheet the program offers prints on the paper it is laid out
+// for, upright, with its cells where the sheet puts them: an A4 sheet on A4, a Letter sheet on Letter,
+// two landscape postcards on one portrait sheet. The person may choose another paper in the panel.
+TEST(DocumentServices, EverySheetPrintsOnItsOwnPaperUpright)
+{
+    const OnePrinter catalog;
+    const pf::ServiceOverride<prn_PrinterCatalog::Installation> installed(&catalog);
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("sheet.pdf"));
+    int sheets = 0;
+    const std::pair<QString, OSType> types[] = {
+        {QStringLiteral("MWLB"), dm_MWModelRegistry::FourCharCode("MWLB")},
+        {QStringLiteral("MWBC"), dm_MWModelRegistry::FourCharCode("MWBC")},
+        {QStringLiteral("MWPC"), dm_MWModelRegistry::FourCharCode("MWPC")}};
+    for (const auto& [type, code] : types) {
+        const QVariantList presets = mw_PresetDocSettingsRegistry::sharedRegistry().presetForOSFileType(type);
+        for (const QVariant& entry : presets) {
+            const QVariantMap preset = entry.toMap();
+            const QString name = preset.value(QStringLiteral("name")).toString();
+            SCOPED_TRACE(name.toStdString());
+            ++sheets;
+            auto document = doctest::sampleDocument(1, 1, code);
+            QVariantMap settings = document->documentSettings();
+            for (auto it = preset.cbegin(); it != preset.cend(); ++it)
+                settings.insert(it.key(), it.value());
+            document->setDocumentSettings(settings);
+            const bool a4 = name.contains(QLatin1String("A4"));
+
+            QString offered;
+            pwtest::ModalAnswer<prn_PrintPanel> panel([&](prn_PrintPanel& shown) {
+                shown.setSaveFileChooser([&](QWidget*) { return pdf; });
+                shown.printerBox()->setCurrentText(prn_PrintPanel::saveAsPdfTitle());
+                ASSERT_TRUE(shown.paperBox()) << "the paper can be chosen";
+                offered = shown.paperBox()->currentText();
+                shown.accept();
+            });
+            QFile::remove(pdf);
+            ASSERT_TRUE(perform(*document, "printDocument:"));
+            ASSERT_TRUE(panel.seen());
+            EXPECT_TRUE(offered.startsWith(a4 ? QLatin1String("A4") : QLatin1String("Letter")))
+                << offered.toStdString();
+            const std::unique_ptr<Poppler::Document> printed = Poppler::Document::load(pdf);
+            ASSERT_TRUE(printed);
+            EXPECT_EQ(printed->page(0)->pageSizeF().toSize(), a4 ? QSize(595, 842) : QSize(612, 792));
+        }
+    }
+    EXPECT_GE(sheets, 40);
+}
+
+// A sheet laid out for A4 prints on Letter when the person chooses Letter; the next print offers A4 again.
+TEST(DocumentServices, AnotherPaperChosenForASheetIsTaken)
+{
+    const OnePrinter catalog;
+    const pf::ServiceOverride<prn_PrinterCatalog::Installation> installed(&catalog);
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("sheet.pdf"));
+    auto document = doctest::sampleDocument(1, 1, doctest::kLabel);
+    QVariantMap settings = document->documentSettings();
+    bool found = false;
+    for (const QVariant& entry :
+         mw_PresetDocSettingsRegistry::sharedRegistry().presetForOSFileType(QStringLiteral("MWLB")))
+        if (!found && entry.toMap().value(QStringLiteral("name")).toString().contains(QLatin1String("A4"))) {
+            for (auto it = entry.toMap().cbegin(); it != entry.toMap().cend(); ++it)
+                settings.insert(it.key(), it.value());
+            found = true;
+        }
+    ASSERT_TRUE(found);
+    document->setDocumentSettings(settings);
+    const auto print = [&](const QString& paper) {
+        QString offered;
+        pwtest::ModalAnswer<prn_PrintPanel> panel([&](prn_PrintPanel& shown) {
+            shown.setSaveFileChooser([&](QWidget*) { return pdf; });
+            shown.printerBox()->setCurrentText(prn_PrintPanel::saveAsPdfTitle());
+            offered = shown.paperBox()->currentText();
+            if (!paper.isEmpty()) {
+                shown.paperBox()->setCurrentIndex(shown.paperBox()->findText(paper));
+                emit shown.paperBox()->activated(shown.paperBox()->currentIndex());
+            }
+            shown.accept();
+        });
+        EXPECT_TRUE(perform(*document, "printDocument:"));
+        return offered;
+    };
+    EXPECT_EQ(print(QStringLiteral("Letter / ANSI A")), QStringLiteral("A4"));
+    const std::unique_ptr<Poppler::Document> printed = Poppler::Document::load(pdf);
+    ASSERT_TRUE(printed);
+    EXPECT_EQ(printed->page(0)->pageSizeF().toSize(), QSize(612, 792));
+    EXPECT_EQ(print(QString()), QStringLiteral("A4")) << "the sheet's paper again";
+}

@@ -60,7 +60,8 @@ TEST(PrintPanelTest, CardPanelListsCardPapersAndSummarisesTheFold)
     mw_CardPrintView view(&document);
     view.setPrintInfo(&info);
     const FakeCatalog catalog;
-    prn_PrintPanel panel(view, info, catalog, false, mw_PrintViewFactory::Accessory::Card);
+    prn_PrintPanel panel(view, info, catalog, mw_PrintViewFactory::PaperChoice::None,
+                         mw_PrintViewFactory::Accessory::Card);
     auto* card = qobject_cast<prn_AccessoryCardViewController*>(panel.accessory());
     ASSERT_TRUE(card);
     // Legal is no card paper: the printer's Letter takes its place.
@@ -92,7 +93,8 @@ TEST(PrintPanelTest, PreviewFollowsItsToggle)
     mw_PrintView view(&document);
     view.setPrintInfo(&info);
     const FakeCatalog catalog;
-    prn_PrintPanel panel(view, info, catalog, true, mw_PrintViewFactory::Accessory::None);
+    prn_PrintPanel panel(view, info, catalog, mw_PrintViewFactory::PaperChoice::SizeAndOrientation,
+                         mw_PrintViewFactory::Accessory::None);
     EXPECT_FALSE(panel.previewToggle()->isChecked());
     EXPECT_TRUE(panel.preview()->isHidden());
     panel.previewToggle()->setChecked(true);
@@ -113,7 +115,8 @@ TEST(PrintPanelTest, SaveAsPdfWritesTheChoicesIntoThePrintInfo)
     mw_PrintView view(&document);
     view.setPrintInfo(&info);
     const FakeCatalog catalog;
-    prn_PrintPanel panel(view, info, catalog, true, mw_PrintViewFactory::Accessory::None);
+    prn_PrintPanel panel(view, info, catalog, mw_PrintViewFactory::PaperChoice::SizeAndOrientation,
+                         mw_PrintViewFactory::Accessory::None);
     EXPECT_TRUE(panel.duplexBox()->isEnabled());
     panel.printerBox()->setCurrentText(prn_PrintPanel::saveAsPdfTitle());
     EXPECT_FALSE(panel.duplexBox()->isEnabled());
@@ -141,7 +144,8 @@ TEST(PrintPanelTest, CancelledFileChoiceKeepsThePanelOpen)
     PrintInfo info;
     mw_PrintView view(&document);
     const FakeCatalog catalog;
-    prn_PrintPanel panel(view, info, catalog, true, mw_PrintViewFactory::Accessory::None);
+    prn_PrintPanel panel(view, info, catalog, mw_PrintViewFactory::PaperChoice::SizeAndOrientation,
+                         mw_PrintViewFactory::Accessory::None);
     panel.printerBox()->setCurrentText(prn_PrintPanel::saveAsPdfTitle());
     panel.setSaveFileChooser([](QWidget*) { return QString(); });
     panel.accept();
@@ -157,7 +161,8 @@ TEST(PrintPanelTest, LabelPanelChoosesRowsAndColumns)
     mw_LabelPrintView view(&document);
     view.setPrintInfo(&info);
     const FakeCatalog catalog;
-    prn_PrintPanel panel(view, info, catalog, false, mw_PrintViewFactory::Accessory::Label);
+    prn_PrintPanel panel(view, info, catalog, mw_PrintViewFactory::PaperChoice::Size,
+                         mw_PrintViewFactory::Accessory::Label);
     EXPECT_EQ(info.availableRowRange(), (PrintRange{0, 10}));
     EXPECT_EQ(info.rowRange(), (PrintRange{0, 10}));
     // The summary reads as the person chose, without the print settings' inner names and values.
