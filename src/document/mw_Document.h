@@ -143,6 +143,10 @@ public:
     bool populateMergeInfoFieldsNames();
     // Record index modulo the record count (0 without records) into the merge info.
     bool populateMergeInfoFieldValuesForRecordAtIndex(int index);
+    // The merge fields the project's texts name (<<name>>), in order, each once.
+    [[nodiscard]] QStringList mergeFieldsInTexts() const;
+    // Those no merge record fills: they print as they stand.
+    [[nodiscard]] QStringList unfilledMergeFields() const;
     // Every site of every panel drops its laid-out text.
     void invalidateAllMessageCharts();
 

@@ -2,6 +2,8 @@
 #include "document/mw_Document.h"
 
 #include "document/mw_MergeSettings.h"
+#include "document/mw_Panel.h"
+#include "document/mw_SiteBodyText.h"
 #include "foundation/CReportError.h"
 #include "model/dm_MWModel.h"
 
@@ -25,7 +27,8 @@ bool mw_Document::populateMergeInfoFieldsNames()
         CReportError::ReportError(__FILE__, __LINE__);
         return false;
     }
-    mergeSettings()->populateMergeInfoFieldNames(*mModel->MergeInfo());
+    const std::shared_ptr<mw_MergeSettings> settings = mergeSettings();
+    settings->populateMergeInfoFieldNames(*mModel->MergeInfo(), settings->binding(mergeFieldsInTexts()));
     invalidateAllMessageCharts();
     return true;
 }
@@ -39,9 +42,30 @@ bool mw_Document::populateMergeInfoFieldValuesForRecordAtIndex(int index)
     const std::shared_ptr<mw_MergeSettings> settings = mergeSettings();
     const int count = int(settings->mergeRecords().size());
     const int record = count > 0 ? ((index % count) + count) % count : 0;
-    settings->populateMergeInfo(*mModel->MergeInfo(), record);
+    const mw_MergeFieldBinding binding = settings->binding(mergeFieldsInTexts());
+    // The texts may name fields they did not name when the names were set.
+    if (binding.fieldNames().size() != qsizetype(mModel->MergeInfo()->FieldNames().size()))
+        settings->populateMergeInfoFieldNames(*mModel->MergeInfo(), binding);
+    settings->populateMergeInfo(*mModel->MergeInfo(), record, binding);
     invalidateAllMessageCharts();
     return true;
+}
+
+QStringList mw_Document::mergeFieldsInTexts() const
+{
+    QStringList fields;
+    for (const auto& panel : mPanels)
+        for (const auto& site : panel->sites())
+            if (const auto* text = qobject_cast<const mw_SiteBodyText*>(site.get()))
+                for (const QString& field : mw_MergeFieldBinding::fieldsInText(text->text()))
+                    if (!fields.contains(field))
+                        fields.append(field);
+    return fields;
+}
+
+QStringList mw_Document::unfilledMergeFields() const
+{
+    return mergeSettings()->unfilledFields(mergeFieldsInTexts());
 }
 
 void mw_Document::invalidateAllMessageCharts()

@@ -1,5 +1,7 @@
 #include "document/mw_MergeSettings.h"
 
+#include <algorithm>
+
 #include "foundation/CReportError.h"
 #include "model/SMergeInfo.h"
 
@@ -161,23 +163,44 @@ void mw_MergeSettings::mergeDictionary(const QVariantMap& other)
     }
 }
 
-void mw_MergeSettings::populateMergeInfoFieldNames(SMergeInfo& info) const
+mw_MergeFieldBinding mw_MergeSettings::binding(const QStringList& designFields) const
+{
+    return mw_MergeFieldBinding(mergeFields(), designFields);
+}
+
+void mw_MergeSettings::populateMergeInfoFieldNames(SMergeInfo& info,
+                                                   const mw_MergeFieldBinding& binding) const
 {
     SMergeValues names;
-    for (const QString& name : mergeFields())
+    for (const QString& name : binding.fieldNames())
         names.push_back(utf8(name));
     info.SetFieldNames(names);
 }
 
-void mw_MergeSettings::populateMergeInfo(SMergeInfo& info, int index) const
+void mw_MergeSettings::populateMergeInfo(SMergeInfo& info, int index,
+                                         const mw_MergeFieldBinding& binding) const
 {
-    const QStringList fields = mergeFields();
     const QVariantList records = mergeRecords();
     SMergeValues values;
-    if (index >= 0 && index < records.size()) {
-        const QVariantMap record = records.at(index).toMap();
-        for (const QString& field : fields)
-            values.push_back(utf8(record.value(field).toString()));
-    }
+    if (index >= 0 && index < records.size())
+        for (const QString& value : binding.values(records.at(index).toMap()))
+            values.push_back(utf8(value));
     info.SetFieldValues(values, long(values.size()));
+}
+
+QStringList mw_MergeSettings::unfilledFields(const QStringList& designFields) const
+{
+    const mw_MergeFieldBinding fields = binding(designFields);
+    const QVariantList records = mergeRecords();
+    QStringList unfilled;
+    for (const QString& field : designFields) {
+        const QString column = fields.columnOf(field);
+        const bool filled =
+            !column.isEmpty() && std::any_of(records.begin(), records.end(), [&](const QVariant& r) {
+                return !r.toMap().value(column).toString().trimmed().isEmpty();
+            });
+        if (!filled)
+            unfilled.append(field);
+    }
+    return unfilled;
 }

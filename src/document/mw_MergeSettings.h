@@ -7,6 +7,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "document/mw_MergeFieldBinding.h"
+
 class SMergeInfo;
 
 // What a mail merge needs: where the data came from, the field names in order and the records (each a
@@ -70,11 +72,16 @@ public:
     // Entries of `other` win over this map's.
     void mergeDictionary(const QVariantMap& other);
 
-    // The field names, in order, into the merge info (which builds the display forms "<<name>>").
-    void populateMergeInfoFieldNames(SMergeInfo& info) const;
-    // The values of record `index` in field order ("" for a field the record lacks); an index past the
-    // records leaves no values.
-    void populateMergeInfo(SMergeInfo& info, int index) const;
+    // How the fields a design names are filled from these settings' fields.
+    [[nodiscard]] mw_MergeFieldBinding binding(const QStringList& designFields) const;
+    // The field names of the binding, in order, into the merge info (which builds the display forms
+    // "<<name>>").
+    void populateMergeInfoFieldNames(SMergeInfo& info, const mw_MergeFieldBinding& binding) const;
+    // The values of record `index` in the binding's field order ("" for a field the record lacks); an
+    // index past the records leaves no values.
+    void populateMergeInfo(SMergeInfo& info, int index, const mw_MergeFieldBinding& binding) const;
+    // The design's fields that no record fills: bound to no field, or empty in every record.
+    [[nodiscard]] QStringList unfilledFields(const QStringList& designFields) const;
 
 signals:
     // One of the keys above changed.

@@ -231,6 +231,14 @@ QStringList mrg_AddressBook::allGroupIdentifiers() const
     return identifiers;
 }
 
+QStringList mrg_AddressBook::allPersonIdentifiers() const
+{
+    QStringList identifiers;
+    for (const Entry& person : mPeople)
+        identifiers.append(person.identifier);
+    return identifiers;
+}
+
 QList<int> mrg_AddressBook::membersOf(const QString& groupIdentifier) const
 {
     if (groupIdentifier.startsWith(QLatin1String("category:")))

@@ -41,6 +41,7 @@ public:
     [[nodiscard]] const QList<Entry>& groups() const { return mGroups; }
     [[nodiscard]] const QStringList& problems() const { return mProblems; }
     [[nodiscard]] QStringList allGroupIdentifiers() const;
+    [[nodiscard]] QStringList allPersonIdentifiers() const;
 
     // The chosen people and groups in order, a group giving all its members: a person reached twice
     // gives two records. Unknown identifiers are skipped; a person without any merge value gives none.

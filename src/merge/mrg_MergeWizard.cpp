@@ -184,7 +184,7 @@ QWidget* mrg_MergeWizard::buildAddressBookPage()
     lists->addWidget(peopleBox);
     lists->setStretchFactor(1, 2);
     layout->addWidget(lists, 1);
-    layout->addWidget(note(tr("Without a choice, every group is merged.")));
+    layout->addWidget(note(tr("Without a choice, every person of the address book is merged.")));
     connect(mPeopleFilter, &QLineEdit::textChanged, this, [this](const QString& text) {
         for (int i = 0; i < mPeople->count(); ++i)
             mPeople->item(i)->setHidden(!mPeople->item(i)->text().contains(text, Qt::CaseInsensitive));
@@ -446,8 +446,10 @@ QStringList mrg_MergeWizard::selectedPeoplePickerRecords() const
     const QStringList people = selectedIdentifiers(mPeople);
     if (!people.isEmpty())
         return people;
+    // Without a choice every card is merged: address books exported from phones have no groups, and
+    // people in no group would be left out of "every group".
     const QStringList groups = selectedIdentifiers(mGroups);
-    return groups.isEmpty() ? mAddressBook.allGroupIdentifiers() : groups;
+    return groups.isEmpty() ? mAddressBook.allPersonIdentifiers() : groups;
 }
 
 QString mrg_MergeWizard::problemText() const
@@ -536,8 +538,8 @@ void mrg_MergeWizard::onChooseFile()
     QString folder = QFileInfo(mSettings->filePath()).absolutePath();
     if (mSettings->filePath().isEmpty() || !QFileInfo(folder).isDir())
         folder = pf::FileDialogFolders::folder(pf::FileDialogFolders::Kind::Documents);
-    const QString path =
-        QFileDialog::getOpenFileName(this, tr("Choose Data Source"), folder, tr("Data files (*.csv *.txt)"));
+    const QString path = QFileDialog::getOpenFileName(this, tr("Choose Data Source"), folder,
+                                                      tr("Data files (*.csv *.tsv *.tab *.txt)"));
     if (!path.isEmpty()) {
         pf::FileDialogFolders::remember(pf::FileDialogFolders::Kind::Documents, path);
         mSettings->setFilePath(path);

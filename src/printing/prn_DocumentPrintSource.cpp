@@ -61,6 +61,11 @@ int prn_DocumentPrintSource::mergeRecordCount() const
     return mDocument ? int(mDocument->mergeSettings()->mergeRecords().size()) : 0;
 }
 
+QStringList prn_DocumentPrintSource::unfilledMergeFields() const
+{
+    return mDocument && mDocument->supportsMerge() ? mDocument->unfilledMergeFields() : QStringList();
+}
+
 void prn_DocumentPrintSource::loadMergeRecord(int index)
 {
     if (mDocument)

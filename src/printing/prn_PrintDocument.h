@@ -4,6 +4,7 @@
 
 #include <QRectF>
 #include <QSizeF>
+#include <QStringList>
 #include <QVariantMap>
 
 class PrintInfo;
@@ -33,6 +34,8 @@ public:
     // Merge: the records to print and the one the next drawing shows (taken modulo the count).
     [[nodiscard]] virtual bool supportsMerge() const = 0;
     [[nodiscard]] virtual int mergeRecordCount() const = 0;
+    // The merge fields the texts name that no record fills: they print as they stand.
+    [[nodiscard]] virtual QStringList unfilledMergeFields() const = 0;
     virtual void loadMergeRecord(int index) = 0;
     // The laid-out texts drawn with merge values are dropped after the passes.
     virtual void invalidateAllMessageCharts() = 0;

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRadioButton>
@@ -21,6 +22,7 @@
 #include "printing/mw_PrintView.h"
 #include "printing/prn_AccessoryCardViewController.h"
 #include "printing/prn_PaperLists.h"
+#include "printing/prn_PrintDocument.h"
 #include "printing/prn_PrintSink.h"
 #include "widgets/FileDialogFolders.h"
 
@@ -107,6 +109,12 @@ prn_PrintPanel::prn_PrintPanel(mw_PrintView& view, PrintInfo& info, const prn_Pr
 
     auto* column = new QVBoxLayout;
     column->addWidget(settings);
+    if (const QString merge = mergeSummary(view); !merge.isEmpty()) {
+        mMergeSummary = new QLabel(merge, this);
+        mMergeSummary->setObjectName(QStringLiteral("mergeSummary"));
+        mMergeSummary->setWordWrap(true);
+        column->addWidget(mMergeSummary);
+    }
     if (accessory != mw_PrintViewFactory::Accessory::None) {
         auto* group = new QGroupBox(
             accessory == mw_PrintViewFactory::Accessory::Card ? tr("Card") : tr("Labels"), this);
@@ -152,6 +160,28 @@ prn_PrintPanel::prn_PrintPanel(mw_PrintView& view, PrintInfo& info, const prn_Pr
 }
 
 prn_PrintPanel::~prn_PrintPanel() = default;
+
+QString prn_PrintPanel::mergeSummary(mw_PrintView& view)
+{
+    const prn_PrintDocument* document = view.document();
+    if (!document || !document->supportsMerge())
+        return {};
+    const int records = document->mergeRecordCount();
+    const QStringList unfilled = document->unfilledMergeFields();
+    if (records == 0 && unfilled.isEmpty())
+        return {};
+    QStringList shown;
+    for (const QString& field : unfilled)
+        shown.append(QStringLiteral("<<%1>>").arg(field));
+    QString summary = records == 1  ? tr("1 merge record will print.")
+                      : records > 1 ? tr("%1 merge records will print.").arg(records)
+                                    : tr("No merge data is chosen (File > Mail Merge…).");
+    if (!shown.isEmpty())
+        summary += QLatin1Char(' ') + tr("No record fills these merge fields, which will print as they "
+                                         "stand: %1.")
+                                          .arg(QLocale().createSeparatedList(shown));
+    return summary;
+}
 
 QString prn_PrintPanel::saveAsPdfTitle()
 {

@@ -37,6 +37,9 @@ public:
 
     void setSaveFileChooser(SaveFileChooser chooser) { mChooseFile = std::move(chooser); }
     [[nodiscard]] static QString saveAsPdfTitle();
+    // What a merge will print, and which merge fields no record fills (they print as they stand); empty
+    // for a project without merge fields or records.
+    [[nodiscard]] static QString mergeSummary(mw_PrintView& view);
 
     // Controls, for the tests.
     [[nodiscard]] QComboBox* printerBox() const { return mPrinter; }
@@ -45,6 +48,7 @@ public:
     [[nodiscard]] QComboBox* duplexBox() const { return mDuplex; }
     [[nodiscard]] QSpinBox* copiesBox() const { return mCopies; }
     [[nodiscard]] prn_AccessoryViewController* accessory() const { return mAccessory; }
+    [[nodiscard]] QLabel* mergeSummaryLabel() const { return mMergeSummary; }
     void setPageRange(int first, int last);
     // Shows or hides the preview of the pages, ticking "Show preview" to match.
     void setPreviewVisible(bool visible);
@@ -65,6 +69,7 @@ private:
     const prn_PrinterCatalog& mCatalog;
     SaveFileChooser mChooseFile;
     std::vector<prn_Paper> mPapers;
+    QLabel* mMergeSummary = nullptr;
     QComboBox* mPrinter = nullptr;
     QSpinBox* mCopies = nullptr;
     QRadioButton* mAllPages = nullptr;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "DocumentTestSupport.h"
+#include "document/mw_MergeFieldBinding.h"
 #include "document/mw_MergeSettings.h"
 #include "foundation/ErrorLogCapture.h"
 #include "model/SMergeInfo.h"
@@ -113,4 +114,75 @@ TEST(mw_MergeSettings, TheDocumentFillsNamesAndOneRecordAtATime)
     EXPECT_NE(bare.mergeSettings(), bare.mergeSettings());
     EXPECT_FALSE(bare.populateMergeInfoFieldsNames());
     EXPECT_EQ(log.take(), 1u);
+}
+
+// A design's fields are filled from the columns address programs and spreadsheets export, whatever
+// they call them: the same name first, then the same name set apart from case and separators, then the
+// common names of the same thing.
+TEST(mw_MergeFieldBinding, DesignFieldsFindTheColumnsExportsNameThem)
+{
+    const QStringList design{"FirstName", "LastName", "HomeStreet", "HomeCity",
+                             "HomeState", "HomeZip",  "HomeCountry"};
+    const struct
+    {
+        const char* source;
+        QStringList columns;
+        QStringList expected; // the column of each design field, "" for none
+    } cases[] = {
+        {"a spreadsheet",
+         {"First name", "Last name", "Street", "City", "State", "ZIP code", "Country"},
+         {"First name", "Last name", "Street", "City", "State", "ZIP code", "Country"}},
+        {"a mail program",
+         {"First Name", "Last Name", "Display Name", "Home Address", "Home Address 2", "Home City",
+          "Home State", "Home ZipCode", "Home Country"},
+         {"First Name", "Last Name", "Home Address", "Home City", "Home State", "Home ZipCode",
+          "Home Country"}},
+        {"an office suite",
+         {"First Name", "Middle Name", "Last Name", "Home Address", "Home Street", "Home City", "Home State",
+          "Home Postal Code", "Home Country/Region"},
+         {"First Name", "Last Name", "Home Street", "Home City", "Home State", "Home Postal Code",
+          "Home Country/Region"}},
+        {"a web address book",
+         {"Given Name", "Family Name", "Address 1 - Street", "Address 1 - City", "Address 1 - Region",
+          "Address 1 - Postal Code", "Address 1 - Country"},
+         {"Given Name", "Family Name", "Address 1 - Street", "Address 1 - City", "Address 1 - Region",
+          "Address 1 - Postal Code", "Address 1 - Country"}},
+        {"underscores and lower case",
+         {"first_name", "surname", "address", "town", "county", "postcode"},
+         {"first_name", "surname", "address", "town", "county", "postcode", ""}},
+        {"the design's own names", design, design},
+        {"nothing that matches", {"Email", "Phone"}, {"", "", "", "", "", "", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        const mw_MergeFieldBinding binding(c.columns, design);
+        QStringList found;
+        for (const QString& field : design)
+            found.append(binding.columnOf(field));
+        EXPECT_EQ(found, c.expected);
+        // Every column stays a field of its own name, before the design's.
+        EXPECT_EQ(binding.fieldNames().mid(0, c.columns.size()), c.columns);
+    }
+}
+
+// The values a record gives the design's fields, and the fields no record fills, which the print panel
+// names before printing.
+TEST(mw_MergeFieldBinding, RecordsFillTheBoundFieldsAndTheRestAreNamed)
+{
+    auto settings = std::make_shared<mw_MergeSettings>();
+    settings->setMergeFields({"First name", "Street", "Nickname"});
+    settings->setMergeRecords(
+        {QVariantMap{{"First name", "Ann"}, {"Street", "12 Oak Lane"}}, QVariantMap{{"First name", "Bob"}}});
+    const QStringList design =
+        mw_MergeFieldBinding::fieldsInText(QStringLiteral("<<FirstName>> <<HomeStreet>>\n<<Nickname>> "
+                                                          "<<HomeCity>> <<FirstName>> <<not a >field>>"));
+    EXPECT_EQ(design, (QStringList{"FirstName", "HomeStreet", "Nickname", "HomeCity"}));
+    const mw_MergeFieldBinding binding = settings->binding(design);
+    EXPECT_EQ(binding.fieldNames(),
+              (QStringList{"First name", "Street", "Nickname", "FirstName", "HomeStreet"}));
+    EXPECT_EQ(binding.values(settings->mergeRecords().at(0).toMap()),
+              (QStringList{"Ann", "12 Oak Lane", "", "Ann", "12 Oak Lane"}));
+    EXPECT_EQ(binding.unboundFields(), QStringList{"HomeCity"});
+    // The nickname column exists but no record fills it.
+    EXPECT_EQ(settings->unfilledFields(design), (QStringList{"Nickname", "HomeCity"}));
 }

@@ -383,6 +383,8 @@ TEST(LabelJourney, TenMergedAddressLabelsFromTheWelcomeWindow)
         {"the print panel shows", [] { return modal<prn_PrintPanel>() != nullptr; },
          [] {
              auto* panel = modal<prn_PrintPanel>();
+             ASSERT_TRUE(panel->mergeSummaryLabel());
+             EXPECT_EQ(panel->mergeSummaryLabel()->text(), QStringLiteral("10 merge records will print."));
              panel->printerBox()->setCurrentIndex(
                  panel->printerBox()->findText(prn_PrintPanel::saveAsPdfTitle()));
              auto* fill = childWithText<QCheckBox>(panel, QStringLiteral("Fill the sheet"));

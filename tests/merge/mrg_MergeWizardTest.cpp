@@ -112,7 +112,7 @@ TEST(mrg_MergeWizard, BadFilesSaySoAndMergeNothing)
     EXPECT_GT(log.take(), 0u);
 }
 
-TEST(mrg_MergeWizard, AddressBookPeopleElseGroupsElseAllGroups)
+TEST(mrg_MergeWizard, AddressBookPeopleElseGroupsElseEveryone)
 {
     mrg_MergeWizard wizard;
     wizard.setAddressBookFiles(
@@ -121,8 +121,10 @@ TEST(mrg_MergeWizard, AddressBookPeopleElseGroupsElseAllGroups)
     wizard.prepareForLaunchWithSettings(&given);
     wizard.onNext();
     EXPECT_EQ(page(wizard), 1);
-    // Nothing chosen: every group (Team, Friends, Choir) with its members.
-    EXPECT_EQ(wizard.settings()->mergeRecords().size(), 2 + 2 + 1);
+    // Nothing chosen: every person of both files once, those in no group too (the card with only a
+    // display name has no value to merge).
+    EXPECT_EQ(wizard.findChild<QListWidget*>("people")->count(), 5);
+    EXPECT_EQ(wizard.settings()->mergeRecords().size(), 4);
     EXPECT_EQ(wizard.settings()->mergeFields().size(), 19);
 
     auto* groups = wizard.findChild<QListWidget*>("groups");
