@@ -274,9 +274,25 @@ namespace {
 
 using Window = mw_WindowController;
 
+// The usual text box, each side shrunk to lie inside the page with a small margin, so that a text box on
+// a small label stays on the label.
+std::shared_ptr<mw_Placement> textBoxPlacement(mw_WindowController& window)
+{
+    constexpr double kMargin = 16; // 1/16 inch each side
+    std::shared_ptr<mw_Placement> placement = mw_Placement::defaultPlacementNormal();
+    if (const std::shared_ptr<mw_Panel> panel = window.currentPanel()) {
+        const QSizeF page = panel->placement().size();
+        const QSizeF box = placement->size();
+        if (!page.isEmpty())
+            placement->setSize(QSizeF(std::clamp(page.width() - 2 * kMargin, 1.0, box.width()),
+                                      std::clamp(page.height() - 2 * kMargin, 1.0, box.height())));
+    }
+    return placement;
+}
+
 void insertBodyText(Window& window)
 {
-    mw_SiteParameters parameters{mw_Site::kBodyText, 0, mw_Placement::defaultPlacementNormal(), {}};
+    mw_SiteParameters parameters{mw_Site::kBodyText, 0, textBoxPlacement(window), {}};
     parameters.extra.insert(QLatin1StringView(kSitePropertyTextKey),
                             pf::StringTable::string(pf::StringTable::kDefault,
                                                     QStringLiteral("DefaultBodyText"),

@@ -76,8 +76,6 @@ constexpr char kSheetPreset[] = "Address labels, 1 x 2-5/8 in (30 per sheet)";
 constexpr int kAcross = 3;
 constexpr int kDown = 10;
 constexpr double kPointsPerUnit = 72.0 / 256.0;
-// How far the text is dragged down (1/256 inch): its box's top edge comes to lie just inside the label.
-constexpr double kTextDrop = 154;
 // The text typed into the label: one merge field per line.
 const QString kFieldText = QStringLiteral("<<Name>>\n<<Street>>\n<<City>>");
 
@@ -312,27 +310,18 @@ TEST(LabelJourney, TenMergedAddressLabelsFromTheWelcomeWindow)
                  return text && text->text() == kFieldText && !window->findChild<mw_BodyTextEditorView*>();
              },
              [] {
-                 // The new text box, two inches square, is centred on the one-inch label, so its lines start
-                 // above the label's edge: the person drags the text down onto the label.
+                 // The new text box fits the one-inch label: no dragging is needed to bring it on.
                  auto* window = visibleWindow<mw_WindowController>();
-                 shoot(window, "06-fields-typed");
-                 choose(window, "selectAll:");
                  const std::shared_ptr<mw_Panel> panel = window->currentPanel();
-                 const QPointF from = panel->placement().center();
-                 dragPage(window->scrollView()->viewport(), viewportPointOfPanelPoint(*window, from),
-                          viewportPointOfPanelPoint(*window, from + QPointF(0, kTextDrop)));
-             }},
-            {"the text lies on the label",
-             [] {
-                 auto* window = visibleWindow<mw_WindowController>();
                  const auto text = onlyText(window);
-                 if (!text)
-                     return false;
-                 const std::shared_ptr<mw_Panel> panel = window->currentPanel();
-                 const double y = panel->transformPointToPanelFromLegacyPanel(text->placement()->pivot()).y();
-                 return std::abs(y - panel->placement().center().y() - kTextDrop) < 8;
-             },
-             [] { shoot(visibleWindow<mw_WindowController>(), "07-fields-on-the-label"); }},
+                 const QSizeF size = text->placement()->size();
+                 const QRectF box(panel->transformPointToPanelFromLegacyPanel(text->placement()->pivot()) -
+                                      QPointF(size.width(), size.height()) / 2,
+                                  size);
+                 EXPECT_TRUE(panel->placement().contains(box))
+                     << box.x() << ", " << box.y() << " " << box.width() << " x " << box.height();
+                 shoot(window, "06-fields-on-the-label");
+             }},
         });
     for (JourneyDriver::Step& step : mergeSteps("08"))
         steps.push_back(std::move(step));

@@ -153,6 +153,26 @@ TEST_F(InsertTest, UndoShowsThePageTheSiteWasInsertedOn)
     EXPECT_EQ(panel().sites().size(), 6u);
 }
 
+TEST_F(InsertTest, ANewTextBoxStaysOnASmallPage)
+{
+    // A 1 x 2-5/8 inch address label, and a page narrower than the usual box.
+    const struct
+    {
+        QSizeF page;
+        QSizeF box;
+    } cases[] = {{{672, 256}, {512, 224}}, {{300, 900}, {268, 512}}, {{2048, 2688}, {512, 512}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.page.width() << " x " << c.page.height());
+        rebuild();
+        panel().setPlacement(QRectF(QPointF(), c.page));
+        ASSERT_TRUE(perform("insertBodyText:"));
+        const auto text = panel().sites().back();
+        ASSERT_EQ(text->siteType(), mw_Site::kBodyText);
+        EXPECT_EQ(text->placement()->size(), c.box);
+        EXPECT_EQ(text->placement()->pivot(), QPointF());
+    }
+}
+
 TEST_F(InsertTest, TheFrameIsATransparentFillWithAnEdge)
 {
     ASSERT_TRUE(perform("insertFrame:"));
