@@ -1,5 +1,7 @@
 #include "merge/mrg_AddressBook.h"
 
+#include <algorithm>
+
 #include <QSet>
 
 namespace {
@@ -137,8 +139,14 @@ QVariantMap mrg_AddressBook::recordOfCard(const mrg_VCard& card)
     }
     if (const mrg_VCardProperty* url = card.property(QStringLiteral("URL")))
         put(record, HomePage, url->text().trimmed());
-    // A later address of the same kind overwrites the earlier one's values.
-    for (const mrg_VCardProperty* address : card.all(QStringLiteral("ADR"))) {
+    // A later address of the same kind overwrites the earlier one's values. An address of no kind (a
+    // phone's "other" address) fills the home fields of a card without a home address.
+    const QList<const mrg_VCardProperty*> addresses = card.all(QStringLiteral("ADR"));
+    const bool hasHome =
+        std::any_of(addresses.begin(), addresses.end(), [](const mrg_VCardProperty* address) {
+            return address->hasType(QStringLiteral("home"));
+        });
+    for (const mrg_VCardProperty* address : addresses) {
         const QStringList parts = address->components();
         const auto fill = [&](Field first) {
             put(record, Field(first + 0), component(parts, Locality));
@@ -147,9 +155,11 @@ QVariantMap mrg_AddressBook::recordOfCard(const mrg_VCard& card)
             put(record, Field(first + 3), component(parts, PostalCode));
             put(record, Field(first + 4), component(parts, Region));
         };
-        if (address->hasType(QStringLiteral("home")))
+        const bool home = address->hasType(QStringLiteral("home"));
+        const bool work = address->hasType(QStringLiteral("work"));
+        if (home || (!work && !hasHome))
             fill(HomeCity);
-        if (address->hasType(QStringLiteral("work")))
+        if (work)
             fill(WorkCity);
     }
     return record;

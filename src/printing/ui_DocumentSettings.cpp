@@ -234,17 +234,23 @@ QVariantMap ui_DocumentSettings::objectInPresetsAtIndex(int index) const
     return index >= 0 && index < list.size() ? list[index].toMap() : QVariantMap();
 }
 
-int ui_DocumentSettings::indexOfPresetMatchingSettings(const QVariantMap& settings) const
+bool ui_DocumentSettings::presetMatchesSettings(int index, const QVariantMap& settings) const
 {
     const QVariantList list = presets();
-    for (int i = 0; i < list.size(); ++i) {
-        const QVariantMap preset = list[i].toMap();
-        bool matches = true;
-        for (auto it = preset.begin(); it != preset.end() && matches; ++it)
-            matches = it.key() == QLatin1String(kName) || settings.value(it.key()) == it.value();
-        if (matches)
+    if (index < 0 || index >= list.size())
+        return false;
+    const QVariantMap preset = list[index].toMap();
+    for (auto it = preset.begin(); it != preset.end(); ++it)
+        if (it.key() != QLatin1String(kName) && settings.value(it.key()) != it.value())
+            return false;
+    return true;
+}
+
+int ui_DocumentSettings::indexOfPresetMatchingSettings(const QVariantMap& settings) const
+{
+    for (int i = 0; i < presets().size(); ++i)
+        if (presetMatchesSettings(i, settings))
             return i;
-    }
     return kNotFound;
 }
 
@@ -271,7 +277,10 @@ void ui_DocumentSettings::updatePresetSelection()
     const int custom = mPresets->findText(customTitle());
     if (custom >= 0 && custom >= presets().size())
         mPresets->removeItem(custom);
-    const int match = indexOfPresetMatchingSettings(mEdited);
+    // Sheets of one geometry (round and square labels of one size) keep the one the person chose.
+    const int current = mPresets->currentIndex();
+    const int match =
+        presetMatchesSettings(current, mEdited) ? current : indexOfPresetMatchingSettings(mEdited);
     if (match == kNotFound) {
         mPresets->addItem(customTitle());
         mPresets->setCurrentIndex(mPresets->count() - 1);

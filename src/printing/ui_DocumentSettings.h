@@ -54,6 +54,7 @@ public:
     [[nodiscard]] QVariantList presets() const;
     [[nodiscard]] QVariantMap objectInPresetsAtIndex(int index) const;
     [[nodiscard]] int indexOfPresetMatchingSettings(const QVariantMap& settings) const;
+    [[nodiscard]] bool presetMatchesSettings(int index, const QVariantMap& settings) const;
     // Edits one value as a control would.
     void setValue(const QString& key, const QVariant& value);
 

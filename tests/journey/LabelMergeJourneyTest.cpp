@@ -25,6 +25,7 @@
 #include <QTreeView>
 
 #include "JourneyDriver.h"
+#include "LabelJourneySteps.h"
 #include "JourneySteps.h"
 #include "JourneyWindows.h"
 #include "app/PreferencesDefaultsKeys.h"
@@ -250,20 +251,7 @@ TEST(LabelJourney, TenMergedAddressLabelsFromTheWelcomeWindow)
                  choose(window, "runDocumentSetup:");
              }},
             {"Document Setup offers the label sheets", [] { return modal<ui_DocumentSettings>() != nullptr; },
-             [] {
-                 auto* setup = modal<ui_DocumentSettings>();
-                 QComboBox* presets = setup->presetBox();
-                 ASSERT_TRUE(presets);
-                 const int wanted = presets->findText(QLatin1String(kSheetPreset));
-                 ASSERT_GE(wanted, 0);
-                 // Down the list with the arrow key, as from the keyboard.
-                 presets->setFocus();
-                 for (int guard = 0; presets->currentIndex() != wanted && guard < presets->count(); ++guard)
-                     press(presets, presets->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
-                 ASSERT_EQ(presets->currentIndex(), wanted);
-                 shoot(setup, "04-document-setup");
-                 setup->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-             }},
+             [] { pwtest::chooseLabelSheet(QLatin1String(kSheetPreset), shoot, "04-document-setup"); }},
             {"the page is one label of the sheet",
              [] {
                  auto* window = visibleWindow<mw_WindowController>();

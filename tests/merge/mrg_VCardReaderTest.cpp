@@ -65,6 +65,49 @@ TEST(mrg_VCardReader, Version21QuotedPrintableCharsetsAndBareTypes)
                                              {"LastName", QString::fromUtf8("Dupr\xC3\xA9")}}));
 }
 
+// A phone's export: CRLF lines, inline photos in each version's form, no groups, an address of no kind.
+TEST(mrg_VCardReader, APhonesExportGivesEveryContactItsHomeAddress)
+{
+    const mrg_AddressBook book = bookOf("phone-export.vcf");
+    EXPECT_TRUE(book.problems().isEmpty()) << book.problems().join('\n').toStdString();
+    EXPECT_TRUE(book.groups().isEmpty());
+    const QVariantList records = book.records(book.allPersonIdentifiers());
+    ASSERT_EQ(records.size(), 7);
+    const struct
+    {
+        const char* first;
+        const char* street;
+        const char* city;
+        const char* zip;
+    } expected[] = {
+        {"J\xC3\xBCrgen",
+         "Hauptstra\xC3\x9F"
+         "e 12, Hinterhaus",
+         "M\xC3\xBCnchen", "80331"},
+        {"Chidi", "12 Palm Avenue", "Enugu", "400001"},
+        {"Marisol", "2207 Guadalupe St Apt 3B", "Austin", "78705"},
+        {"Plumber", "", "", ""},
+        {"Aiko", "4-2-8 Shibakoen", "Minato-ku", "105-0011"},
+        {"Siobh\xC3\xA1n", "Apartment 5, Claddagh Quay", "Galway", "H91 X2Y3"},
+        {"S\xC3\xB8ren", "N\xC3\xB8rregade 7",
+         "K\xC3\xB8"
+         "benhavn K",
+         "1165"},
+    };
+    for (int i = 0; i < records.size(); ++i) {
+        const Record got = record(records.at(i));
+        const auto& want = expected[i];
+        SCOPED_TRACE(want.first);
+        EXPECT_EQ(got.value("FirstName"), QString::fromUtf8(want.first));
+        EXPECT_EQ(got.value("HomeStreet"), QString::fromUtf8(want.street));
+        EXPECT_EQ(got.value("HomeCity"), QString::fromUtf8(want.city));
+        EXPECT_EQ(got.value("HomeZip"), QString::fromUtf8(want.zip));
+    }
+    // A work address stays a work address.
+    EXPECT_EQ(record(records.at(1)).value("WorkStreet"), "Plot 4 Industrial Layout");
+    EXPECT_EQ(record(records.at(5)).value("WorkStreet"), "Doughiska Road");
+}
+
 TEST(mrg_VCardReader, Version30EscapesGroupsFoldsAndCategories)
 {
     const mrg_AddressBook book = bookOf("people-3.0.vcf");

@@ -45,6 +45,26 @@ TEST(DocumentSettingsTest, PresetSelectionFollowsTheValues)
     EXPECT_EQ(presets->count(), 2);
 }
 
+TEST(DocumentSettingsTest, TwinPresetsKeepTheOneChosen)
+{
+    // Round and square labels of one size share their geometry.
+    ui_DocumentSettings dialog;
+    QVariantMap settings = signSettings();
+    settings.insert("presetSettings", QVariantList{preset("Round", 512, 512), preset("Square", 512, 512)});
+    dialog.prepareForLaunchWithSettings(settings, true);
+    QComboBox* presets = dialog.presetBox();
+    presets->setFocus();
+    for (int i = 0; i < 2; ++i) {
+        presets->setCurrentIndex(1);
+        emit presets->activated(1);
+        EXPECT_EQ(presets->currentText(), "Square");
+        EXPECT_EQ(dialog.documentSettings().value("name").toString(), "Square");
+    }
+    presets->setCurrentIndex(0);
+    emit presets->activated(0);
+    EXPECT_EQ(presets->currentText(), "Round");
+}
+
 TEST(DocumentSettingsTest, PresetsCopyEverythingAndRevertKeepsTheName)
 {
     ui_DocumentSettings dialog;

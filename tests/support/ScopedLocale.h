@@ -4,17 +4,24 @@
 
 namespace pwtest {
 
-// Makes US English the default locale while it lives, then restores the one before.
-class ScopedUsEnglishLocale
+// Makes the locale the default while it lives, then restores the one before.
+class ScopedLocale
 {
 public:
-    ScopedUsEnglishLocale() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    ~ScopedUsEnglishLocale() { QLocale::setDefault(mSaved); }
-    ScopedUsEnglishLocale(const ScopedUsEnglishLocale&) = delete;
-    ScopedUsEnglishLocale& operator=(const ScopedUsEnglishLocale&) = delete;
+    explicit ScopedLocale(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~ScopedLocale() { QLocale::setDefault(mSaved); }
+    ScopedLocale(const ScopedLocale&) = delete;
+    ScopedLocale& operator=(const ScopedLocale&) = delete;
 
 private:
     QLocale mSaved;
+};
+
+// US English, whose paper is Letter.
+class ScopedUsEnglishLocale : public ScopedLocale
+{
+public:
+    ScopedUsEnglishLocale() : ScopedLocale(QLocale(QLocale::English, QLocale::UnitedStates)) {}
 };
 
 } // namespace pwtest
