@@ -31,6 +31,7 @@ void PrintInfo::assign(const PrintInfo& other)
     mOrientation = other.mOrientation;
     mMargins = other.mMargins;
     mImageableBounds = other.mImageableBounds;
+    mPrinterMargins = other.mPrinterMargins;
     mPrintAllPages = other.mPrintAllPages;
     mFirstPage = other.mFirstPage;
     mLastPage = other.mLastPage;
@@ -38,6 +39,7 @@ void PrintInfo::assign(const PrintInfo& other)
     mCopies = other.mCopies;
     mDisposition = other.mDisposition;
     mOutputFile = other.mOutputFile;
+    mJobTitle = other.mJobTitle;
     mFitPagination = other.mFitPagination;
     mHorizontallyCentered = other.mHorizontallyCentered;
     mVerticallyCentered = other.mVerticallyCentered;
@@ -217,6 +219,7 @@ void PrintInfo::setPaper(const QString& name, const QSizeF& portraitSize)
 {
     mPortraitPaperSize = portraitSize;
     mImageableBounds = QRectF();
+    mPrinterMargins = QMarginsF();
     mPaperName.clear();
     setPaperName(name);
 }
@@ -251,7 +254,15 @@ void PrintInfo::setMargins(const QMarginsF& margins)
 
 QRectF PrintInfo::imageablePageBounds() const
 {
-    return mImageableBounds.isValid() ? mImageableBounds : QRectF(QPointF(0, 0), paperSize());
+    if (mImageableBounds.isValid())
+        return mImageableBounds;
+    // A landscape page lies on the paper turned a quarter anticlockwise: its top is the paper's left edge.
+    const QMarginsF& m = mPrinterMargins;
+    const QMarginsF margins =
+        mOrientation == QPageLayout::Landscape ? QMarginsF(m.bottom(), m.left(), m.top(), m.right()) : m;
+    const QRectF paper(QPointF(0, 0), paperSize());
+    const QRectF printable = paper.marginsRemoved(margins);
+    return printable.isValid() ? printable : paper;
 }
 
 void PrintInfo::setImageablePageBounds(const QRectF& bounds)

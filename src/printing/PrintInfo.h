@@ -159,8 +159,13 @@ public:
     [[nodiscard]] double leftMargin() const { return mMargins.left(); }
     [[nodiscard]] double rightMargin() const { return mMargins.right(); }
     // The area the printer can mark; the whole paper unless set.
+    // The printable part of the paper, in the page's orientation: set outright, else the paper less the
+    // printer's margins (none known: the whole paper).
     [[nodiscard]] QRectF imageablePageBounds() const;
     void setImageablePageBounds(const QRectF& bounds);
+    // The printer's unprintable margins on the upright paper; a new paper forgets them.
+    [[nodiscard]] QMarginsF printerMargins() const { return mPrinterMargins; }
+    void setPrinterMargins(const QMarginsF& portraitMargins) { mPrinterMargins = portraitMargins; }
     // The smallest margins the printer allows, from the imageable bounds.
     [[nodiscard]] double minTopMargin() const { return imageablePageBounds().top(); }
     [[nodiscard]] double minBottomMargin() const;
@@ -189,6 +194,9 @@ public:
     void setJobDisposition(JobDisposition disposition) { mDisposition = disposition; }
     [[nodiscard]] QString outputFile() const { return mOutputFile; }
     void setOutputFile(const QString& path) { mOutputFile = path; }
+    // The name the job has in the printer's queue.
+    [[nodiscard]] QString jobTitle() const { return mJobTitle; }
+    void setJobTitle(const QString& title) { mJobTitle = title; }
     // Fit pagination (one page) or automatic tiling; centring of output smaller than the page.
     [[nodiscard]] bool fitPagination() const { return mFitPagination; }
     void setFitPagination(bool fit) { mFitPagination = fit; }
@@ -213,6 +221,7 @@ private:
     QPageLayout::Orientation mOrientation = QPageLayout::Portrait;
     QMarginsF mMargins;
     QRectF mImageableBounds;
+    QMarginsF mPrinterMargins;
     bool mPrintAllPages = true;
     int mFirstPage = 1;
     int mLastPage = 1;
@@ -220,6 +229,7 @@ private:
     int mCopies = 1;
     JobDisposition mDisposition = JobDisposition::Spool;
     QString mOutputFile;
+    QString mJobTitle;
     bool mFitPagination = false;
     bool mHorizontallyCentered = true;
     bool mVerticallyCentered = true;

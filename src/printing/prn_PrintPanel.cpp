@@ -92,6 +92,7 @@ prn_PrintPanel::prn_PrintPanel(mw_PrintView& view, PrintInfo& info, const prn_Pr
             const int index = mPaper->currentIndex();
             if (index >= 0 && index < int(mPapers.size()))
                 mInfo.setPaper(mPapers[size_t(index)].id, mPapers[size_t(index)].size);
+            updatePrinterMargins();
             updatePreview();
         });
     }
@@ -202,7 +203,25 @@ void prn_PrintPanel::printerChanged()
         mDuplex->setCurrentIndex(0);
     mCopies->setEnabled(!file);
     reloadPapers();
+    updatePrinterMargins();
     updatePreview();
+}
+
+void prn_PrintPanel::updatePrinterMargins()
+{
+    QMarginsF margins;
+    if (!savesToFile()) {
+        const std::vector<prn_Paper> papers = prn_PaperLists::papers(mCatalog, mInfo.printerName());
+        auto paper = std::find_if(papers.begin(), papers.end(),
+                                  [&](const prn_Paper& p) { return p.id == mInfo.paperName(); });
+        if (paper == papers.end())
+            paper = std::find_if(papers.begin(), papers.end(), [&](const prn_Paper& p) {
+                return prn_PaperLists::sameSize(p.size, mInfo.portraitPaperSize());
+            });
+        if (paper != papers.end())
+            margins = paper->margins;
+    }
+    mInfo.setPrinterMargins(margins);
 }
 
 void prn_PrintPanel::reloadPapers()

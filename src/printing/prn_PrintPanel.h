@@ -60,6 +60,8 @@ public:
 private:
     void printerChanged();
     void reloadPapers();
+    // The chosen printer's margins on the chosen paper, into the print info.
+    void updatePrinterMargins();
     void updatePreview();
     void renderPreview(QPrinter* printer);
     [[nodiscard]] bool savesToFile() const;

@@ -77,6 +77,7 @@ bool prn_PrintService::printDocument(mw_Document& document, PrintInfo& info, QWi
 {
     // The job prints a copy, so that a cancelled panel leaves the document's print info as it was.
     const std::unique_ptr<PrintInfo> job = info.clone();
+    job->setJobTitle(document.displayName());
     prn_DocumentPrintSource source(document);
     const uint32_t mask = source.projectMask();
     const std::unique_ptr<mw_PrintView> view = mw_PrintViewFactory::printViewForDocument(source);

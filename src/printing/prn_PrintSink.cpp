@@ -48,6 +48,7 @@ std::unique_ptr<prn_PrintSink> prn_PrintSink::forPrintInfo(const PrintInfo& info
         }
     }
     printer->setFullPage(true);
+    printer->setDocName(info.jobTitle());
     return std::make_unique<prn_PrintSink>(std::unique_ptr<QPagedPaintDevice>(std::move(printer)));
 }
 

@@ -26,6 +26,7 @@
 #include "merge/mrg_MergeWizard.h"
 #include "printing/prn_PrintPanel.h"
 #include "printing/ui_DocumentSettings.h"
+#include "support/PrivateCupsServer.h"
 #include "support/ScopedLocale.h"
 #include "support/TestSupport.h"
 #include "workspace/mw_WindowController.h"
@@ -154,9 +155,10 @@ std::map<int, QString> wordsByLabel(Poppler::Page& page, const Sheet& sheet)
 
 // Each record's address lies in the label of its place on the sheet, the labels after the last record
 // stay blank, and nothing is printed elsewhere. The design draws the name with a text effect, as
-// outlines, so only the address lines are read back as words.
+// outlines, so only the address lines are read back as words. A print queue's PDF printer driver writes its
+// fonts without their letters' meaning: then only where the words lie is read.
 void expectEveryRecordInItsLabel(const QString& pdfPath, const Sheet& sheet,
-                                 const std::vector<Addressee>& records)
+                                 const std::vector<Addressee>& records, bool lettersReadable)
 {
     const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(pdfPath);
     ASSERT_TRUE(pdf && !pdf->isLocked()) << pdfPath.toStdString();
@@ -171,6 +173,9 @@ void expectEveryRecordInItsLabel(const QString& pdfPath, const Sheet& sheet,
         const Addressee& record = records[size_t(k)];
         SCOPED_TRACE(record.name.toStdString());
         const QString printed = labels.count(k) ? labels.at(k) : QString();
+        EXPECT_FALSE(printed.isEmpty());
+        if (!lettersReadable)
+            continue;
         EXPECT_FALSE(printed.contains(QLatin1String("<<"))) << printed.toStdString();
         // A long street wraps, at a space or after a hyphen.
         const auto bare = [](const QString& text) {
@@ -199,11 +204,14 @@ void expectEveryRecordInItsLabel(const QString& pdfPath, const Sheet& sheet,
     }
 }
 
+// Where the sheet goes: a PDF file chosen in the file panel, or a queue of the test's own print server.
 struct Outing
 {
     QString folder;
     QString pdf;
     std::function<void(QWidget*, const char*)> shoot;
+    QString queue;
+    std::shared_ptr<pwtest::PrivateCupsServer> server;
 };
 
 Outing prepare(const char* name)
@@ -220,7 +228,18 @@ Outing prepare(const char* name)
     return run;
 }
 
-// File > Mail Merge…, the source's page of the assistant; `pick` answers it, up to the shown records.
+// A print server with an A4 queue and a Letter queue, each with a laser printer's margins.
+Outing prepareWithQueue(const char* name, const QString& queue)
+{
+    Outing run = prepare(name);
+    run.queue = queue;
+    run.server = std::make_shared<pwtest::PrivateCupsServer>(QList<pwtest::PrivateCupsServer::Queue>{
+        {QStringLiteral("Office-A4"), QStringLiteral("A4"), 12},
+        {QStringLiteral("Office-Letter"), QStringLiteral("Letter"), 12}});
+    return run;
+}
+
+// File > Mail Merge…, the source's page of the assistant.
 std::vector<JourneyDriver::Step> mergeStart(const QString& source)
 {
     return {
@@ -238,10 +257,12 @@ std::vector<JourneyDriver::Step> mergeStart(const QString& source)
     };
 }
 
-// File > Print… to a PDF with "Fill the sheet" off, after the summary has said how many records print.
-std::vector<JourneyDriver::Step> printSteps(const Outing& run, int records)
+// File > Print… with "Fill the sheet" off, after the summary has said how many records print, to the
+// outing's queue or to a PDF file; then the printed sheet is checked.
+std::vector<JourneyDriver::Step> printSteps(const Outing& run, const Sheet& sheet,
+                                            const std::vector<Addressee>& records)
 {
-    return {
+    std::vector<JourneyDriver::Step> steps{
         {"File > Print…",
          [] { return visibleWindow<mw_WindowController>() && !QApplication::activeModalWidget(); },
          [] { choose(visibleWindow<mw_WindowController>(), "printDocument:"); }},
@@ -250,9 +271,11 @@ std::vector<JourneyDriver::Step> printSteps(const Outing& run, int records)
              auto* panel = modal<prn_PrintPanel>();
              ASSERT_TRUE(panel->mergeSummaryLabel());
              EXPECT_EQ(panel->mergeSummaryLabel()->text(),
-                       QStringLiteral("%1 merge records will print.").arg(records));
-             panel->printerBox()->setCurrentIndex(
-                 panel->printerBox()->findText(prn_PrintPanel::saveAsPdfTitle()));
+                       QStringLiteral("%1 merge records will print.").arg(records.size()));
+             const QString printer = run.queue.isEmpty() ? prn_PrintPanel::saveAsPdfTitle() : run.queue;
+             const int index = panel->printerBox()->findText(printer);
+             ASSERT_GE(index, 0) << printer.toStdString();
+             panel->printerBox()->setCurrentIndex(index);
              auto* fill = childWithText<QCheckBox>(panel, QStringLiteral("Fill the sheet"));
              ASSERT_TRUE(fill);
              if (fill->isChecked())
@@ -260,9 +283,30 @@ std::vector<JourneyDriver::Step> printSteps(const Outing& run, int records)
              run.shoot(panel, "05-print-panel");
              panel->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
          }},
-        {"the file panel asks where the PDF goes", [] { return modal<QFileDialog>() != nullptr; },
-         [run] { pwtest::answerFilePanel(run.pdf); }},
     };
+    const auto check = [run, sheet, records](const QString& printed) {
+        if (printed != run.pdf) {
+            QFile::remove(run.pdf);
+            EXPECT_TRUE(QFile::copy(printed, run.pdf));
+        }
+        expectEveryRecordInItsLabel(run.pdf, sheet, records, run.queue.isEmpty());
+        QCoreApplication::exit(0);
+    };
+    if (run.queue.isEmpty()) {
+        steps.push_back({"the file panel asks where the PDF goes",
+                         [] { return modal<QFileDialog>() != nullptr; },
+                         [run] { pwtest::answerFilePanel(run.pdf); }});
+        steps.push_back(
+            {"the sheet is printed",
+             [run] { return !QApplication::activeModalWidget() && QFileInfo(run.pdf).size() > 0; },
+             [run, check] { check(run.pdf); }});
+    } else {
+        steps.push_back(
+            {"the queue prints the sheet",
+             [run] { return !QApplication::activeModalWidget() && !run.server->printedFile().isEmpty(); },
+             [run, check] { check(run.server->printedFile()); }});
+    }
+    return steps;
 }
 
 void drive(std::vector<JourneyDriver::Step> steps)
@@ -282,10 +326,9 @@ void append(std::vector<JourneyDriver::Step>& steps, std::vector<JourneyDriver::
 
 const QString kDesign = QStringLiteral("Seaside Address Label");
 
-TEST(LabelDesignJourney, PhoneContactsOnTheUsSheet)
+// The design on its US sheet, merged with every contact of a phone's export.
+void phoneContactsJourney(const Outing& run)
 {
-    const pwtest::ScopedUsEnglishLocale american;
-    const Outing run = prepare("phone-contacts");
     std::vector<JourneyDriver::Step> steps =
         pwtest::readyMadeProjectSteps(QStringLiteral("seaside address"), kDesign, run.shoot);
     append(steps, {{"the label window shows", [] { return visibleWindow<mw_WindowController>() != nullptr; },
@@ -324,21 +367,13 @@ TEST(LabelDesignJourney, PhoneContactsOnTheUsSheet)
                  run.shoot(wizard, "04-merge-assistant");
                  childWithText<QPushButton>(wizard, QStringLiteral("Finish"))->click();
              }}});
-    append(steps, printSteps(run, int(kPhoneContacts.size())));
-    append(steps, {{"the sheet is printed",
-                    [run] { return !QApplication::activeModalWidget() && QFileInfo(run.pdf).size() > 0; },
-                    [run] {
-                        expectEveryRecordInItsLabel(run.pdf, kLetter30, kPhoneContacts);
-                        QCoreApplication::exit(0);
-                    }}});
+    append(steps, printSteps(run, kLetter30, kPhoneContacts));
     drive(std::move(steps));
 }
 
-TEST(LabelDesignJourney, SpreadsheetRowsOnA4Stock)
+// The design moved onto A4 stock in Document Setup, merged with every row of a spreadsheet's export.
+void spreadsheetJourney(const Outing& run)
 {
-    // A person in Germany with A4 label stock.
-    const pwtest::ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
-    const Outing run = prepare("spreadsheet-a4");
     std::vector<JourneyDriver::Step> steps =
         pwtest::readyMadeProjectSteps(QStringLiteral("seaside address"), kDesign, run.shoot);
     append(steps,
@@ -385,14 +420,41 @@ TEST(LabelDesignJourney, SpreadsheetRowsOnA4Stock)
                  run.shoot(wizard, "04-merge-assistant");
                  childWithText<QPushButton>(wizard, QStringLiteral("Finish"))->click();
              }}});
-    append(steps, printSteps(run, int(kSpreadsheetRows.size())));
-    append(steps, {{"the sheet is printed",
-                    [run] { return !QApplication::activeModalWidget() && QFileInfo(run.pdf).size() > 0; },
-                    [run] {
-                        expectEveryRecordInItsLabel(run.pdf, kA4Sheet21, kSpreadsheetRows);
-                        QCoreApplication::exit(0);
-                    }}});
+    append(steps, printSteps(run, kA4Sheet21, kSpreadsheetRows));
     drive(std::move(steps));
+}
+
+TEST(LabelDesignJourney, PhoneContactsOnTheUsSheet)
+{
+    const pwtest::ScopedUsEnglishLocale american;
+    phoneContactsJourney(prepare("phone-contacts"));
+}
+
+TEST(LabelDesignJourney, SpreadsheetRowsOnA4Stock)
+{
+    // A person in Germany with A4 label stock.
+    const pwtest::ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
+    spreadsheetJourney(prepare("spreadsheet-a4"));
+}
+
+// Through a print queue as a person prints: each sheet on a queue whose paper is the other one still
+// prints on its own paper, at its labels, whatever the printer's margins.
+TEST(LabelDesignJourney, UsSheetThroughAnA4PrintQueue)
+{
+    const pwtest::ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
+    const Outing run = prepareWithQueue("queue-us-sheet", QStringLiteral("Office-A4"));
+    if (!run.server->unavailableReason().isEmpty())
+        GTEST_SKIP() << "No print server: " << run.server->unavailableReason().toStdString();
+    phoneContactsJourney(run);
+}
+
+TEST(LabelDesignJourney, A4SheetThroughALetterPrintQueue)
+{
+    const pwtest::ScopedUsEnglishLocale american;
+    const Outing run = prepareWithQueue("queue-a4-sheet", QStringLiteral("Office-Letter"));
+    if (!run.server->unavailableReason().isEmpty())
+        GTEST_SKIP() << "No print server: " << run.server->unavailableReason().toStdString();
+    spreadsheetJourney(run);
 }
 
 } // namespace

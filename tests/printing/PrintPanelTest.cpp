@@ -138,6 +138,41 @@ TEST(PrintPanelTest, SaveAsPdfWritesTheChoicesIntoThePrintInfo)
     EXPECT_EQ(info.paperSize(), QSizeF(595, 842));
 }
 
+TEST(PrintPanelTest, ThePrintersMarginsBoundWhatPrints)
+{
+    // A printer whose margins differ on every side: left 10, top 20, right 30, bottom 40.
+    class Laser : public FakeCatalog
+    {
+    public:
+        QStringList printerNames() const override { return {QStringLiteral("Laser")}; }
+        QString defaultPrinterName() const override { return QStringLiteral("Laser"); }
+        std::vector<prn_Paper> papers(const QString&) const override
+        {
+            return {{QStringLiteral("iso_a4"),
+                     QStringLiteral("A4"),
+                     QStringLiteral("A4"),
+                     {595, 842},
+                     {10, 20, 30, 40}}};
+        }
+    };
+    FakePrintDocument document(8, {{0, 0, 2048, 2048}});
+    PrintInfo info;
+    info.setPaper(QStringLiteral("iso_a4"), {595, 842});
+    mw_PrintView view(&document);
+    view.setPrintInfo(&info);
+    const Laser catalog;
+    prn_PrintPanel panel(view, info, catalog, mw_PrintViewFactory::PaperChoice::SizeAndOrientation,
+                         mw_PrintViewFactory::Accessory::None);
+    EXPECT_EQ(info.imageablePageBounds(), QRectF(10, 20, 555, 782));
+    EXPECT_DOUBLE_EQ(info.minRightMargin(), 30);
+    // Turned a quarter anticlockwise, the paper's bottom edge is the page's left.
+    info.setOrientation(QPageLayout::Landscape);
+    EXPECT_EQ(info.imageablePageBounds(), QRectF(40, 10, 782, 555));
+    // A PDF prints the whole paper.
+    panel.printerBox()->setCurrentText(prn_PrintPanel::saveAsPdfTitle());
+    EXPECT_EQ(info.imageablePageBounds(), QRectF(QPointF(), info.paperSize()));
+}
+
 TEST(PrintPanelTest, CancelledFileChoiceKeepsThePanelOpen)
 {
     FakePrintDocument document(8, {{0, 0, 2048, 2048}});
