@@ -151,8 +151,13 @@ bool mw_LabelPrintView::reachesBeyondPrintableArea()
         return false;
     const QSizeF size = layoutToPoints(bounds).size();
     const QRectF sheet(locationOfPrintRect(size), size);
+    // The labels, without the sheet's margins, which hold nothing.
+    const auto layout = labelLayout();
+    const QRectF margins = layoutToPoints(
+        QRectF(layout->leftMargin(), layout->topMargin(), layout->rightMargin(), layout->bottomMargin()));
+    const QRectF labels = sheet.adjusted(margins.x(), margins.y(), -margins.width(), -margins.height());
     // Half a point of rounding in the paper sizes is no edge.
-    return !info().imageablePageBounds().adjusted(-0.5, -0.5, 0.5, 0.5).contains(sheet);
+    return !info().imageablePageBounds().adjusted(-0.5, -0.5, 0.5, 0.5).contains(labels);
 }
 
 void mw_LabelPrintView::beginPage(QPainter& painter)

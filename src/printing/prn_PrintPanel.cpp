@@ -127,6 +127,7 @@ prn_PrintPanel::prn_PrintPanel(mw_PrintView& view, PrintInfo& info, const prn_Pr
             mAccessory = new prn_AccessoryViewController(view, group);
         groupLayout->addWidget(mAccessory);
         mSummary = new QLabel(group);
+        mSummary->setObjectName(QStringLiteral("summary"));
         mSummary->setWordWrap(true);
         mSummary->setEnabled(false);
         groupLayout->addWidget(mSummary);

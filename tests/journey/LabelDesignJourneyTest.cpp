@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QPageSize>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -267,7 +268,7 @@ std::vector<JourneyDriver::Step> printSteps(const Outing& run, const Sheet& shee
          [] { return visibleWindow<mw_WindowController>() && !QApplication::activeModalWidget(); },
          [] { choose(visibleWindow<mw_WindowController>(), "printDocument:"); }},
         {"the print panel says what the merge prints", [] { return modal<prn_PrintPanel>() != nullptr; },
-         [run, records] {
+         [run, sheet, records] {
              auto* panel = modal<prn_PrintPanel>();
              ASSERT_TRUE(panel->mergeSummaryLabel());
              EXPECT_EQ(panel->mergeSummaryLabel()->text(),
@@ -276,6 +277,12 @@ std::vector<JourneyDriver::Step> printSteps(const Outing& run, const Sheet& shee
              const int index = panel->printerBox()->findText(printer);
              ASSERT_GE(index, 0) << printer.toStdString();
              panel->printerBox()->setCurrentIndex(index);
+             // The sheet's own paper, named as people know it; the printer's margins lie within the
+             // sheet's empty margins, so nothing is said about its edges.
+             const QPageSize paper(sheet.paper, QPageSize::Point, QString(), QPageSize::FuzzyMatch);
+             EXPECT_EQ(panel->paperBox()->currentText(), paper.name());
+             auto* labels = panel->findChild<QLabel*>(QStringLiteral("summary"));
+             EXPECT_TRUE(labels && !labels->text().contains(QLatin1String("Edges")));
              auto* fill = childWithText<QCheckBox>(panel, QStringLiteral("Fill the sheet"));
              ASSERT_TRUE(fill);
              if (fill->isChecked())

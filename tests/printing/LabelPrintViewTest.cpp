@@ -161,6 +161,22 @@ TEST(LabelPrintViewTest, PanelsAlternateAndRecordsRepeatOverAFullSheet)
     }
 }
 
+// A printer's margins within the sheet's own empty margins cut off no label.
+TEST(LabelPrintViewTest, PrinterMarginsInsideTheSheetsMarginsLoseNothing)
+{
+    FakePrintDocument document(16, {{0, 0, 960, 1280}});
+    document.settings = {{"numberAcross", 2},   {"numberDown", 2},   {"topMargin", 128},
+                         {"bottomMargin", 128}, {"leftMargin", 128}, {"rightMargin", 128}};
+    PrintInfo info;
+    info.setPaper(QStringLiteral("na_letter"), {612, 792});
+    mw_LabelPrintView view(&document);
+    view.setPrintInfo(&info);
+    info.setPrinterMargins({18, 18, 18, 18});
+    EXPECT_FALSE(view.reachesBeyondPrintableArea());
+    info.setPrinterMargins({40, 18, 18, 18});
+    EXPECT_TRUE(view.reachesBeyondPrintableArea());
+}
+
 // Four postcards whose cells reach the edges of the Letter paper keep their size and places whatever
 // the margins; only what the printer cannot print is left out, and the view says so.
 TEST(LabelPrintViewTest, EdgeToEdgeSheetKeepsItsCells)

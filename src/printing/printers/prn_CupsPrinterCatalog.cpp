@@ -2,6 +2,7 @@
 
 #include <cups/cups.h>
 
+#include <QPageSize>
 #include <QPrinterInfo>
 
 namespace {
@@ -33,6 +34,16 @@ private:
     cups_dest_t* mDests = nullptr;
     int mCount = 0;
 };
+
+// The print system's name for the paper, unless it only repeats the paper's identifier
+// ("iso_a4_210x297mm"): then the common name of a standard size.
+QString readableName(const QString& localized, const prn_Paper& paper)
+{
+    if (!localized.isEmpty() && localized != paper.id)
+        return localized;
+    const QPageSize standard(paper.size, QPageSize::Point, QString(), QPageSize::FuzzyMatch);
+    return standard.id() != QPageSize::Custom ? standard.name() : paper.id;
+}
 
 } // namespace
 
@@ -78,8 +89,8 @@ std::vector<prn_Paper> prn_CupsPrinterCatalog::papers(const QString& printer) co
         prn_Paper paper;
         paper.id = QString::fromUtf8(size.media);
         paper.name = paper.id;
-        paper.localizedName = localized ? QString::fromUtf8(localized) : paper.id;
         paper.size = QSizeF(toPoints(size.width), toPoints(size.length));
+        paper.localizedName = readableName(localized ? QString::fromUtf8(localized) : QString(), paper);
         paper.margins =
             QMarginsF(toPoints(size.left), toPoints(size.top), toPoints(size.right), toPoints(size.bottom));
         list.push_back(paper);
