@@ -185,9 +185,14 @@ int RunPlumewick(int argc, char** argv, const mw_ProgramHooks& hooks)
         QStringList raw;
         for (int i = 0; i < argc; ++i)
             raw << QString::fromLocal8Bit(argv[i]);
-        const auto request = mw_LaunchOptions::parse(raw, QProcessEnvironment()).request;
-        if (request == mw_LaunchOptions::Request::Help || request == mw_LaunchOptions::Request::Version)
-            return PrintHelpOrVersion(request);
+        const mw_LaunchOptions early = mw_LaunchOptions::parse(raw, QProcessEnvironment());
+        if (early.request == mw_LaunchOptions::Request::Help ||
+            early.request == mw_LaunchOptions::Request::Version)
+            return PrintHelpOrVersion(early.request);
+        // An action opens no window: on a machine without a display it runs on the off-screen platform.
+        if (!early.action.isNull() && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM") &&
+            qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
     }
 
     pf::ProcessHeap::keepLargeBlocks();

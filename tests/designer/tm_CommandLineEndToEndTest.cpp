@@ -42,13 +42,19 @@ protected:
 
     QString path(const QString& relative) const { return mDir.path() + QLatin1Char('/') + relative; }
 
-    Result run(const QStringList& arguments)
+    // Off screen; without a display at all when `display` is off, as on a server.
+    Result run(const QStringList& arguments, bool display = true)
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), path(QStringLiteral("home")));
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("home/.config")));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (display) {
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        } else {
+            for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+                environment.remove(QLatin1String(name));
+        }
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(PW_PLUMEWICK_EXECUTABLE), arguments);
         Result result;
@@ -93,10 +99,11 @@ TEST_F(Executable, BatchResave)
         QStringLiteral("Error(s) Processing File: %1").arg(path(QStringLiteral("in/unreadable.plwx")))));
     EXPECT_TRUE(report.contains(QStringLiteral("Summary: Files Processed: 5, and Files with Errors:2\r\n")));
 
-    // A single file as the source; then a usage error.
+    // A single file as the source, on a machine without a display; then a usage error.
     const Result single = run({QStringLiteral("-action"), QStringLiteral("batchresave"),
                                QStringLiteral("-srcFolder"), path(QStringLiteral("in/a/b/deep.plwx")),
-                               QStringLiteral("-dstFolder"), path(QStringLiteral("out"))});
+                               QStringLiteral("-dstFolder"), path(QStringLiteral("out"))},
+                              false);
     EXPECT_EQ(single.exitCode, 0) << single.errors.toStdString();
     EXPECT_TRUE(QFileInfo(path(QStringLiteral("out/deep.plwx"))).isFile());
     EXPECT_EQ(run({QStringLiteral("-action"), QStringLiteral("batchresave"), QStringLiteral("-srcFolder"),
