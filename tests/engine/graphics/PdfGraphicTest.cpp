@@ -96,6 +96,35 @@ TEST(PdfGraphicTest, PageIsFittedIntoThePlacement)
         pwtest::matchesGoldenImage(drawing.image, QStringLiteral("engine/device/graphics-pdf-page.png"), 24));
 }
 
+// Pages as other programs write them draw as the PDF library's own rasteriser draws them at that size:
+// a JPEG 2000 image, a soft-masked image under a blended transparent fill, text in the standard fonts.
+TEST(PdfGraphicTest, PagesDrawAsTheRasteriserDrawsThem)
+{
+    for (const char* name : {"jpx.pdf", "soft-mask.pdf", "text.pdf"}) {
+        SCOPED_TRACE(name);
+        const QString path = pwtest::fixturePath(QStringLiteral("pictures/pdf/") + QLatin1String(name));
+        const QByteArray data = pwtest::readFile(path);
+        Drawing drawing{graphicstest::Canvas(240, 200)};
+        drawing.image.fill(Qt::white);
+        {
+            QPainter painter(&drawing.image);
+            painter.translate(120, 100);
+            GPainterContext context(painter);
+            drawing.result = mw_PDF::Draw(&context, data, CentredPlacement(240, 200), kCentred);
+        }
+        ASSERT_EQ(drawing.result, 0);
+        const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::loadFromData(data);
+        ASSERT_TRUE(pdf);
+        pdf->setRenderHint(Poppler::Document::Antialiasing);
+        pdf->setRenderHint(Poppler::Document::TextAntialiasing);
+        const QImage reference = pdf->page(0)->renderToImage(72, 72).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(reference.size(), QSize(240, 200));
+        EXPECT_LT(
+            graphicstest::MeanDifference(drawing.image.convertToFormat(QImage::Format_RGB32), reference),
+            0.02);
+    }
+}
+
 TEST(PdfGraphicTest, RotatedPagesFitTheirTurnedProportions)
 {
     for (int rotate : {90, -90, 270}) {
