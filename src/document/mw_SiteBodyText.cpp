@@ -37,6 +37,12 @@ pf::AttributedString parameterText(const QVariantMap& extra)
 
 } // namespace
 
+QString mw_SiteBodyText::placeholderText()
+{
+    return pf::StringTable::string(pf::StringTable::kDefault, QStringLiteral("DefaultBodyText"),
+                                   QStringLiteral("Your text here"));
+}
+
 mw_SiteBodyText::mw_SiteBodyText(const HORef<SSite>& site) : mw_Site(site)
 {
     connect(this, &mw_Site::geometryChanged, this, &mw_SiteBodyText::overflowChanged);

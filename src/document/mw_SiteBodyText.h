@@ -27,6 +27,8 @@ class mw_SiteBodyText : public mw_Site
 
 public:
     static constexpr int kTextContent = 6;
+    // The words a new text holds until the person types their own ("Your text here").
+    [[nodiscard]] static QString placeholderText();
 
     explicit mw_SiteBodyText(const HORef<SSite>& site);
     ~mw_SiteBodyText() override;

@@ -171,9 +171,13 @@ void mw_BodyTextEditorView::loadText()
     text->setUndoRedoEnabled(true);
     text->setModified(false);
     mTextHeight = textHeight();
-    QTextCursor end(text);
-    end.movePosition(QTextCursor::End);
-    mTextItem->setTextCursor(end);
+    // The placeholder of a new text is selected whole, so that typing replaces it; other text takes the
+    // cursor at its end.
+    QTextCursor cursor(text);
+    cursor.movePosition(QTextCursor::End);
+    if (text->toPlainText() == mw_SiteBodyText::placeholderText())
+        cursor.movePosition(QTextCursor::Start, QTextCursor::KeepAnchor);
+    mTextItem->setTextCursor(cursor);
     noteCursorChange();
 }
 
@@ -438,6 +442,11 @@ template <class Change> void mw_BodyTextEditorView::editWithCursor(Change&& chan
 bool mw_BodyTextEditorView::hasSelectedText() const
 {
     return mTextItem->textCursor().hasSelection();
+}
+
+QString mw_BodyTextEditorView::selectedText() const
+{
+    return mTextItem->textCursor().selection().toPlainText();
 }
 
 void mw_BodyTextEditorView::selectAllText()

@@ -73,6 +73,7 @@ public:
     // The commands while the text has the focus (TextEditorCommands.h). Cut, paste and delete keep to
     // what the change filter allows; the clipboard takes plain text.
     [[nodiscard]] bool hasSelectedText() const;
+    [[nodiscard]] QString selectedText() const;
     void selectAllText();
     void copySelectedText() const;
     void cutSelectedText();

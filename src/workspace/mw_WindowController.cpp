@@ -692,6 +692,14 @@ bool mw_WindowController::eventFilter(QObject* watched, QEvent* event)
         auto* mouse = static_cast<QMouseEvent*>(event);
         mScrollView->setFocus(Qt::MouseFocusReason);
         if (mouse->button() == Qt::RightButton) {
+            // The menu is about the site under the pointer: it is selected first, unless it belongs to the
+            // selection already.
+            if (const std::shared_ptr<mw_Panel> panel = currentPanel()) {
+                const pf::IndexSet hits =
+                    panel->querySitesIntersectingPoint(panelPointFromViewport(mouse->position()));
+                if (!hits.isEmpty() && !hits.intersects(mSelection.selectionIndexes()))
+                    mSelection.onSitesClicked(hits, Qt::NoModifier, {});
+            }
             showContextMenu(mouse->globalPosition().toPoint());
             return true;
         }

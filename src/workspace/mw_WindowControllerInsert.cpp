@@ -14,6 +14,7 @@
 #include "document/mw_GraphicBrowser.h"
 #include "document/mw_GraphicPaths.h"
 #include "document/mw_Panel.h"
+#include "document/mw_SiteBodyText.h"
 #include "document/mw_SiteGraphic.h"
 #include "document/mw_SiteKeys.h"
 #include "document/mw_SitePhotoFrame.h"
@@ -21,8 +22,8 @@
 #include "engine/catalogues/colorRegistryNSColorExt.h"
 #include "engine/effectobjects/mw_EffectStipplex.h"
 #include "foundation/CReportError.h"
-#include "platform/StringTable.h"
 #include "workspace/WorkspaceCommands.h"
+#include "workspace/mw_InPlaceEditing.h"
 #include "workspace/mw_WindowControllerDragDropSupport.h"
 #include "workspace/mw_WindowServices.h"
 
@@ -293,12 +294,14 @@ std::shared_ptr<mw_Placement> textBoxPlacement(mw_WindowController& window)
 void insertBodyText(Window& window)
 {
     mw_SiteParameters parameters{mw_Site::kBodyText, 0, textBoxPlacement(window), {}};
-    parameters.extra.insert(QLatin1StringView(kSitePropertyTextKey),
-                            pf::StringTable::string(pf::StringTable::kDefault,
-                                                    QStringLiteral("DefaultBodyText"),
-                                                    QStringLiteral("Your text here")));
+    parameters.extra.insert(QLatin1StringView(kSitePropertyTextKey), mw_SiteBodyText::placeholderText());
     parameters.extra.insert(QLatin1StringView(kSitePropertyAlignmentKey), kAlignDefault);
-    insertSite(window, mw_Site::siteWithParameters(parameters), Position::Top, "Insert Text", {41});
+    const std::shared_ptr<mw_Site> text = mw_Site::siteWithParameters(parameters);
+    insertSite(window, text, Position::Top, "Insert Text", {41});
+    // The new text opens for typing, its placeholder selected so that the first key replaces it.
+    if (text && window.selection().selectedSites() == mw_SiteList{text} &&
+        mw_InPlaceEditing::hasStarter(mw_InPlaceEditing::Editor::BodyText))
+        mw_InPlaceEditing::start(mw_InPlaceEditing::Editor::BodyText, window, text);
 }
 
 void insertFillBackground(Window& window)

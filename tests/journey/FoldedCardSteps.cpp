@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QMouseEvent>
+#include <QMenu>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -113,7 +115,60 @@ std::vector<Step> frontTextSteps(Journey& j)
                     // cover far more than a stray mark would (about 1500 pixels here).
                     EXPECT_GT(colouredPixels(pageOnScreen(*window->currentPanel()), kTextColour), 800)
                         << "the committed text shows on the page";
+                    // A right-click on the text, not selected: from the event loop, as the menu runs its own.
+                    window->selection().deselectAll();
+                    QWidget* viewport = pageViewport(*window);
+                    const QPointF at = siteCentreOnScreen(*window, *text);
+                    QCoreApplication::postEvent(
+                        viewport, new QMouseEvent(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at),
+                                                  Qt::RightButton, Qt::RightButton, Qt::NoModifier));
                 }},
+               {"the context menu is about the text",
+                [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; },
+                [] {
+                    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                    mw_WindowController* window = documentWindow();
+                    const std::shared_ptr<mw_Site> selected = window->lastSelectedSite();
+                    ASSERT_TRUE(selected);
+                    EXPECT_EQ(selected.get(), textSiteWith(*window->document(), kFrontText, nullptr))
+                        << "the right-click selects the site under the pointer";
+                    QAction* back = nullptr;
+                    for (QAction* action : menu->actions())
+                        if (action->text() == QLatin1String("Send to Back"))
+                            back = action;
+                    ASSERT_TRUE(back && back->isEnabled());
+                    shoot(menu, "06b-context-menu");
+                    // The entry chosen with the mouse: over it, pressed and released.
+                    const QPointF entry = menu->actionGeometry(back).center();
+                    const QPointF global = menu->mapToGlobal(entry);
+                    QMouseEvent move(QEvent::MouseMove, entry, global, Qt::NoButton, Qt::NoButton,
+                                     Qt::NoModifier);
+                    QCoreApplication::sendEvent(menu, &move);
+                    QMouseEvent press(QEvent::MouseButtonPress, entry, global, Qt::LeftButton, Qt::LeftButton,
+                                      Qt::NoModifier);
+                    QCoreApplication::sendEvent(menu, &press);
+                    QMouseEvent release(QEvent::MouseButtonRelease, entry, global, Qt::LeftButton,
+                                        Qt::NoButton, Qt::NoModifier);
+                    QCoreApplication::sendEvent(menu, &release);
+                }},
+               {"the text went to the back",
+                [] {
+                    mw_WindowController* window = activeDocumentWindow();
+                    return window && !QApplication::activePopupWidget() &&
+                           window->currentPanel()->sites().front().get() ==
+                               textSiteWith(*window->document(), kFrontText, nullptr);
+                },
+                [] {
+                    chooseMenuItem(documentWindow(), QStringLiteral("Edit"),
+                                   QStringLiteral("Undo Send to Back"));
+                }},
+               {"the text is on top again",
+                [] {
+                    mw_WindowController* window = activeDocumentWindow();
+                    return window && window->currentPanel()->sites().back().get() ==
+                                         textSiteWith(*window->document(), kFrontText, nullptr);
+                },
+                [] {}},
            });
     return steps;
 }

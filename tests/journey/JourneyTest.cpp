@@ -357,37 +357,11 @@ void append(std::vector<Step>& steps, std::vector<Step> more)
         steps.push_back(std::move(step));
 }
 
-namespace {
-
-// A double click on the selected site, one event a step: a press on the selection runs the tracker's
-// loop until its release.
-std::vector<Step> doubleClickOnTheSelection()
-{
-    auto at = std::make_shared<QPointF>();
-    const auto send = [at](QEvent::Type type, Qt::MouseButtons buttons) {
-        return [at, type, buttons] { mouse(pageViewport(*documentWindow()), type, *at, buttons); };
-    };
-    return {
-        {"the selection is pressed",
-         [] { return activeDocumentWindow() && documentWindow()->lastSelectedSite(); },
-         [at, send] {
-             mw_WindowController* window = documentWindow();
-             *at = siteCentreOnScreen(*window, *window->lastSelectedSite());
-             send(QEvent::MouseButtonPress, Qt::LeftButton)();
-         }},
-        {"the selection is released", [] { return true; }, send(QEvent::MouseButtonRelease, {})},
-        {"the selection is pressed again", [] { return true; },
-         send(QEvent::MouseButtonDblClick, Qt::LeftButton)},
-        {"the double click ends", [] { return true; }, send(QEvent::MouseButtonRelease, {})},
-    };
-}
-
-} // namespace
-
-// Inserting a text: Insert > Text, a double click on the new text, Select All and typing.
+// Inserting a text: Insert > Text opens the new text for typing with its placeholder selected, and the
+// first keys replace it.
 std::vector<Step> textSteps(Journey& j, const QString& text, const char* shotName)
 {
-    std::vector<Step> steps = {
+    return {
         {"the page is ready for a text",
          [] { return activeDocumentWindow() && !openTextEditor(documentWindow()); },
          [&j] {
@@ -395,43 +369,36 @@ std::vector<Step> textSteps(Journey& j, const QString& text, const char* shotNam
              j.sitesBefore = window->currentPanel()->sites().size();
              chooseMenuItem(window, QStringLiteral("Insert"), QStringLiteral("Text"));
          }},
-        {"the new text is selected",
+        {"the new text opens for typing",
          [&j] {
-             mw_WindowController* window = documentWindow();
-             return window->currentPanel()->sites().size() == j.sitesBefore + 1 && window->lastSelectedSite();
+             mw_WindowController* window = activeDocumentWindow();
+             return window && window->currentPanel()->sites().size() == j.sitesBefore + 1 &&
+                    openTextEditor(window);
          },
-         [] { ASSERT_EQ(documentWindow()->lastSelectedSite()->siteType(), mw_Site::kBodyText); }},
+         [text] {
+             mw_WindowController* window = documentWindow();
+             ASSERT_EQ(window->lastSelectedSite()->siteType(), mw_Site::kBodyText);
+             mw_BodyTextEditorView* view = openTextEditor(window)->view();
+             ASSERT_EQ(QApplication::focusWidget(), view) << "the text takes the keyboard";
+             EXPECT_EQ(view->selectedText(), QStringLiteral("Your text here"));
+             typeText(view, text);
+             EXPECT_EQ(view->document()->toPlainText(), text);
+         }},
+        {"the text shows its format panel",
+         [] {
+             mw_BodyTextEditor* editor = openTextEditor(documentWindow());
+             if (!editor || !editor->editPanelController()->isVisible())
+                 return false;
+             // Once it has faded in.
+             const auto* fade =
+                 qobject_cast<QGraphicsOpacityEffect*>(editor->editPanelController()->graphicsEffect());
+             return !fade || fade->opacity() >= 1.0;
+         },
+         [shotName] {
+             mw_WindowController* window = documentWindow();
+             shoot(window, shotName);
+         }},
     };
-    for (Step& step : doubleClickOnTheSelection())
-        steps.push_back(std::move(step));
-    steps.insert(steps.end(),
-                 {
-                     {"the text is edited in place",
-                      [] { return activeDocumentWindow() && openTextEditor(documentWindow()); },
-                      [text] {
-                          mw_WindowController* window = documentWindow();
-                          mw_BodyTextEditorView* view = openTextEditor(window)->view();
-                          ASSERT_EQ(QApplication::focusWidget(), view) << "the text takes the keyboard";
-                          chooseMenuItem(window, QStringLiteral("Edit"), QStringLiteral("Select All"));
-                          typeText(view, text);
-                          EXPECT_EQ(view->document()->toPlainText(), text);
-                      }},
-                     {"the text shows its format panel",
-                      [] {
-                          mw_BodyTextEditor* editor = openTextEditor(documentWindow());
-                          if (!editor || !editor->editPanelController()->isVisible())
-                              return false;
-                          // Once it has faded in.
-                          const auto* fade = qobject_cast<QGraphicsOpacityEffect*>(
-                              editor->editPanelController()->graphicsEffect());
-                          return !fade || fade->opacity() >= 1.0;
-                      },
-                      [shotName] {
-                          mw_WindowController* window = documentWindow();
-                          shoot(window, shotName);
-                      }},
-                 });
-    return steps;
 }
 
 // Ends the text's editing with a click on the empty page.

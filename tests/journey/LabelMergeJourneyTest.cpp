@@ -261,30 +261,21 @@ TEST(LabelJourney, TenMergedAddressLabelsFromTheWelcomeWindow)
              [] {
                  auto* window = visibleWindow<mw_WindowController>();
                  EXPECT_EQ(window->currentPanel()->labelLayout().numberDown(), kDown);
-                 choose(window, "insertBodyText:");
-             }},
-            {"the new text is selected",
-             [] { return onlyText(visibleWindow<mw_WindowController>()) != nullptr; },
-             [] {
-                 auto* window = visibleWindow<mw_WindowController>();
-                 const std::shared_ptr<mw_Panel> panel = window->currentPanel();
-                 const QPointF centre =
-                     panel->transformPointToPanelFromLegacyPanel(onlyText(window)->placement()->pivot());
-                 const QPointF at = viewportPointOfPanelPoint(*window, centre);
                  // The dialogs have closed: the window manager gives the window back the keyboard.
                  QApplication::setActiveWindow(window);
-                 clickPage(window->scrollView()->viewport(), at, true);
+                 choose(window, "insertBodyText:");
              }},
+            // The new text opens for typing, its placeholder selected: the keys replace it.
             {"the text opens for typing",
              [] {
                  auto* window = visibleWindow<mw_WindowController>();
                  auto* view = window ? window->findChild<mw_BodyTextEditorView*>() : nullptr;
-                 return view && view->isVisible();
+                 return onlyText(window) && view && view->isVisible();
              },
              [] {
                  auto* window = visibleWindow<mw_WindowController>();
                  auto* view = window->findChild<mw_BodyTextEditorView*>();
-                 press(view, Qt::Key_A, Qt::ControlModifier);
+                 EXPECT_EQ(view->selectedText(), QStringLiteral("Your text here"));
                  type(view, kFieldText);
                  EXPECT_EQ(view->document()->toPlainText(), kFieldText);
                  shoot(window, "05-typing-fields");

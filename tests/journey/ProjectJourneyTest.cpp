@@ -136,24 +136,19 @@ std::vector<JourneyDriver::Step> steps(const QString& category, const QString& t
         {"the project window shows", [window] { return window() && !QApplication::activeModalWidget(); },
          [window, shoot] {
              shoot(window(), "03-new-project");
+             // The chooser has closed: the window manager gives the window the keyboard.
+             QApplication::setActiveWindow(window());
              pwtest::choose(window(), "insertBodyText:");
          }},
-        {"the new text is on the page", [text] { return text() != nullptr; },
+        // The new text opens for typing, its placeholder selected: the keys replace it.
+        {"the new text opens for typing",
          [window, text] {
-             const std::shared_ptr<mw_Panel> panel = window()->currentPanel();
-             const QPointF centre = panel->transformPointToPanelFromLegacyPanel(text()->placement()->pivot());
-             QApplication::setActiveWindow(window());
-             pwtest::clickPage(window()->scrollView()->viewport(),
-                               pwtest::viewportPointOfPanelPoint(*window(), centre), true);
-         }},
-        {"the text opens for typing",
-         [window] {
              auto* view = window() ? window()->findChild<mw_BodyTextEditorView*>() : nullptr;
-             return view && view->isVisible();
+             return text() && view && view->isVisible();
          },
          [window, shoot] {
              auto* view = window()->findChild<mw_BodyTextEditorView*>();
-             pwtest::press(view, Qt::Key_A, Qt::ControlModifier);
+             EXPECT_EQ(view->selectedText(), QStringLiteral("Your text here"));
              pwtest::type(view, kWords);
              shoot(window(), "04-typing");
              pwtest::clickPage(window()->scrollView()->viewport(), QPointF(4, 4));
