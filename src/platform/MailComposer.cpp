@@ -1,8 +1,10 @@
 #include "platform/MailComposer.h"
 
+#include <functional>
 #include <optional>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
@@ -12,8 +14,11 @@ namespace pf::MailComposer {
 
 namespace {
 
-// A desktop slow to answer is given the benefit of the doubt after this long.
+// A desktop that has not answered after this long is taken as naming no mail program.
 constexpr int kCheckTimeoutMs = 3000;
+// A composer that has not finished handing over the message after this long is taken as not having sent it;
+// it is left to end on its own.
+constexpr int kComposeTimeoutMs = 5000;
 
 struct CheckState
 {
@@ -32,6 +37,26 @@ void endCheck(QProcess* query)
 {
     if (checkState().running == query)
         checkState().running = nullptr;
+}
+
+// Runs the event loop, without the person's input, until `done` or the time is up; whether it is done.
+bool waitFor(const std::function<bool()>& done, int milliseconds)
+{
+    const QDeadlineTimer deadline(milliseconds);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents,
+                                        20);
+    return done();
+}
+
+// The desktop's answer, asked for and waited on when none is known yet; none when it does not answer.
+std::optional<bool> answerNow()
+{
+    if (!checkState().answer) {
+        checkForMailProgram();
+        waitFor([] { return !checkState().running; }, kCheckTimeoutMs + 500);
+    }
+    return checkState().answer;
 }
 
 } // namespace
@@ -93,9 +118,25 @@ bool hasMailProgram()
 
 bool composeWithAttachments(const QStringList& attachments, const QString& program)
 {
-    if (program == QLatin1String(kProgram) && !hasMailProgram())
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || (program == QLatin1String(kProgram) && !answerNow().value_or(false)))
         return false;
-    return QProcess::startDetached(program, arguments(attachments));
+    auto* composer = new QProcess(app);
+    composer->setStandardOutputFile(QProcess::nullDevice());
+    composer->setStandardErrorFile(QProcess::nullDevice());
+    composer->start(program, arguments(attachments));
+    if (!composer->waitForStarted()) {
+        delete composer;
+        return false;
+    }
+    // Only a composer that ends saying it took the message has sent it.
+    if (!waitFor([composer] { return composer->state() == QProcess::NotRunning; }, kComposeTimeoutMs)) {
+        QObject::connect(composer, &QProcess::finished, composer, &QObject::deleteLater);
+        return false;
+    }
+    const bool sent = composer->exitStatus() == QProcess::NormalExit && composer->exitCode() == 0;
+    composer->deleteLater();
+    return sent;
 }
 
 } // namespace pf::MailComposer

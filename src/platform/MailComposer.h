@@ -23,8 +23,10 @@ std::optional<bool> knownMailProgram();
 // The known answer, true when there is none yet (the mail is tried); starts a fresh check for the next
 // time. Never blocks.
 bool hasMailProgram();
-// Starts the composer and does not wait for it; false when it cannot be started, or when the desktop's
-// composer is asked for and no mail program is set up.
+// Starts the composer and waits (a few seconds at most, the windows kept drawn) for it to take the message;
+// true only when it ends saying so. False when it cannot start, fails, or has not ended in time (it is left
+// to end on its own), and, for the desktop's composer, when the desktop names no mail program or does not
+// answer.
 bool composeWithAttachments(const QStringList& attachments, const QString& program = QLatin1String(kProgram));
 
 } // namespace MailComposer

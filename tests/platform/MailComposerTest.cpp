@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -28,9 +29,10 @@ protected:
         qputenv("PATH", savedPath);
     }
     // A stand-in xdg-mime running `body` (a shell script).
-    void fakeXdgMime(const QByteArray& body)
+    void fakeXdgMime(const QByteArray& body) { fakeTool("xdg-mime", body); }
+    void fakeTool(const char* name, const QByteArray& body)
     {
-        QFile script(bin.filePath(QStringLiteral("xdg-mime")));
+        QFile script(bin.filePath(QLatin1String(name)));
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
         script.write("#!/bin/sh\n" + body + '\n');
         script.close();
@@ -84,4 +86,40 @@ TEST_F(MailProgramCheck, AnswersFromTheDesktopWithoutWaitingForIt)
     ASSERT_TRUE(checkRunning());
     EXPECT_FALSE(mail::hasMailProgram()) << "the last answer, not a wait";
     EXPECT_TRUE(checkRunning());
+}
+
+// The composer counts as having sent the message only when it ends saying so: one that fails, one that
+// hangs and a desktop that never answers whether it has a mail program all leave the message unsent, so
+// that the person is offered to save the files.
+TEST_F(MailProgramCheck, OnlyAComposerThatTookTheMessageHasSentIt)
+{
+    fakeXdgMime("echo mail.desktop");
+    mail::checkForMailProgram();
+    waitForCheck();
+    const struct
+    {
+        const char* script;
+        bool sent;
+    } cases[] = {{"exit 0", true},
+                 {"echo 'xdg-email: no method available' >&2; exit 3", false},
+                 {"kill -9 $$", false},
+                 {"exec sleep 30", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        fakeTool("xdg-email", c.script);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(mail::composeWithAttachments({QStringLiteral("/tmp/card.jpg")}), c.sent);
+        EXPECT_LT(clock.elapsed(), 8000);
+    }
+    // A desktop that does not answer: nothing is started, and the answer stays unknown.
+    fakeTool("xdg-email", "touch " + QFile::encodeName(bin.filePath(QStringLiteral("started"))));
+    fakeXdgMime("exec sleep 30");
+    mail::checkForMailProgram();
+    waitForCheck();
+    EXPECT_FALSE(mail::knownMailProgram().has_value());
+    EXPECT_FALSE(mail::composeWithAttachments({QStringLiteral("/tmp/card.jpg")}));
+    EXPECT_FALSE(QFile::exists(bin.filePath(QStringLiteral("started"))));
+    for (QProcess* process : QCoreApplication::instance()->findChildren<QProcess*>())
+        process->kill();
 }
