@@ -14,6 +14,7 @@
 #include "foundation/cf_Failure.h"
 #include "platform/AttributedString.h"
 #include "platform/RtfReader.h"
+#include "widgets/DialogParent.h"
 
 mw_UserExperienceController::mw_UserExperienceController(const mw_UserExperienceRegistry& registry,
                                                          const QString& applicationName,
@@ -77,7 +78,12 @@ mw_UserExperienceController::~mw_UserExperienceController()
 
 void mw_UserExperienceController::showUserExperience()
 {
+    // Over the window that is shown, then on its own again: the controller keeps the dialog.
+    if (QWidget* window = pf::dialogParent())
+        mWindow->setParent(window, mWindow->windowFlags());
     mWindow->exec();
+    if (mWindow)
+        mWindow->setParent(nullptr, mWindow->windowFlags());
 }
 
 void mw_UserExperienceController::selectParticipation(bool participate)

@@ -21,6 +21,11 @@ enum class Kind
 
 // An existing folder: the remembered one, else the kind's standard folder, else the home folder.
 [[nodiscard]] QString folder(Kind kind, UserDefaults* defaults = nullptr);
+// The same, for a save: a folder the person can write in (a save just refused in the remembered folder
+// does not send the next save dialog back there).
+[[nodiscard]] QString saveFolder(Kind kind, UserDefaults* defaults = nullptr);
+// `candidate` (a document's own folder) when the person can write in it, else saveFolder(kind).
+[[nodiscard]] QString saveFolderFor(const QString& candidate, Kind kind);
 // Remembers the folder of `path` (a chosen file, or a chosen folder) for the next dialog of the kind.
 void remember(Kind kind, const QString& path, UserDefaults* defaults = nullptr);
 

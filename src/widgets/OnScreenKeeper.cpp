@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QWidget>
 
 namespace pf {
@@ -59,9 +61,16 @@ bool OnScreenKeeper::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         const Qt::WindowType type = widget->windowType();
-        if (widget->isWindow() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen &&
-            type != Qt::Desktop)
-            keepOnScreen(*widget);
+        if (!widget->isWindow() || type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen ||
+            type == Qt::Desktop)
+            return false;
+        // A dialog not yet placed centres itself over its window in its own show handler, after this
+        // filter: it is kept on screen once it has, since moving it here would keep it from centring.
+        if (qobject_cast<QDialog*>(widget) && !widget->testAttribute(Qt::WA_Moved)) {
+            QTimer::singleShot(0, widget, [widget] { keepOnScreen(*widget); });
+            return false;
+        }
+        keepOnScreen(*widget);
     }
     return false;
 }

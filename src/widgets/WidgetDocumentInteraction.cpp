@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "platform/Document.h"
+#include "widgets/DialogParent.h"
 #include "widgets/FileDialogFolders.h"
 #include "widgets/WorkWithProgress.h"
 
@@ -14,9 +15,10 @@ namespace pf {
 
 namespace {
 
-QWidget* dialogParent()
+// Over the document's window, when it has one.
+QWidget* parentFor(const Document* document = nullptr)
 {
-    return QApplication::activeWindow();
+    return dialogParent(document ? document->windowForSheet() : nullptr);
 }
 
 QString tr(const char* text)
@@ -33,7 +35,7 @@ DocumentInteraction::SaveChangesAnswer WidgetDocumentInteraction::askSaveChanges
     QMessageBox box(
         QMessageBox::Warning, QString(),
         tr("Do you want to save the changes you made in the document “%1”?").arg(document.displayName()),
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, dialogParent());
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parentFor(&document));
     box.setInformativeText(tr("Your changes will be lost if you don't save them."));
     box.setDefaultButton(QMessageBox::Save);
     box.button(QMessageBox::Discard)->setText(tr("Don't Save"));
@@ -61,13 +63,12 @@ QString WidgetDocumentInteraction::nameFilter(const QString& typeName) const
 QUrl WidgetDocumentInteraction::askSaveLocation(const Document& document, const QString& suggestedFileName,
                                                 const QStringList& types, QString* chosenType)
 {
-    QFileDialog dialog(dialogParent(), tr("Save"));
+    QFileDialog dialog(parentFor(&document), tr("Save"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    const QString folder = document.fileUrl().isEmpty()
-                               ? FileDialogFolders::folder(FileDialogFolders::Kind::Documents)
-                               : QFileInfo(document.fileUrl().toLocalFile()).absolutePath();
-    dialog.setDirectory(folder);
+    dialog.setDirectory(FileDialogFolders::saveFolderFor(
+        document.fileUrl().isEmpty() ? QString() : QFileInfo(document.fileUrl().toLocalFile()).absolutePath(),
+        FileDialogFolders::Kind::Documents));
     dialog.selectFile(suggestedFileName);
     QStringList filters;
     for (const QString& type : types)
@@ -99,7 +100,7 @@ QList<QUrl> WidgetDocumentInteraction::askOpenLocations(const QStringList& types
                 patterns.append(QStringLiteral("*.") + extension);
     }
     filters.prepend(tr("All Documents (%1)").arg(patterns.join(u' ')));
-    QFileDialog dialog(dialogParent(), tr("Open"));
+    QFileDialog dialog(parentFor(), tr("Open"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setNameFilters(filters);
@@ -111,10 +112,11 @@ QList<QUrl> WidgetDocumentInteraction::askOpenLocations(const QStringList& types
     return dialog.selectedUrls();
 }
 
-bool WidgetDocumentInteraction::confirm(const Document*, const QString& message, const QString& informative,
-                                        const QString& acceptButton, const QString& rejectButton)
+bool WidgetDocumentInteraction::confirm(const Document* document, const QString& message,
+                                        const QString& informative, const QString& acceptButton,
+                                        const QString& rejectButton)
 {
-    QMessageBox box(QMessageBox::Warning, QString(), message, QMessageBox::NoButton, dialogParent());
+    QMessageBox box(QMessageBox::Warning, QString(), message, QMessageBox::NoButton, parentFor(document));
     box.setInformativeText(informative);
     QPushButton* accept =
         box.addButton(acceptButton.isEmpty() ? tr("OK") : acceptButton, QMessageBox::AcceptRole);
@@ -124,19 +126,19 @@ bool WidgetDocumentInteraction::confirm(const Document*, const QString& message,
     return box.clickedButton() == accept;
 }
 
-void WidgetDocumentInteraction::showAlert(const Document*, AlertStyle style, const QString& message,
+void WidgetDocumentInteraction::showAlert(const Document* document, AlertStyle style, const QString& message,
                                           const QString& informative)
 {
     QMessageBox box(style == AlertStyle::Critical ? QMessageBox::Critical : QMessageBox::Warning, QString(),
-                    message, QMessageBox::Ok, dialogParent());
+                    message, QMessageBox::Ok, parentFor(document));
     box.setInformativeText(informative);
     box.exec();
 }
 
-QString WidgetDocumentInteraction::askFolder(const Document*, const QString& title,
+QString WidgetDocumentInteraction::askFolder(const Document* document, const QString& title,
                                              const QString& startFolder)
 {
-    QFileDialog dialog(dialogParent(), title, startFolder);
+    QFileDialog dialog(parentFor(document), title, startFolder);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
@@ -150,7 +152,7 @@ bool WidgetDocumentInteraction::runWithProgress(const QString& label,
                                                 const QList<std::function<void()>>& steps,
                                                 const std::function<void()>& meanwhile)
 {
-    return WorkWithProgress::run(dialogParent(), QApplication::applicationName(), label, work, steps, meanwhile);
+    return WorkWithProgress::run(parentFor(), QApplication::applicationName(), label, work, steps, meanwhile);
 }
 
 } // namespace pf

@@ -75,6 +75,7 @@ std::vector<Step> frontTextSteps(Journey& j)
                 [] { return qobject_cast<QColorDialog*>(QApplication::activeModalWidget()) != nullptr; },
                 [] {
                     auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+                    pwtest::expectCentredOverItsWindow(dialog);
                     dialog->setCurrentColor(kTextColour);
                     shoot(dialog, "05-colour");
                     auto* buttons = dialog->findChild<QDialogButtonBox*>();
@@ -422,6 +423,7 @@ std::vector<Step> printAndSendSteps(Journey& j)
                 },
                 [] {
                     auto* panel = qobject_cast<prn_PrintPanel*>(QApplication::activeModalWidget());
+                    pwtest::expectCentredOverItsWindow(panel);
                     QComboBox* printers = panel->printerBox();
                     pickFromPopup(printers, printers->findText(prn_PrintPanel::saveAsPdfTitle()));
                     shoot(panel, "16-print-panel");

@@ -109,11 +109,26 @@ inline void clickPage(QWidget* viewport, QPointF at, bool twice = false)
     *script = new pwtest::Script(std::move(steps));
 }
 
+// A dialog opens centred over the window it belongs to, not in a corner of the screen.
+inline void expectCentredOverItsWindow(const QWidget* dialog)
+{
+    ASSERT_TRUE(dialog);
+    const QWidget* parent = dialog->parentWidget();
+    ASSERT_TRUE(parent) << dialog->metaObject()->className() << " opens over no window";
+    const QRect window = parent->window()->geometry();
+    const QRect shown = dialog->geometry();
+    EXPECT_LE((shown.center() - window.center()).manhattanLength(), 48)
+        << dialog->metaObject()->className() << " at " << shown.x() << ", " << shown.y()
+        << " over a window at " << window.x() << ", " << window.y() << " " << window.width() << " x "
+        << window.height();
+}
+
 // The open or save panel gets the file's path pasted into its name field, then its default button.
 inline void answerFilePanel(const QString& path)
 {
     auto* panel = modal<QFileDialog>();
     ASSERT_TRUE(panel);
+    expectCentredOverItsWindow(panel);
     auto* name = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     ASSERT_TRUE(name);
     name->setText(path);

@@ -250,6 +250,7 @@ std::vector<JourneyDriver::Step> mergeStart(const QString& source)
         {"the assistant asks for the source", [] { return modal<mrg_MergeWizard>() != nullptr; },
          [source] {
              auto* wizard = modal<mrg_MergeWizard>();
+             pwtest::expectCentredOverItsWindow(wizard);
              auto* choice = childWithText<QRadioButton>(wizard, source);
              ASSERT_TRUE(choice);
              choice->click();
@@ -270,6 +271,7 @@ std::vector<JourneyDriver::Step> printSteps(const Outing& run, const Sheet& shee
         {"the print panel says what the merge prints", [] { return modal<prn_PrintPanel>() != nullptr; },
          [run, sheet, records] {
              auto* panel = modal<prn_PrintPanel>();
+             pwtest::expectCentredOverItsWindow(panel);
              ASSERT_TRUE(panel->mergeSummaryLabel());
              EXPECT_EQ(panel->mergeSummaryLabel()->text(),
                        QStringLiteral("%1 merge records will print.").arg(records.size()));

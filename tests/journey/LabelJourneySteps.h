@@ -20,6 +20,7 @@ inline void chooseLabelSheet(const QString& sheet, const std::function<void(QWid
 {
     auto* setup = modal<ui_DocumentSettings>();
     ASSERT_TRUE(setup);
+    expectCentredOverItsWindow(setup);
     QComboBox* presets = setup->presetBox();
     ASSERT_TRUE(presets);
     const int wanted = presets->findText(sheet);

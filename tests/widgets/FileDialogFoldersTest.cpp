@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -91,4 +92,27 @@ TEST(FileDialogFolders, DialogsOpenInDocumentsOrPicturesThenWhereTheLastOneWas)
     EXPECT_EQ(pf::FileDialogFolders::folder(Kind::Pictures), pictures);
     ASSERT_TRUE(QDir(pictures).removeRecursively());
     EXPECT_EQ(pf::FileDialogFolders::folder(Kind::Pictures), documents) << "no Pictures folder";
+}
+
+// A save refused in the remembered folder (no permission) does not send the next save dialog back there.
+TEST(FileDialogFolders, SavesStartWhereThePersonCanWrite)
+{
+    const QDir home(QDir::homePath());
+    const QString documents = home.filePath(QStringLiteral("Documents"));
+    const QString locked = home.filePath(QStringLiteral("Documents/Locked"));
+    ASSERT_TRUE(home.mkpath(locked));
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    pf::FileDialogFolders::remember(Kind::Documents, locked + QStringLiteral("/Card.plwx"));
+    const bool writable = QFileInfo(locked).isWritable();
+    EXPECT_EQ(pf::FileDialogFolders::folder(Kind::Documents), locked) << "opening may start there";
+    if (!writable) {
+        EXPECT_EQ(pf::FileDialogFolders::saveFolder(Kind::Documents), documents);
+        EXPECT_EQ(pf::FileDialogFolders::saveFolderFor(locked, Kind::Documents), documents);
+    }
+    EXPECT_EQ(pf::FileDialogFolders::saveFolderFor(documents, Kind::Documents), documents);
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QDir(locked).removeRecursively();
+    pf::UserDefaults::standard().remove(QStringLiteral("LastDocumentsFolder"));
+    if (writable)
+        GTEST_SKIP() << "every folder is writable for this user (root): the refusal is not reproduced";
 }
