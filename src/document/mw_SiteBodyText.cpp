@@ -209,7 +209,11 @@ void mw_SiteBodyText::setCalendarElementAttributes(const QTextCharFormat& attrib
         CReportError::ReportError(__FILE__, __LINE__);
         return;
     }
-    setFormattedText(pf::AttributedString(text(), attributes));
+    // The element's paragraph (its alignment within the cell) stays as it is.
+    const pf::AttributedString current = formattedText();
+    const QTextBlockFormat paragraph =
+        current.document() ? current.document()->begin().blockFormat() : QTextBlockFormat();
+    setFormattedText(pf::AttributedString(text(), attributes, paragraph));
 }
 
 QString mw_SiteBodyText::siteTypeDescription() const

@@ -41,7 +41,14 @@ std::span<const DocumentCommand> calendarCommands()
 {
     static const DocumentCommand rows[] = {
         {"editMinimonthStyleSuite:", pf::Need::Calendar,
-         [](mw_Document& document, const QVariant&) { CalendarCommands::editMinimonthStyleSuite(document); }},
+         [](mw_Document& document, const QVariant&) { CalendarCommands::editMinimonthStyleSuite(document); },
+         // Only a calendar with mini-months has their style.
+         [](mw_Document& document, pf::ActionState& state) {
+             state.enabled = !document
+                                  .calendarStyleSuiteForElementType(
+                                      QLatin1StringView(dm_MWModelCalendar::kElementMiniMonthCell))
+                                  .isEmpty();
+         }},
     };
     return rows;
 }

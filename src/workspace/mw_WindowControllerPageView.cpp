@@ -8,9 +8,11 @@
 #include <QTextCharFormat>
 
 #include "document/mw_Document.h"
+#include "document/mw_Panel.h"
 #include "document/mw_SiteBodyText.h"
 #include "document/mw_SiteKeys.h"
 #include "foundation/CReportError.h"
+#include "model/dm_MWModelCalendar.h"
 #include "platform/StringTable.h"
 #include "platform/UndoManager.h"
 #include "workspace/WorkspaceCommands.h"
@@ -172,6 +174,49 @@ void openBrandWebSite()
 
 void toolWithoutWork(Window&, const QVariant&) {}
 
+// The page's first calendar element of the type (month name, weekday names, day numbers ...) that holds
+// text, else the first of the type: the style is shown on a day, not on an empty cell before the first.
+std::shared_ptr<mw_Site> calendarElement(Window& window, const char* type)
+{
+    const std::shared_ptr<mw_Panel> panel = window.currentPanel();
+    if (!panel)
+        return nullptr;
+    std::shared_ptr<mw_Site> first;
+    for (const std::shared_ptr<mw_Site>& site : panel->sites()) {
+        if (!site->isCalendarElement() || site->calendarElementType() != QLatin1String(type))
+            continue;
+        if (auto* text = dynamic_cast<mw_SiteBodyText*>(site.get());
+            text && !text->text().trimmed().isEmpty())
+            return site;
+        if (!first)
+            first = site;
+    }
+    return first;
+}
+
+// The style editor of the calendar's elements of the type, over the first of them: what it sets goes to
+// every element of the type.
+void editCalendarStyle(Window& window, const char* type)
+{
+    const std::shared_ptr<mw_Site> element = calendarElement(window, type);
+    if (!element) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return;
+    }
+    window.selection().sites().setSelectedObjects({element});
+    window.tryToPerform(QStringLiteral("editSelectedCalendarElement:"));
+}
+
+template <const char* Type> void editStyleOf(Window& window, const QVariant&)
+{
+    editCalendarStyle(window, Type);
+}
+
+template <const char* Type> void validateStyleOf(Window& window, pf::ActionState& state)
+{
+    state.enabled = calendarElement(window, Type) != nullptr;
+}
+
 QString rulersTitle(bool visible)
 {
     const char* title = visible ? "Hide Rulers" : "Show Rulers";
@@ -213,6 +258,20 @@ std::span<const WindowCommand> pageViewCommands()
         // Calendar date.
         {"changeCalendarDate:", Need::Calendar,
          [](Window& w, const QVariant&) { w.pickCalendarDate(&Window::calendarDatePickerDidEnd); }},
+        // Calendar styles: each kind of element of the calendar takes its style at once.
+        {"editCalendarMonthStyle:", Need::Calendar, editStyleOf<dm_MWModelCalendar::kElementMonthHeadingCell>,
+         validateStyleOf<dm_MWModelCalendar::kElementMonthHeadingCell>},
+        {"editCalendarYearStyle:", Need::Calendar, editStyleOf<dm_MWModelCalendar::kElementYearHeadingCell>,
+         validateStyleOf<dm_MWModelCalendar::kElementYearHeadingCell>},
+        {"editCalendarWeekdayStyle:", Need::Calendar,
+         editStyleOf<dm_MWModelCalendar::kElementWeekdayHeadingCell>,
+         validateStyleOf<dm_MWModelCalendar::kElementWeekdayHeadingCell>},
+        {"editCalendarDayStyle:", Need::Calendar, editStyleOf<dm_MWModelCalendar::kElementDayNumberCell>,
+         validateStyleOf<dm_MWModelCalendar::kElementDayNumberCell>},
+        // The mini-months' style editor, for a page that shows mini-months.
+        {"editCalendarMiniMonthStyle:", Need::Calendar,
+         [](Window& w, const QVariant&) { w.tryToPerform(QStringLiteral("editMinimonthStyleSuite:")); },
+         validateStyleOf<dm_MWModelCalendar::kElementMiniMonthCell>},
         {"changeCalendarDateForNewUntitled:",
          {},
          [](Window& w, const QVariant&) {
@@ -235,4 +294,12 @@ void mw_WindowController::addPageViewMenuItems(QMenu* edit, QMenu* page)
     addCommand(page, uiText("Remove Blank Page"), QStringLiteral("removeBlankPanel:"));
     page->addSeparator();
     addCommand(page, uiText("Change Calendar Date…"), QStringLiteral("changeCalendarDate:"));
+    QMenu* styles = page->addMenu(uiText("Calendar Style"));
+    styles->setObjectName(QStringLiteral("calendarStyleMenu"));
+    connect(styles, &QMenu::aboutToShow, &mValidator, &pf::ActionValidator::validateNow);
+    addCommand(styles, uiText("Month Name…"), QStringLiteral("editCalendarMonthStyle:"));
+    addCommand(styles, uiText("Year…"), QStringLiteral("editCalendarYearStyle:"));
+    addCommand(styles, uiText("Weekday Names…"), QStringLiteral("editCalendarWeekdayStyle:"));
+    addCommand(styles, uiText("Day Numbers…"), QStringLiteral("editCalendarDayStyle:"));
+    addCommand(styles, uiText("Mini-Months…"), QStringLiteral("editCalendarMiniMonthStyle:"));
 }

@@ -15,6 +15,9 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QSpinBox>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QToolButton>
 
 #include "JourneyDriver.h"
 #include "JourneySteps.h"
@@ -24,7 +27,10 @@
 #include "document/mw_Panel.h"
 #include "document/mw_Placement.h"
 #include "document/mw_SiteBodyText.h"
+#include "platform/AttributedString.h"
 #include "editors/cal_DatePickerController.h"
+#include "editors/mw_BodyTextEditPanelController.h"
+#include "editors/mw_BodyTextEditor.h"
 #include "editors/mw_BodyTextEditorView.h"
 #include "printing/prn_PrintPanel.h"
 #include "support/ScopedLocale.h"
@@ -178,8 +184,59 @@ std::vector<JourneyDriver::Step> steps(const QString& category, const QString& t
              const std::shared_ptr<mw_Panel> panel = window() ? window()->currentPanel() : nullptr;
              return panel && panel->sites().back()->siteType() == mw_Site::kGraphic;
          },
-         [window, shoot] {
+         [window, shoot, category] {
              shoot(window(), "05-designed");
+             // A calendar's day numbers get a larger size from the Page menu's calendar styles first.
+             pwtest::choose(window(), category == QLatin1String("Calendars") ? "editCalendarDayStyle:"
+                                                                             : "printDocument:");
+         }},
+        {"the day numbers' style shows",
+         [window, category] {
+             if (category != QLatin1String("Calendars"))
+                 return true;
+             auto* editor = window() ? window()->findChild<mw_BodyTextEditor*>() : nullptr;
+             return editor && editor->editPanelController() && editor->editPanelController()->isVisible();
+         },
+         [window, shoot, category] {
+             if (category != QLatin1String("Calendars"))
+                 return;
+             auto* editor = window()->findChild<mw_BodyTextEditor*>();
+             EXPECT_EQ(window()->lastSelectedSite()->calendarElementType(), QStringLiteral("dayNumber"));
+             auto* day = dynamic_cast<mw_SiteBodyText*>(window()->lastSelectedSite().get());
+             EXPECT_TRUE(day && !day->text().trimmed().isEmpty()) << "the style is shown on a day";
+             QToolButton* bold = nullptr;
+             for (QToolButton* button : editor->editPanelController()->findChildren<QToolButton*>())
+                 if (button->toolTip() == QLatin1String("Bold"))
+                     bold = button;
+             ASSERT_TRUE(bold && bold->isEnabled());
+             bold->click();
+             shoot(window(), "05b-day-number-style");
+             // A click beside the page ends the style's editing.
+             pwtest::clickPage(window()->scrollView()->viewport(), QPointF(4, 4));
+         }},
+        {"the day numbers take the style",
+         [window, category] {
+             return category != QLatin1String("Calendars") ||
+                    (window() && !window()->findChild<mw_BodyTextEditor*>() &&
+                     !QApplication::activeModalWidget());
+         },
+         [window, category] {
+             if (category != QLatin1String("Calendars"))
+                 return;
+             int days = 0;
+             for (const std::shared_ptr<mw_Site>& site : window()->currentPanel()->sites()) {
+                 auto* text = dynamic_cast<mw_SiteBodyText*>(site.get());
+                 if (!text || text->calendarElementType() != QLatin1String("dayNumber") ||
+                     text->text().trimmed().isEmpty())
+                     continue;
+                 ++days;
+                 const pf::AttributedString formatted = text->formattedText();
+                 QTextDocument copy;
+                 formatted.copyInto(copy);
+                 EXPECT_EQ(copy.begin().begin().fragment().charFormat().fontWeight(), QFont::Bold)
+                     << text->text().toStdString();
+             }
+             EXPECT_EQ(days, 29) << "February 2028";
              pwtest::choose(window(), "printDocument:");
          }},
         {"the print panel shows", [] { return modal<prn_PrintPanel>() != nullptr; },
