@@ -13,7 +13,6 @@
 #include "document/mw_Panel.h"
 #include "export/js_JPEGWriter.h"
 #include "foundation/CReportError.h"
-#include "foundation/SDocThumbPreferences.h"
 #include "foundation/cf_Failure.h"
 #include "foundation/cf_FileManager.h"
 #include "foundation/sendmail.h"
@@ -70,12 +69,9 @@ QImage ui_JPEGPreviewOperator::renderPanel(const js_JPEGSettings& settings, dm_D
         const double height = std::floor(double(settings.pixHeight) * scale);
         CF_FAIL_IF(!(width >= 1 && height >= 1) || width * height > double(kMaxPixels));
 
-        const SDocThumbPreferences& preferences = SDocThumbPreferences::GetInstance();
-        const cf_AutoRef<QColor> chosen = panel->GetSiteList().empty() ? preferences.GetBlankBackgroundColor()
-                                                                       : preferences.GetBackgroundColor();
-        const QColor background = chosen && chosen->isValid() ? *chosen : QColor(Qt::white);
+        // The paper is white, as on screen and in print (the thumbnails' tinted ground is theirs alone).
         QImage image =
-            model.DrawPanelForEncoding(renderer(), index, int(width), int(height), background, 72.0f);
+            model.DrawPanelForEncoding(renderer(), index, int(width), int(height), QColor(Qt::white), 72.0f);
         CF_FAIL_IF(image.isNull());
         const int dotsPerMetre = int(std::lround(double(settings.enResolution) / kMetresPerInch));
         image.setDotsPerMeterX(dotsPerMetre);

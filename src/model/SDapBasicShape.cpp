@@ -2,10 +2,14 @@
 
 #include <cmath>
 
+#include <QMutex>
+#include <QSet>
+
 #include "engine/device/SCDraw.h"
 #include "engine/device/d_Quartz.h"
 #include "engine/effects/DaptypeEffects.h"
 #include "engine/shapes/BasicShapes.h"
+#include "foundation/CReportError.h"
 #include "model/CheckDapResult.h"
 #include "model/SDapGraphic.h"
 #include "model/SGraphicDataCache.h"
@@ -16,6 +20,32 @@ namespace {
 
 // Effect data of basic shapes and fills is decoded as for text.
 constexpr int16_t kShapeEffectVariant = 0;
+
+// Artwork that was looked for in vain, by path: each is reported once and not looked for again.
+struct MissingArtwork
+{
+    QMutex lock;
+    QSet<QString> paths;
+
+    static MissingArtwork& shared()
+    {
+        static MissingArtwork missing;
+        return missing;
+    }
+    bool contains(const QString& path)
+    {
+        const QMutexLocker locker(&lock);
+        return paths.contains(path);
+    }
+    // True the first time.
+    bool add(const QString& path)
+    {
+        const QMutexLocker locker(&lock);
+        const qsizetype before = paths.size();
+        paths.insert(path);
+        return paths.size() != before;
+    }
+};
 
 } // namespace
 
@@ -45,13 +75,23 @@ SDapBasicShape::~SDapBasicShape()
 void SDapBasicShape::TakeOutline()
 {
     mRecord.unused = mSite.GetGraphic().category;
+    // Without its artwork a basic shape is the plain shape: the unit square, bent by its canned shape and
+    // drawn with its effect, the same on screen, in thumbnails, in print and in exports.
+    const QString path = mSite.MiscGraphicPath();
+    if (MissingArtwork::shared().contains(path))
+        return;
     const mw_Graphic::ImageData image = FindImageData(mSite);
     if (image.category == mw_Graphic::kEPSCategory)
         mOutline = SGraphicDataCache::Shared().DapForEPS(image.data);
     else if (image.category == mw_Graphic::kEPSVectorCategory)
         mOutline = image.data;
     if (mOutline.isEmpty()) {
-        mStatus = kGraphicDataMissing;
+        if (MissingArtwork::shared().add(path))
+            CReportError::ReportError(
+                QStringLiteral(
+                    "The basic shape \"%1\" is not in the catalogue; it is drawn as the plain shape")
+                    .arg(path),
+                __FILE__, __LINE__);
         return;
     }
     mRecord.graphicData = {reinterpret_cast<const uint8_t*>(mOutline.constData()),

@@ -110,9 +110,10 @@ TEST_F(JPEGExport, WritesOneFilePerPanelBesideTheChosenName)
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), QSize(1600, 1200));
     EXPECT_EQ(std::lround(image.dotsPerMeterX() * 0.0254), 144);
-    // A portrait panel sits centred on the background.
-    EXPECT_TRUE(near(image.pixel(2, 600), kBackground));
-    EXPECT_TRUE(near(image.pixel(1597, 600), kBackground));
+    // A portrait panel sits centred on white paper, as on screen and in print, whatever ground the
+    // thumbnails are given.
+    EXPECT_TRUE(near(image.pixel(2, 600), Qt::white));
+    EXPECT_TRUE(near(image.pixel(1597, 600), Qt::white));
     image.save(pwtest::outputPath("export/Summer-0.png"));
 
     // Only the current panel: the chosen file itself.
@@ -159,7 +160,7 @@ TEST_F(JPEGExport, FileHoldsTheUsualDrawingEncoded)
     const dm_PanelRenderer* renderer = dm_PanelRenderer::Installed();
     ASSERT_NE(renderer, nullptr);
     QImage usual = renderer->DrawPanel(mModel->GetPanel(mModel->GetCurrentPanelIndex()), 1600, 1200,
-                                       kBackground, 72.0f, false);
+                                       QColor(Qt::white), 72.0f, false);
     ASSERT_EQ(usual.size(), QSize(1600, 1200));
     const int dotsPerMetre = int(std::lround(144 / 0.0254));
     usual.setDotsPerMeterX(dotsPerMetre);

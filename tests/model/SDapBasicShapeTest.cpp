@@ -123,8 +123,11 @@ TEST_F(BasicShapeElementTest, SiteAlignmentNibblesOverrideTheEngineDefault)
 
 TEST_F(BasicShapeElementTest, BasicShapesNeedTheirOutlineGraphic)
 {
-    SSiteGraphic missing = NewSite(SSite::kBasicShapeKind);
-    EXPECT_EQ(SDapBasicShape(missing, 0).Status(), SDapStruct::kGraphicDataMissing);
+    // Without its outline graphic a shape is the plain square, not a missing graphic.
+    SSiteGraphic plain = NewSite(SSite::kBasicShapeKind);
+    const SDapBasicShape square(plain, 0);
+    EXPECT_EQ(square.Status(), 0);
+    EXPECT_TRUE(square.Record().graphicData.empty());
 
     SSiteGraphic star = StarShape();
     star.GraphicRecord()->category = 200;
@@ -136,21 +139,24 @@ TEST_F(BasicShapeElementTest, BasicShapesNeedTheirOutlineGraphic)
         << "converted once and shared";
 }
 
-TEST_F(BasicShapeElementTest, MissingOutlineDrawsTheEmptyFrameUnlessFramesAreOff)
+// A shape without its outline draws its plain square on screen as in print, never the empty frame.
+TEST_F(BasicShapeElementTest, WithoutItsOutlineAShapeDrawsItsSquareOnEveryRoad)
 {
     SSiteGraphic site = NewSite(SSite::kBasicShapeKind);
     site.Draw(kIdentity, 0, nullptr);
-    const std::vector<Operation> frame = context.paints();
-    ASSERT_FALSE(frame.empty());
-    for (const Operation& paint : frame)
-        EXPECT_EQ(paint.stroke, QColor(0, 0, 255)) << "outline and cross";
+    const std::vector<Operation> screen = context.paints();
+    ASSERT_FALSE(screen.empty()) << "the element draws the plain square it has";
+    EXPECT_NE(screen[0].fill, QColor(0, 0, 255)) << "not the empty frame's blue";
 
     context.clear();
     site.GetSiteStruct().doLevel = 0xFFFF;
     site.Draw(kIdentity, SSite::kNoEmptyFrame, nullptr);
-    const std::vector<Operation> shape = context.paints();
-    ASSERT_FALSE(shape.empty()) << "the element draws the plain square it has";
-    EXPECT_NE(shape[0].fill, QColor(0, 0, 255));
+    const std::vector<Operation> print = context.paints();
+    ASSERT_EQ(print.size(), screen.size());
+    for (size_t i = 0; i < print.size(); ++i) {
+        EXPECT_EQ(print[i].fill, screen[i].fill) << i;
+        EXPECT_EQ(print[i].stroke, screen[i].stroke) << i;
+    }
     EXPECT_EQ(site.GetSiteStruct().doLevel, 0);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/entry/SDapLib.h"
 #include "engine/graphics/cf_PdfDrawing.h"
 #include "foundation/ErrorLogCapture.h"
+#include "model/SDapBasicShape.h"
 #include "model/SDapGraphic.h"
 #include "model/SGraphicDataCache.h"
 #include "model/SSiteGraphic.h"
@@ -239,14 +240,14 @@ protected:
         return canvas;
     }
 
-    static QImage Draw(SSite& site, const Mapping& mapping = kPixels)
+    static QImage Draw(SSite& site, const Mapping& mapping = kPixels, uint16_t flags = 0x2000)
     {
         QImage canvas = Blank();
         {
             QPainter painter(&canvas);
             GPainterContext context(painter);
             SDapLib::InitContextDrawDevice(&context);
-            site.Draw(mapping, 0x2000, nullptr);
+            site.Draw(mapping, flags, nullptr);
             SDapLib::CloseDrawDevice();
         }
         return canvas;
@@ -441,6 +442,38 @@ TEST_F(GraphicPlacementTest, UndrawableFilesDrawTheEmptyFrame)
         EXPECT_NE(canvas, Blank());
         EXPECT_EQ(canvas.pixelColor(32, 24).alpha(), 0);
     }
+}
+
+// A basic shape of a document written elsewhere names artwork the catalogue does not hold: it is the plain
+// shape (the unit square bent by its canned shape, with its effect), drawn alike on screen and in print,
+// and the missing artwork is reported once.
+TEST_F(GraphicPlacementTest, ABasicShapeWithoutItsArtworkIsThePlainShapeEverywhere)
+{
+    ErrorLogCapture log;
+    SSiteGraphic heart(SSite::kBasicShapeKind);
+    Placement& p = heart.GetSiteStruct().placement;
+    p.pivot = {kSide / 2, kSide / 2};
+    p.length = 48;
+    p.breadth = 40;
+    ASSERT_TRUE(heart.SetMiscGraphicName(QStringLiteral("Heart")));
+    ASSERT_TRUE(heart.SetMiscGraphicFile(QStringLiteral("Shapes")));
+    heart.GetSiteStruct().shapeId = 7;
+    heart.GetSiteStruct().effectId = 1234;
+    // The colours as such a file gives them.
+    const uint8_t colours[] = {0, 104, 75, 104, 75, 104, 75, 104, 75};
+    std::copy(std::begin(colours), std::end(colours), heart.GetSiteStruct().colors.begin());
+    const QImage screen = Draw(heart);
+    const QImage print = Draw(heart, kPixels, 0x2000 | SSite::kNoEmptyFrame);
+    EXPECT_NE(screen, Blank());
+    EXPECT_EQ(screen, print) << "screen and print draw one shape";
+    // The middle is painted, as a shape is, where the empty frame leaves it clear.
+    EXPECT_GT(screen.pixelColor(kSide / 2, kSide / 2).alpha(), 0);
+    (void)Draw(heart);
+    EXPECT_NE(SDapBasicShape(heart, 0).Status(), SDapStruct::kGraphicDataMissing);
+    const auto named = std::count_if(log.lines().begin(), log.lines().end(), [](const std::string& line) {
+        return line.find("Shapes:Heart") != std::string::npos;
+    });
+    EXPECT_EQ(named, 1);
 }
 
 } // namespace
