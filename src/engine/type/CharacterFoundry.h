@@ -29,6 +29,9 @@ protected:
     virtual uint16_t HasInk(char32_t character, uint32_t* ink) = 0;
     // Starts the path empty and builds the character's outline in it.
     virtual uint16_t CharOutline(char32_t character, Outline* path) = 0;
+    // From the left character's pen to the right one's with the font's kerning, as a fraction of the em;
+    // unsupported by a font without kerning.
+    virtual uint16_t PairAdvance(char32_t left, char32_t right, int32_t* advance);
 
 private:
     std::u32string mCharacters;

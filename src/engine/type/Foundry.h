@@ -9,16 +9,17 @@ class Foundry
 public:
     enum Command : uint16_t
     {
-        kGlobalMetrics = 0,   // data: FoundryGlobalMetrics
-        kEndOfUse = 1,        // data: none
-        kCharMetrics = 2,     // data: FoundryCharMetrics
-        kHasInk = 3,          // data: uint32_t flag
-        kIsWordSpace = 4,     // data: uint32_t flag
-        kIsLineBreak = 5,     // data: uint32_t flag
-        kKernsHalf = 6,       // data: uint32_t flag
-        kCompareImages = 7,   // data: uint32_t, 0 when characters a and b look the same
-        kOutline = 8,         // data: Outline, the path workspace at full resolution
-        kMeasuringOutline = 9 // data: Outline, for measuring
+        kGlobalMetrics = 0,    // data: FoundryGlobalMetrics
+        kEndOfUse = 1,         // data: none
+        kCharMetrics = 2,      // data: FoundryCharMetrics
+        kHasInk = 3,           // data: uint32_t flag
+        kIsWordSpace = 4,      // data: uint32_t flag
+        kIsLineBreak = 5,      // data: uint32_t flag
+        kKernsHalf = 6,        // data: uint32_t flag
+        kCompareImages = 7,    // data: uint32_t, 0 when characters a and b look the same
+        kOutline = 8,          // data: Outline, the path workspace at full resolution
+        kMeasuringOutline = 9, // data: Outline, for measuring
+        kPairAdvance = 10      // data: int32_t, from a's pen to b's with the font's kerning (em fractions)
     };
 
     virtual ~Foundry() = default;

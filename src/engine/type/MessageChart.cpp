@@ -52,17 +52,27 @@ struct KernData
 };
 
 // Where the font's own pen puts character i after its inked predecessor on the row: the predecessor's
-// advance and a word space for each blank between them. Kerning never brings a character closer.
-int32_t FontSpacingFloor(int16_t partner, int16_t i)
+// advance, with the font's kerning of the pair when they stand side by side, and a word space for each
+// blank between them. The engine's own kerning never brings a character closer.
+int32_t FontSpacingFloor(int16_t partner, int16_t i, bool* fontKerned = nullptr)
 {
     const TypeLayout& l = TheTypeLayout();
     FoundryCharMetrics left, right;
     if (!l.globalMetrics.metricsAvailable || GetCharMetrics(&left, partner) != 0 ||
         GetCharMetrics(&right, i) != 0 || left.advance <= 0)
         return std::numeric_limits<int32_t>::min();
-    const int32_t pen = ModifiersHeightScale(left.advance - left.leftBearing + right.leftBearing);
-    // Rounded up, so that whole chart units never fall short of the font's spacing.
-    const int32_t units = pen > 0 ? (pen + 255) / 256 : pen / 256;
+    int32_t advance = left.advance;
+    if (int32_t kerned = 0; i == partner + 1 && GetPairAdvance(&kerned, partner, i) == 0 && kerned > 0) {
+        advance = kerned;
+        if (fontKerned)
+            *fontKerned = true;
+    }
+    const int32_t pen = ModifiersHeightScale(advance - left.leftBearing + right.leftBearing);
+    // A floor is rounded up, so that whole chart units never fall short of the font's spacing; the font's
+    // own kerned place to the nearest unit.
+    const bool kerned = fontKerned && *fontKerned;
+    const int32_t units = kerned ? (pen >= 0 ? (pen + 128) / 256 : -((-pen + 128) / 256))
+                                 : (pen > 0 ? (pen + 255) / 256 : pen / 256);
     return l.chart.cells[std::size_t(partner)].x + units + (i - partner - 1) * (l.spaceDx + 1);
 }
 
@@ -80,9 +90,15 @@ int32_t PlainKern(int16_t i, KernData* kern, uint16_t options)
         --partner;
     if (partner < 0 || cells[std::size_t(partner)].row != cells[std::size_t(i)].row)
         return x;
-    const int32_t floor = FontSpacingFloor(partner, i);
+    bool fontKerned = false;
+    const int32_t floor = FontSpacingFloor(partner, i, &fontKerned);
     if (options & ChartingOption::kNoKerning)
         return std::max(x + kFixedKernGap, floor);
+    // A font that kerns its pairs places them as the text shaper does; the engine's own kerning by the
+    // letters' silhouettes serves fonts without kerning.
+    if (fontKerned) {
+        return floor;
+    }
     // The right silhouette moves to the left slot when its character is now on the left.
     if (kern->left.index != partner || CompareCharImages(kern->left.index, partner)) {
         if (kern->right.index == partner && !CompareCharImages(kern->right.index, partner))

@@ -49,3 +49,10 @@ int32_t SGlyphSet::GetGlyphGlyphOutline(char32_t character, GlyphOutline* outlin
     *outline = glyph->outline;
     return kTrueTypeOk;
 }
+
+std::optional<int32_t> SGlyphSet::GetPairAdvance(char32_t left, char32_t right)
+{
+    if (!mKerning)
+        mKerning = std::make_unique<FontKerning>(mFont);
+    return mKerning->PairAdvance(left, right);
+}

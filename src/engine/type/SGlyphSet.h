@@ -2,7 +2,10 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <optional>
 
+#include "engine/type/FontKerning.h"
 #include "engine/type/GlyphOutline.h"
 #include "engine/type/SPolyFont.h"
 #include "engine/type/TrueTypeAccess.h"
@@ -32,9 +35,12 @@ public:
     uint32_t GetGlyphIndex(char32_t character);
     int32_t GetGlyphMetrics(char32_t character, GlyphMetrics* metrics);
     int32_t GetGlyphGlyphOutline(char32_t character, GlyphOutline* outline);
+    // From the left character's pen to the right one's with the font's kerning, in font units.
+    std::optional<int32_t> GetPairAdvance(char32_t left, char32_t right);
 
 private:
     SPolyFont mFont;
     GlobalGlyphMetrics mGlobalMetrics;
     std::map<char32_t, HORef<SGlyph>> mGlyphs;
+    std::unique_ptr<FontKerning> mKerning;
 };

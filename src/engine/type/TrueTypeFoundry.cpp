@@ -193,6 +193,17 @@ uint16_t TrueTypeFoundry::CharMetrics(char32_t character, FoundryCharMetrics* ou
     return 0;
 }
 
+uint16_t TrueTypeFoundry::PairAdvance(char32_t left, char32_t right, int32_t* advance)
+{
+    if (const uint16_t result = GlobalMetrics(nullptr))
+        return result;
+    const std::optional<int32_t> units = mSet->GetPairAdvance(left, right);
+    if (!units)
+        return TYPERESULT_UNSUPPORTED_FOUNDRY;
+    *advance = int32_t(int64_t(*units) * 65536 / mFont.emBox);
+    return 0;
+}
+
 uint16_t TrueTypeFoundry::HasInk(char32_t character, uint32_t* ink)
 {
     *ink = mSet->GetGlyph(character)->metrics.hasOutline;

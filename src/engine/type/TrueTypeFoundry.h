@@ -20,6 +20,7 @@ private:
     uint16_t CharMetrics(char32_t character, FoundryCharMetrics* metrics) override;
     uint16_t HasInk(char32_t character, uint32_t* ink) override;
     uint16_t CharOutline(char32_t character, Outline* path) override;
+    uint16_t PairAdvance(char32_t left, char32_t right, int32_t* advance) override;
     // Font units as a fraction of the em box (65536 = the box), saturated.
     uint16_t EmFraction(int32_t units) const;
 

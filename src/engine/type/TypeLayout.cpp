@@ -192,6 +192,11 @@ uint16_t GetCharMetrics(FoundryCharMetrics* metrics, int16_t i)
     return Forge(Foundry::kCharMetrics, metrics, i, 0);
 }
 
+uint16_t GetPairAdvance(int32_t* advance, int16_t a, int16_t b)
+{
+    return Forge(Foundry::kPairAdvance, advance, a, b);
+}
+
 bool TestChar(uint16_t command, int16_t i)
 {
     uint32_t flag = 0;

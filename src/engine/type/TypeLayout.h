@@ -63,6 +63,9 @@ uint16_t ModifyOutlineDiameter(uint16_t diameter, uint16_t style);
 // Foundry calls; the index is mirrored for horizontally flipped messages.
 uint16_t Forge(uint16_t command, void* data, int16_t a, int16_t b);
 uint16_t GetCharMetrics(FoundryCharMetrics* metrics, int16_t i);
+// From character a's pen to character b's with the font's kerning (em fractions); unsupported by a foundry
+// without kerning.
+uint16_t GetPairAdvance(int32_t* advance, int16_t a, int16_t b);
 // Commands 3 to 6: the flag, false when the foundry does not answer.
 bool TestChar(uint16_t command, int16_t i);
 // True when the two characters have different images.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "RenderFixtures.h"
+#include "Shaper.h"
 #include "TextSheet.h"
 #include "engine/core/Calclib.h"
 #include "engine/device/GRecordingContext.h"
@@ -323,25 +324,31 @@ TEST_F(TextEffects, LettersStayUpright)
 
 TEST_F(TextEffects, LettersAndWordsKeepAtLeastTheFontsSpacing)
 {
-    // Each letter's pen (its ink's left less the font's left bearing) lies at least the font's advance
-    // after the one before; across a word space, also the font's space times the message's word space
-    // factor. The layout places letters in whole chart units (256 to the font's box).
-    SPolyFont font(QRawFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"), 12));
+    // Each letter's pen (its ink's left less the font's left bearing) lies at least the font's kerned
+    // advance after the one before, as the text shaper sets the pair; across a word space, the font's
+    // advance and its space times the message's word space factor. The layout places letters in whole
+    // chart units (256 to the font's box).
+    const char* file = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    const Shaper shaper(file);
+    SPolyFont font(QRawFont(QString::fromLatin1(file), 12));
     GlobalGlyphMetrics box;
     GlyphMetrics space, capital;
     ASSERT_EQ(GetFontGlobalGlyphMetrics(font, &box), 0);
     ASSERT_EQ(GetFontGlyphMetrics(font, U' ', &space), 0);
     ASSERT_EQ(GetFontGlyphMetrics(font, U'H', &capital), 0);
-    const std::u32string text = U"Happy Birthday";
+    const std::string text = "Happy Birthday";
     std::vector<GlyphMetrics> letters;
     std::vector<bool> afterSpace;
+    std::vector<int> advances; // from each letter's pen to the next one's, with the pair's kerning
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == U' ')
+        if (text[i] == ' ')
             continue;
         GlyphMetrics glyph;
-        ASSERT_EQ(GetFontGlyphMetrics(font, text[i], &glyph), 0);
+        ASSERT_EQ(GetFontGlyphMetrics(font, char32_t(text[i]), &glyph), 0);
         letters.push_back(glyph);
-        afterSpace.push_back(i > 0 && text[i - 1] == U' ');
+        afterSpace.push_back(i > 0 && text[i - 1] == ' ');
+        const bool pair = i + 1 < text.size() && text[i + 1] != ' ';
+        advances.push_back(pair ? shaper.Shape(text[i], text[i + 1]).first : int(glyph.advanceWidth));
     }
     const double capitalHeight = capital.yMax - capital.yMin;
     const double chartUnit = std::max(box.xMax - box.xMin, box.yMax - box.yMin) / 256.0;
@@ -357,7 +364,7 @@ TEST_F(TextEffects, LettersAndWordsKeepAtLeastTheFontsSpacing)
         for (std::size_t j = 1; j < faces.size(); ++j) {
             const double pen = faces[j].left() - letters[j].xMin * perFontUnit;
             const double previousPen = faces[j - 1].left() - letters[j - 1].xMin * perFontUnit;
-            double least = letters[j - 1].advanceWidth * perFontUnit;
+            double least = advances[j - 1] * perFontUnit;
             if (afterSpace[j])
                 least += space.advanceWidth * perFontUnit * m.wordSpace / 1024.0;
             EXPECT_GE(pen - previousPen, least - slack) << name << ": letters " << j - 1 << " and " << j;
