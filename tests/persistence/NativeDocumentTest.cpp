@@ -223,7 +223,7 @@ protected:
             LabelSpecFormat& spec = panel->GetPanelStruct().labelSpec;
             spec = LabelSpecFormat{};
             spec.formatCat = 4;
-            strcpy(spec.formatName, "Avery & \xc3\xa9");
+            strcpy(spec.formatName, "Address sheet & \xc3\xa9");
             spec.numberAcross = 3;
             spec.vertPitch = 9;
             spec.prXoffset = 17;
@@ -306,7 +306,7 @@ TEST_F(NativeDocumentTest, EveryProjectTypeRoundTripsWithEverySiteKind)
             const LabelSpecFormat& spec = b->GetPanelStruct().labelSpec;
             EXPECT_EQ(spec.formatCat, c.labelPanels ? 4 : 0);
             EXPECT_EQ(QByteArray(spec.formatName),
-                      c.labelPanels ? QByteArray("Avery & \xc3\xa9") : QByteArray());
+                      c.labelPanels ? QByteArray("Address sheet & \xc3\xa9") : QByteArray());
             EXPECT_EQ(spec.vertPitch, c.labelPanels ? 9 : 0);
             EXPECT_EQ(spec.prXoffset, 0); // not stored
             ASSERT_EQ(b->GetSiteList().size(), a->GetSiteList().size());

@@ -65,7 +65,7 @@ TEST_F(MailProgramCheck, AnswersFromTheDesktopWithoutWaitingForIt)
     {
         const char* script;
         bool hasMail;
-    } cases[] = {{"echo thunderbird.desktop", true}, {"exit 0", false}, {"exit 4", false}};
+    } cases[] = {{"echo mail-client.desktop", true}, {"exit 0", false}, {"exit 4", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
         fakeXdgMime(c.script);
