@@ -11,7 +11,10 @@
 #include <QPainter>
 #include <QPicture>
 #include <QRadialGradient>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
 
 #include "engine/device/GlyphImageCache.h"
 
@@ -62,8 +65,18 @@ void GPainterContext::paintPath(const QPainterPath& path, DrawingMode mode, cons
     if (mode != DrawingMode::Fill) {
         QPen pen(state.stroke, state.lineWidth, Qt::SolidLine, Qt::FlatCap, Qt::SvgMiterJoin);
         pen.setMiterLimit(kMiterLimit);
-        mPainter.strokePath(path, pen);
+        mPainter.strokePath(path, atLeastOnePixelWide(pen));
     }
+}
+
+QPen GPainterContext::atLeastOnePixelWide(QPen pen) const
+{
+    if (!mPainter.paintEngine() || mPainter.paintEngine()->type() != QPaintEngine::Raster || pen.isCosmetic())
+        return pen;
+    const double scale = std::sqrt(std::abs(mPainter.deviceTransform().determinant()));
+    if (scale > 0 && pen.widthF() * scale < 1)
+        pen.setWidthF(1 / scale);
+    return pen;
 }
 
 void GPainterContext::clipToPath(const QPainterPath& path)
@@ -247,7 +260,7 @@ void GPainterContext::paintGlyphs(const QRawFont& font, std::span<const PlacedGl
             const QPainterPath path = font.pathForGlyph(glyph.index);
             if (fill.style() != Qt::NoBrush)
                 mPainter.fillPath(path, fill);
-            mPainter.strokePath(path, outline);
+            mPainter.strokePath(path, atLeastOnePixelWide(outline));
         }
     }
     mPainter.restore();
@@ -285,8 +298,11 @@ bool GPainterContext::paintGlyphImages(const QRawFont& font, std::span<const Pla
     return true;
 }
 
-void GPainterContext::paintTextDocument(const QTextDocument& document, const QRectF& clip, const GState&)
+void GPainterContext::paintTextDocument(const QTextDocument& document, const QRectF& clip,
+                                        const GState& state)
 {
+    if (paintTextDocumentGlyphs(document, clip, state))
+        return;
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette.setColor(QPalette::Text, Qt::black);
     context.clip = clip;
@@ -295,4 +311,109 @@ void GPainterContext::paintTextDocument(const QTextDocument& document, const QRe
         mPainter.setClipRect(clip, Qt::IntersectClip);
     document.documentLayout()->draw(&mPainter, context);
     mPainter.restore();
+}
+
+namespace {
+
+// Whether every block is plain text Qt's document drawing adds nothing to but glyphs and their lines.
+bool isPlainText(const QTextDocument& document)
+{
+    if (!document.rootFrame()->childFrames().isEmpty())
+        return false;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block.textList() || block.blockFormat().background().style() != Qt::NoBrush || !block.layout())
+            return false;
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isImageFormat() || format.background().style() != Qt::NoBrush ||
+                format.hasProperty(QTextFormat::TextUnderlineColor) ||
+                format.underlineStyle() > QTextCharFormat::SingleUnderline)
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool GPainterContext::paintTextDocumentGlyphs(const QTextDocument& document, const QRectF& clip,
+                                              const GState& state)
+{
+    if (!mPainter.paintEngine() || mPainter.paintEngine()->type() != QPaintEngine::Raster ||
+        !isPlainText(document))
+        return false;
+    mPainter.save();
+    if (!clip.isNull())
+        mPainter.setClipRect(clip, Qt::IntersectClip);
+    std::vector<PlacedGlyph> placed;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        const QPointF origin = layout->position();
+        // The block's fragments: runs of one character format, from the block's start.
+        std::vector<std::pair<int, int>> fragments;
+        std::vector<QTextCharFormat> fragmentFormats;
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            fragments.emplace_back(fragment.position() - block.position(), fragment.length());
+            fragmentFormats.push_back(fragment.charFormat());
+        }
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            if (!clip.isNull() &&
+                (origin.y() + line.y() > clip.bottom() || origin.y() + line.y() + line.height() < clip.top()))
+                continue;
+            const int lineStart = line.textStart();
+            const int lineEnd = lineStart + line.textLength();
+            std::vector<std::pair<int, int>> spans;
+            std::vector<QTextCharFormat> spanFormats;
+            for (size_t f = 0; f < fragments.size(); ++f) {
+                const int from = std::max(lineStart, fragments[f].first);
+                const int to = std::min(lineEnd, fragments[f].first + fragments[f].second);
+                if (from < to) {
+                    spans.emplace_back(from, to);
+                    spanFormats.push_back(fragmentFormats[f]);
+                }
+            }
+            for (size_t s = 0; s < spans.size(); ++s) {
+                const QTextCharFormat& format = spanFormats[s];
+                const QBrush foreground = format.foreground();
+                const QBrush fill = foreground.style() == Qt::NoBrush ? QBrush(Qt::black) : foreground;
+                const QPen outline =
+                    format.hasProperty(QTextFormat::TextOutline) ? format.textOutline() : QPen(Qt::NoPen);
+                for (const QGlyphRun& run :
+                     line.glyphRuns(spans[s].first, spans[s].second - spans[s].first)) {
+                    const QList<quint32> indexes = run.glyphIndexes();
+                    const QList<QPointF> positions = run.positions();
+                    placed.clear();
+                    for (qsizetype g = 0; g < indexes.size() && g < positions.size(); ++g)
+                        placed.push_back(
+                            {indexes[g], QTransform::fromTranslate(positions[g].x() + origin.x(),
+                                                                   positions[g].y() + origin.y())});
+                    if (fill.style() != Qt::NoBrush || outline.style() != Qt::NoPen)
+                        paintGlyphs(run.rawFont(), placed,
+                                    fill.color().alpha() == 0 ? QBrush(Qt::NoBrush) : fill, outline, state);
+                    if (!run.underline() && !run.strikeOut() && !run.overline())
+                        continue;
+                    // Lines under, through and over the run, as Qt draws them.
+                    const QRawFont font = run.rawFont();
+                    const QRectF bounds = run.boundingRect().translated(origin);
+                    const double thickness = std::max(font.lineThickness(), 1.0 / 16);
+                    const double baseline = origin.y() + line.y() + line.ascent();
+                    const QColor color = fill.style() != Qt::NoBrush ? fill.color() : outline.color();
+                    const auto rule = [&](double y) {
+                        mPainter.fillRect(QRectF(bounds.left(), y - thickness / 2, bounds.width(), thickness),
+                                          color);
+                    };
+                    if (run.underline())
+                        rule(baseline + font.underlinePosition());
+                    if (run.strikeOut())
+                        rule(baseline - font.xHeight() / 2);
+                    if (run.overline())
+                        rule(baseline - font.ascent());
+                }
+            }
+        }
+    }
+    mPainter.restore();
+    return true;
 }

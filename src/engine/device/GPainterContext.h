@@ -2,6 +2,8 @@
 
 #include "engine/device/GContext.h"
 
+#include <QPen>
+
 class QGradient;
 class QPainter;
 
@@ -33,9 +35,19 @@ protected:
     void paintTextDocument(const QTextDocument& document, const QRectF& clip, const GState& state) override;
 
 private:
+    // On a raster device a stroke narrower than a device pixel is drawn a pixel wide, as printed pages
+    // are rasterised: hairlines stay whole lines rather than faint ones.
+    [[nodiscard]] QPen atLeastOnePixelWide(QPen pen) const;
+
     // Glyphs turned and scaled without shear, copied from rendered images; false when the device or
     // the glyphs' placement do not allow it.
     bool paintGlyphImages(const QRawFont& font, std::span<const PlacedGlyph> glyphs, const QColor& color);
+
+    // A plain text document (no tables, lists, images or backgrounds) drawn glyph by glyph from the
+    // fonts' outlines on a raster device; false when the device or the document do not allow it. Qt
+    // renders small text that is scaled up from outlines fitted to its small pixel grid, which makes
+    // it heavier than in print.
+    bool paintTextDocumentGlyphs(const QTextDocument& document, const QRectF& clip, const GState& state);
 
     // Fills the clip on a raster device in bands of device rows; false when the device is not one.
     bool paintShadingInRows(const QGradient& gradient);

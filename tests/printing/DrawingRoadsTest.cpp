@@ -1,0 +1,290 @@
+#include <gtest/gtest.h>
+
+#include <poppler-qt6.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QTextStream>
+#include <QThread>
+
+#include "document/mw_Document.h"
+#include "document/mw_Panel.h"
+#include "document/mw_Placement.h"
+#include "document/mw_SitePhotoFrame.h"
+#include "engine/graphics/cf_PdfDrawing.h"
+#include "export/js_JPEGSettings.h"
+#include "export/ui_JPEGPreviewOperator.h"
+#include "platform/Bundle.h"
+#include "printing/PrintInfo.h"
+#include "printing/prn_PrintSink.h"
+#include "support/TestSupport.h"
+
+// Every native document of the tests and every bundled template, drawn on the three roads a person sees
+// it by: the page view, the printed PDF as a rasteriser draws it, and the JPEG export. They must agree.
+namespace {
+
+// 144 pixels per inch, a page view at twice its size on an ordinary screen: hairlines are whole pixels
+// on every road, which rasterisers otherwise place differently. A banner or a poster is drawn smaller,
+// at no more than kMostPixels.
+constexpr double kScale = 2;
+constexpr double kMostPixels = 4e6;
+constexpr double kPointsPerUnit = 72.0 / mw_Panel::kUnitsPerInch;
+// How far a channel may lie outside what the other drawing has around the same pixel.
+constexpr int kChannelTolerance = 24;
+constexpr double kAllowedDifference = 0.02;
+
+struct Source
+{
+    QString path;
+    QString name;
+};
+
+std::vector<Source> sources()
+{
+    std::vector<Source> found;
+    const auto collect = [&found](const QString& root, const QString& prefix) {
+        QDirIterator files(root, {QStringLiteral("*.plwx")}, QDir::Files, QDirIterator::Subdirectories);
+        std::vector<Source> here;
+        while (files.hasNext()) {
+            const QString path = files.next();
+            here.push_back({path, prefix + QDir(root).relativeFilePath(path).chopped(5)});
+        }
+        std::sort(here.begin(), here.end(), [](const Source& a, const Source& b) { return a.name < b.name; });
+        found.insert(found.end(), here.begin(), here.end());
+    };
+    collect(pwtest::fixturePath(QStringLiteral("document")), QStringLiteral("fixtures/"));
+    collect(pf::Bundle::main().root() + QStringLiteral("/SharedSupport/Templates"),
+            QStringLiteral("templates/"));
+    return found;
+}
+
+// Device pixels per point for the panel.
+double scaleFor(const QRectF& placement)
+{
+    const double points = placement.width() * placement.height() * kPointsPerUnit * kPointsPerUnit;
+    return points > 0 ? std::min(kScale, std::sqrt(kMostPixels / points)) : kScale;
+}
+
+QSize pixelsFor(const QRectF& placement)
+{
+    const double scale = scaleFor(placement);
+    return {std::max(1, int(std::floor(placement.width() * kPointsPerUnit * scale))),
+            std::max(1, int(std::floor(placement.height() * kPointsPerUnit * scale)))};
+}
+
+// The page view's drawing: the panel on white, graphics drawn elsewhere waited for as the view waits.
+QImage screenDrawing(const mw_Panel& panel)
+{
+    const QRectF placement = panel.placement();
+    QImage image(pixelsFor(placement), QImage::Format_RGB32);
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        image.fill(Qt::white);
+        const cf_PdfDrawing::ScreenDrawing screen;
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.scale(scaleFor(panel.placement()) * kPointsPerUnit,
+                          scaleFor(panel.placement()) * kPointsPerUnit);
+            painter.translate(-placement.topLeft());
+            panel.drawFrom(painter, 0, QDeadlineTimer(QDeadlineTimer::Forever));
+        }
+        if (!screen.awaitsDrawings() || clock.hasExpired(60000))
+            return image;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(20);
+    }
+}
+
+// The panel printed alone on paper of its size, as the print job's device takes it, and rasterised.
+QImage printedDrawing(const mw_Panel& panel, const QString& pdf)
+{
+    const QRectF placement = panel.placement();
+    const QSizeF points = placement.size() * kPointsPerUnit;
+    PrintInfo info;
+    info.setJobDisposition(PrintInfo::JobDisposition::Save);
+    info.setOutputFile(pdf);
+    const bool landscape = points.width() > points.height();
+    info.setPaper(QStringLiteral("Panel"), landscape ? points.transposed() : points);
+    info.setOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    {
+        const std::unique_ptr<prn_PrintSink> sink = prn_PrintSink::forPrintInfo(info);
+        if (!sink || !sink->begin(info) || !sink->startPage())
+            return {};
+        QPainter& painter = sink->painter();
+        painter.scale(sink->deviceScale().x() * kPointsPerUnit, sink->deviceScale().y() * kPointsPerUnit);
+        painter.translate(-placement.topLeft());
+        panel.draw(painter, mw_Panel::DrawPurpose::Print);
+        if (!sink->end())
+            return {};
+    }
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(pdf);
+    if (!document)
+        return {};
+    document->setRenderHint(Poppler::Document::Antialiasing);
+    document->setRenderHint(Poppler::Document::TextAntialiasing);
+    const std::unique_ptr<Poppler::Page> page = document->page(0);
+    return page ? page->renderToImage(72 * scaleFor(placement), 72 * scaleFor(placement))
+                      .convertToFormat(QImage::Format_RGB32)
+                : QImage();
+}
+
+// File > Save as JPEG at the same size: the drawing the export encodes (the encoding has tests of its own;
+// its colour subsampling would blur one-pixel coloured lines).
+QImage exportedDrawing(mw_Document& document, uint32_t index)
+{
+    const QRectF placement = document.panels()[index]->placement();
+    js_JPEGSettings settings = js_JPEGSettings::settingsWithScreenSize(1);
+    settings.pixWidth = float(placement.width() * kPointsPerUnit);
+    settings.pixHeight = float(placement.height() * kPointsPerUnit);
+    settings.enResolution = float(72 * scaleFor(placement));
+    return ui_JPEGPreviewOperator::renderPanel(settings, document.modelToDraw(), index)
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The pixels the roads may draw differently: an empty photo frame shows its photo picture on screen only.
+QImage screenOnlyPixels(const mw_Panel& panel, QSize size)
+{
+    QImage mask(size, QImage::Format_Grayscale8);
+    mask.fill(0);
+    QPainter painter(&mask);
+    painter.scale(scaleFor(panel.placement()) * kPointsPerUnit, scaleFor(panel.placement()) * kPointsPerUnit);
+    painter.translate(-panel.placement().topLeft());
+    for (const auto& site : panel.sites()) {
+        const auto* frame = dynamic_cast<const mw_SitePhotoFrame*>(site.get());
+        if (!frame || !frame->photoPath().isEmpty())
+            continue;
+        const QRectF bounds = panel.transformRectToPanelFromLegacyPanel(site->placement()->bounds());
+        painter.fillRect(bounds.adjusted(-4, -4, 4, 4), Qt::white);
+    }
+    return mask;
+}
+
+// Whether the pixel agrees with the other drawing at the same place: each channel within the range that
+// drawing has within one pixel, widened by the tolerance. Edges fall on neighbouring pixels, and a
+// rasteriser that snaps a hairline to whole pixels blends it differently.
+bool agrees(QRgb pixel, const QImage& other, int x, int y)
+{
+    const auto channel = [](QRgb rgb, int k) { return int((rgb >> (16 - 8 * k)) & 0xFF); };
+    const QRgb same = reinterpret_cast<const QRgb*>(other.constScanLine(y))[x];
+    bool close = true;
+    for (int k = 0; k < 3 && close; ++k)
+        close = std::abs(channel(pixel, k) - channel(same, k)) <= kChannelTolerance;
+    if (close)
+        return true;
+    int low[3] = {255, 255, 255};
+    int high[3] = {0, 0, 0};
+    for (int by = std::max(0, y - 1); by <= std::min(other.height() - 1, y + 1); ++by) {
+        const auto* row = reinterpret_cast<const QRgb*>(other.constScanLine(by));
+        for (int bx = std::max(0, x - 1); bx <= std::min(other.width() - 1, x + 1); ++bx)
+            for (int k = 0; k < 3; ++k) {
+                low[k] = std::min(low[k], channel(row[bx], k));
+                high[k] = std::max(high[k], channel(row[bx], k));
+            }
+    }
+    for (int k = 0; k < 3; ++k)
+        if (channel(pixel, k) < low[k] - kChannelTolerance || channel(pixel, k) > high[k] + kChannelTolerance)
+            return false;
+    return true;
+}
+
+// The share of pixels of `a` that disagree with `b`, over their common area outside the mask; the
+// disagreeing pixels are marked red in `marks`.
+double differingShare(const QImage& a, const QImage& b, const QImage& mask, QImage* marks = nullptr)
+{
+    const int width = std::min(a.width(), b.width());
+    const int height = std::min(a.height(), b.height());
+    if (width <= 0 || height <= 0)
+        return 1;
+    qint64 differing = 0;
+    qint64 compared = 0;
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const uchar* masked = y < mask.height() ? mask.constScanLine(y) : nullptr;
+        for (int x = 0; x < width; ++x) {
+            if (masked && x < mask.width() && masked[x])
+                continue;
+            ++compared;
+            if (agrees(row[x], b, x, y))
+                continue;
+            ++differing;
+            if (marks)
+                marks->setPixel(x, y, qRgb(255, 0, 0));
+        }
+    }
+    return compared ? double(differing) / double(compared) : 0;
+}
+
+double disagreement(const QImage& a, const QImage& b, const QImage& mask)
+{
+    return std::max(differingShare(a, b, mask), differingShare(b, a, mask));
+}
+
+// The documents are shared among the test shards.
+constexpr int kGroups = 8;
+
+class DrawingRoads : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(DrawingRoads, ScreenPrintAndExportAgree)
+{
+    const std::vector<Source> all = sources();
+    ASSERT_GT(all.size(), 200u);
+    const QString folder = pwtest::outputPath(QStringLiteral("roads/"));
+    QFile report(folder + QStringLiteral("report-%1.txt").arg(GetParam()));
+    ASSERT_TRUE(report.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QTextStream out(&report);
+    for (size_t at = size_t(GetParam()); at < all.size(); at += kGroups) {
+        const Source& source = all[at];
+        mw_Document document;
+        pf::Document::Error error;
+        ASSERT_TRUE(document.readFromUrl(QUrl::fromLocalFile(source.path),
+                                         document.documentTypes().defaultType(), &error))
+            << source.name.toStdString() << ": " << error.reason.toStdString();
+        for (size_t index = 0; index < document.panels().size(); ++index) {
+            const mw_Panel& panel = *document.panels()[index];
+            const QString what = QStringLiteral("%1 panel %2").arg(source.name).arg(index + 1);
+            const QString stem = folder + QString(what).replace(QLatin1Char('/'), QLatin1Char('_'));
+            const QImage screen = screenDrawing(panel);
+            const QImage printed = printedDrawing(panel, stem + QStringLiteral(".pdf"));
+            const QImage exported = exportedDrawing(document, uint32_t(index));
+            ASSERT_FALSE(printed.isNull()) << what.toStdString();
+            ASSERT_FALSE(exported.isNull()) << what.toStdString();
+            const QImage mask = screenOnlyPixels(panel, screen.size());
+            const double print = disagreement(screen, printed, mask);
+            const double jpeg = disagreement(screen, exported, mask);
+            out << what
+                << QStringLiteral(": print %1 %, export %2 %\n")
+                       .arg(print * 100, 0, 'f', 2)
+                       .arg(jpeg * 100, 0, 'f', 2);
+            if (print > kAllowedDifference || jpeg > kAllowedDifference) {
+                screen.save(stem + QStringLiteral("-screen.png"));
+                printed.save(stem + QStringLiteral("-print.png"));
+                exported.save(stem + QStringLiteral("-export.png"));
+                // Where they differ, in red over the screen's drawing.
+                for (const auto& [other, suffix] : {std::pair{&printed, "-print-differs.png"},
+                                                    std::pair{&exported, "-export-differs.png"}}) {
+                    QImage marks = screen;
+                    (void)differingShare(screen, *other, mask, &marks);
+                    (void)differingShare(*other, screen, mask, &marks);
+                    marks.save(stem + QLatin1String(suffix));
+                }
+            }
+            EXPECT_LE(print, kAllowedDifference) << what.toStdString() << ": screen and print";
+            EXPECT_LE(jpeg, kAllowedDifference) << what.toStdString() << ": screen and JPEG export";
+            QFile::remove(stem + QStringLiteral(".pdf"));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups, DrawingRoads, ::testing::Range(0, kGroups));
+
+} // namespace
