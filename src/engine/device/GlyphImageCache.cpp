@@ -72,7 +72,7 @@ std::uint32_t GlyphImageCache::FontIndex(const QRawFont& font)
         if (mFonts[i].font == font)
             return std::uint32_t(i);
     }
-    mFonts.push_back({font, {}});
+    mFonts.push_back({font, {}, {}});
     return std::uint32_t(mFonts.size() - 1);
 }
 
@@ -118,8 +118,19 @@ GlyphImageCache::Image GlyphImageCache::Render(const Key& key, const QRawFont& f
 {
     Font& slot = mFonts[key.font];
     auto outline = slot.outlines.find(key.glyph);
-    if (outline == slot.outlines.end())
-        outline = slot.outlines.insert(key.glyph, font.pathForGlyph(key.glyph));
+    if (outline == slot.outlines.end()) {
+        constexpr double kOutlinePixelSize = 512;
+        if (!slot.outlineFont.isValid()) {
+            slot.outlineFont = font;
+            if (font.pixelSize() < kOutlinePixelSize)
+                slot.outlineFont.setPixelSize(kOutlinePixelSize);
+        }
+        QPainterPath path = slot.outlineFont.pathForGlyph(key.glyph);
+        const double shrink = font.pixelSize() / slot.outlineFont.pixelSize();
+        if (shrink != 1)
+            path = QTransform::fromScale(shrink, shrink).map(path);
+        outline = slot.outlines.insert(key.glyph, path);
+    }
     Image entry;
     if (outline->isEmpty())
         return entry;

@@ -64,6 +64,9 @@ private:
     struct Font
     {
         QRawFont font;
+        // The font at a size its hinting leaves alone, for outlines: a small font's own outlines are
+        // fitted to its pixel grid, which makes its glyphs heavy when they are drawn larger.
+        QRawFont outlineFont;
         QHash<quint32, QPainterPath> outlines;
     };
 
