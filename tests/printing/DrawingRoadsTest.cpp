@@ -71,18 +71,33 @@ double scaleFor(const QRectF& placement)
     return points > 0 ? std::min(kScale, std::sqrt(kMostPixels / points)) : kScale;
 }
 
-QSize pixelsFor(const QRectF& placement)
+// The page view's cache of the panel: whole pixels that cover it, scaled to them across and down apart
+// (so the two scales differ slightly), and the panel's units mapped onto them.
+struct ScreenRaster
 {
+    QSize pixels;
+    QTransform fromPanel;
+};
+
+ScreenRaster screenRaster(const mw_Panel& panel)
+{
+    const QRectF placement = panel.placement();
+    const QSizeF points = placement.size() * kPointsPerUnit;
     const double scale = scaleFor(placement);
-    return {std::max(1, int(std::floor(placement.width() * kPointsPerUnit * scale))),
-            std::max(1, int(std::floor(placement.height() * kPointsPerUnit * scale)))};
+    const QSize pixels(std::max(1, int(std::ceil(points.width() * scale))),
+                       std::max(1, int(std::ceil(points.height() * scale))));
+    QTransform fromPanel;
+    fromPanel.scale(pixels.width() / points.width() * kPointsPerUnit,
+                    pixels.height() / points.height() * kPointsPerUnit);
+    fromPanel.translate(-placement.left(), -placement.top());
+    return {pixels, fromPanel};
 }
 
 // The page view's drawing: the panel on white, graphics drawn elsewhere waited for as the view waits.
 QImage screenDrawing(const mw_Panel& panel)
 {
-    const QRectF placement = panel.placement();
-    QImage image(pixelsFor(placement), QImage::Format_RGB32);
+    const ScreenRaster raster = screenRaster(panel);
+    QImage image(raster.pixels, QImage::Format_RGB32);
     QElapsedTimer clock;
     clock.start();
     for (;;) {
@@ -91,9 +106,7 @@ QImage screenDrawing(const mw_Panel& panel)
         {
             QPainter painter(&image);
             painter.setRenderHint(QPainter::Antialiasing);
-            painter.scale(scaleFor(panel.placement()) * kPointsPerUnit,
-                          scaleFor(panel.placement()) * kPointsPerUnit);
-            painter.translate(-placement.topLeft());
+            painter.setTransform(raster.fromPanel);
             panel.drawFrom(painter, 0, QDeadlineTimer(QDeadlineTimer::Forever));
         }
         if (!screen.awaitsDrawings() || clock.hasExpired(60000))
@@ -150,13 +163,13 @@ QImage exportedDrawing(mw_Document& document, uint32_t index)
 }
 
 // The pixels the roads may draw differently: an empty photo frame shows its photo picture on screen only.
-QImage screenOnlyPixels(const mw_Panel& panel, QSize size)
+QImage screenOnlyPixels(const mw_Panel& panel)
 {
-    QImage mask(size, QImage::Format_Grayscale8);
+    const ScreenRaster raster = screenRaster(panel);
+    QImage mask(raster.pixels, QImage::Format_Grayscale8);
     mask.fill(0);
     QPainter painter(&mask);
-    painter.scale(scaleFor(panel.placement()) * kPointsPerUnit, scaleFor(panel.placement()) * kPointsPerUnit);
-    painter.translate(-panel.placement().topLeft());
+    painter.setTransform(raster.fromPanel);
     for (const auto& site : panel.sites()) {
         const auto* frame = dynamic_cast<const mw_SitePhotoFrame*>(site.get());
         if (!frame || !frame->photoPath().isEmpty())
@@ -258,7 +271,7 @@ TEST_P(DrawingRoads, ScreenPrintAndExportAgree)
             const QImage exported = exportedDrawing(document, uint32_t(index));
             ASSERT_FALSE(printed.isNull()) << what.toStdString();
             ASSERT_FALSE(exported.isNull()) << what.toStdString();
-            const QImage mask = screenOnlyPixels(panel, screen.size());
+            const QImage mask = screenOnlyPixels(panel);
             const double print = disagreement(screen, printed, mask);
             const double jpeg = disagreement(screen, exported, mask);
             out << what

@@ -69,9 +69,15 @@ void GPainterContext::paintPath(const QPainterPath& path, DrawingMode mode, cons
     }
 }
 
+bool GPainterContext::onRasterDevice() const
+{
+    const QPaintEngine* engine = mPainter.paintEngine();
+    return engine && engine->type() == QPaintEngine::Raster;
+}
+
 QPen GPainterContext::atLeastOnePixelWide(QPen pen) const
 {
-    if (!mPainter.paintEngine() || mPainter.paintEngine()->type() != QPaintEngine::Raster || pen.isCosmetic())
+    if (!onRasterDevice() || pen.isCosmetic())
         return pen;
     const double scale = std::sqrt(std::abs(mPainter.deviceTransform().determinant()));
     if (scale > 0 && pen.widthF() * scale < 1)
@@ -123,9 +129,8 @@ void GPainterContext::paintShadingInPath(const QPainterPath& path, const Shading
     // spent most of its drawing there). Upright rectangles and taller shapes keep the clip and the
     // fill in bands of rows below.
     constexpr double kMostRowsFilledThroughThePath = 64;
-    const QPaintEngine* engine = mPainter.paintEngine();
     const QTransform transform = mPainter.combinedTransform();
-    if (engine && engine->type() == QPaintEngine::Raster && !isUprightRectangle(path, transform) &&
+    if (onRasterDevice() && !isUprightRectangle(path, transform) &&
         transform.mapRect(path.controlPointRect()).height() <= kMostRowsFilledThroughThePath) {
         mPainter.fillPath(path, QBrush(gradientOf(shading)));
         return;
@@ -148,7 +153,7 @@ void GPainterContext::paintShading(const Shading& shading)
 bool GPainterContext::paintShadingInRows(const QGradient& gradient)
 {
     const QPaintDevice* device = mPainter.device();
-    if (!device || !mPainter.paintEngine() || mPainter.paintEngine()->type() != QPaintEngine::Raster)
+    if (!device || !onRasterDevice())
         return false;
     // The painter's coordinates after a reset must be the device's pixels (no high-DPI scale, no
     // redirection).
@@ -178,8 +183,7 @@ bool GPainterContext::paintShadingInRows(const QGradient& gradient)
 
 double GPainterContext::rasterScale() const
 {
-    const QPaintEngine* engine = mPainter.paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster)
+    if (!onRasterDevice())
         return 0;
     const QTransform m = mPainter.deviceTransform();
     return std::max(std::hypot(m.m11(), m.m12()), std::hypot(m.m21(), m.m22()));
@@ -203,7 +207,7 @@ void GPainterContext::paintImage(const QRectF& rect, const QImage& image, Interp
 
 bool GPainterContext::paintImageUnscaled(const QRectF& rect, const QImage& image)
 {
-    if (!mPainter.paintEngine() || mPainter.paintEngine()->type() != QPaintEngine::Raster)
+    if (!onRasterDevice())
         return false;
     const QTransform device = mPainter.deviceTransform();
     if (device.type() > QTransform::TxScale || device.m11() <= 0 || device.m22() <= 0)
@@ -243,8 +247,9 @@ void GPainterContext::paintGlyphs(const QRawFont& font, std::span<const PlacedGl
     if (outline.style() == Qt::NoPen && fill.style() == Qt::SolidPattern &&
         paintGlyphImages(font, glyphs, fill.color()))
         return;
-    // Outlines, patterns and devices other than images: each glyph as a glyph run (text in a PDF)
-    // or, with an outline, as a path.
+    // Otherwise each glyph is a glyph run (text in a PDF) or, with an outline or on a raster device, a
+    // path: Qt would draw a small font's run on a raster device from outlines fitted to its pixel grid.
+    const bool raster = onRasterDevice();
     mPainter.save();
     const QTransform world = mPainter.worldTransform();
     QGlyphRun run;
@@ -252,16 +257,18 @@ void GPainterContext::paintGlyphs(const QRawFont& font, std::span<const PlacedGl
     const QPointF origin(0, 0);
     for (const PlacedGlyph& glyph : glyphs) {
         mPainter.setWorldTransform(glyph.transform * world);
-        if (outline.style() == Qt::NoPen) {
+        if (outline.style() == Qt::NoPen && !raster) {
             run.setRawData(&glyph.index, &origin, 1);
             mPainter.setPen(QPen(fill, 0));
             mPainter.drawGlyphRun(origin, run);
-        } else {
-            const QPainterPath path = font.pathForGlyph(glyph.index);
-            if (fill.style() != Qt::NoBrush)
-                mPainter.fillPath(path, fill);
-            mPainter.strokePath(path, atLeastOnePixelWide(outline));
+            continue;
         }
+        const QPainterPath path =
+            raster ? GlyphImageCache::Shared().Outline(font, glyph.index) : font.pathForGlyph(glyph.index);
+        if (fill.style() != Qt::NoBrush)
+            mPainter.fillPath(path, fill);
+        if (outline.style() != Qt::NoPen)
+            mPainter.strokePath(path, atLeastOnePixelWide(outline));
     }
     mPainter.restore();
 }
@@ -269,7 +276,7 @@ void GPainterContext::paintGlyphs(const QRawFont& font, std::span<const PlacedGl
 bool GPainterContext::paintGlyphImages(const QRawFont& font, std::span<const PlacedGlyph> glyphs,
                                        const QColor& color)
 {
-    if (!mPainter.paintEngine() || mPainter.paintEngine()->type() != QPaintEngine::Raster)
+    if (!onRasterDevice())
         return false;
     const QTransform device = mPainter.deviceTransform();
     constexpr double kTolerance = 1e-6;
@@ -298,10 +305,9 @@ bool GPainterContext::paintGlyphImages(const QRawFont& font, std::span<const Pla
     return true;
 }
 
-void GPainterContext::paintTextDocument(const QTextDocument& document, const QRectF& clip,
-                                        const GState& state)
+void GPainterContext::paintTextDocument(const QTextDocument& document, const QRectF& clip, const GState&)
 {
-    if (paintTextDocumentGlyphs(document, clip, state))
+    if (paintTextDocumentGlyphs(document, clip))
         return;
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette.setColor(QPalette::Text, Qt::black);
@@ -336,84 +342,72 @@ bool isPlainText(const QTextDocument& document)
 
 } // namespace
 
-bool GPainterContext::paintTextDocumentGlyphs(const QTextDocument& document, const QRectF& clip,
-                                              const GState& state)
+bool GPainterContext::paintTextDocumentGlyphs(const QTextDocument& document, const QRectF& clip)
 {
-    if (!mPainter.paintEngine() || mPainter.paintEngine()->type() != QPaintEngine::Raster ||
-        !isPlainText(document))
+    if (!onRasterDevice() || !isPlainText(document))
         return false;
     mPainter.save();
     if (!clip.isNull())
         mPainter.setClipRect(clip, Qt::IntersectClip);
-    std::vector<PlacedGlyph> placed;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         const QTextLayout* layout = block.layout();
         const QPointF origin = layout->position();
-        // The block's fragments: runs of one character format, from the block's start.
-        std::vector<std::pair<int, int>> fragments;
-        std::vector<QTextCharFormat> fragmentFormats;
-        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            fragments.emplace_back(fragment.position() - block.position(), fragment.length());
-            fragmentFormats.push_back(fragment.charFormat());
-        }
         for (int i = 0; i < layout->lineCount(); ++i) {
             const QTextLine line = layout->lineAt(i);
-            if (!clip.isNull() &&
-                (origin.y() + line.y() > clip.bottom() || origin.y() + line.y() + line.height() < clip.top()))
+            const double top = origin.y() + line.y();
+            if (!clip.isNull() && (top > clip.bottom() || top + line.height() < clip.top()))
                 continue;
             const int lineStart = line.textStart();
             const int lineEnd = lineStart + line.textLength();
-            std::vector<std::pair<int, int>> spans;
-            std::vector<QTextCharFormat> spanFormats;
-            for (size_t f = 0; f < fragments.size(); ++f) {
-                const int from = std::max(lineStart, fragments[f].first);
-                const int to = std::min(lineEnd, fragments[f].first + fragments[f].second);
-                if (from < to) {
-                    spans.emplace_back(from, to);
-                    spanFormats.push_back(fragmentFormats[f]);
-                }
-            }
-            for (size_t s = 0; s < spans.size(); ++s) {
-                const QTextCharFormat& format = spanFormats[s];
+            // Each fragment (a run of one character format) on the line.
+            for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                const int start = fragment.position() - block.position();
+                const int from = std::max(lineStart, start);
+                const int to = std::min(lineEnd, start + fragment.length());
+                if (from >= to)
+                    continue;
+                const QTextCharFormat format = fragment.charFormat();
                 const QBrush foreground = format.foreground();
-                const QBrush fill = foreground.style() == Qt::NoBrush ? QBrush(Qt::black) : foreground;
+                const QBrush fill = foreground.style() == Qt::NoBrush ? QBrush(Qt::black)
+                                    : foreground.color().alpha() == 0 ? QBrush(Qt::NoBrush)
+                                                                      : foreground;
                 const QPen outline =
                     format.hasProperty(QTextFormat::TextOutline) ? format.textOutline() : QPen(Qt::NoPen);
-                for (const QGlyphRun& run :
-                     line.glyphRuns(spans[s].first, spans[s].second - spans[s].first)) {
-                    const QList<quint32> indexes = run.glyphIndexes();
-                    const QList<QPointF> positions = run.positions();
-                    placed.clear();
-                    for (qsizetype g = 0; g < indexes.size() && g < positions.size(); ++g)
-                        placed.push_back(
-                            {indexes[g], QTransform::fromTranslate(positions[g].x() + origin.x(),
-                                                                   positions[g].y() + origin.y())});
-                    if (fill.style() != Qt::NoBrush || outline.style() != Qt::NoPen)
-                        paintGlyphs(run.rawFont(), placed,
-                                    fill.color().alpha() == 0 ? QBrush(Qt::NoBrush) : fill, outline, state);
-                    if (!run.underline() && !run.strikeOut() && !run.overline())
-                        continue;
-                    // Lines under, through and over the run, as Qt draws them.
-                    const QRawFont font = run.rawFont();
-                    const QRectF bounds = run.boundingRect().translated(origin);
-                    const double thickness = std::max(font.lineThickness(), 1.0 / 16);
-                    const double baseline = origin.y() + line.y() + line.ascent();
-                    const QColor color = fill.style() != Qt::NoBrush ? fill.color() : outline.color();
-                    const auto rule = [&](double y) {
-                        mPainter.fillRect(QRectF(bounds.left(), y - thickness / 2, bounds.width(), thickness),
-                                          color);
-                    };
-                    if (run.underline())
-                        rule(baseline + font.underlinePosition());
-                    if (run.strikeOut())
-                        rule(baseline - font.xHeight() / 2);
-                    if (run.overline())
-                        rule(baseline - font.ascent());
-                }
+                for (const QGlyphRun& run : line.glyphRuns(from, to - from))
+                    paintGlyphRun(run, origin, top + line.ascent(), fill, outline);
             }
         }
     }
     mPainter.restore();
     return true;
+}
+
+void GPainterContext::paintGlyphRun(const QGlyphRun& run, QPointF origin, double baseline, const QBrush& fill,
+                                    const QPen& outline)
+{
+    const QList<quint32> indexes = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    std::vector<PlacedGlyph> placed;
+    placed.reserve(size_t(indexes.size()));
+    for (qsizetype g = 0; g < indexes.size() && g < positions.size(); ++g)
+        placed.push_back({indexes[g], QTransform::fromTranslate(positions[g].x() + origin.x(),
+                                                                positions[g].y() + origin.y())});
+    const QRawFont font = run.rawFont();
+    drawGlyphs(font, placed, fill, outline);
+    if (!run.underline() && !run.strikeOut() && !run.overline())
+        return;
+    // Lines under, through and over the run, as Qt draws them.
+    const QRectF bounds = run.boundingRect().translated(origin);
+    const double thickness = std::max(font.lineThickness(), 1.0 / 16);
+    const QColor color = fill.style() != Qt::NoBrush ? fill.color() : outline.color();
+    const auto rule = [&](double y) {
+        mPainter.fillRect(QRectF(bounds.left(), y - thickness / 2, bounds.width(), thickness), color);
+    };
+    if (run.underline())
+        rule(baseline + font.underlinePosition());
+    if (run.strikeOut())
+        rule(baseline - font.xHeight() / 2);
+    if (run.overline())
+        rule(baseline - font.ascent());
 }

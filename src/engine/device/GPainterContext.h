@@ -4,6 +4,7 @@
 
 #include <QPen>
 
+class QGlyphRun;
 class QGradient;
 class QPainter;
 
@@ -35,6 +36,8 @@ protected:
     void paintTextDocument(const QTextDocument& document, const QRectF& clip, const GState& state) override;
 
 private:
+    [[nodiscard]] bool onRasterDevice() const;
+
     // On a raster device a stroke narrower than a device pixel is drawn a pixel wide, as printed pages
     // are rasterised: hairlines stay whole lines rather than faint ones.
     [[nodiscard]] QPen atLeastOnePixelWide(QPen pen) const;
@@ -47,7 +50,10 @@ private:
     // fonts' outlines on a raster device; false when the device or the document do not allow it. Qt
     // renders small text that is scaled up from outlines fitted to its small pixel grid, which makes
     // it heavier than in print.
-    bool paintTextDocumentGlyphs(const QTextDocument& document, const QRectF& clip, const GState& state);
+    bool paintTextDocumentGlyphs(const QTextDocument& document, const QRectF& clip);
+    // One run of a laid-out line, its glyphs placed from the layout's origin, with its decorations.
+    void paintGlyphRun(const QGlyphRun& run, QPointF origin, double baseline, const QBrush& fill,
+                       const QPen& outline);
 
     // Fills the clip on a raster device in bands of device rows; false when the device is not one.
     bool paintShadingInRows(const QGradient& gradient);

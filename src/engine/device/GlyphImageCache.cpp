@@ -97,7 +97,7 @@ const QImage* GlyphImageCache::Glyph(const QRawFont& font, quint32 glyph, double
         Grow();
     Slot* slot = &Find(key);
     if (slot->entry == kEmpty) {
-        Image entry = Render(key, font);
+        Image entry = Render(key);
         if (mBytes + entry.image.sizeInBytes() > kByteBudget) {
             EmptyImages();
             Grow();
@@ -114,31 +114,41 @@ const QImage* GlyphImageCache::Glyph(const QRawFont& font, quint32 glyph, double
     return &found.image;
 }
 
-GlyphImageCache::Image GlyphImageCache::Render(const Key& key, const QRawFont& font)
+QPainterPath GlyphImageCache::Outline(const QRawFont& font, quint32 glyph)
 {
-    Font& slot = mFonts[key.font];
-    auto outline = slot.outlines.find(key.glyph);
-    if (outline == slot.outlines.end()) {
-        constexpr double kOutlinePixelSize = 512;
-        if (!slot.outlineFont.isValid()) {
-            slot.outlineFont = font;
-            if (font.pixelSize() < kOutlinePixelSize)
-                slot.outlineFont.setPixelSize(kOutlinePixelSize);
-        }
-        QPainterPath path = slot.outlineFont.pathForGlyph(key.glyph);
-        const double shrink = font.pixelSize() / slot.outlineFont.pixelSize();
-        if (shrink != 1)
-            path = QTransform::fromScale(shrink, shrink).map(path);
-        outline = slot.outlines.insert(key.glyph, path);
+    return Outline(FontIndex(font), glyph);
+}
+
+QPainterPath GlyphImageCache::Outline(std::uint32_t fontIndex, quint32 glyph)
+{
+    Font& slot = mFonts[fontIndex];
+    auto outline = slot.outlines.find(glyph);
+    if (outline != slot.outlines.end())
+        return *outline;
+    constexpr double kOutlinePixelSize = 512;
+    if (!slot.outlineFont.isValid()) {
+        slot.outlineFont = slot.font;
+        if (slot.font.pixelSize() < kOutlinePixelSize)
+            slot.outlineFont.setPixelSize(kOutlinePixelSize);
     }
+    QPainterPath path = slot.outlineFont.pathForGlyph(glyph);
+    const double shrink = slot.font.pixelSize() / slot.outlineFont.pixelSize();
+    if (shrink != 1)
+        path = QTransform::fromScale(shrink, shrink).map(path);
+    return *slot.outlines.insert(glyph, path);
+}
+
+GlyphImageCache::Image GlyphImageCache::Render(const Key& key)
+{
+    const QPainterPath outline = Outline(key.font, key.glyph);
     Image entry;
-    if (outline->isEmpty())
+    if (outline.isEmpty())
         return entry;
     QTransform place;
     place.translate(key.subX / kSubPixelSteps, key.subY / kSubPixelSteps);
     place.rotateRadians(key.angle * 2 * std::numbers::pi / kAngleSteps);
     place.scale(key.scale / kScaleSteps, key.scale / kScaleSteps);
-    const QPainterPath placed = place.map(*outline);
+    const QPainterPath placed = place.map(outline);
     const QRectF bounds = placed.boundingRect();
     const int left = int(std::floor(bounds.left())) - 1;
     const int top = int(std::floor(bounds.top())) - 1;

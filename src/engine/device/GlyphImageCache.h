@@ -39,6 +39,9 @@ public:
     const QImage* Glyph(const QRawFont& font, quint32 glyph, double angle, double scale, QPointF origin,
                         QRgb color, QPoint* topLeft);
 
+    // The glyph's outline at the font's size, taken from the font at a size its hinting leaves alone.
+    QPainterPath Outline(const QRawFont& font, quint32 glyph);
+
     void Clear();
     [[nodiscard]] std::int64_t ByteCount() const { return mBytes; }
 
@@ -76,7 +79,8 @@ private:
     Slot& Find(const Key& key);
     void Grow();
     void EmptyImages();
-    Image Render(const Key& key, const QRawFont& font);
+    QPainterPath Outline(std::uint32_t fontIndex, quint32 glyph);
+    Image Render(const Key& key);
 
     std::vector<Font> mFonts;
     // A power of two of slots (linear probing), at most half of them used; the images stay put.

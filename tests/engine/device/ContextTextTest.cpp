@@ -26,13 +26,13 @@ std::unique_ptr<QTextDocument> Document(double pointSize, const std::vector<std:
     return document;
 }
 
-QImage Drawn(const QTextDocument& document, double scale)
+QImage Drawn(const QTextDocument& document, double scale, double stretch = 1)
 {
     QImage canvas(480, 80, QImage::Format_RGB32);
     canvas.fill(Qt::white);
     QPainter painter(&canvas);
     GPainterContext context(painter);
-    context.concatTransform(QTransform::fromScale(scale, scale));
+    context.concatTransform(QTransform::fromScale(scale, scale * stretch));
     context.drawTextDocument(document, QRectF());
     return canvas;
 }
@@ -55,10 +55,13 @@ TEST(ContextTextTest, SmallTypeScaledUpKeepsItsWeight)
 {
     const auto small = Document(3, {{QStringLiteral("12 Elm Street"), Qt::black}});
     const auto large = Document(24, {{QStringLiteral("12 Elm Street"), Qt::black}});
-    const double scaled = Ink(Drawn(*small, 8));
     const double set = Ink(Drawn(*large, 1));
     ASSERT_GT(set, 0);
-    EXPECT_NEAR(scaled / set, 1.0, 0.08);
+    // A page view's cache scales across and down apart, by whole pixels: slightly unequal.
+    for (const double stretch : {1.0, 1.001}) {
+        const double scaled = Ink(Drawn(*small, 8, stretch));
+        EXPECT_NEAR(scaled / set, 1.0, 0.08) << "stretched " << stretch;
+    }
 }
 
 // Each run keeps its own colour, and a line of hairline width still shows as a line.
