@@ -6,18 +6,16 @@
 #include <cstdlib>
 
 #include <QByteArray>
-#include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 
 #include "engine/graphics/cf_Image.h"
+#include "FuzzApplication.h"
 #include "LeakSuppressions.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    static QGuiApplication application(*argc, *argv);
+    startQuietGuiApplication(argc, argv);
     return 0;
 }
 

@@ -6,7 +6,6 @@
 #include <cstdlib>
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include "foundation/ds_BufferedFile.h"
@@ -18,6 +17,7 @@
 #include "persistence/xml_DOMImpl.h"
 #include "persistence/xml_Document.h"
 #include "persistence/xml_Key.h"
+#include "FuzzApplication.h"
 #include "LeakSuppressions.h"
 
 namespace {
@@ -50,9 +50,7 @@ void ReadAsEveryProject(const QByteArray& document)
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     // Body text lays out with fonts, which need the GUI application.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication application(*argc, *argv);
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    startQuietGuiApplication(argc, argv);
     static QTemporaryDir folder;
     sFolder = &folder;
     return 0;

@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtGlobal>
@@ -27,6 +26,7 @@
 #include "persistence/xml_DOMImpl.h"
 #include "persistence/xml_Document.h"
 #include "persistence/xml_Key.h"
+#include "FuzzApplication.h"
 #include "LeakSuppressions.h"
 
 namespace {
@@ -110,12 +110,9 @@ void FindSitePictures(dm_MWModel& model)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    // The readers warn about every damage; the fuzzer needs no console.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     folders = new Folders;
     // Body text lays out with fonts, which need the GUI application.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication application(*argc, *argv);
+    startQuietGuiApplication(argc, argv);
     return 0;
 }
 

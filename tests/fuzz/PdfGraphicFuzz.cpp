@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include <QByteArray>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPicture>
@@ -14,12 +13,12 @@
 #include "engine/core/Placement.h"
 #include "engine/device/GPainterContext.h"
 #include "engine/graphics/mw_PDF.h"
+#include "FuzzApplication.h"
 #include "LeakSuppressions.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication application(*argc, *argv);
+    startQuietGuiApplication(argc, argv);
     return 0;
 }
 

@@ -5,19 +5,17 @@
 #include <cstdlib>
 
 #include <QByteArray>
-#include <QGuiApplication>
 
 #include "platform/AttributedString.h"
 #include "platform/RtfReader.h"
 #include "platform/RtfWriter.h"
 #include "platform/TextArchive.h"
+#include "FuzzApplication.h"
 #include "LeakSuppressions.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    static QGuiApplication application(*argc, *argv);
+    startQuietGuiApplication(argc, argv);
     return 0;
 }
 

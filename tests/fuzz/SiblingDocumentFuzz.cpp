@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include "model/dm_MWModel.h"
@@ -15,6 +14,7 @@
 #include "persistence/xml_DOMImpl.h"
 #include "persistence/xml_Document.h"
 #include "persistence/xml_Key.h"
+#include "FuzzApplication.h"
 #include "LeakSuppressions.h"
 
 namespace {
@@ -35,9 +35,7 @@ void Put(const QString& relative, const QByteArray& bytes)
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     // Body text lays out with fonts, which need the GUI application.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication application(*argc, *argv);
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    startQuietGuiApplication(argc, argv);
     static QTemporaryDir folder;
     sFolder = &folder;
     // The clip art the seeds link to.

@@ -5,20 +5,18 @@
 #include <cstdlib>
 
 #include <QByteArray>
-#include <QGuiApplication>
 #include <QtGlobal>
 
 #include "model/SSite.h"
 #include "model/mw_SiteEncoding.h"
 #include "model/mw_SiteFactory.h"
+#include "FuzzApplication.h"
 #include "LeakSuppressions.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     // Body text lays out with fonts, which need the GUI application.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication application(*argc, *argv);
+    startQuietGuiApplication(argc, argv);
     return 0;
 }
 
