@@ -18,6 +18,7 @@
 #include "engine/effects/CannedEffect.h"
 #include "engine/entry/DaptypeMessage.h"
 #include "engine/entry/SDapLib.h"
+#include "engine/shapes/BasicShapes.h"
 #include "engine/type/SPolyFont.h"
 #include "engine/type/TrueTypeAccess.h"
 #include "support/TestSupport.h"
@@ -204,6 +205,36 @@ TEST_F(TextEffects, InkStaysWithinTheReportedBounds)
         }
 }
 
+TEST_F(TextEffects, ClipArtInkStaysWithinTheReportedBounds)
+{
+    // A star set in every family on every placement, as a basic shape carries clip art, at sizes
+    // where the shape is squat, square and long.
+    GRecordingContext context;
+    SDapLib::InitContextDrawDevice(&context);
+    for (const Variant& v : Variants()) {
+        EffectData recipe;
+        CannedEffect::CannedEffectData(&recipe, v.code, CannedEffect::kShapeVariant);
+        for (const Setting setting : kSettings)
+            for (const uint16_t length : {uint16_t(400), uint16_t(800), uint16_t(2000)}) {
+                DapBasicShape s = renderfixtures::ShapeOf(renderfixtures::Star(), recipe, Colours().data());
+                s.placement = PlacementOf(setting);
+                s.placement.length = length;
+                s.placement.pivot = {2000, 2000};
+                context.clear();
+                ASSERT_EQ(DaptypeDrawBasicShape(&s), 0);
+                QRectF ink;
+                for (const Paint& p : context.paints())
+                    ink = ink.united(InkOf(p));
+                Rect b;
+                ASSERT_EQ(DaptypeBoundBasicShape(&b, &s), 0);
+                const QRectF allowed = QRectF(b.left, b.top, b.Width(), b.Height())
+                                           .adjusted(-kInkSlack, -kInkSlack, kInkSlack, kInkSlack);
+                EXPECT_TRUE(allowed.contains(ink)) << v.name << " " << NameOf(setting) << " " << length;
+            }
+    }
+    SDapLib::CloseDrawDevice();
+}
+
 TEST_F(TextEffects, FloatingShadowsStayWithinTheReportedBoundsInEveryDirection)
 {
     // Every direction and depth the effect codes give, on every placement.
@@ -226,7 +257,7 @@ TEST_F(TextEffects, FloatingShadowsStayWithinTheReportedBoundsInEveryDirection)
 TEST_F(TextEffects, OutlineStylesFillTheirPlacementAlike)
 {
     // Overlapping and merged outlines draw their letters closer together, but the message still spans
-    // its placement as the spread outlines do.
+    // its placement as the spread outlines and plain letters do, on arcs too.
     for (const Setting s : kSettings) {
         const auto extent = [&](const char* name) {
             QRectF ink;
@@ -235,7 +266,7 @@ TEST_F(TextEffects, OutlineStylesFillTheirPlacementAlike)
             return ink;
         };
         const QRectF spread = extent("outlines");
-        for (const char* name : {"outlines-overlapping", "outlines-merged"}) {
+        for (const char* name : {"plain", "outlines-overlapping", "outlines-merged"}) {
             const QRectF ink = extent(name);
             EXPECT_NEAR(ink.width(), spread.width(), spread.width() * 0.05) << name << " " << NameOf(s);
         }

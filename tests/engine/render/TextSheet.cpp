@@ -26,8 +26,25 @@ const SPolyFont& Font()
     return font;
 }
 
-// The placement of a setting before it is centred: 2000 x 400 units, or an arc of a quarter turn
-// with the same length and breadth.
+} // namespace
+
+const char* NameOf(Setting setting)
+{
+    switch (setting) {
+    case Setting::Straight:
+        return "straight";
+    case Setting::Turned:
+        return "turned";
+    case Setting::Skewed:
+        return "skewed";
+    case Setting::ClockwiseArc:
+        return "clockwise-arc";
+    case Setting::CounterclockwiseArc:
+        return "counterclockwise-arc";
+    }
+    return "";
+}
+
 Placement PlacementOf(Setting setting)
 {
     Placement p;
@@ -50,25 +67,6 @@ Placement PlacementOf(Setting setting)
         break;
     }
     return p;
-}
-
-} // namespace
-
-const char* NameOf(Setting setting)
-{
-    switch (setting) {
-    case Setting::Straight:
-        return "straight";
-    case Setting::Turned:
-        return "turned";
-    case Setting::Skewed:
-        return "skewed";
-    case Setting::ClockwiseArc:
-        return "clockwise-arc";
-    case Setting::CounterclockwiseArc:
-        return "counterclockwise-arc";
-    }
-    return "";
 }
 
 const std::vector<Variant>& Variants()

@@ -31,6 +31,9 @@ enum class Setting
 inline constexpr std::array<Setting, 5> kSettings = {Setting::Straight, Setting::Turned, Setting::Skewed,
                                                      Setting::ClockwiseArc, Setting::CounterclockwiseArc};
 const char* NameOf(Setting setting);
+// The placement of a setting before it is centred: 2000 x 400 units, or an arc of a quarter turn
+// with the same length and breadth.
+Placement PlacementOf(Setting setting);
 
 // Each family and its main variants.
 const std::vector<Variant>& Variants();
