@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextTable>
 
 namespace pf {
@@ -26,7 +27,16 @@ bool isStructure(QChar c)
 
 } // namespace
 
-TextDocumentBuilder::TextDocumentBuilder(QTextDocument& document) : mCursor(&document) {}
+TextDocumentBuilder::TextDocumentBuilder(QTextDocument& document) : mDocument(document), mCursor(&document)
+{
+    mCursor.beginEditBlock();
+}
+
+TextDocumentBuilder::~TextDocumentBuilder()
+{
+    // The edit belongs to the document, so any cursor on it ends it.
+    QTextCursor(&mDocument).endEditBlock();
+}
 
 void TextDocumentBuilder::beginBlock(const QTextBlockFormat& format, const QTextCharFormat& charFormat)
 {
@@ -54,6 +64,15 @@ void TextDocumentBuilder::appendText(const QString& text, const QTextCharFormat&
 
 QTextTable* TextDocumentBuilder::insertTable(int rows, int columns, const QTextTableFormat& format)
 {
+    // Qt finds a table's cells only outside an edit, and then rescans every frame of the document. So
+    // a table of the flow is built in a document of its own and joins the flow whole at its end;
+    // tables inside it are built in place there.
+    if (mTableDepth++ == 0) {
+        mFlow = mCursor;
+        mTableDocument = std::make_unique<QTextDocument>();
+        mTableDocument->setUndoRedoEnabled(false);
+        mCursor = QTextCursor(mTableDocument.get());
+    }
     QTextTable* table = mCursor.insertTable(rows, columns, format);
     mFreshBlock = true;
     return table;
@@ -67,9 +86,17 @@ void TextDocumentBuilder::enterCell(QTextTable& table, int row, int column)
 
 void TextDocumentBuilder::endTable(QTextTable& table)
 {
-    mCursor = table.lastCursorPosition();
-    mCursor.movePosition(QTextCursor::NextBlock);
     mFreshBlock = true;
+    if (--mTableDepth > 0) {
+        mCursor = table.lastCursorPosition();
+        mCursor.movePosition(QTextCursor::NextBlock);
+        return;
+    }
+    // The table document is an empty paragraph, the table and the empty paragraph after it: the first
+    // joins the flow's current paragraph, the last becomes the paragraph after the table.
+    mCursor = mFlow;
+    mCursor.insertFragment(QTextDocumentFragment(mTableDocument.get()));
+    mTableDocument.reset();
 }
 
 QString TextDocumentBuilder::withoutStructure(const QString& text)

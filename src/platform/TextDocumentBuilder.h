@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <QTextCursor>
 
 class QTextDocument;
@@ -24,7 +25,11 @@ namespace pf {
 class TextDocumentBuilder
 {
 public:
+    // The whole build is one edit: Qt lays the document out and tells its watchers once, at the end.
     explicit TextDocumentBuilder(QTextDocument& document);
+    ~TextDocumentBuilder();
+    TextDocumentBuilder(const TextDocumentBuilder&) = delete;
+    TextDocumentBuilder& operator=(const TextDocumentBuilder&) = delete;
 
     // Starts a paragraph. The first paragraph of a flow (a document, a cell, or the one after a table)
     // is the empty paragraph Qt gives the flow; later ones are inserted.
@@ -46,8 +51,13 @@ public:
     [[nodiscard]] static bool hasStructure(const QString& text);
 
 private:
+    QTextDocument& mDocument;
     QTextCursor mCursor;
     bool mFreshBlock = true;
+    // The table being built and the flow it joins when it is done.
+    std::unique_ptr<QTextDocument> mTableDocument;
+    QTextCursor mFlow;
+    int mTableDepth = 0;
 };
 
 } // namespace pf
