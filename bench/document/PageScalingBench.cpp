@@ -262,9 +262,16 @@ void BM_Page(benchmark::State& state)
     }
     state.counters["per_site_ms"] = 1000 * seconds / double(state.iterations()) / sites;
 }
+// Every road at every size; a run that only checks the benchmarks still work takes the small sizes.
+void PageSizes(benchmark::internal::Benchmark* benchmark)
+{
+    const std::vector<int64_t> sizes =
+        benchrun::once() ? std::vector<int64_t>{10, 100} : std::vector<int64_t>{10, 100, 1000, 5000};
+    benchmark->ArgsProduct({{kSave, kOpen, kDraw, kPrint}, sizes});
+}
 BENCHMARK(BM_Page)
     ->ArgNames({"road", "sites"})
-    ->ArgsProduct({{kSave, kOpen, kDraw, kPrint}, {10, 100, 1000, 5000}})
+    ->Apply(PageSizes)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(benchrun::count(3));

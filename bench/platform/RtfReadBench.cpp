@@ -76,11 +76,16 @@ void BM_RtfRead(benchmark::State& state)
     state.counters["time_per_byte"] = benchmark::Counter(double(rtf.size()) * double(state.iterations()),
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+// A run that only checks the benchmark still works reads the smallest.
+void Sizes(benchmark::internal::Benchmark* benchmark)
+{
+    for (const int64_t megabytes : {1, 10, 50})
+        if (megabytes == 1 || !benchrun::once())
+            benchmark->Arg(megabytes);
+}
 BENCHMARK(BM_RtfRead)
     ->ArgName("MB")
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(50)
+    ->Apply(Sizes)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(benchrun::count(3));
 
