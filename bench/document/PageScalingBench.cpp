@@ -151,10 +151,10 @@ std::unique_ptr<mw_Document> openDocument(const QUrl& file)
 }
 
 // The save a person makes: search text, thumbnail and file.
-double saveSeconds(int sites)
+double saveSeconds(int pages, int sites)
 {
     auto document = std::make_unique<mw_Document>();
-    document->setMwModel(project(1, sites), QString());
+    document->setMwModel(project(pages, sites), QString());
     QTemporaryDir folder;
     const QUrl file = QUrl::fromLocalFile(QDir(folder.path()).filePath(QStringLiteral("saved.plwx")));
     pf::Document::Error error;
@@ -239,7 +239,7 @@ double secondsFor(Road road, int sites)
 {
     switch (road) {
     case kSave:
-        return saveSeconds(sites);
+        return saveSeconds(1, sites);
     case kOpen:
         return openSeconds(sites);
     case kDraw:
@@ -297,20 +297,25 @@ BENCHMARK(BM_PerSiteRatio)
     ->Iterations(benchrun::count(2))
     ->Repetitions(benchrun::count(3));
 
-// One page of 5,000 sites over the same sites on 500 pages of 10, drawn at 150 dpi.
+// One page of 5,000 sites over the same sites on 500 pages of 10, drawn at 150 dpi or saved (the
+// save draws the first page's thumbnail, so there the one page's draw is part of the difference).
 void BM_OnePageOverManyPages(benchmark::State& state)
 {
+    const bool save = state.range(0) == kSave;
     const int pages = benchrun::once() ? 2 : 500;
     double one = 0, many = 0;
     for (auto _ : state) {
-        one += drawSeconds(1, pages * kCycle);
-        many += drawSeconds(pages, kCycle);
+        one += save ? saveSeconds(1, pages * kCycle) : drawSeconds(1, pages * kCycle);
+        many += save ? saveSeconds(pages, kCycle) : drawSeconds(pages, kCycle);
     }
     state.counters["one_page_ms"] = 1000 * one / double(state.iterations());
     state.counters["many_pages_ms"] = 1000 * many / double(state.iterations());
     state.counters["ratio"] = one / many;
 }
 BENCHMARK(BM_OnePageOverManyPages)
+    ->ArgName("road")
+    ->Arg(kSave)
+    ->Arg(kDraw)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(benchrun::count(3));

@@ -279,7 +279,9 @@ bool GPainterContext::paintGlyphImages(const QRawFont& font, std::span<const Pla
     if (!onRasterDevice())
         return false;
     const QTransform device = mPainter.deviceTransform();
-    constexpr double kTolerance = 1e-6;
+    // Pages and thumbnails are drawn onto whole pixels, scaled across and down a little apart; a
+    // glyph drawn at the mean of the two is less than a hundredth off in either direction.
+    constexpr double kTolerance = 0.01;
     for (const PlacedGlyph& glyph : glyphs) {
         const QTransform m = glyph.transform * device;
         const double scale = std::hypot(m.m11(), m.m12());
@@ -295,9 +297,9 @@ bool GPainterContext::paintGlyphImages(const QRawFont& font, std::span<const Pla
     for (const PlacedGlyph& glyph : glyphs) {
         const QTransform m = glyph.transform * device;
         QPoint topLeft;
-        const QImage* image =
-            cache.Glyph(font, glyph.index, std::atan2(m.m12(), m.m11()), std::hypot(m.m11(), m.m12()),
-                        QPointF(m.dx(), m.dy()), rgba, &topLeft);
+        const double scale = (std::hypot(m.m11(), m.m12()) + std::hypot(m.m21(), m.m22())) / 2;
+        const QImage* image = cache.Glyph(font, glyph.index, std::atan2(m.m12(), m.m11()), scale,
+                                          QPointF(m.dx(), m.dy()), rgba, &topLeft);
         if (image)
             mPainter.drawImage(topLeft, *image);
     }
