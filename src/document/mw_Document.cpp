@@ -447,7 +447,7 @@ void mw_Document::insertLogoToBackFace()
 {
     const pf::UndoRegistrationDisabled quiet(undoManager());
     mw_LogoRegistry& logos = mw_LogoRegistry::sharedInstance();
-    if (logos.shouldAddLogosToDocument(this) && !logos.addLogosToDocument(this))
+    if (logos.shouldAddLogosToDocument(this) && !logos.addLogosToDocument(this, mw_ModelWriteKey()))
         CReportError::ReportError(__FILE__, __LINE__);
 }
 

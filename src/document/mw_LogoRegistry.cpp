@@ -104,7 +104,7 @@ bool mw_LogoRegistry::shouldAddLogosToDocument(const mw_Document* document) cons
     });
 }
 
-bool mw_LogoRegistry::addLogosToDocument(mw_Document* document)
+bool mw_LogoRegistry::addLogosToDocument(mw_Document* document, mw_ModelWriteKey key)
 {
     if (!shouldAddLogosToDocument(document)) {
         CReportError::ReportError(__FILE__, __LINE__);
@@ -113,7 +113,7 @@ bool mw_LogoRegistry::addLogosToDocument(mw_Document* document)
     bool added = false;
     for (const auto& panel : document->panels()) {
         const QVariantMap definitions = logosDefinitionsForPanel(panel.get());
-        if (definitions.isEmpty() || !addLogosToPanel(panel.get(), definitions))
+        if (definitions.isEmpty() || !addLogosToPanel(key, panel.get(), definitions))
             continue;
         panel->setThumbnail(QImage()); // rendered again on demand
         added = true;
@@ -121,13 +121,13 @@ bool mw_LogoRegistry::addLogosToDocument(mw_Document* document)
     return added;
 }
 
-bool mw_LogoRegistry::addLogosToPanel(mw_Panel* panel, const QVariantMap& definitions)
+bool mw_LogoRegistry::addLogosToPanel(mw_ModelWriteKey key, mw_Panel* panel, const QVariantMap& definitions)
 {
     if (!panel || definitions.isEmpty()) {
         CReportError::ReportError(__FILE__, __LINE__);
         return false;
     }
-    const mw_SiteList items = createLogoItemsForPanel(panel, definitions);
+    const mw_SiteList items = createLogoItemsForPanel(key, panel, definitions);
     if (panel->sites().size() == 1) {
         const std::shared_ptr<mw_Site> own = panel->sites().front();
         std::shared_ptr<mw_Placement> slot = placementForLogoType(kLogo, panel, definitions);
@@ -138,7 +138,7 @@ bool mw_LogoRegistry::addLogosToPanel(mw_Panel* panel, const QVariantMap& defini
                                                             float(room.width()), float(room.height()));
             slot->setSize(size * double(scale));
             own->setPlacement(slot);
-            own->setExProperty(QLatin1StringView(kExPropertySiteLogoItemTypeKey), int(kLogo), 1);
+            own->setExProperty(key, QLatin1StringView(kExPropertySiteLogoItemTypeKey), int(kLogo), 1);
         } else {
             CReportError::ReportError(__FILE__, __LINE__);
         }
@@ -148,7 +148,7 @@ bool mw_LogoRegistry::addLogosToPanel(mw_Panel* panel, const QVariantMap& defini
     return true;
 }
 
-mw_SiteList mw_LogoRegistry::createLogoItemsForPanel(const mw_Panel* panel,
+mw_SiteList mw_LogoRegistry::createLogoItemsForPanel(mw_ModelWriteKey key, const mw_Panel* panel,
                                                      const QVariantMap& definitions) const
 {
     mw_SiteList items;
@@ -157,7 +157,7 @@ mw_SiteList mw_LogoRegistry::createLogoItemsForPanel(const mw_Panel* panel,
         return items;
     }
     for (int type : {kCollectionLogo, kProductName, kCopyright}) {
-        if (std::shared_ptr<mw_Site> item = createSiteForLogoItem(type, panel, definitions))
+        if (std::shared_ptr<mw_Site> item = createSiteForLogoItem(key, type, panel, definitions))
             items.push_back(std::move(item));
         else
             CReportError::ReportError(__FILE__, __LINE__);
@@ -165,16 +165,16 @@ mw_SiteList mw_LogoRegistry::createLogoItemsForPanel(const mw_Panel* panel,
     return items;
 }
 
-std::shared_ptr<mw_Site> mw_LogoRegistry::createSiteForLogoItem(int type, const mw_Panel* panel,
+std::shared_ptr<mw_Site> mw_LogoRegistry::createSiteForLogoItem(mw_ModelWriteKey key, int type, const mw_Panel* panel,
                                                                 const QVariantMap& definitions) const
 {
     switch (type) {
     case kCopyright:
-        return createCopyrightSite(panel, definitions);
+        return createCopyrightSite(key, panel, definitions);
     case kProductName:
-        return createGraphicSite(type, kProductNameGraphic, panel, definitions);
+        return createGraphicSite(key, type, kProductNameGraphic, panel, definitions);
     case kCollectionLogo:
-        return createGraphicSite(type, kLogoGraphic, panel, definitions);
+        return createGraphicSite(key, type, kLogoGraphic, panel, definitions);
     case kCreatedBy:
     case kLogo:
         return nullptr;
@@ -184,7 +184,7 @@ std::shared_ptr<mw_Site> mw_LogoRegistry::createSiteForLogoItem(int type, const 
     }
 }
 
-std::shared_ptr<mw_Site> mw_LogoRegistry::createGraphicSite(int type, const char* key, const mw_Panel* panel,
+std::shared_ptr<mw_Site> mw_LogoRegistry::createGraphicSite(mw_ModelWriteKey writeKey, int type, const char* key, const mw_Panel* panel,
                                                             const QVariantMap& definitions) const
 {
     const QString relative = definitions.value(QLatin1StringView(key)).toString();
@@ -213,11 +213,11 @@ std::shared_ptr<mw_Site> mw_LogoRegistry::createGraphicSite(int type, const char
         CReportError::ReportError(__FILE__, __LINE__);
         return nullptr;
     }
-    site->setExProperty(QLatin1StringView(kExPropertySiteLogoItemTypeKey), type, 1);
+    site->setExProperty(writeKey, QLatin1StringView(kExPropertySiteLogoItemTypeKey), type, 1);
     return site;
 }
 
-std::shared_ptr<mw_Site> mw_LogoRegistry::createCopyrightSite(const mw_Panel* panel,
+std::shared_ptr<mw_Site> mw_LogoRegistry::createCopyrightSite(mw_ModelWriteKey key, const mw_Panel* panel,
                                                               const QVariantMap& definitions) const
 {
     QString text = definitions.value(QLatin1StringView(kCopyrightTextFormat)).toString();
@@ -245,7 +245,7 @@ std::shared_ptr<mw_Site> mw_LogoRegistry::createCopyrightSite(const mw_Panel* pa
         CReportError::ReportError(__FILE__, __LINE__);
         return nullptr;
     }
-    site->setExProperty(QLatin1StringView(kExPropertySiteLogoItemTypeKey), int(kCopyright), 1);
+    site->setExProperty(key, QLatin1StringView(kExPropertySiteLogoItemTypeKey), int(kCopyright), 1);
     return site;
 }
 

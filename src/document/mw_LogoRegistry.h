@@ -51,12 +51,12 @@ public:
     // Whether some panel has definitions and fewer than two sites.
     [[nodiscard]] bool shouldAddLogosToDocument(const mw_Document* document) const;
     // Adds the items to every panel with definitions; true when one panel got them.
-    bool addLogosToDocument(mw_Document* document);
-    bool addLogosToPanel(mw_Panel* panel, const QVariantMap& definitions);
+    bool addLogosToDocument(mw_Document* document, mw_ModelWriteKey key);
+    bool addLogosToPanel(mw_ModelWriteKey key, mw_Panel* panel, const QVariantMap& definitions);
     // The items of types 5, 2 and 1, in that order; an item that cannot be made is left out (logged).
-    [[nodiscard]] mw_SiteList createLogoItemsForPanel(const mw_Panel* panel,
+    [[nodiscard]] mw_SiteList createLogoItemsForPanel(mw_ModelWriteKey key, const mw_Panel* panel,
                                                       const QVariantMap& definitions) const;
-    [[nodiscard]] std::shared_ptr<mw_Site> createSiteForLogoItem(int type, const mw_Panel* panel,
+    [[nodiscard]] std::shared_ptr<mw_Site> createSiteForLogoItem(mw_ModelWriteKey key, int type, const mw_Panel* panel,
                                                                  const QVariantMap& definitions) const;
     // The slot of the type on the panel, in legacy coordinates; null (logged) without panel or definitions.
     [[nodiscard]] std::shared_ptr<mw_Placement> placementForLogoType(int type, const mw_Panel* panel,
@@ -67,9 +67,9 @@ public:
 
 private:
     void loadBundleConfiguration() const;
-    [[nodiscard]] std::shared_ptr<mw_Site> createGraphicSite(int type, const char* key, const mw_Panel* panel,
+    [[nodiscard]] std::shared_ptr<mw_Site> createGraphicSite(mw_ModelWriteKey writeKey, int type, const char* key, const mw_Panel* panel,
                                                              const QVariantMap& definitions) const;
-    [[nodiscard]] std::shared_ptr<mw_Site> createCopyrightSite(const mw_Panel* panel,
+    [[nodiscard]] std::shared_ptr<mw_Site> createCopyrightSite(mw_ModelWriteKey key, const mw_Panel* panel,
                                                                const QVariantMap& definitions) const;
 
     mutable bool mLoaded = false;

@@ -428,22 +428,43 @@ QVariant mw_Site::exProperty(const QString& key) const
     return site ? site->GetExProperty(key).get() : QVariant();
 }
 
-void mw_Site::setExProperty(const QString& key, const QVariant& value)
+void mw_Site::changeExProperty(const QString& key, const std::function<void(SSite&)>& change)
 {
-    if (SSite* site = propertyOwner(key))
-        site->SetExProperty(key, value);
+    SSite* site = propertyOwner(key);
+    if (!site)
+        return;
+    const QVariant oldValue = site->GetExProperty(key).get();
+    const uint32_t oldOptions = site->GetExPropertyOptions(key);
+    change(*site);
+    if (pf::UndoManager* undo = undoManager())
+        undo->registerUndo(this, [keeper = pf::undoKeeper(this), owner = this, key, oldValue, oldOptions] {
+            owner->changeExProperty(key, [&](SSite& s) {
+                if (oldValue.isValid())
+                    s.SetExProperty(key, oldValue);
+                else
+                    s.RemoveExProperty(key);
+                if (oldOptions)
+                    s.SetExPropertyOptions(key, oldOptions);
+                else
+                    s.RemoveExPropertyOptions(key);
+            });
+        });
+    setNeedsRedraw(true);
 }
 
-void mw_Site::setExProperty(const QString& key, const QVariant& value, uint32_t options)
+void mw_Site::setExProperty(mw_ModelWriteKey, const QString& key, const QVariant& value)
 {
-    if (SSite* site = propertyOwner(key))
-        site->SetExPropertyWithOptions(key, value, options);
+    changeExProperty(key, [&](SSite& site) { site.SetExProperty(key, value); });
 }
 
-void mw_Site::removeExProperty(const QString& key)
+void mw_Site::setExProperty(mw_ModelWriteKey, const QString& key, const QVariant& value, uint32_t options)
 {
-    if (SSite* site = propertyOwner(key))
-        site->RemoveExProperty(key);
+    changeExProperty(key, [&](SSite& site) { site.SetExPropertyWithOptions(key, value, options); });
+}
+
+void mw_Site::removeExProperty(mw_ModelWriteKey, const QString& key)
+{
+    changeExProperty(key, [&](SSite& site) { site.RemoveExProperty(key); });
 }
 
 uint32_t mw_Site::exPropertyOptions(const QString& key) const
@@ -452,16 +473,14 @@ uint32_t mw_Site::exPropertyOptions(const QString& key) const
     return site ? site->GetExPropertyOptions(key) : 0;
 }
 
-void mw_Site::setExPropertyOptions(const QString& key, uint32_t options)
+void mw_Site::setExPropertyOptions(mw_ModelWriteKey, const QString& key, uint32_t options)
 {
-    if (SSite* site = propertyOwner(key))
-        site->SetExPropertyOptions(key, options);
+    changeExProperty(key, [&](SSite& site) { site.SetExPropertyOptions(key, options); });
 }
 
-void mw_Site::removeExPropertyOptions(const QString& key)
+void mw_Site::removeExPropertyOptions(mw_ModelWriteKey, const QString& key)
 {
-    if (SSite* site = propertyOwner(key))
-        site->RemoveExPropertyOptions(key);
+    changeExProperty(key, [&](SSite& site) { site.RemoveExPropertyOptions(key); });
 }
 
 QVariantMap mw_Site::exPropertiesWithOptions(uint32_t mask) const
@@ -478,15 +497,9 @@ QVariant mw_Site::valueForUndefinedKey(const QString& key) const
     return mSiteRef ? mSiteRef->GetExProperty(key).get() : QVariant();
 }
 
-bool mw_Site::setValueForUndefinedKey(const QString& key, const QVariant& value)
+bool mw_Site::setValueForUndefinedKey(const QString&, const QVariant&)
 {
-    if (!mSiteRef || key.isEmpty())
-        return false;
-    if (value.isValid())
-        mSiteRef->SetExProperty(key, value);
-    else
-        mSiteRef->RemoveExProperty(key);
-    return true;
+    return false;
 }
 
 QString mw_Site::calendarElementType() const

@@ -165,16 +165,18 @@ public:
     [[nodiscard]] bool needsRedraw() const { return true; }
     void setNeedsRedraw(bool) { emit needsRedrawChanged(); }
 
-    // Extensible properties of the model site (no undo). A missing model site or key is reported.
+    // Extensible properties of the model site. A missing model site or key is reported. Writing them
+    // changes the model, so it takes the write key; on a site in a panel each write is undoable.
     [[nodiscard]] QVariant exProperty(const QString& key) const;
-    void setExProperty(const QString& key, const QVariant& value);
-    void setExProperty(const QString& key, const QVariant& value, uint32_t options);
-    void removeExProperty(const QString& key);
+    void setExProperty(mw_ModelWriteKey, const QString& key, const QVariant& value);
+    void setExProperty(mw_ModelWriteKey, const QString& key, const QVariant& value, uint32_t options);
+    void removeExProperty(mw_ModelWriteKey, const QString& key);
     [[nodiscard]] uint32_t exPropertyOptions(const QString& key) const;
-    void setExPropertyOptions(const QString& key, uint32_t options);
-    void removeExPropertyOptions(const QString& key);
+    void setExPropertyOptions(mw_ModelWriteKey, const QString& key, uint32_t options);
+    void removeExPropertyOptions(mw_ModelWriteKey, const QString& key);
     [[nodiscard]] QVariantMap exPropertiesWithOptions(uint32_t mask) const;
-    // Key paths reach the extensible properties under keys the class does not declare.
+    // Key paths read the extensible properties under keys the class does not declare; they cannot
+    // write them, as they hold no write key.
     [[nodiscard]] QVariant valueForUndefinedKey(const QString& key) const override;
     bool setValueForUndefinedKey(const QString& key, const QVariant& value) override;
 
@@ -244,6 +246,9 @@ private:
 
     // The model site for a property key; null (reported) without one or without a key.
     [[nodiscard]] SSite* propertyOwner(const QString& key) const;
+    // Applies a change to one extensible property and registers its inverse: the value and option
+    // word the key had before.
+    void changeExProperty(const QString& key, const std::function<void(SSite&)>& change);
     void observePlacement(const Placement& oldRecord);
     void registerPlacementUndo(const std::shared_ptr<mw_Placement>& old);
     void pushPlacementToModel();

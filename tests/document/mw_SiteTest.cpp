@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <QDateTime>
 
 #include "DocumentTestSupport.h"
@@ -169,21 +171,55 @@ TEST_F(SiteInDocument, KeyPathsReachThePlacementAndTheExtensibleProperties)
     EXPECT_EQ(site->siteRef()->GetSiteStruct().placement.pivot.x, 77);
     EXPECT_EQ(kv::value(site.get(), u"siteType").toInt(), mw_Site::kFill);
 
-    ASSERT_TRUE(kv::setValue(site.get(), u"logoItemType", 4));
-    EXPECT_EQ(site->siteRef()->GetExProperty(QStringLiteral("logoItemType")).get().toInt(), 4);
-    EXPECT_EQ(kv::value(site.get(), u"logoItemType").toInt(), 4);
-    ASSERT_TRUE(kv::setValue(site.get(), u"logoItemType", QVariant()));
+    // Key paths read extensible properties but hold no write key, so they cannot write them.
+    EXPECT_FALSE(kv::setValue(site.get(), u"logoItemType", 4));
     EXPECT_FALSE(site->siteRef()->GetExProperty(QStringLiteral("logoItemType")));
+    const mw_ModelWriteKey key = pwtest::ModelWriteAccess::key();
+    site->setExProperty(key, QStringLiteral("logoItemType"), 4);
+    EXPECT_EQ(kv::value(site.get(), u"logoItemType").toInt(), 4);
 
     EXPECT_EQ(site->calendarElementIndex(), pf::kNotFound);
     EXPECT_FALSE(site->isCalendarElement());
-    site->setExProperty(QStringLiteral("calendarElementType"), QStringLiteral("dayNumber"));
-    site->setExProperty(QStringLiteral("calendarElementIndex"), 12);
-    site->setExProperty(QStringLiteral("calendarElementDate"),
+    site->setExProperty(key, QStringLiteral("calendarElementType"), QStringLiteral("dayNumber"));
+    site->setExProperty(key, QStringLiteral("calendarElementIndex"), 12);
+    site->setExProperty(key, QStringLiteral("calendarElementDate"),
                         QDateTime(QDate(2024, 2, 29), QTime(0, 0), Qt::UTC));
     EXPECT_TRUE(site->isCalendarElement());
     EXPECT_EQ(site->calendarElementIndex(), 12u);
     EXPECT_EQ(site->calendarElementDate(), QDate(2024, 2, 29));
+}
+
+TEST_F(SiteInDocument, ExtensiblePropertyWritesAreUndoneToValueAndOptions)
+{
+    const mw_ModelWriteKey key = pwtest::ModelWriteAccess::key();
+    const QString name = QStringLiteral("isPlaceholder");
+    const QString kept = QStringLiteral("logoItemType");
+    site->setExProperty(key, kept, 2, 1);
+    endEvent();
+    const auto state = [&] {
+        return std::tuple(site->exProperty(name), site->exPropertyOptions(name), site->exProperty(kept),
+                          site->exPropertyOptions(kept));
+    };
+    const auto before = state();
+    // One step of several writes: a new value with options, a changed value, options dropped.
+    site->setExProperty(key, name, true, 1);
+    site->setExProperty(key, kept, 5);
+    site->removeExPropertyOptions(key, kept);
+    endEvent();
+    const auto after = state();
+    EXPECT_EQ(after, std::tuple(QVariant(true), 1u, QVariant(5), 0u));
+    ASSERT_EQ(undo().undoCount(), 2);
+    undo().undo();
+    EXPECT_EQ(state(), before);
+    undo().redo();
+    EXPECT_EQ(state(), after);
+    undo().undo();
+    site->removeExProperty(key, kept);
+    endEvent();
+    EXPECT_FALSE(site->exProperty(kept).isValid());
+    EXPECT_EQ(site->exPropertyOptions(kept), 1u) << "a value goes, its options stay";
+    undo().undo();
+    EXPECT_EQ(state(), before);
 }
 
 TEST(Site, ResourcePathsOnlyForTheGraphicKinds)
@@ -219,7 +255,7 @@ TEST(Site, ArchivesAndCopiesAreWholeAndIndependent)
     auto document = doctest::sampleDocument(1, 2);
     const auto site = document->panels()[0]->sites()[0];
     site->placement()->setPresentation(mw_Placement::kHidden);
-    site->setExProperty(QStringLiteral("isPlaceholder"), true, 1);
+    site->setExProperty(pwtest::ModelWriteAccess::key(), QStringLiteral("isPlaceholder"), true, 1);
 
     const QByteArray cbor = QCborValue(site->encode()).toCbor();
     const auto decoded = mw_Site::decode(QCborValue::fromCbor(cbor));

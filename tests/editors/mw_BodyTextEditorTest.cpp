@@ -19,6 +19,7 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include "document/DocumentTestSupport.h"
 #include "document/mw_SiteBodyText.h"
 #include "document/mw_SiteKeys.h"
 #include "editors/mw_BodyTextEditPanelController.h"
@@ -447,9 +448,9 @@ TEST_F(BodyTextEditorTest, CalendarCellsChangeTheirLookTogether)
     auto monday = addText(*panel, QStringLiteral("Mon"), QPoint(-800, -800), QSize(256, 128));
     auto tuesday = addText(*panel, QStringLiteral("Tue"), QPoint(-500, -800), QSize(256, 128));
     auto day = addText(*panel, QStringLiteral("12"), QPoint(-800, -500), QSize(256, 128));
-    monday->setExProperty(typeKey, QStringLiteral("weekday"));
-    tuesday->setExProperty(typeKey, QStringLiteral("weekday"));
-    day->setExProperty(typeKey, QStringLiteral("day"));
+    monday->setExProperty(pwtest::ModelWriteAccess::key(), typeKey, QStringLiteral("weekday"));
+    tuesday->setExProperty(pwtest::ModelWriteAccess::key(), typeKey, QStringLiteral("weekday"));
+    day->setExProperty(pwtest::ModelWriteAccess::key(), typeKey, QStringLiteral("day"));
     wstest::forgetUndo(*document);
 
     mw_BodyTextEditor* editor = edit(monday);
@@ -483,8 +484,8 @@ TEST_F(BodyTextEditorTest, CalendarCellsChangeTheirLookTogether)
 TEST_F(BodyTextEditorTest, CalendarCellLeftUnchangedSendsNothing)
 {
     auto monday = addText(*panel, QStringLiteral("Mon"), QPoint(-800, -800), QSize(256, 128));
-    monday->setExProperty(QString::fromLatin1(dm_MWModelCalendar::kElementTypeKey),
-                          QStringLiteral("weekday"));
+    monday->setExProperty(pwtest::ModelWriteAccess::key(),
+                          QString::fromLatin1(dm_MWModelCalendar::kElementTypeKey), QStringLiteral("weekday"));
     wstest::forgetUndo(*document);
     mw_BodyTextEditor* editor = edit(monday);
     ASSERT_TRUE(editor);
