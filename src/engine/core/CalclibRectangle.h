@@ -25,7 +25,8 @@ bool PointInRectangle(const Rect& rect, APoint point);
 void FitRectangle(Rect* out, const Rect& rect, const Rect& frame);
 void CenterRectangle(Rect* rect, APoint point);
 // The maps below take a point relative to the centre of `from` to the same relative place in `to`;
-// an empty `from` maps everything to the centre of `to`.
+// an empty `from` maps everything to the centre of `to`. The mapped coordinate saturates at 16 bits,
+// not the scaled offset, so a point lands where it belongs whenever that place is representable.
 void RectangleMapPoint(APoint* out, APoint in, const Rect& from, const Rect& to);
 int16_t RectangleCenterMapX(int16_t v, const Rect& from, const Rect& to);
 int16_t RectangleCenterMapY(int16_t v, const Rect& from, const Rect& to);

@@ -82,6 +82,15 @@ TEST(CalclibRectangle, FittingCentringAndMapping)
     EXPECT_EQ(point, (APoint{150, 50}));
     RectangleMapPoint(&point, APoint{75, 25}, from, Rect{0, 0, 50, 400});
     EXPECT_EQ(point, (APoint{300, 12}));
+    // The mapped coordinate saturates, not the scaled offset: an offset past 16 bits whose place in
+    // the destination is not lands at that place, and a place past 16 bits stops at the edge.
+    const Rect two{0, 0, 2, 2};
+    RectangleMapPoint(&point, APoint{3, 1}, two, Rect{0, -32768, 2, 0});
+    EXPECT_EQ(point.x, 16384);
+    RectangleMapPoint(&point, APoint{3, 1}, two, Rect{0, 0, 2, 32767});
+    EXPECT_EQ(point.x, 32767);
+    RectangleMapPoint(&point, APoint{-1, 1}, two, Rect{0, -32767, 2, 0});
+    EXPECT_EQ(point.x, -32768);
 
     Placement placement;
     placement.length = 40;
