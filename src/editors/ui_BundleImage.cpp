@@ -4,27 +4,18 @@
 
 namespace ui_BundleImage {
 
-namespace {
-
-Provider& provider()
-{
-    static Provider installed;
-    return installed;
-}
-
-} // namespace
-
 QPixmap named(const QString& name)
 {
-    if (provider())
-        return provider()(name);
-    const QString path = pf::Bundle::main().pathForResource(name, QStringLiteral("png"));
-    return path.isEmpty() ? QPixmap() : QPixmap(path);
+    const auto& source = pf::service<Source>();
+    return source ? source(name) : QPixmap();
 }
 
-void setProvider(Provider replacement)
+Source::Type Source::initial()
 {
-    provider() = std::move(replacement);
+    return [](const QString& name) {
+        const QString path = pf::Bundle::main().pathForResource(name, QStringLiteral("png"));
+        return path.isEmpty() ? QPixmap() : QPixmap(path);
+    };
 }
 
 } // namespace ui_BundleImage

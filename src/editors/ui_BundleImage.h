@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <QString>
 
+#include "platform/Services.h"
+
 // The images of the bundle's Resources folder ("<name>.png") that the window chrome and the edit panels
 // are drawn with.
 namespace ui_BundleImage {
@@ -12,8 +14,11 @@ namespace ui_BundleImage {
 // Null when the bundle has no such image or it cannot be read.
 [[nodiscard]] QPixmap named(const QString& name);
 
-// Where images come from instead of the bundle (tests); an empty provider restores the bundle.
-using Provider = std::function<QPixmap(const QString& name)>;
-void setProvider(Provider provider);
+// Where the images come from: the bundle, unless a test overrides it for a scope.
+struct Source : pf::ServiceOf<std::function<QPixmap(const QString& name)>>
+{
+    static constexpr char kName[] = "ui_BundleImage::Source";
+    static Type initial();
+};
 
 } // namespace ui_BundleImage

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -127,7 +129,7 @@ protected:
         window.reset();
         flushDeletes();
         mw_InPlaceEditor::setAnimationsEnabledByDefault(true);
-        ui_BundleImage::setProvider({});
+        images.reset();
     }
 
     // Selects the site and double-clicks on the page; the editor that opened.
@@ -162,6 +164,8 @@ protected:
     std::shared_ptr<mw_Panel> panel;
     std::shared_ptr<mw_SiteBasicShape> shape;
     std::unique_ptr<mw_WindowController> window;
+    // Pictures of the test's own in place of the bundle's, for as long as it holds some.
+    std::optional<pf::ServiceOverride<ui_BundleImage::Source>> images;
 };
 
 TEST_F(BasicShapeEditorTest, DoubleClickOpensTheEditorAndFocusLossEndsItWithoutUndo)
@@ -418,7 +422,7 @@ TEST_F(BasicShapeEditorTest, ColourBeingChosenWhenTheEditEndsIsTaken)
 TEST_F(BasicShapeEditorTest, PanelWithoutThemeOrConfigurationStillWorks)
 {
     // A missing image of the frame leaves the frame out, but the thicknesses are still offered.
-    ui_BundleImage::setProvider([](const QString& name) {
+    images.emplace([](const QString& name) {
         if (name == QLatin1String("brBodyTextEditPanelTheme"))
             return QPixmap();
         QPixmap tile(4, 4);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cmath>
 
 #include <QApplication>
@@ -173,7 +175,7 @@ class CenterResizableWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ui_BundleImage::setProvider([](const QString& name) {
+        images.emplace([](const QString& name) {
             if (name == QLatin1String(ui_CenterResizableBorderlessWindow::kCRBWResizeGrabImageName))
                 return solid({12, 12}, Qt::white);
             if (name == QLatin1String(ui_CenterResizableBorderlessWindow::kCRBWCloseButtonImageName))
@@ -181,7 +183,9 @@ protected:
             return QPixmap();
         });
     }
-    void TearDown() override { ui_BundleImage::setProvider({}); }
+
+    // Pictures of the test's own in place of the bundle's, for as long as it holds some.
+    std::optional<pf::ServiceOverride<ui_BundleImage::Source>> images;
 
     static QWidget* tagged(QWidget& window, int tag)
     {
@@ -221,7 +225,7 @@ TEST_F(CenterResizableWindowTest, StyleBitsChooseTheGripAndTheCloseButton)
     }
 
     // Without the pictures the window works without its elements.
-    ui_BundleImage::setProvider([](const QString&) { return QPixmap(); });
+    images.emplace([](const QString&) { return QPixmap(); });
     ui_CenterResizableBorderlessWindow bare;
     bare.setContentView(new QWidget);
     EXPECT_FALSE(tagged(bare, ui_CenterResizableBorderlessWindow::kResizeGripTag));
@@ -231,7 +235,7 @@ TEST_F(CenterResizableWindowTest, StyleBitsChooseTheGripAndTheCloseButton)
 TEST_F(CenterResizableWindowTest, DraggingTheGripResizesAboutTheCentre)
 {
     // The bundle's own grip and close button.
-    ui_BundleImage::setProvider({});
+    images.reset();
     const QSize gripSize =
         ui_BundleImage::named(
             QString::fromLatin1(ui_CenterResizableBorderlessWindow::kCRBWResizeGrabImageName))
