@@ -15,7 +15,7 @@
 #include "document/mw_Document.h"
 #include "foundation/SDocThumbPreferences.h"
 #include "platform/UndoManager.h"
-#include "workspace/mw_WindowController.h"
+#include "workspace/mw_EditorHost.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ mw_Document* DocumentOfWindow(const QWindow* window)
         return nullptr;
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (top->windowHandle() == window) {
-            const auto* editing = qobject_cast<const mw_WindowController*>(top);
+            const auto* editing = dynamic_cast<const mw_EditorHost*>(top);
             return editing ? editing->document() : nullptr;
         }
     }

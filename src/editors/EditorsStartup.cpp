@@ -9,42 +9,42 @@
 #include "editors/mw_CalendarStyleEditor.h"
 #include "editors/mw_PhotoFrameEditor.h"
 #include "workspace/mw_InPlaceEditing.h"
-#include "workspace/mw_WindowController.h"
+#include "workspace/mw_EditorHost.h"
 
 namespace {
 
 // Makes a text editor of the kind over the site and activates it; the window becomes its parent.
 template <class Editor>
-bool startTextEditor(mw_WindowController& window, const std::shared_ptr<mw_Site>& site)
+bool startTextEditor(mw_EditorHost& window, const std::shared_ptr<mw_Site>& site)
 {
     auto text = std::dynamic_pointer_cast<mw_SiteBodyText>(site);
     if (!text)
         return false;
-    auto* editor = new Editor(window.document(), std::move(text), &window);
+    auto* editor = new Editor(window.document(), std::move(text), window.hostWindow());
     if (editor->activateInView(&window))
         return true;
     delete editor;
     return false;
 }
 
-bool startPhotoFrameEditor(mw_WindowController& window, const std::shared_ptr<mw_Site>& site)
+bool startPhotoFrameEditor(mw_EditorHost& window, const std::shared_ptr<mw_Site>& site)
 {
     auto frame = std::dynamic_pointer_cast<mw_SitePhotoFrame>(site);
     if (!frame)
         return false;
-    auto* editor = new mw_PhotoFrameEditor(window.document(), std::move(frame), &window);
+    auto* editor = new mw_PhotoFrameEditor(window.document(), std::move(frame), window.hostWindow());
     if (editor->activateInView(&window))
         return true;
     delete editor;
     return false;
 }
 
-bool startBasicShapeEditor(mw_WindowController& window, const std::shared_ptr<mw_Site>& site)
+bool startBasicShapeEditor(mw_EditorHost& window, const std::shared_ptr<mw_Site>& site)
 {
     auto shape = std::dynamic_pointer_cast<mw_SiteBasicShape>(site);
     if (!shape)
         return false;
-    auto* editor = new mw_BasicShapeEditor(window.document(), std::move(shape), &window);
+    auto* editor = new mw_BasicShapeEditor(window.document(), std::move(shape), window.hostWindow());
     if (editor->activateInView(&window))
         return true;
     delete editor;

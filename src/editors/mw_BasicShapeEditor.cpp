@@ -4,7 +4,7 @@
 #include "editors/mw_BasicShapeEditPanelController.h"
 #include "editors/mw_BasicShapeEditorView.h"
 #include "editors/mw_PanelToViewport.h"
-#include "workspace/mw_WindowController.h"
+#include "workspace/mw_EditorHost.h"
 #include "workspace/mw_ZoomScrollView.h"
 
 mw_BasicShapeEditor::mw_BasicShapeEditor(mw_Document* document, std::shared_ptr<mw_SiteBasicShape> site,
@@ -32,7 +32,7 @@ mw_SiteBasicShape* mw_BasicShapeEditor::basicShapeSite() const
 
 // Starting and ending
 
-bool mw_BasicShapeEditor::activateInView(mw_WindowController* window)
+bool mw_BasicShapeEditor::activateInView(mw_EditorHost* window)
 {
     if (!canLayViewOver(window))
         return false;
@@ -60,7 +60,7 @@ void mw_BasicShapeEditor::deactivate()
 void mw_BasicShapeEditor::viewDidOrderIn()
 {
     if (editWindow() && view()) {
-        mEditPanelController = new mw_BasicShapeEditPanelController(view(), editWindow());
+        mEditPanelController = new mw_BasicShapeEditPanelController(view(), editWindow()->hostWindow());
         mEditPanelController->showEditTools();
     }
 }

@@ -9,7 +9,7 @@
 #include "editors/mw_InPlaceEditor.h"
 
 class mw_SiteBasicShape;
-class mw_WindowController;
+class mw_EditorHost;
 
 // Edits a basic shape in place: lays a copy of the shape over the site, turns it upright (the shorter
 // way), stores the site upright for the session and shows a small floating panel above it with the
@@ -29,7 +29,7 @@ public:
     ~mw_BasicShapeEditor() override;
 
     // Starts editing over the window's page; false (reported) without a window, a site or a panel.
-    bool activateInView(mw_WindowController* window);
+    bool activateInView(mw_EditorHost* window);
     void deactivate() override;
 
     [[nodiscard]] mw_BasicShapeEditorView* view() const;

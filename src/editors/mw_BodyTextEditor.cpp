@@ -17,7 +17,7 @@
 #include "platform/StringTable.h"
 #include "platform/UndoGroup.h"
 #include "platform/UndoManager.h"
-#include "workspace/mw_WindowController.h"
+#include "workspace/mw_EditorHost.h"
 #include "workspace/mw_ZoomScrollView.h"
 
 namespace {
@@ -57,7 +57,7 @@ mw_SiteBodyText* mw_BodyTextEditor::bodyTextSite() const
 
 // Starting
 
-bool mw_BodyTextEditor::activateInView(mw_WindowController* window)
+bool mw_BodyTextEditor::activateInView(mw_EditorHost* window)
 {
     if (!canLayViewOver(window))
         return false;
@@ -177,7 +177,7 @@ void mw_BodyTextEditor::restoreUndoPlacement()
 void mw_BodyTextEditor::viewDidOrderIn()
 {
     if (editWindow()) {
-        mEditPanelController = new mw_BodyTextEditPanelController(view(), editWindow());
+        mEditPanelController = new mw_BodyTextEditPanelController(view(), editWindow()->hostWindow());
         mEditPanelController->showTextEditTools();
     }
     if (!view()) {

@@ -4,7 +4,7 @@
 
 #include <QPointer>
 
-#include "workspace/mw_WindowController.h"
+#include "workspace/mw_EditorHost.h"
 
 #include "editors/mw_BodyTextEditPanelController.h"
 #include "editors/mw_BodyTextEditorView.h"
@@ -32,7 +32,7 @@ public:
     ~mw_BodyTextEditor() override;
 
     // Starts editing over the window's page; false (reported) without a window, a site or a panel.
-    bool activateInView(mw_WindowController* window);
+    bool activateInView(mw_EditorHost* window);
     void deactivate() override;
 
     void beginEditSession() override;
@@ -40,7 +40,7 @@ public:
 
     [[nodiscard]] mw_BodyTextEditorView* view() const;
     // The window the editor works in; null before activation.
-    [[nodiscard]] mw_WindowController* window() const { return editWindow(); }
+    [[nodiscard]] mw_EditorHost* window() const { return editWindow(); }
     [[nodiscard]] mw_BodyTextEditPanelController* editPanelController() const { return mEditPanelController; }
     [[nodiscard]] std::shared_ptr<mw_Placement> undoPlacement() const { return mUndoPlacement; }
     [[nodiscard]] mw_SiteBodyText* bodyTextSite() const;

@@ -59,7 +59,7 @@ void mw_CalendarStyleEditor::endEditSession()
         const QString type = site() ? site()->calendarElementType() : QString();
         if (attributes != mStartingElementAttributes) {
             if (type.isEmpty() || !window() ||
-                !window()->tryToPerform(QStringLiteral("applyCalendarElementAttributes:"),
+                !window()->performWindowAction(QStringLiteral("applyCalendarElementAttributes:"),
                                         QVariantMap{{QLatin1String(kCalendarElementTypeKey), type},
                                                     {QLatin1String(kCalendarElementAttributesKey),
                                                      QVariant::fromValue(attributes)}}))

@@ -13,7 +13,7 @@
 #include "editors/mw_SiteOverlay.h"
 #include "foundation/CReportError.h"
 #include "platform/UndoManager.h"
-#include "workspace/mw_WindowController.h"
+#include "workspace/mw_EditorHost.h"
 #include "workspace/mw_WorkspaceView.h"
 #include "workspace/mw_ZoomScrollView.h"
 
@@ -160,7 +160,7 @@ double mw_InPlaceEditor::uprightRotationFor(double siteDegrees)
     return siteDegrees > 180 ? 360 : 0;
 }
 
-void mw_InPlaceEditor::followWindow(mw_WindowController& window, const std::function<void()>& follow)
+void mw_InPlaceEditor::followWindow(mw_EditorHost& window, const std::function<void()>& follow)
 {
     connect(window.scrollView(), &mw_ZoomScrollView::viewTransformChanged, this, follow);
     connect(&window.workspaceView(), &mw_WorkspaceView::frameSizeChanged, this, follow);
@@ -168,7 +168,7 @@ void mw_InPlaceEditor::followWindow(mw_WindowController& window, const std::func
 
 // A view laid over the site
 
-bool mw_InPlaceEditor::canLayViewOver(const mw_WindowController* window) const
+bool mw_InPlaceEditor::canLayViewOver(const mw_EditorHost* window) const
 {
     if (!window || !window->scrollView() || !site() || !site()->panel() || !site()->placement()) {
         CReportError::ReportError(__FILE__, __LINE__);
@@ -177,15 +177,16 @@ bool mw_InPlaceEditor::canLayViewOver(const mw_WindowController* window) const
     return true;
 }
 
-void mw_InPlaceEditor::layViewOver(mw_WindowController* window, QWidget* view)
+void mw_InPlaceEditor::layViewOver(mw_EditorHost* window, QWidget* view)
 {
     mEditWindow = window;
+    mEditHostWindow = window->hostWindow();
     mEditView = view;
     mOverlay = dynamic_cast<mw_SiteOverlay*>(view);
     if (!mOverlay)
         CReportError::ReportError(__FILE__, __LINE__);
     followWindow(*window, [this] {
-        if (mEditView && mEditWindow)
+        if (mEditView && editWindow())
             placeView();
     });
     // Another page shown, or the document closing: the edit is taken over first.
@@ -200,9 +201,9 @@ QWidget* mw_InPlaceEditor::editView() const
     return mEditView;
 }
 
-mw_WindowController* mw_InPlaceEditor::editWindow() const
+mw_EditorHost* mw_InPlaceEditor::editWindow() const
 {
-    return mEditWindow;
+    return mEditHostWindow ? mEditWindow : nullptr;
 }
 
 mw_SiteOverlay* mw_InPlaceEditor::liveOverlay() const

@@ -13,7 +13,7 @@ class QPropertyAnimation;
 class QWidget;
 class mw_Site;
 class mw_SiteOverlay;
-class mw_WindowController;
+class mw_EditorHost;
 
 namespace pf {
 class UndoManager;
@@ -115,17 +115,17 @@ protected:
     void finish();
 
     // Calls `follow` whenever the window's page view scrolls, zooms or changes its size.
-    void followWindow(mw_WindowController& window, const std::function<void()>& follow);
+    void followWindow(mw_EditorHost& window, const std::function<void()>& follow);
 
     // The view laid over the site. False (reported) without a window showing a page, or without a site
     // on a panel with a placement.
-    [[nodiscard]] bool canLayViewOver(const mw_WindowController* window) const;
+    [[nodiscard]] bool canLayViewOver(const mw_EditorHost* window) const;
     // Takes over the view (an mw_SiteOverlay), shown and placed: it follows the window's scrolling, zoom
     // and size, another page shown commits the edit; then the session begins and the view turns
     // upright. The view is deleted once it has turned back, or with the editor.
-    void layViewOver(mw_WindowController* window, QWidget* view);
+    void layViewOver(mw_EditorHost* window, QWidget* view);
     [[nodiscard]] QWidget* editView() const;
-    [[nodiscard]] mw_WindowController* editWindow() const;
+    [[nodiscard]] mw_EditorHost* editWindow() const;
     // Whether the site is stored upright for the session.
     [[nodiscard]] bool isTurnedUpright() const { return mTurnedUpright; }
     // Ends the session and turns the view back.
@@ -161,7 +161,9 @@ private:
     // Known to the document from the start of the edit until the editor has finished.
     bool mRegistered = false;
 
-    QPointer<mw_WindowController> mEditWindow;
+    // The window edited in, while it lives.
+    mw_EditorHost* mEditWindow = nullptr;
+    QPointer<QWidget> mEditHostWindow;
     QPointer<QWidget> mEditView;
     // The view's side that turns; valid while the view is.
     mw_SiteOverlay* mOverlay = nullptr;

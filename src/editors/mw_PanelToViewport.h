@@ -2,12 +2,12 @@
 
 #include <QTransform>
 
-#include "workspace/mw_WindowController.h"
+#include "workspace/mw_EditorHost.h"
 #include "workspace/mw_WorkspaceView.h"
 #include "workspace/mw_ZoomScrollView.h"
 
 // Panel coordinates (legacy, around the panel's centre) to the page viewport of the window.
-inline QTransform panelToViewport(mw_WindowController& window)
+inline QTransform panelToViewport(mw_EditorHost& window)
 {
     const mw_WorkspaceView& workspace = window.workspaceView();
     const QPointF origin = workspace.panel() ? workspace.panel()->placement().topLeft() : QPointF();

@@ -17,7 +17,7 @@
 #include "editors/mw_PhotoFrameEditorWindowCtrl.h"
 #include "foundation/CReportError.h"
 #include "workspace/mw_SiteSelection.h"
-#include "workspace/mw_WindowController.h"
+#include "workspace/mw_EditorHost.h"
 #include "workspace/mw_WorkspaceView.h"
 #include "workspace/mw_ZoomScrollView.h"
 
@@ -91,7 +91,7 @@ mw_SitePhotoFrame* mw_PhotoFrameEditor::photoFrame() const
     return qobject_cast<mw_SitePhotoFrame*>(site().get());
 }
 
-bool mw_PhotoFrameEditor::activateInView(mw_WindowController* window)
+bool mw_PhotoFrameEditor::activateInView(mw_EditorHost* window)
 {
     mw_SitePhotoFrame* frame = photoFrame();
     if (!window || !frame || !window->scrollView() ||
@@ -100,7 +100,7 @@ bool mw_PhotoFrameEditor::activateInView(mw_WindowController* window)
         return false;
     }
     mWindow = window;
-    mControlPanel = new mw_PhotoFrameEditorWindowCtrl(this, window);
+    mControlPanel = new mw_PhotoFrameEditorWindowCtrl(this, window->hostWindow());
     mControlPanel->setVisibleArea(window->scrollView()->viewport());
     mControlPanel->orderInWindowForRect(siteRectInWindow(), animationsEnabled());
     beginEditSession();
@@ -279,7 +279,7 @@ bool mw_PhotoFrameEditor::replacePhoto()
         CReportError::ReportError(__FILE__, __LINE__);
         return false;
     }
-    const std::optional<QUrl> chosen = picker(graphicCollectionGraphics(), mWindow);
+    const std::optional<QUrl> chosen = picker(graphicCollectionGraphics(), mWindow->hostWindow());
     if (!chosen || chosen->isEmpty())
         return false;
     if (!chosen->isLocalFile()) {
@@ -306,7 +306,7 @@ QRectF mw_PhotoFrameEditor::siteRectInWindow() const
     }
     const QRectF inPanel = frame->panel()->transformRectToPanelFromLegacyPanel(frame->placement()->bounds());
     const QRectF inViewport = panelToViewport(*mWindow).mapRect(inPanel);
-    const QPoint offset = mWindow->scrollView()->viewport()->mapTo(mWindow, QPoint());
+    const QPoint offset = mWindow->scrollView()->viewport()->mapTo(mWindow->hostWindow(), QPoint());
     return inViewport.translated(offset);
 }
 

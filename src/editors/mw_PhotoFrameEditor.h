@@ -11,7 +11,7 @@
 
 #include "editors/mw_InPlaceEditor.h"
 #include "platform/Services.h"
-#include "workspace/mw_WindowController.h"
+#include "workspace/mw_EditorHost.h"
 
 class QWidget;
 class col_Collection;
@@ -58,14 +58,14 @@ public:
 
     // Starts editing in the window: the controls zoom in next to the site, the session opens and the
     // site is flagged as edited. False (reported) without a window, a site or its panel shown.
-    bool activateInView(mw_WindowController* window);
+    bool activateInView(mw_EditorHost* window);
     // Ends the session, puts the controls away and finishes the editor.
     void deactivate() override;
     void beginEditSession() override;
     void endEditSession() override;
 
     [[nodiscard]] mw_SitePhotoFrame* photoFrame() const;
-    [[nodiscard]] mw_WindowController* window() const { return mWindow; }
+    [[nodiscard]] mw_EditorHost* window() const { return mWindow; }
     [[nodiscard]] mw_PhotoFrameEditorWindowCtrl* controlPanel() const;
     [[nodiscard]] const QVariantMap& photoInitState() const { return mPhotoInitState; }
     [[nodiscard]] bool isTracking() const { return mIsTracking; }
@@ -107,7 +107,7 @@ private:
     [[nodiscard]] QPointF viewportToPanel(const QPointF& point) const;
 
     // Cleared as soon as the window starts to go away (its selection is destroyed).
-    mw_WindowController* mWindow = nullptr;
+    mw_EditorHost* mWindow = nullptr;
     QPointer<QWidget> mViewport;
     QPointer<mw_PhotoFrameEditorWindowCtrl> mControlPanel;
     QVariantMap mPhotoInitState;

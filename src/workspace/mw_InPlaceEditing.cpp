@@ -28,7 +28,7 @@ bool hasStarter(Editor editor)
     return static_cast<bool>(starter(editor));
 }
 
-bool start(Editor editor, mw_WindowController& window, const std::shared_ptr<mw_Site>& site)
+bool start(Editor editor, mw_EditorHost& window, const std::shared_ptr<mw_Site>& site)
 {
     const auto& run = starter(editor);
     if (!run || !site || !run(window, site)) {

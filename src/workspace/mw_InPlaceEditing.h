@@ -6,7 +6,7 @@
 #include "platform/Services.h"
 
 class mw_Site;
-class mw_WindowController;
+class mw_EditorHost;
 
 // How the document window starts its in-place editors. The editors live in a layer above the window;
 // they install a starter per kind at start-up, and the window's edit commands call it.
@@ -21,7 +21,7 @@ enum class Editor
 };
 
 // The starter of each kind: starts the editor over the site in the window; false when it could not start.
-using StarterSignature = bool(mw_WindowController& window, const std::shared_ptr<mw_Site>& site);
+using StarterSignature = bool(mw_EditorHost& window, const std::shared_ptr<mw_Site>& site);
 PF_FUNCTION_SERVICE(mw_InPlaceEditing, BodyTextStarter, StarterSignature);
 PF_FUNCTION_SERVICE(mw_InPlaceEditing, CalendarStyleStarter, StarterSignature);
 PF_FUNCTION_SERVICE(mw_InPlaceEditing, BasicShapeStarter, StarterSignature);
@@ -29,6 +29,6 @@ PF_FUNCTION_SERVICE(mw_InPlaceEditing, PhotoFrameStarter, StarterSignature);
 
 [[nodiscard]] bool hasStarter(Editor editor);
 // False (reported) when no starter is registered for the kind or it failed.
-bool start(Editor editor, mw_WindowController& window, const std::shared_ptr<mw_Site>& site);
+bool start(Editor editor, mw_EditorHost& window, const std::shared_ptr<mw_Site>& site);
 
 } // namespace mw_InPlaceEditing

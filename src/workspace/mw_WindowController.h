@@ -11,6 +11,7 @@
 
 #include "platform/ActionValidator.h"
 #include "platform/Responder.h"
+#include "workspace/mw_EditorHost.h"
 #include "workspace/mw_SiteSelection.h"
 #include "workspace/mw_WindowServices.h"
 #include "workspace/mw_WorkspaceView.h"
@@ -39,7 +40,7 @@ class RulerWidget;
 // the menus. It is the responder that receives the window's editing commands; menu items are validated
 // along the responder chain so that a disabled command's shortcut never fires. Closing the window
 // closes the document (after "save changes?" through the document controller).
-class mw_WindowController : public QMainWindow, public pf::Responder
+class mw_WindowController : public QMainWindow, public pf::Responder, public mw_EditorHost
 {
     Q_OBJECT
 
@@ -60,13 +61,18 @@ public:
     // one.
     static mw_WindowController* make(mw_Document& document, pf::DocumentController* controller);
 
-    [[nodiscard]] mw_Document* document() const { return mDocument; }
-    [[nodiscard]] mw_SiteSelection& selection() { return mSelection; }
+    [[nodiscard]] mw_Document* document() const override { return mDocument; }
+    [[nodiscard]] mw_SiteSelection& selection() override { return mSelection; }
     [[nodiscard]] const mw_SiteSelection& selection() const { return mSelection; }
     // Null for a window made without one (tests).
     [[nodiscard]] pf::DocumentController* documentController() const;
-    [[nodiscard]] mw_ZoomScrollView* scrollView() const { return mScrollView; }
-    [[nodiscard]] mw_WorkspaceView& workspaceView() { return mWorkspace; }
+    [[nodiscard]] mw_ZoomScrollView* scrollView() const override { return mScrollView; }
+    [[nodiscard]] mw_WorkspaceView& workspaceView() override { return mWorkspace; }
+    [[nodiscard]] QWidget* hostWindow() override { return this; }
+    bool performWindowAction(const QString& action, const QVariant& argument = {}) override
+    {
+        return tryToPerform(action, argument);
+    }
     [[nodiscard]] uit_PlacementTracker* placementTracker() const { return mTracker; }
     [[nodiscard]] mw_OverlayView* overlayView() const { return mOverlay; }
     [[nodiscard]] QListWidget* navigator() const { return mNavPanel; }
