@@ -9,10 +9,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <QThread>
 
+#include "document/DocumentTestSupport.h"
 #include "document/mw_Document.h"
 #include "document/mw_Panel.h"
 #include "document/mw_Placement.h"
@@ -240,6 +243,41 @@ double disagreement(const QImage& a, const QImage& b, const QImage& mask)
     return std::max(differingShare(a, b, mask), differingShare(b, a, mask));
 }
 
+// The document as a save writes it, with the resource ids that each save makes afresh numbered in the
+// order they appear; drawing on any road must leave it as it was.
+QByteArray savedBytes(mw_Document& document)
+{
+    QString text = QString::fromUtf8(pwtest::projectBytes(*document.writableModel(pwtest::ModelWriteAccess::key())));
+    static const QRegularExpression uuid(
+        QStringLiteral("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}"));
+    QHash<QString, int> numbers;
+    QString numbered;
+    qsizetype from = 0;
+    for (auto it = uuid.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const auto known = numbers.constFind(match.captured());
+        const int number =
+            known != numbers.cend() ? *known : *numbers.insert(match.captured(), int(numbers.size()));
+        numbered += QStringView(text).mid(from, match.capturedStart() - from);
+        numbered += QStringLiteral("id%1").arg(number);
+        from = match.capturedEnd();
+    }
+    numbered += QStringView(text).mid(from);
+    return numbered.toUtf8();
+}
+
+// Where two byte strings first differ, with some text around it; empty when they are equal.
+std::string firstDifference(const QByteArray& a, const QByteArray& b)
+{
+    qsizetype at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    if (at == a.size() && at == b.size())
+        return {};
+    const auto around = [at](const QByteArray& bytes) { return bytes.mid(std::max<qsizetype>(0, at - 60), 120); };
+    return "at byte " + std::to_string(at) + ":\n" + around(a).toStdString() + "\n" + around(b).toStdString();
+}
+
 // The documents are shared among the test shards.
 constexpr int kGroups = 8;
 
@@ -247,6 +285,7 @@ class DrawingRoads : public ::testing::TestWithParam<int>
 {
 };
 
+// Also: drawing on the three roads leaves the document as a save writes it, byte for byte.
 TEST_P(DrawingRoads, ScreenPrintAndExportAgree)
 {
     const std::vector<Source> all = sources();
@@ -262,6 +301,7 @@ TEST_P(DrawingRoads, ScreenPrintAndExportAgree)
         ASSERT_TRUE(document.readFromUrl(QUrl::fromLocalFile(source.path),
                                          document.documentTypes().defaultType(), &error))
             << source.name.toStdString() << ": " << error.reason.toStdString();
+        const QByteArray saved = savedBytes(document);
         for (size_t index = 0; index < document.panels().size(); ++index) {
             const mw_Panel& panel = *document.panels()[index];
             const QString what = QStringLiteral("%1 panel %2").arg(source.name).arg(index + 1);
@@ -295,6 +335,8 @@ TEST_P(DrawingRoads, ScreenPrintAndExportAgree)
             EXPECT_LE(jpeg, kAllowedDifference) << what.toStdString() << ": screen and JPEG export";
             QFile::remove(stem + QStringLiteral(".pdf"));
         }
+        EXPECT_EQ(firstDifference(saved, savedBytes(document)), std::string())
+            << source.name.toStdString() << ": drawing changed the document";
     }
 }
 
