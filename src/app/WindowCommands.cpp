@@ -7,13 +7,13 @@
 #include "merge/MergeCommands.h"
 #include "printing/PrintingCommands.h"
 #include "workspace/WorkspaceCommands.h"
-#include "workspace/mw_WindowController.h"
+#include "workspace/mw_DocumentWindow.h"
 
 namespace WindowCommands {
 
-void compose(mw_WindowController& window, mw_Document& document)
+void compose(mw_DocumentWindow& window, mw_Document& document)
 {
-    addWindowCommands(window, workspaceCommands());
+    window.addCommands(workspaceCommands());
     for (const std::span<const DocumentCommand> rows :
          {documentCommands(), printingCommands(), mergeCommands(), exportCommands(), calendarCommands()})
         addDocumentCommands(document, rows);

@@ -1,12 +1,12 @@
 #pragma once
 
 class mw_Document;
-class mw_WindowController;
+class mw_DocumentWindow;
 
 // Where every folder's commands meet their window: the tables of each feature, composed into the
 // window's and the document's responders when the window is made.
 namespace WindowCommands {
 
-void compose(mw_WindowController& window, mw_Document& document);
+void compose(mw_DocumentWindow& window, mw_Document& document);
 
 } // namespace WindowCommands

@@ -5,21 +5,25 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
+#include <QMainWindow>
 #include <QMenuBar>
 
 #include "document/mw_Document.h"
-#include "workspace/mw_WindowController.h"
+#include "platform/ActionValidator.h"
+#include "platform/Responder.h"
+#include "workspace/mw_DocumentWindow.h"
 
 namespace mw_DocumentMenu {
 
-void install(mw_WindowController& window, mw_Document& document)
+void install(mw_DocumentWindow& window, mw_Document& document)
 {
-    window.setNextResponder(&document);
-    QObject::connect(&document, &QObject::destroyed, &window,
-                     [&window] { window.setNextResponder(nullptr); });
-    document.setWindowForSheet(&window);
+    pf::Responder& responder = window.responder();
+    responder.setNextResponder(&document);
+    QObject::connect(&document, &QObject::destroyed, &window.mainWindow(),
+                     [&responder] { responder.setNextResponder(nullptr); });
+    document.setWindowForSheet(&window.mainWindow());
 
-    const QList<QAction*> menus = window.menuBar()->actions();
+    const QList<QAction*> menus = window.mainWindow().menuBar()->actions();
     QMenu* file = menus.isEmpty() ? nullptr : menus.first()->menu();
     if (!file)
         return;

@@ -1,13 +1,13 @@
 #pragma once
 
 class mw_Document;
-class mw_WindowController;
+class mw_DocumentWindow;
 
 // The document's own commands on its window: the document follows the window in the responder chain,
 // its dialogs attach to the window, and the File menu gains mail merge, sending by e-mail, document
 // setup and print, validated by the document.
 namespace mw_DocumentMenu {
 
-void install(mw_WindowController& window, mw_Document& document);
+void install(mw_DocumentWindow& window, mw_Document& document);
 
 } // namespace mw_DocumentMenu

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QMenu>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QPointer>
 #include <QProcessEnvironment>
@@ -59,7 +60,7 @@
 #include "widgets/OnScreenKeeper.h"
 #include "widgets/WidgetDocumentInteraction.h"
 #include "workspace/mw_ToolbarController.h"
-#include "workspace/mw_WindowController.h"
+#include "workspace/mw_DocumentWindow.h"
 
 namespace {
 
@@ -101,17 +102,19 @@ int PrintHelpOrVersion(mw_LaunchOptions::Request request)
 // The window of a document being opened or made.
 void MakeDocumentWindow(mw_Document& document, mw_DocumentController& documents, mw_AppController& app)
 {
-    mw_WindowController* window = mw_WindowController::make(document, &documents);
+    mw_DocumentWindow* window = mw_DocumentWindow::make(document, &documents);
     mw_DocumentMenu::install(*window, document);
     WindowCommands::compose(*window, document);
-    mw_ApplicationMenu::install(app, *window->menuBar());
-    mw_ApplicationMenu::installOpenRecent(documents, *window->menuBar());
-    app.addModeMenus(*window->menuBar());
+    QMenuBar& menus = *window->mainWindow().menuBar();
+    mw_ApplicationMenu::install(app, menus);
+    mw_ApplicationMenu::installOpenRecent(documents, menus);
+    app.addModeMenus(menus);
     // A new calendar asks for its month once its window shows.
-    QObject::connect(&documents, &mw_DocumentController::windowDidFinishShowForNewUntitledDocument, window,
-                     [window](mw_Document* shown) {
+    QObject::connect(&documents, &mw_DocumentController::windowDidFinishShowForNewUntitledDocument,
+                     &window->mainWindow(), [window](mw_Document* shown) {
                          if (shown && shown == window->document() && shown->isCalendar())
-                             window->tryToPerform(QStringLiteral("changeCalendarDateForNewUntitled:"));
+                             window->responder().tryToPerform(
+                                 QStringLiteral("changeCalendarDateForNewUntitled:"));
                      });
 }
 
@@ -123,7 +126,7 @@ void PrepareForDocumentWindows()
     colorRegistry::sharedInstance();
     mw_ToolbarController::prepareItemImages();
     pf::InterfaceFont::loadForFirstText();
-    mw_WindowController::warmMemoryForWindow();
+    mw_DocumentWindow::warmMemory();
 }
 
 // The designer tools: the command line's actions, and the Tool Mode windows (made on first use).
@@ -258,7 +261,7 @@ int RunPlumewick(int argc, char** argv, const mw_ProgramHooks& hooks)
     const pf::ServiceOverride<mw_Document::WindowFactory> windows(
         [&](mw_Document& document) { MakeDocumentWindow(document, documents, controller); });
     const pf::ServiceOverride<mw_Document::WindowPreparation> windowsAhead(
-        [&documents] { mw_WindowController::prepare(&documents); });
+        [&documents] { mw_DocumentWindow::prepare(&documents); });
     // The usage events of the document and its window's commands.
     const pf::ServiceOverride<mw_DocumentCommands::RecordEvent> documentEvents(
         [](int type, int identifier, const QString& message) {

@@ -11,6 +11,7 @@
 
 #include "platform/ActionValidator.h"
 #include "platform/Responder.h"
+#include "workspace/mw_DocumentWindow.h"
 #include "workspace/mw_EditorHost.h"
 #include "workspace/mw_SiteSelection.h"
 #include "workspace/mw_WindowServices.h"
@@ -40,7 +41,10 @@ class RulerWidget;
 // the menus. It is the responder that receives the window's editing commands; menu items are validated
 // along the responder chain so that a disabled command's shortcut never fires. Closing the window
 // closes the document (after "save changes?" through the document controller).
-class mw_WindowController : public QMainWindow, public pf::Responder, public mw_EditorHost
+class mw_WindowController : public QMainWindow,
+                            public pf::Responder,
+                            public mw_EditorHost,
+                            public mw_DocumentWindow
 {
     Q_OBJECT
 
@@ -76,7 +80,10 @@ public:
     [[nodiscard]] uit_PlacementTracker* placementTracker() const { return mTracker; }
     [[nodiscard]] mw_OverlayView* overlayView() const { return mOverlay; }
     [[nodiscard]] QListWidget* navigator() const { return mNavPanel; }
-    [[nodiscard]] pf::ActionValidator& validator() { return mValidator; }
+    [[nodiscard]] pf::ActionValidator& validator() override { return mValidator; }
+    [[nodiscard]] QMainWindow& mainWindow() override { return *this; }
+    [[nodiscard]] pf::Responder& responder() override { return *this; }
+    void addCommands(std::span<const WindowCommand> rows) override { addWindowCommands(*this, rows); }
     [[nodiscard]] uit_RulerGuideTracker* rulerGuideTracker() const { return mRulerGuideTracker; }
     [[nodiscard]] mw_ToolbarController* toolbarController() const { return mToolbarController; }
     [[nodiscard]] pf::RulerWidget* horizontalRuler() const { return mHorizontalRuler; }

@@ -450,7 +450,12 @@ bool uit_PlacementTracker::complete()
     if (!mIsTracking)
         return false;
     bool applied = false;
-    if (!mModifiedPlacements.empty()) {
+    // A drag that ends where it started (the second click of a double click) changes nothing.
+    bool moved = false;
+    for (std::size_t i = 0; i < mModifiedPlacements.size() && i < mSites.size(); ++i)
+        moved = moved || !mSites[i]->placement() ||
+                mModifiedPlacements[i]->placement() != mSites[i]->placement()->placement();
+    if (moved) {
         if (mModifiedPlacements.size() != mSites.size()) {
             CReportError::ReportError(__FILE__, __LINE__);
         } else {

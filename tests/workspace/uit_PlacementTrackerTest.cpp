@@ -153,8 +153,18 @@ TEST_F(PlacementTrackerTest, CancelAndReleaseWithoutDragChangeNothing)
 
     ASSERT_TRUE(tracker.beginTracking(before));
     EXPECT_FALSE(tracker.complete()) << "a release without a drag";
+    // A motion that ends where the press was (the second click of a double click on the selection).
+    for (const QPointF end : {before, before + QPointF(30, 0)}) {
+        ASSERT_TRUE(tracker.beginTracking(before));
+        tracker.dragTo(before + QPointF(30, 0), {});
+        tracker.dragTo(end, {});
+        if (end == before)
+            EXPECT_FALSE(tracker.complete()) << "back where it started";
+        else
+            EXPECT_TRUE(tracker.complete());
+    }
     undo().closeEventGroup();
-    EXPECT_EQ(undo().undoCount(), 0);
+    EXPECT_EQ(undo().undoCount(), 1) << "only the move that moved";
 }
 
 TEST_F(PlacementTrackerTest, SizeHandlesResizeFromTheOppositeSideOrTheCentre)
