@@ -21,6 +21,7 @@
 #include "foundation/HORef.h"
 #include "document/mw_ModelWriteKey.h"
 #include "document/mw_Placement.h"
+#include "platform/IndexSet.h"
 #include "model/SSite.h"
 #include "platform/KeyValue.h"
 #include "platform/Observable.h"
@@ -187,8 +188,14 @@ public:
     [[nodiscard]] uint32_t calendarElementIndex() const;
     [[nodiscard]] QDate calendarElementDate() const;
 
-    // Kinds answer these.
+    // Kinds answer these, in place of tests of the kind.
     [[nodiscard]] virtual int countOfGroupedSites() const;
+    // A group's members in the panel's list (nested members included) and their indexes; none for the
+    // other kinds.
+    [[nodiscard]] virtual std::vector<std::shared_ptr<mw_Site>> subsites() const { return {}; }
+    [[nodiscard]] virtual pf::IndexSet subsitesIndexes() const { return {}; }
+    // Whether the site holds text a person edits (body text and calendar cells).
+    [[nodiscard]] virtual bool holdsText() const { return false; }
     [[nodiscard]] virtual int mergeFieldIndex() const { return kNoMergeField; }
     [[nodiscard]] virtual int contentType() const { return 0; }
     [[nodiscard]] virtual QString siteTypeDescription() const { return {}; }

@@ -26,6 +26,7 @@ class mw_SiteBodyText : public mw_Site
     Q_PROPERTY(bool overflow READ isOverflow NOTIFY overflowChanged)
 
 public:
+    [[nodiscard]] bool holdsText() const override { return true; }
     static constexpr int kTextContent = 6;
     // The words a new text holds until the person types their own ("Your text here").
     [[nodiscard]] static QString placeholderText();

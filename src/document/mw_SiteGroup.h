@@ -21,8 +21,8 @@ public:
     // The model group's member count; 0 (reported) without a model group.
     [[nodiscard]] int countOfGroupedSites() const override;
     // The run of members in the panel's list (nested members included); empty outside a panel.
-    [[nodiscard]] pf::IndexSet subsitesIndexes() const;
-    [[nodiscard]] mw_SiteList subsites() const;
+    [[nodiscard]] pf::IndexSet subsitesIndexes() const override;
+    [[nodiscard]] mw_SiteList subsites() const override;
     // Makes the sites (in list order; the group was just inserted right before the first) its members:
     // sites between them move below the group, keeping their order. Answers the group's index after
     // the moves; 0 (reported) without a model group or outside a panel.

@@ -124,7 +124,7 @@ pf::Needs windowConditions(const mw_WindowController& window)
     const mw_SiteList selected = window.selection().selectedSites();
     if (!selected.empty()) {
         needs |= pf::Need::Selection;
-        if (selected.back()->siteType() == mw_Site::kBodyText)
+        if (selected.back()->holdsText())
             needs |= pf::Need::TextSite;
     }
     return needs;

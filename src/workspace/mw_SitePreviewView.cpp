@@ -6,7 +6,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "document/mw_SiteGroup.h"
 #include "engine/core/Mapping.h"
 #include "engine/device/GPainterContext.h"
 #include "foundation/CReportError.h"
@@ -31,11 +30,9 @@ void mw_SitePreviewView::setPreviewSite(const std::shared_ptr<mw_Site>& site)
         mPreviewSite = site->copy();
         if (mPreviewSite && mPreviewSite->placement()) {
             mPreviewPlacement = mPreviewSite->placement()->clone();
-            if (const auto* group = dynamic_cast<const mw_SiteGroup*>(site.get())) {
-                for (const auto& member : group->subsites()) {
-                    if (std::shared_ptr<mw_Site> copy = member->copy())
-                        mPreviewSubSites.push_back(std::move(copy));
-                }
+            for (const auto& member : site->subsites()) {
+                if (std::shared_ptr<mw_Site> copy = member->copy())
+                    mPreviewSubSites.push_back(std::move(copy));
             }
             startObservingSite();
         } else {

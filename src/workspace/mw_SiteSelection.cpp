@@ -2,7 +2,6 @@
 
 #include <QPointer>
 
-#include "document/mw_SiteGroup.h"
 #include "foundation/CReportError.h"
 #include "platform/StringTable.h"
 #include "platform/UndoManager.h"
@@ -220,10 +219,8 @@ mw_SiteList mw_SiteSelection::allSelectedSites() const
     mw_SiteList all = selectedSites();
     const std::size_t selected = all.size();
     for (std::size_t i = 0; i < selected; ++i) {
-        if (const auto* group = dynamic_cast<const mw_SiteGroup*>(all[i].get())) {
-            const mw_SiteList members = group->subsites();
-            all.insert(all.end(), members.begin(), members.end());
-        }
+        const mw_SiteList members = all[i]->subsites();
+        all.insert(all.end(), members.begin(), members.end());
     }
     return all;
 }
@@ -232,10 +229,8 @@ void mw_SiteSelection::removeSubSelectedIndexes(const mw_SiteList& sites)
 {
     pf::IndexSet selection = selectionIndexes();
     for (const auto& site : sites) {
-        if (const auto* group = dynamic_cast<const mw_SiteGroup*>(site.get())) {
-            for (uint32_t index : group->subsitesIndexes())
-                selection.remove(index);
-        }
+        for (uint32_t index : site->subsitesIndexes())
+            selection.remove(index);
     }
     mSites.setSelectionIndexes(selection);
 }

@@ -10,7 +10,6 @@
 #include <QNativeGestureEvent>
 
 #include "document/mw_Document.h"
-#include "document/mw_SiteBodyText.h"
 #include "document/mw_SiteGroup.h"
 #include "foundation/CReportError.h"
 #include "model/SSite.h"
@@ -73,10 +72,8 @@ mw_SiteList groupMembers(const mw_SiteList& sites)
 {
     mw_SiteList members;
     for (const auto& site : sites) {
-        if (const auto* group = dynamic_cast<const mw_SiteGroup*>(site.get())) {
-            const mw_SiteList run = group->subsites();
-            members.insert(members.end(), run.begin(), run.end());
-        }
+        const mw_SiteList run = site->subsites();
+        members.insert(members.end(), run.begin(), run.end());
     }
     return members;
 }
@@ -300,7 +297,7 @@ void toggleArc(Window& w, const char* commandName, int arcType)
     const mw_SiteList selected = w.selection().selectedSites();
     w.selection().performBracketed(commandName, [&] {
         for (const auto& site : selected) {
-            if (!dynamic_cast<mw_SiteBodyText*>(site.get()))
+            if (!site->holdsText())
                 continue;
             mw_Placement& placement = *site->placement();
             placement.convertPlacementTypeTo(
@@ -327,7 +324,7 @@ void severalSelected(Window& w, pf::ActionState& state)
 void oneBodyText(Window& w, pf::ActionState& state)
 {
     const mw_SiteList selected = w.selection().selectedSites();
-    state.enabled = selected.size() == 1 && selected.front()->siteType() == mw_Site::kBodyText;
+    state.enabled = selected.size() == 1 && selected.front()->holdsText();
 }
 
 std::vector<WindowCommand> arrangeRows()

@@ -11,7 +11,6 @@
 
 #include "document/mw_Document.h"
 #include "document/mw_SiteBodyText.h"
-#include "document/mw_SiteGroup.h"
 #include "foundation/CReportError.h"
 #include "platform/DocumentInteraction.h"
 #include "platform/StringTable.h"
@@ -155,10 +154,8 @@ void mw_WindowControllerClipboard::deleteSelection()
         return;
     selection.performBracketed("Delete", [&] {
         for (const auto& site : selected) {
-            if (const auto* group = dynamic_cast<const mw_SiteGroup*>(site.get())) {
-                if (const mw_SiteList members = group->subsites(); !members.empty())
-                    selection.sites().removeObjects(members);
-            }
+            if (const mw_SiteList members = site->subsites(); !members.empty())
+                selection.sites().removeObjects(members);
         }
         // The selection followed its sites through the removals above.
         selection.sites().removeObjectsAtArrangedObjectIndexes(selection.selectionIndexes());
@@ -269,12 +266,10 @@ QByteArray mw_WindowControllerClipboard::pasteboardDataForSites(const mw_SiteLis
             CReportError::ReportError(__FILE__, __LINE__);
             return {};
         }
-        if (const auto* group = dynamic_cast<const mw_SiteGroup*>(site.get())) {
-            for (const auto& member : group->subsites()) {
-                if (!append(*member)) {
-                    CReportError::ReportError(__FILE__, __LINE__);
-                    return {};
-                }
+        for (const auto& member : site->subsites()) {
+            if (!append(*member)) {
+                CReportError::ReportError(__FILE__, __LINE__);
+                return {};
             }
         }
     }
