@@ -88,24 +88,61 @@ std::optional<SXMLGraphicDocParser::Entry> SXMLGraphicDocParser::FindEntry(const
             CF_FAIL_IF(mCurrentNode.isEmpty()); // fewer entries than counted
             const xml_Node resId = SXMLDocParser::GetChildElementNode(mCurrentNode);
             CF_FAIL_IF(resId.isEmpty());
-            if (NamedText(resId, kGraphicResIDTag) == identifier) {
-                const xml_Node category = SXMLDocParser::GetNextElementNode(resId);
-                CF_FAIL_IF(category.isEmpty());
-                const xml_Node base64 = SXMLDocParser::GetNextElementNode(category);
-                CF_FAIL_IF(base64.isEmpty());
-                Entry entry;
-                if (base64.isNamed(kBase64DataTag))
-                    entry.base64 = base64.getFirstChildMarkup().value_or(QByteArrayView());
-                if (withPath) {
-                    const xml_Node path = SXMLDocParser::GetNextElementNode(base64);
-                    CF_FAIL_IF(path.isEmpty());
-                    entry.path = NamedText(path, kGraphicPathTag);
-                }
-                return entry;
-            }
+            if (NamedText(resId, kGraphicResIDTag) == identifier)
+                return EntryAt(resId, withPath);
             mCurrentNode = SXMLDocParser::GetNextElementNode(mCurrentNode);
         }
         return std::nullopt;
+    });
+}
+
+std::optional<SXMLGraphicDocParser::Entry> SXMLGraphicDocParser::EntryAt(const xml_Node& resId, bool withPath)
+{
+    return CF_GUARDED(std::optional<Entry>(), [&]() -> std::optional<Entry> {
+        const xml_Node category = SXMLDocParser::GetNextElementNode(resId);
+        CF_FAIL_IF(category.isEmpty());
+        const xml_Node base64 = SXMLDocParser::GetNextElementNode(category);
+        CF_FAIL_IF(base64.isEmpty());
+        Entry entry;
+        if (base64.isNamed(kBase64DataTag))
+            entry.base64 = base64.getFirstChildMarkup().value_or(QByteArrayView());
+        if (withPath) {
+            const xml_Node path = SXMLDocParser::GetNextElementNode(base64);
+            CF_FAIL_IF(path.isEmpty());
+            entry.path = NamedText(path, kGraphicPathTag);
+        }
+        return entry;
+    });
+}
+
+SXMLGraphicDocParser::EntryIndex SXMLGraphicDocParser::IndexEntries()
+{
+    EntryIndex index;
+    CF_GUARDED_VOID([&] {
+        if (!ParseHeadData())
+            return;
+        for (int counted = 0; counted < mCount && !mCurrentNode.isEmpty(); ++counted) {
+            const xml_Node resId = SXMLDocParser::GetChildElementNode(mCurrentNode);
+            if (resId.isNamed(kGraphicResIDTag)) {
+                const QString identifier = SXMLDocParser::GetTextValue(resId);
+                if (!index.contains(identifier))
+                    index.insert(identifier, resId);
+            }
+            mCurrentNode = SXMLDocParser::GetNextElementNode(mCurrentNode);
+        }
+    });
+    mCurrentNode = xml_Node();
+    return index;
+}
+
+QVariantMap SXMLGraphicDocParser::GetEmbeddedData(const QString& identifier, const EntryIndex& index)
+{
+    return CF_GUARDED(QVariantMap(), [&] {
+        const auto found = index.constFind(identifier);
+        CF_FAIL_IF(found == index.cend());
+        const std::optional<Entry> entry = EntryAt(*found, true);
+        CF_FAIL_IF(!entry);
+        return GetSubEmbeddedImage(identifier, *entry);
     });
 }
 

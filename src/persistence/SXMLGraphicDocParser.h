@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QUrl>
 #include <QVariantMap>
@@ -34,6 +35,14 @@ public:
     // there is no entry, its identifier or extension cannot name a file, or it is no graphic.
     [[nodiscard]] QVariantMap GetEmbeddedData(const QString& identifier);
 
+    // Where each entry lies by its identifier (the first of several counts), found in one pass, for a
+    // reader that looks up many graphics of one document: a document of many copies of a graphic holds
+    // an entry per copy. Valid while the document is.
+    using EntryIndex = QHash<QString, xml_Node>;
+    [[nodiscard]] EntryIndex IndexEntries();
+    // GetEmbeddedData with the entry looked up in an index of this document.
+    [[nodiscard]] QVariantMap GetEmbeddedData(const QString& identifier, const EntryIndex& index);
+
 private:
     struct Entry
     {
@@ -44,6 +53,8 @@ private:
     bool openDocument();
     bool ParseHeadData();
     std::optional<Entry> FindEntry(const QString& identifier, bool withPath);
+    // The entry of a "Data" element whose identifier matched.
+    static std::optional<Entry> EntryAt(const xml_Node& resId, bool withPath);
     static QVariantMap GetSubEmbeddedImage(const QString& identifier, const Entry& entry);
     static bool CreateTempFile(const QString& path, const QByteArray& bytes);
 

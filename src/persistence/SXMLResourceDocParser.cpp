@@ -40,6 +40,17 @@ QVariantMap SXMLResourceDocParser::GetEmbeddedData()
     });
 }
 
+QVariantMap SXMLResourceDocParser::GetEmbeddedData(const SXMLGraphicDocParser::EntryIndex& index)
+{
+    return CF_GUARDED(QVariantMap(), [&] {
+        const QString identifier = Identifier();
+        CF_FAIL_IF(identifier.isEmpty());
+        QVariantMap data = SXMLGraphicDocParser(mDocumentURL, mParsed).GetEmbeddedData(identifier, index);
+        CF_FAIL_IF(data.isEmpty());
+        return data;
+    });
+}
+
 QByteArray SXMLResourceDocParser::GetBase64Data()
 {
     return CF_GUARDED(QByteArray(), [&] {

@@ -6,6 +6,8 @@
 #include <QUrl>
 #include <QVariantMap>
 
+#include "persistence/SXMLGraphicDocParser.h"
+
 class xml_Document;
 
 // One embedded-graphic reference ("<path>?ResID=<identifier>") read from the document that holds it.
@@ -21,6 +23,8 @@ public:
 
     // See SXMLGraphicDocParser; empty (reported) when the URL is no embedded-graphic reference.
     [[nodiscard]] QVariantMap GetEmbeddedData();
+    // The same, with the entry looked up in an index of the document's entries.
+    [[nodiscard]] QVariantMap GetEmbeddedData(const SXMLGraphicDocParser::EntryIndex& index);
     [[nodiscard]] QByteArray GetBase64Data();
 
 private:

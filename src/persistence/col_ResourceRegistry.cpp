@@ -192,7 +192,11 @@ QVariantMap col_ResourceRegistry::imageInEmbedGraphicForURL(const QUrl& url, con
         CF_FAIL_IF(url.isEmpty() || document.isEmpty());
         const std::shared_ptr<xml_Document> parsed = ResourcePartOf(document);
         CF_FAIL_IF(!parsed);
-        return SXMLResourceDocParser(document, url, parsed).GetEmbeddedData();
+        // A document may hold thousands of entries (one per copy of a graphic): each is found in an
+        // index made once, not by a walk along the entries before it.
+        if (!mParsed.entries)
+            mParsed.entries = SXMLGraphicDocParser(document, parsed).IndexEntries();
+        return SXMLResourceDocParser(document, url, parsed).GetEmbeddedData(*mParsed.entries);
     });
 }
 
@@ -222,7 +226,7 @@ std::shared_ptr<xml_Document> col_ResourceRegistry::ResourcePartOf(const QUrl& d
         std::shared_ptr<xml_Document> parsed =
             ds_ResourcePart::Read(path, ds_ResourcePart::Extent::kResource);
         CF_FAIL_IF(!parsed);
-        mParsed = ParsedDocument{path, info.lastModified(), info.size(), parsed};
+        mParsed = ParsedDocument{path, info.lastModified(), info.size(), parsed, {}};
         return parsed;
     });
 }
@@ -236,7 +240,7 @@ void col_ResourceRegistry::keepParsedDocument(const QString& path, std::shared_p
     if (canonical.isEmpty())
         return;
     const QMutexLocker locker(&mResourceLock);
-    mParsed = ParsedDocument{canonical, info.lastModified(), info.size(), std::move(document)};
+    mParsed = ParsedDocument{canonical, info.lastModified(), info.size(), std::move(document), {}};
 }
 
 bool col_ResourceRegistry::shouldDownsampleGraphicFile(const QString& path)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include <QByteArray>
 #include <QDateTime>
@@ -11,6 +12,8 @@
 #include <QString>
 #include <QUrl>
 #include <QVariantMap>
+
+#include "persistence/SXMLGraphicDocParser.h"
 
 class xml_Document;
 
@@ -92,6 +95,8 @@ private:
         QDateTime modified;
         qint64 size = -1;
         std::shared_ptr<xml_Document> document;
+        // Where its graphic entries lie, made when the first is read.
+        std::optional<SXMLGraphicDocParser::EntryIndex> entries;
     };
 
     QVariantMap imageInEmbedGraphicForURL(const QUrl& url, const QUrl& document);

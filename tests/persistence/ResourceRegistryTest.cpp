@@ -239,6 +239,45 @@ TEST_F(ResourceRegistryTest, EmbeddedLookups)
     EXPECT_GE(log.take(), 4u);
 }
 
+// A document holding an entry per copy of a graphic: each copy finds its own entry wherever it lies, the
+// first of two with one identifier counts, and an entry past the count is not one.
+TEST_F(ResourceRegistryTest, EmbeddedLookupsAmongManyEntries)
+{
+    const QByteArray red = pwtest::readFile(writePicture(QStringLiteral("red.png"), Qt::red, {8, 8}, "PNG"));
+    const QByteArray blue = pwtest::readFile(writePicture(QStringLiteral("blue.png"), Qt::blue, {8, 8}, "PNG"));
+    const auto id = [](int n) { return QStringLiteral("0B000000-0000-4000-8000-%1").arg(n, 12, 10, QChar(u'0')); };
+    constexpr int kCopies = 300;
+    QByteArray entries;
+    const auto entry = [&](const QString& identifier, const QByteArray& bytes) {
+        entries += "<Data><ResID>" + identifier.toLatin1() + "</ResID><Category>2</Category><DataBase64>" +
+                   bytes.toBase64() + "</DataBase64><Path>copy.png?ResID=" + identifier.toLatin1() +
+                   "</Path></Data>";
+    };
+    for (int n = 0; n < kCopies; ++n)
+        entry(id(n), n % 2 ? blue : red);
+    entry(id(1), red);         // a second entry for copy 1: the first counts
+    entry(id(kCopies), blue);  // past the count
+    const QUrl doc = QUrl::fromLocalFile(write(
+        QStringLiteral("copies.plwx"),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><MWDocument modelType=\"MWSN\"><Resource><GraphicData>"
+        "<DataCount>" + QByteArray::number(kCopies + 1) + "</DataCount>" + entries +
+            "</GraphicData></Resource></MWDocument>"));
+    col_ResourceRegistry& registry = col_ResourceRegistry::sharedResourceRegistry();
+    const auto colourOf = [&](int n) {
+        const QUrl reference = QUrl::fromLocalFile(QStringLiteral("/elsewhere/copy.png?ResID=") + id(n));
+        QImage image;
+        image.loadFromData(mw_Graphic::GetImageData(registry.imageForURL(reference, doc)).data);
+        return image.isNull() ? QColor() : image.pixelColor(image.width() / 2, image.height() / 2);
+    };
+    for (const int n : {0, 1, 2, 151, kCopies - 1}) {
+        const QColor colour = colourOf(n);
+        ASSERT_TRUE(colour.isValid()) << n;
+        EXPECT_EQ(colour.blue() > colour.red(), n % 2 == 1) << n;
+    }
+    ErrorLogCapture log;
+    EXPECT_FALSE(colourOf(kCopies).isValid()) << "past the count";
+}
+
 TEST(ResourceNames, OnlyUUIDsAndShortWordsNameFiles)
 {
     const std::pair<const char*, bool> identifiers[] = {{"0B000000-0000-4000-8000-0000000000AA", true},
