@@ -39,7 +39,8 @@ public:
     void appendText(const QString& text, const QTextCharFormat& format);
 
     // Inserts a table after the current paragraph; its cells are filled through enterCell, and
-    // endTable returns to the flow around it.
+    // endTable returns to the flow around it. The table handed out is the one being built: it is gone
+    // once endTable has put it into the document.
     QTextTable* insertTable(int rows, int columns, const QTextTableFormat& format);
     void enterCell(QTextTable& table, int row, int column);
     void endTable(QTextTable& table);
