@@ -13,38 +13,15 @@
 
 namespace {
 
-// Makes a text editor of the kind over the site and activates it; the window becomes its parent.
-template <class Editor>
-bool startTextEditor(mw_EditorHost& window, const std::shared_ptr<mw_Site>& site)
+// Makes an editor of the kind over a site of the kind it edits and activates it; the window becomes its
+// parent.
+template <class Editor, class Site>
+bool startEditor(mw_EditorHost& window, const std::shared_ptr<mw_Site>& site)
 {
-    auto text = std::dynamic_pointer_cast<mw_SiteBodyText>(site);
-    if (!text)
+    auto edited = std::dynamic_pointer_cast<Site>(site);
+    if (!edited)
         return false;
-    auto* editor = new Editor(window.document(), std::move(text), window.hostWindow());
-    if (editor->activateInView(&window))
-        return true;
-    delete editor;
-    return false;
-}
-
-bool startPhotoFrameEditor(mw_EditorHost& window, const std::shared_ptr<mw_Site>& site)
-{
-    auto frame = std::dynamic_pointer_cast<mw_SitePhotoFrame>(site);
-    if (!frame)
-        return false;
-    auto* editor = new mw_PhotoFrameEditor(window.document(), std::move(frame), window.hostWindow());
-    if (editor->activateInView(&window))
-        return true;
-    delete editor;
-    return false;
-}
-
-bool startBasicShapeEditor(mw_EditorHost& window, const std::shared_ptr<mw_Site>& site)
-{
-    auto shape = std::dynamic_pointer_cast<mw_SiteBasicShape>(site);
-    if (!shape)
-        return false;
-    auto* editor = new mw_BasicShapeEditor(window.document(), std::move(shape), window.hostWindow());
+    auto* editor = new Editor(window.document(), std::move(edited), window.hostWindow());
     if (editor->activateInView(&window))
         return true;
     delete editor;
@@ -53,10 +30,10 @@ bool startBasicShapeEditor(mw_EditorHost& window, const std::shared_ptr<mw_Site>
 
 [[maybe_unused]] const bool sEditorsRegistered = [] {
     using namespace mw_InPlaceEditing;
-    pf::Service<BodyTextStarter>::install(startTextEditor<mw_BodyTextEditor>);
-    pf::Service<CalendarStyleStarter>::install(startTextEditor<mw_CalendarStyleEditor>);
-    pf::Service<PhotoFrameStarter>::install(startPhotoFrameEditor);
-    pf::Service<BasicShapeStarter>::install(startBasicShapeEditor);
+    pf::Service<BodyTextStarter>::install(startEditor<mw_BodyTextEditor, mw_SiteBodyText>);
+    pf::Service<CalendarStyleStarter>::install(startEditor<mw_CalendarStyleEditor, mw_SiteBodyText>);
+    pf::Service<PhotoFrameStarter>::install(startEditor<mw_PhotoFrameEditor, mw_SitePhotoFrame>);
+    pf::Service<BasicShapeStarter>::install(startEditor<mw_BasicShapeEditor, mw_SiteBasicShape>);
     return true;
 }();
 

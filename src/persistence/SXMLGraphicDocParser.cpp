@@ -41,8 +41,9 @@ QString NamedText(const xml_Node& node, const char* name)
 
 SXMLGraphicDocParser::SXMLGraphicDocParser(const QUrl& document) : mDocumentURL(document) {}
 
-SXMLGraphicDocParser::SXMLGraphicDocParser(const QUrl& document, std::shared_ptr<xml_Document> parsed)
-    : mDocumentURL(document), mDocument(std::move(parsed))
+SXMLGraphicDocParser::SXMLGraphicDocParser(const QUrl& document, std::shared_ptr<xml_Document> parsed,
+                                           const EntryIndex* index)
+    : mDocumentURL(document), mDocument(std::move(parsed)), mIndex(index)
 {}
 
 SXMLGraphicDocParser::~SXMLGraphicDocParser() = default;
@@ -84,6 +85,10 @@ std::optional<SXMLGraphicDocParser::Entry> SXMLGraphicDocParser::FindEntry(const
 {
     return CF_GUARDED(std::optional<Entry>(), [&]() -> std::optional<Entry> {
         CF_FAIL_IF(identifier.isEmpty());
+        if (mIndex) {
+            const auto found = mIndex->constFind(identifier);
+            return found == mIndex->cend() ? std::nullopt : EntryAt(*found, withPath);
+        }
         for (int index = 0; index < mCount; ++index) {
             CF_FAIL_IF(mCurrentNode.isEmpty()); // fewer entries than counted
             const xml_Node resId = SXMLDocParser::GetChildElementNode(mCurrentNode);
@@ -133,17 +138,6 @@ SXMLGraphicDocParser::EntryIndex SXMLGraphicDocParser::IndexEntries()
     });
     mCurrentNode = xml_Node();
     return index;
-}
-
-QVariantMap SXMLGraphicDocParser::GetEmbeddedData(const QString& identifier, const EntryIndex& index)
-{
-    return CF_GUARDED(QVariantMap(), [&] {
-        const auto found = index.constFind(identifier);
-        CF_FAIL_IF(found == index.cend());
-        const std::optional<Entry> entry = EntryAt(*found, true);
-        CF_FAIL_IF(!entry);
-        return GetSubEmbeddedImage(identifier, *entry);
-    });
 }
 
 QByteArray SXMLGraphicDocParser::GetBase64Data(const QString& identifier)

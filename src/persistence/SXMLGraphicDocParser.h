@@ -22,8 +22,15 @@ class SXMLGraphicDocParser
 public:
     // Reads the document's resource part when first asked.
     explicit SXMLGraphicDocParser(const QUrl& document);
-    // Over a resource part read already (shared, not changed).
-    SXMLGraphicDocParser(const QUrl& document, std::shared_ptr<xml_Document> parsed);
+    // Where each entry lies by its identifier (the first of several counts), found in one pass, for a
+    // reader that looks up many graphics of one document: a document of many copies of a graphic holds
+    // an entry per copy. Valid while the document is.
+    using EntryIndex = QHash<QString, xml_Node>;
+
+    // Over a resource part read already (shared, not changed), with entries found through its index
+    // when one is given, else by a walk along them.
+    SXMLGraphicDocParser(const QUrl& document, std::shared_ptr<xml_Document> parsed,
+                         const EntryIndex* index = nullptr);
     SXMLGraphicDocParser(const SXMLGraphicDocParser&) = delete;
     SXMLGraphicDocParser& operator=(const SXMLGraphicDocParser&) = delete;
     virtual ~SXMLGraphicDocParser();
@@ -35,13 +42,8 @@ public:
     // there is no entry, its identifier or extension cannot name a file, or it is no graphic.
     [[nodiscard]] QVariantMap GetEmbeddedData(const QString& identifier);
 
-    // Where each entry lies by its identifier (the first of several counts), found in one pass, for a
-    // reader that looks up many graphics of one document: a document of many copies of a graphic holds
-    // an entry per copy. Valid while the document is.
-    using EntryIndex = QHash<QString, xml_Node>;
+    // The index of the document's entries.
     [[nodiscard]] EntryIndex IndexEntries();
-    // GetEmbeddedData with the entry looked up in an index of this document.
-    [[nodiscard]] QVariantMap GetEmbeddedData(const QString& identifier, const EntryIndex& index);
 
 private:
     struct Entry
@@ -60,6 +62,7 @@ private:
 
     QUrl mDocumentURL;
     std::shared_ptr<xml_Document> mDocument;
+    const EntryIndex* mIndex = nullptr;
     xml_Node mCurrentNode;
     int mCount = 0;
 };

@@ -13,8 +13,9 @@ SXMLResourceDocParser::SXMLResourceDocParser(const QUrl& document, const QUrl& g
 }
 
 SXMLResourceDocParser::SXMLResourceDocParser(const QUrl& document, const QUrl& graphic,
-                                             std::shared_ptr<xml_Document> parsed)
-    : mDocumentURL(document), mGraphicURL(graphic), mParsed(std::move(parsed))
+                                             std::shared_ptr<xml_Document> parsed,
+                                             const SXMLGraphicDocParser::EntryIndex* index)
+    : mDocumentURL(document), mGraphicURL(graphic), mParsed(std::move(parsed)), mIndex(index)
 {
 }
 
@@ -33,19 +34,8 @@ QVariantMap SXMLResourceDocParser::GetEmbeddedData()
     return CF_GUARDED(QVariantMap(), [&] {
         const QString identifier = Identifier();
         CF_FAIL_IF(identifier.isEmpty());
-        SXMLGraphicDocParser parser(mDocumentURL, mParsed);
+        SXMLGraphicDocParser parser(mDocumentURL, mParsed, mIndex);
         QVariantMap data = parser.GetEmbeddedData(identifier);
-        CF_FAIL_IF(data.isEmpty());
-        return data;
-    });
-}
-
-QVariantMap SXMLResourceDocParser::GetEmbeddedData(const SXMLGraphicDocParser::EntryIndex& index)
-{
-    return CF_GUARDED(QVariantMap(), [&] {
-        const QString identifier = Identifier();
-        CF_FAIL_IF(identifier.isEmpty());
-        QVariantMap data = SXMLGraphicDocParser(mDocumentURL, mParsed).GetEmbeddedData(identifier, index);
         CF_FAIL_IF(data.isEmpty());
         return data;
     });
@@ -56,7 +46,7 @@ QByteArray SXMLResourceDocParser::GetBase64Data()
     return CF_GUARDED(QByteArray(), [&] {
         const QString identifier = Identifier();
         CF_FAIL_IF(identifier.isEmpty());
-        SXMLGraphicDocParser parser(mDocumentURL, mParsed);
+        SXMLGraphicDocParser parser(mDocumentURL, mParsed, mIndex);
         QByteArray text = parser.GetBase64Data(identifier);
         CF_FAIL_IF(text.isEmpty());
         return text;

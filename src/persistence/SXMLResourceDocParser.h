@@ -15,16 +15,15 @@ class SXMLResourceDocParser
 {
 public:
     SXMLResourceDocParser(const QUrl& document, const QUrl& graphic);
-    // Over the document's resource part read already.
-    SXMLResourceDocParser(const QUrl& document, const QUrl& graphic, std::shared_ptr<xml_Document> parsed);
+    // Over the document's resource part read already, and the index of its entries when there is one.
+    SXMLResourceDocParser(const QUrl& document, const QUrl& graphic, std::shared_ptr<xml_Document> parsed,
+                          const SXMLGraphicDocParser::EntryIndex* index = nullptr);
     SXMLResourceDocParser(const SXMLResourceDocParser&) = delete;
     SXMLResourceDocParser& operator=(const SXMLResourceDocParser&) = delete;
     virtual ~SXMLResourceDocParser();
 
     // See SXMLGraphicDocParser; empty (reported) when the URL is no embedded-graphic reference.
     [[nodiscard]] QVariantMap GetEmbeddedData();
-    // The same, with the entry looked up in an index of the document's entries.
-    [[nodiscard]] QVariantMap GetEmbeddedData(const SXMLGraphicDocParser::EntryIndex& index);
     [[nodiscard]] QByteArray GetBase64Data();
 
 private:
@@ -34,4 +33,5 @@ private:
     QUrl mDocumentURL;
     QUrl mGraphicURL;
     std::shared_ptr<xml_Document> mParsed;
+    const SXMLGraphicDocParser::EntryIndex* mIndex = nullptr;
 };

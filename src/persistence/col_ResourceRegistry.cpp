@@ -192,11 +192,7 @@ QVariantMap col_ResourceRegistry::imageInEmbedGraphicForURL(const QUrl& url, con
         CF_FAIL_IF(url.isEmpty() || document.isEmpty());
         const std::shared_ptr<xml_Document> parsed = ResourcePartOf(document);
         CF_FAIL_IF(!parsed);
-        // A document may hold thousands of entries (one per copy of a graphic): each is found in an
-        // index made once, not by a walk along the entries before it.
-        if (!mParsed.entries)
-            mParsed.entries = SXMLGraphicDocParser(document, parsed).IndexEntries();
-        return SXMLResourceDocParser(document, url, parsed).GetEmbeddedData(*mParsed.entries);
+        return SXMLResourceDocParser(document, url, parsed, EntriesOf(document, parsed)).GetEmbeddedData();
     });
 }
 
@@ -207,8 +203,16 @@ QByteArray col_ResourceRegistry::base64ForUUID(const QUrl& url, const QUrl& docu
         const QMutexLocker locker(&mResourceLock);
         const std::shared_ptr<xml_Document> parsed = ResourcePartOf(document);
         CF_FAIL_IF(!parsed);
-        return SXMLResourceDocParser(document, url, parsed).GetBase64Data();
+        return SXMLResourceDocParser(document, url, parsed, EntriesOf(document, parsed)).GetBase64Data();
     });
+}
+
+const SXMLGraphicDocParser::EntryIndex* col_ResourceRegistry::EntriesOf(const QUrl& document,
+                                                                        const std::shared_ptr<xml_Document>& parsed)
+{
+    if (!mParsed.entries)
+        mParsed.entries = SXMLGraphicDocParser(document, parsed).IndexEntries();
+    return &*mParsed.entries;
 }
 
 std::shared_ptr<xml_Document> col_ResourceRegistry::ResourcePartOf(const QUrl& document)

@@ -103,6 +103,10 @@ private:
     // The document's resource part, parsed once while the file stays as it is; null when it cannot
     // be read. Called with the lock held.
     std::shared_ptr<xml_Document> ResourcePartOf(const QUrl& document);
+    // The index of the graphic entries of the resource part ResourcePartOf gave, made when first asked:
+    // a document may hold thousands (one per copy of a graphic). Called with the lock held.
+    const SXMLGraphicDocParser::EntryIndex* EntriesOf(const QUrl& document,
+                                                      const std::shared_ptr<xml_Document>& parsed);
     // The path written: the destination, or beside it under kReducedCopyExtension for a reduced copy;
     // empty on failure.
     QString downsampleGraphicFileIfNeeded(const QString& source, const QString& destination);
