@@ -59,12 +59,20 @@ void add(std::vector<Design>& out, const Set& set, std::span<const Entry> entrie
             (QString::fromUtf8(entry.name) + QLatin1Char(' ') + QString::fromUtf8(set.searchWords) +
              QLatin1Char(' ') + QString::fromUtf8(entry.keywords))
                 .toLower();
+        const auto words = [](const QString& text) {
+            return text.toLower().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        };
+        design.ownWords =
+            words(QString::fromUtf8(entry.name) + QLatin1Char(' ') + QString::fromUtf8(entry.keywords));
+        design.setWords = words(QString::fromUtf8(set.searchWords));
+        design.turn = n;
         out.push_back(design);
     }
 }
 
-void foldedCards(std::vector<Design>& out, const Set& set, std::span<const Entry> entries, const char* verse,
-                 const char* message)
+// Each design's verse for the inside left face, in the order of the designs; the message is the set's.
+void foldedCards(std::vector<Design>& out, const Set& set, std::span<const Entry> entries,
+                 std::span<const char* const> verses, const char* message)
 {
     const std::size_t first = out.size();
     add(out, set, entries);
@@ -73,7 +81,7 @@ void foldedCards(std::vector<Design>& out, const Set& set, std::span<const Entry
     for (std::size_t n = first; n < out.size(); ++n) {
         Design& design = out[n];
         design.fold = kFolds[(n - first + std::size_t(set.salt)) % std::size(kFolds)];
-        design.inside[0] = QString::fromUtf8(verse);
+        design.inside[0] = QString::fromUtf8(verses[(n - first) % verses.size()]);
         design.inside[1] = QString::fromUtf8(message);
         design.inside[2] = QStringLiteral("Made by hand, with love");
     }
@@ -92,10 +100,18 @@ void cards(std::vector<Design>& out)
         {"Sunny Birthday", "Sunshine", "Have a Sunny Birthday", "Hooray for you", "sun kids child"},
         {"Birthday Surprise", "Rosebud", "A Little Something", "for your birthday", "gift present"},
     };
-    foldedCards(
-        out, {"Greeting Cards/Birthday", "MWGC", Kind::FoldedCard, "birthday card greeting", 0}, birthday,
-        "May your day be filled with laughter,\nyour year with good surprises\nand your heart with joy.",
-        "Happy Birthday!\n\nWith love,\n");
+    const char* const birthdayVerses[8] = {
+        "Here's to a day as bright\nas a sky full of balloons.",
+        "Another year of you\nis worth every bit of confetti.",
+        "Sweet, sunny and a little zesty,\njust like you.",
+        "Make a wish on every star\nand may each one come true.",
+        "Thirty looks wonderful on you.\nHere's to the best years yet.",
+        "May this year bloom\nwith good friends and happy days.",
+        "Sunshine, cake and laughter:\neverything a birthday needs.",
+        "A little something to say\nyou mean a lot to me.",
+    };
+    foldedCards(out, {"Greeting Cards/Birthday", "MWGC", Kind::FoldedCard, "birthday card greeting", 0},
+                birthday, birthdayVerses, "Happy Birthday!\n\nWith love,\n");
 
     const Entry thanks[8] = {
         {"Garden Thanks", "Garden", "Thank You", "from the bottom of my heart", "garden flowers gratitude"},
@@ -103,13 +119,22 @@ void cards(std::vector<Design>& out)
         {"Sunny Thanks", "Sunny Thanks", "Thank You So Much", "You brighten every day", "sun gratitude"},
         {"Sage Gratitude", "Sage", "With Gratitude", "for your kindness", "gratitude leaves"},
         {"Photo Thanks", "Blush", "Thank You", "for sharing our day", "photo wedding shower", true},
-        {"Citrus Thanks", "Citrus", "Many Thanks", "You're the best", "bright fresh"},
+        {"Citrus Thanks", "Citrus", "Many Thanks", "You're the best", "bright fresh citrus fruit"},
         {"Teacher Thanks", "Classic Navy", "Thank You, Teacher", "for a wonderful year", "teacher school"},
         {"Gift Thanks", "Harvest", "Thanks for the Gift", "It was just what I wanted", "gift present"},
     };
+    const char* const thanksVerses[8] = {
+        "Your kindness grew\ninto something lovely.",
+        "Simple words, sincerely meant:\nthank you.",
+        "You brought the sunshine\nwhen I needed it most.",
+        "Grateful for your thoughtfulness,\ntoday and always.",
+        "Thank you for being part of our day\nand for every smile you brought.",
+        "You made everything\na little brighter.",
+        "Thank you for your patience,\nyour lessons and your care.",
+        "The gift was lovely,\nand so is the thought behind it.",
+    };
     foldedCards(out, {"Greeting Cards/Thank You", "MWGC", Kind::FoldedCard, "thank you thanks card", 1},
-                thanks, "Kindness like yours\nis a gift that stays.",
-                "Thank you for thinking of me.\n\nWarmly,\n");
+                thanks, thanksVerses, "Thank you for thinking of me.\n\nWarmly,\n");
 
     const Entry holiday[8] = {
         {"Winter Greetings", "Winter", "Warm Winter Wishes", "and a happy new year", "winter snow season"},
@@ -126,9 +151,18 @@ void cards(std::vector<Design>& out)
         {"Thanksgiving Harvest", "Harvest", "Happy Thanksgiving", "Grateful for you",
          "thanksgiving autumn fall"},
     };
+    const char* const holidayVerses[8] = {
+        "May the season bring you\nwarmth, rest and good company.",
+        "Wishing you a Christmas\nas evergreen as friendship.",
+        "Sweet treats, bright lights\nand the people you love.",
+        "May peace fill your home\non every quiet winter night.",
+        "From our house to yours,\nwith love this season.",
+        "Here's to new chances, new joys\nand a happy year ahead.",
+        "May your days be merry\nand your heart be light.",
+        "Counting our blessings,\nand you are one of them.",
+    };
     foldedCards(out, {"Greeting Cards/Holiday", "MWGC", Kind::FoldedCard, "holiday card season greetings", 2},
-                holiday, "May the season bring you\nwarmth, rest and good company.",
-                "Wishing you joy this season\nand all through the new year.\n\n");
+                holiday, holidayVerses, "Wishing you joy this season\nand all through the new year.\n\n");
 
     const Entry wedding[8] = {
         {"Ivory Wedding", "Ivory", "Congratulations", "on your wedding day", "marriage bride groom"},
@@ -141,9 +175,18 @@ void cards(std::vector<Design>& out)
          "anniversary marriage"},
         {"Garden Wedding", "Garden", "To the Happy Couple", "Cheers to love", "marriage garden flowers"},
     };
+    const char* const weddingVerses[8] = {
+        "Two hearts, one home,\na story just beginning.",
+        "May your love grow sweeter\nwith every passing year.",
+        "Wishing you a marriage\nrooted in kindness and joy.",
+        "To a love that shines like gold\nthrough all the years.",
+        "A beautiful day\nfor a beautiful couple.",
+        "Love and happiness,\ntoday and every day after.",
+        "Another year together,\nanother year of love.",
+        "May your life together\nbe full of blossoms.",
+    };
     foldedCards(out, {"Greeting Cards/Wedding", "MWGC", Kind::FoldedCard, "wedding card", 3}, wedding,
-                "Two hearts, one home,\na story just beginning.",
-                "Wishing you both a lifetime\nof love and laughter.\n\n");
+                weddingVerses, "Wishing you both a lifetime\nof love and laughter.\n\n");
 
     const Entry baby[8] = {
         {"Little One", "Powder Blue", "Welcome, Little One", "Congratulations on your new arrival",
@@ -157,9 +200,18 @@ void cards(std::vector<Design>& out)
         {"Sweet Baby", "Citrus", "Sweet Baby", "So much love in such a small package", "newborn"},
         {"New Arrival", "Sunshine", "New Arrival", "Counting fingers and toes", "newborn birth"},
     };
+    const char* const babyVerses[8] = {
+        "Tiny hands, tiny feet,\na whole new world of love.",
+        "Sugar, spice and everything nice:\nwelcome, little one.",
+        "A new little light\nhas come into the world.",
+        "Twinkle, twinkle, little star,\nhow loved you already are.",
+        "Ten little fingers, ten little toes\nand more love than anyone knows.",
+        "Get ready for sleepless nights\nand the sweetest days.",
+        "So small, so sweet,\nso very loved.",
+        "The newest member of the family\nhas arrived at last.",
+    };
     foldedCards(out, {"Greeting Cards/Baby", "MWGC", Kind::FoldedCard, "baby card newborn", 4}, baby,
-                "Tiny hands, tiny feet,\na whole new world of love.",
-                "Congratulations on your little one!\n\n");
+                babyVerses, "Congratulations on your little one!\n\n");
 
     const Entry sympathy[8] = {
         {"With Sympathy", "Dove", "With Sympathy", "Thinking of you", "condolence loss"},
@@ -172,9 +224,18 @@ void cards(std::vector<Design>& out)
         {"Forever in Our Hearts", "Dawn", "Forever in Our Hearts", "With love", "memorial remembrance"},
         {"Sending Love", "Garden", "Sending Love", "and gentle thoughts", "comfort get well"},
     };
+    const char* const sympathyVerses[8] = {
+        "Those we love\nremain with us\nin every quiet moment.",
+        "Holding you close in thought\nand wishing you comfort.",
+        "A life so beautifully lived\ndeserves to be remembered.",
+        "May the love of those around you\ncarry you through the days ahead.",
+        "Memories are treasures\nno one can take away.",
+        "May peace find you\nin this difficult time.",
+        "Gone from our sight\nbut never from our hearts.",
+        "Sending gentle thoughts\nand all our love your way.",
+    };
     foldedCards(out, {"Greeting Cards/Sympathy", "MWGC", Kind::FoldedCard, "sympathy card condolence", 5},
-                sympathy, "Those we love\nremain with us\nin every quiet moment.",
-                "With heartfelt sympathy\nand warm thoughts.\n\n");
+                sympathy, sympathyVerses, "With heartfelt sympathy\nand warm thoughts.\n\n");
 
     const Entry invitations[8] = {
         {"Garden Party", "Garden", "You're Invited", "to a garden party", "summer invite"},
@@ -186,10 +247,20 @@ void cards(std::vector<Design>& out)
          "christmas holiday party invite"},
         {"Graduation Party", "Classic Navy", "Graduation Party", "Class of 2026", "graduation invite"},
         {"Pool Party", "Seaside", "Pool Party!", "Bring your towel", "summer swim invite"},
-        {"Dinner Party", "Harvest", "Dinner Party", "An evening with friends", "dinner invite"},
+        {"Dinner Party", "Harvest", "Dinner Party", "An evening with friends", "dinner invite friends"},
+    };
+    const char* const invitationsVerses[8] = {
+        "Sunshine, flowers and good friends:\nplease join us.",
+        "Cake, games and plenty of fun:\nwe'd love to see you there.",
+        "Two families, one celebration:\nplease share our joy.",
+        "Join us to shower\nthe mother-to-be with love.",
+        "Warm drinks, bright lights\nand an open door.",
+        "The tassel was worth the hassle:\ncome celebrate with us.",
+        "Sun, splashes\nand cool drinks by the water.",
+        "Good friends, good food\nand a reason to gather.",
     };
     foldedCards(out, {"Invitations", "MWIN", Kind::FoldedCard, "invitation invite party", 6}, invitations,
-                "Good friends, good food\nand a reason to celebrate.",
+                invitationsVerses,
                 "Saturday, June 13\n2 o'clock in the afternoon\n12 Elm Street, Springfield\n\nPlease reply "
                 "to Anna\n(555) 014-2290");
 }
@@ -210,7 +281,7 @@ void pages(std::vector<Design>& out)
         {"Open House Postcard", "Slate", "Open House", "Sunday, 1 to 4 pm\n48 Maple Avenue",
          "real estate house"},
         {"Reunion Postcard", "Harvest", "Family Reunion", "July 4, 2026 at Lakeside Park",
-         "family reunion photo", true},
+         "family reunion photo picnic summer", true},
     };
     add(out, {"Postcards", "MWPC", Kind::Page, "postcard post card", 0}, postcards);
 
@@ -219,7 +290,7 @@ void pages(std::vector<Design>& out)
          "christmas holiday family", true},
         {"Graduate Photo Card", "Classic Navy", "Congratulations, Graduate", "Class of 2026", "graduation",
          true},
-        {"Birthday Photo Card", "Party", "Happy Birthday", "Love, all of us", "birthday", true},
+        {"Birthday Photo Card", "Confetti", "Happy Birthday", "Love, all of us", "birthday", true},
         {"Newlyweds Photo Card", "Ivory", "Just Married", "Emma & James", "wedding marriage", true},
         {"Baby Photo Card", "Powder Blue", "Hello, World", "Born June 2, 2026", "baby birth announcement",
          true},
@@ -228,45 +299,45 @@ void pages(std::vector<Design>& out)
         {"New Year Photo Card", "Gold Seal", "Happy New Year", "Cheers to 2027", "new year celebration",
          true},
     };
-    add(out, {"Photo Cards", "MWPD", Kind::Page, "photo card picture", 11}, photoCards);
+    add(out, {"Photo Cards", "MWPD", Kind::PhotoPage, "photo card picture", 11}, photoCards);
 
     const Entry signs[8] = {
-        {"Yard Sale", "Lemonade", "YARD SALE", "Saturday 8 am to 2 pm\n12 Elm Street", "garage sale poster"},
-        {"Welcome Sign", "Garden", "Welcome", "Please come in", "door greeting poster"},
+        {"Yard Sale", "Lemonade", "YARD SALE", "Saturday 8 am to 2 pm\n12 Elm Street",
+         "garage sale poster home directions"},
+        {"Welcome Sign", "Garden", "Welcome", "Please come in", "door greeting poster home"},
         {"Birthday Sign", "Party", "Happy Birthday", "Party this way", "birthday party poster"},
-        {"Lemonade Stand", "Citrus", "Fresh Lemonade", "50 cents a cup", "kids stand summer"},
-        {"Bake Sale", "Harvest", "Bake Sale", "Cookies, pies and muffins", "school fundraiser"},
-        {"Open House Sign", "Slate", "Open House", "This way", "real estate"},
+        {"Lemonade Stand", "Citrus", "Fresh Lemonade", "50 cents a cup", "kids stand summer lemonade citrus"},
+        {"Bake Sale", "Harvest", "Bake Sale", "Cookies, pies and muffins",
+         "school fundraiser baking bakery cookies"},
+        {"Open House Sign", "Slate", "Open House", "This way", "real estate house home"},
         {"Wedding Welcome Sign", "Ivory", "Welcome to Our Wedding", "Emma & James", "wedding reception"},
         {"Quiet Please", "Dove", "Quiet Please", "Meeting in progress", "office door"},
     };
     add(out, {"Signs", "MWSN", Kind::Page, "sign poster", 7}, signs);
 
     const auto certificate = [](const char* reason) {
-        return QStringLiteral(
-                   "This certifies that\nJordan Lee\n%1\n\n________________        ________________\n"
-                   "Signature                               Date")
-            .arg(QString::fromUtf8(reason));
+        // The opening, the recipient's name and the reason, a line each.
+        return QStringLiteral("This certifies that\nJordan Lee\n%1").arg(QString::fromUtf8(reason));
     };
     const Entry certificates[8] = {
         {"Achievement Certificate", "Gold Seal", "Certificate of Achievement",
-         certificate("has achieved excellence"), "award"},
+         certificate("has achieved excellence"), "award achievement"},
         {"Appreciation Certificate", "Classic Navy", "Certificate of Appreciation",
          certificate("is thanked for outstanding service"), "award thanks"},
         {"Completion Certificate", "Sage", "Certificate of Completion",
-         certificate("has completed the course"), "course diploma"},
+         certificate("has completed the course"), "course diploma graduation study"},
         {"Reading Champion", "Party", "Reading Champion", certificate("read 50 books this year"),
          "school kids award"},
         {"Employee of the Month", "Berry", "Employee of the Month", certificate("for June 2026"),
-         "work office award"},
+         "work office award employee"},
         {"Swim Award", "Seaside", "Swim Star", certificate("swam the length of the pool"),
-         "sports kids award"},
+         "sports kids award swim"},
         {"Perfect Attendance", "Slate", "Perfect Attendance", certificate("never missed a day"),
          "school award"},
         {"Gift Certificate", "Harvest", "Gift Certificate", certificate("is treated to dinner for two"),
          "gift voucher"},
     };
-    add(out, {"Certificates", "MWCT", Kind::Page, "certificate award", 8}, certificates);
+    add(out, {"Certificates", "MWCT", Kind::Certificate, "certificate award", 8}, certificates);
 
     const Entry scrapbooks[8] = {
         {"Lake Summer", "Seaside", "Summer at the Lake", "July 2026", "vacation beach", true},
@@ -275,13 +346,13 @@ void pages(std::vector<Design>& out)
         {"In the Garden", "Garden", "In the Garden", "Our first tomatoes", "garden spring", true},
         {"First Year", "Powder Blue", "Baby's First Year", "Month by month", "baby", true},
         {"Wedding Day", "Ivory", "Our Wedding Day", "June 13, 2026", "wedding marriage", true},
-        {"Family Reunion", "Harvest", "Family Reunion", "All 32 of us", "family", true},
+        {"Family Reunion", "Harvest", "Family Reunion", "All 32 of us", "family picnic summer", true},
         {"Road Trip", "Citrus", "Road Trip", "1,200 miles of fun", "travel vacation", true},
     };
-    add(out, {"Scrapbooks", "MWSB", Kind::Page, "scrapbook page photos memories", 10}, scrapbooks);
+    add(out, {"Scrapbooks", "MWSB", Kind::PhotoPage, "scrapbook page photos memories", 10}, scrapbooks);
 
     const Entry shirts[8] = {
-        {"Best Dad", "Classic Navy", "Best Dad Ever", "Since 2010", "father's day dad"},
+        {"Best Dad", "Classic Navy", "Best Dad Ever", "Since 2010", "father's day dad best"},
         {"Birthday Crew", "Party", "Birthday Crew", "Sam's 7th", "birthday party"},
         {"Reunion Shirt", "Harvest", "Parker Family Reunion", "2026", "family reunion"},
         {"Beach Shirt", "Seaside", "Beach Days", "Salt in the air, sand in my hair", "summer beach"},
@@ -296,11 +367,11 @@ void pages(std::vector<Design>& out)
         {"Garden Designer", "Garden", "Alex Morgan", "Garden Design\n(555) 014-2290\nalex@example.com",
          "gardener"},
         {"Navy Consultant", "Classic Navy", "Jordan Lee", "Consulting\n(555) 013-7781\njordan@example.com",
-         "corporate professional"},
+         "corporate professional office business ideas"},
         {"Baker", "Harvest", "Sam's Bakery", "Fresh bread daily\n(555) 016-4410\n48 Maple Avenue",
          "bakery food"},
         {"Photographer", "Slate", "Riley Chen", "Photography\n(555) 011-9032\nriley@example.com",
-         "photo studio"},
+         "photo studio travel landscape"},
         {"Florist", "Blush", "Petal & Stem", "Flowers for every day\n(555) 012-5567", "flowers florist"},
         {"Surf School", "Seaside", "Wave Riders", "Surf lessons\n(555) 017-3301", "beach surf"},
         {"Tutor", "Citrus", "Casey Brooks", "Math & Reading Tutor\n(555) 018-2244", "teacher school"},
@@ -323,7 +394,7 @@ void labels(std::vector<Design>& out)
         {"Holiday Address Label", "Evergreen", kNameMerge, kAddressMerge, "christmas holiday mailing"},
         {"Party Address Label", "Party", kNameMerge, kAddressMerge, "birthday invitation mailing"},
         {"Wedding Address Label", "Ivory", kNameMerge, kAddressMerge, "wedding invitation mailing"},
-        {"Seaside Address Label", "Seaside", kNameMerge, kAddressMerge, "mailing"},
+        {"Seaside Address Label", "Seaside", kNameMerge, kAddressMerge, "mailing beach"},
         {"Kraft Address Label", "Kraft", kNameMerge, kAddressMerge, "rustic mailing"},
         {"Slate Address Label", "Slate", kNameMerge, kAddressMerge, "business mailing"},
     };
@@ -352,11 +423,11 @@ void labels(std::vector<Design>& out)
         "<<FirstName>> <<LastName>>\n<<HomeStreet>>\n<<HomeCity>>, <<HomeState>> <<HomeZip>>";
     const Entry shipping[8] = {
         {"Ship To Label", "Slate", "SHIP TO", shipTo, "package parcel box"},
-        {"Handle With Care", "Berry", "HANDLE WITH CARE", shipTo, "fragile parcel"},
+        {"Handle With Care", "Berry", "HANDLE WITH CARE", shipTo, "fragile parcel delivery"},
         {"Holiday Shipping Label", "Candy Cane", "Holiday Delivery", shipTo, "christmas gift parcel"},
-        {"Garden Shipping Label", "Garden", "Fresh From the Garden", shipTo, "seeds parcel"},
-        {"Kraft Shipping Label", "Kraft", "Special Delivery", shipTo, "parcel"},
-        {"Express Label", "Lemonade", "PRIORITY", shipTo, "express parcel"},
+        {"Garden Shipping Label", "Garden", "Fresh From the Garden", shipTo, "seeds parcel garden"},
+        {"Kraft Shipping Label", "Kraft", "Special Delivery", shipTo, "parcel rustic delivery"},
+        {"Express Label", "Lemonade", "PRIORITY", shipTo, "express parcel delivery"},
         {"Gift Shipping Label", "Confetti", "A Gift For You", shipTo, "present parcel"},
         {"Navy Shipping Label", "Classic Navy", "DELIVER TO", shipTo, "parcel business"},
     };
@@ -368,7 +439,7 @@ void labels(std::vector<Design>& out)
     const Entry jars[8] = {
         {"Strawberry Jam", "Berry", "Strawberry Jam", "Homemade, summer 2026", "preserves fruit"},
         {"Garden Honey", "Sunshine", "Garden Honey", "From our hives", "honey bees"},
-        {"Pickles", "Citrus", "Dill Pickles", "Crunchy and homemade", "pickled cucumbers"},
+        {"Pickles", "Citrus", "Dill Pickles", "Crunchy and homemade", "pickled cucumbers garden vegetables"},
         {"Apple Butter", "Harvest", "Apple Butter", "Autumn 2026", "preserves fall"},
         {"Marmalade", "Lemonade", "Lemon Marmalade", "Made with love", "preserves citrus"},
         {"Herb Salt", "Sage", "Herb Salt", "Rosemary and thyme", "spices herbs kitchen"},
@@ -430,27 +501,27 @@ void calendars(std::vector<Design>& out)
     const Entry monthly[8] = {
         {"Family Calendar", "Seaside", "Our Family Year", "", "family dates"},
         {"Garden Calendar", "Garden", "Garden Calendar", "", "flowers seasons"},
-        {"Photo Calendar", "Classic Navy", "Memories", "", "photo pictures", true},
+        {"Photo Calendar", "Classic Navy", "Memories", "", "photo pictures family", true},
         {"Sunny Calendar", "Sunshine", "Sunny Days", "", "kids"},
         {"Harvest Calendar", "Harvest", "Harvest Time", "", "autumn kitchen"},
-        {"Blush Calendar", "Blush", "Plans & Dates", "", "elegant"},
-        {"Citrus Calendar", "Citrus", "Fresh Month", "", "bright"},
+        {"Blush Calendar", "Blush", "Plans & Dates", "", "elegant flowers"},
+        {"Citrus Calendar", "Citrus", "Fresh Month", "", "bright citrus fruit"},
         {"Winter Calendar", "Winter", "Cozy Winter", "", "christmas holiday"},
     };
     const Entry yearly[8] = {
-        {"Year at a Glance", "Classic Navy", "Year at a Glance", "", "overview"},
+        {"Year at a Glance", "Classic Navy", "Year at a Glance", "", "overview office"},
         {"Garden Year", "Garden", "A Year in the Garden", "", "flowers seasons"},
         {"Family Year", "Seaside", "The Parker Family", "", "family", true},
         {"School Year", "Lemonade", "School Year", "", "school kids"},
         {"Golden Year", "Gold Seal", "Golden Year", "", "elegant"},
         {"Sunny Year", "Sunshine", "Sunny Year", "", "kids bright"},
         {"Harvest Year", "Harvest", "Seasons", "", "autumn"},
-        {"Berry Year", "Berry", "Our Year", "", "family"},
+        {"Berry Year", "Berry", "Our Year", "", "family fruit"},
     };
     const Entry weekly[8] = {
         {"Weekly Planner", "Slate", "This Week", "", "organizer to do"},
         {"Meal Planner", "Harvest", "What's for Dinner", "", "meals kitchen food"},
-        {"Chore Chart", "Citrus", "Chores", "", "kids family"},
+        {"Chore Chart", "Citrus", "Chores", "", "kids family chores"},
         {"Garden Week", "Garden", "Garden Week", "", "flowers"},
         {"Family Week", "Seaside", "Family Week", "", "family photo", true},
         {"Fitness Week", "Lemonade", "Move More", "", "fitness exercise"},

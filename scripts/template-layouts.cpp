@@ -480,6 +480,243 @@ void composeRound(SPanel& panel, int recipe, int motif, const Theme& theme, cons
     compose(panel, {0, 0, side, side}, recipe, motif, theme, content, flipped);
 }
 
+namespace {
+
+// Where a photo page puts its parts, as fractions of the panel.
+struct PhotoLayout
+{
+    std::vector<Frac> photos;
+    Frac title;
+    Frac body;
+    std::vector<Frac> art;
+    Frac band; // a band of the accent behind the words, none when empty
+};
+
+// Photo cards, twice as wide as deep.
+const std::vector<PhotoLayout>& widePhotoLayouts()
+{
+    static const std::vector<PhotoLayout> kLayouts = {
+        {{{0.04, 0.07, 0.64, 0.93}},
+         {0.67, 0.12, 0.97, 0.52},
+         {0.67, 0.56, 0.97, 0.76},
+         {{0.74, 0.78, 0.9, 0.96}},
+         {}},
+        {{{0.36, 0.07, 0.96, 0.93}},
+         {0.03, 0.12, 0.33, 0.52},
+         {0.03, 0.56, 0.33, 0.76},
+         {{0.1, 0.78, 0.26, 0.96}},
+         {}},
+        {{{0.0, 0.0, 1.0, 0.76}}, {0.05, 0.8, 0.5, 0.97}, {0.6, 0.8, 0.95, 0.97}, {}, {0.0, 0.76, 1.0, 1.0}},
+        {{{0.02, 0.05, 0.36, 0.83}, {0.38, 0.05, 0.72, 0.83}},
+         {0.74, 0.1, 0.98, 0.52},
+         {0.74, 0.56, 0.98, 0.76},
+         {{0.8, 0.78, 0.92, 0.97}, {0.3, 0.85, 0.44, 0.99}},
+         {}},
+        {{{0.03, 0.05, 0.34, 0.72}, {0.345, 0.05, 0.655, 0.72}, {0.66, 0.05, 0.97, 0.72}},
+         {0.04, 0.75, 0.68, 0.97},
+         {0.7, 0.77, 0.97, 0.95},
+         {},
+         {0.0, 0.74, 1.0, 1.0}},
+        {{{0.03, 0.06, 0.55, 0.94}, {0.57, 0.06, 0.77, 0.48}, {0.57, 0.52, 0.77, 0.94}},
+         {0.79, 0.1, 0.98, 0.58},
+         {0.79, 0.6, 0.98, 0.8},
+         {{0.82, 0.81, 0.95, 0.97}},
+         {}},
+        {{{0.14, 0.21, 0.86, 0.97}},
+         {0.04, 0.02, 0.62, 0.19},
+         {0.63, 0.04, 0.96, 0.17},
+         {{0.01, 0.4, 0.13, 0.64}, {0.87, 0.4, 0.99, 0.64}},
+         {}},
+        {{{0.02, 0.04, 0.255, 0.74},
+          {0.265, 0.04, 0.5, 0.74},
+          {0.51, 0.04, 0.745, 0.74},
+          {0.755, 0.04, 0.99, 0.74}},
+         {0.04, 0.77, 0.66, 0.97},
+         {0.68, 0.79, 0.96, 0.95},
+         {},
+         {}},
+    };
+    return kLayouts;
+}
+
+// Scrapbook pages, upright.
+const std::vector<PhotoLayout>& uprightPhotoLayouts()
+{
+    static const std::vector<PhotoLayout> kLayouts = {
+        {{{0.06, 0.16, 0.94, 0.78}},
+         {0.06, 0.03, 0.94, 0.14},
+         {0.2, 0.8, 0.8, 0.88},
+         {{0.04, 0.86, 0.18, 0.98}, {0.82, 0.86, 0.96, 0.98}},
+         {}},
+        {{{0.05, 0.15, 0.49, 0.52},
+          {0.51, 0.15, 0.95, 0.52},
+          {0.05, 0.54, 0.49, 0.91},
+          {0.51, 0.54, 0.95, 0.91}},
+         {0.05, 0.02, 0.95, 0.13},
+         {0.2, 0.925, 0.8, 0.99},
+         {},
+         {0.0, 0.0, 1.0, 0.135}},
+        {{{0.05, 0.13, 0.95, 0.58}, {0.05, 0.6, 0.49, 0.88}, {0.51, 0.6, 0.95, 0.88}},
+         {0.05, 0.02, 0.95, 0.11},
+         {0.15, 0.9, 0.85, 0.98},
+         {{0.02, 0.89, 0.13, 0.99}},
+         {}},
+        {{{0.05, 0.12, 0.7, 0.41}, {0.05, 0.43, 0.7, 0.72}, {0.05, 0.74, 0.7, 0.97}},
+         {0.05, 0.01, 0.95, 0.1},
+         {0.73, 0.2, 0.97, 0.5},
+         {{0.75, 0.56, 0.95, 0.72}, {0.75, 0.78, 0.95, 0.94}},
+         {0.71, 0.12, 1.0, 0.97}},
+        {{{0.05, 0.12, 0.48, 0.38},
+          {0.52, 0.12, 0.95, 0.38},
+          {0.05, 0.4, 0.48, 0.66},
+          {0.52, 0.4, 0.95, 0.66},
+          {0.05, 0.68, 0.48, 0.94},
+          {0.52, 0.68, 0.95, 0.94}},
+         {0.05, 0.01, 0.95, 0.1},
+         {0.25, 0.945, 0.75, 0.995},
+         {},
+         {}},
+        {{{0.05, 0.14, 0.49, 0.8}, {0.51, 0.14, 0.95, 0.8}},
+         {0.05, 0.02, 0.95, 0.12},
+         {0.1, 0.82, 0.9, 0.9},
+         {{0.42, 0.905, 0.58, 0.995}},
+         {}},
+        {{{0.05, 0.13, 0.62, 0.5},
+          {0.38, 0.52, 0.95, 0.89},
+          {0.66, 0.16, 0.95, 0.48},
+          {0.05, 0.55, 0.34, 0.86}},
+         {0.05, 0.02, 0.95, 0.11},
+         {0.15, 0.9, 0.85, 0.98},
+         {},
+         {}},
+        {{{0.05, 0.04, 0.95, 0.58},
+          {0.05, 0.75, 0.33, 0.97},
+          {0.36, 0.75, 0.64, 0.97},
+          {0.67, 0.75, 0.95, 0.97}},
+         {0.05, 0.595, 0.95, 0.68},
+         {0.1, 0.68, 0.9, 0.735},
+         {},
+         {0.0, 0.59, 1.0, 0.74}},
+    };
+    return kLayouts;
+}
+
+const QString kPhotoFrame = QStringLiteral("Frames/Instant Photo Frame.eps");
+
+bool empty(const Frac& f)
+{
+    return f.right <= f.left || f.bottom <= f.top;
+}
+
+// The art piece fitted square into the part.
+void placePiece(Canvas& canvas, const Frac& part, const char* piece)
+{
+    const Box box = canvas.box(part);
+    const int side = int(shortSide(box));
+    canvas.add(templatesites::graphic(QString::fromLatin1(piece), {box.x, box.y, side, side}));
+}
+
+} // namespace
+
+void composePhotoPage(SPanel& panel, int recipe, int motif, const Theme& theme, const Content& content)
+{
+    const SPanel::PanelStruct& record = panel.GetPanelStruct();
+    Canvas canvas(panel, {0, 0, record.layoutWidth, record.layoutHeight}, false);
+    const bool wide = record.layoutWidth > record.layoutHeight;
+    const auto& layouts = wide ? widePhotoLayouts() : uprightPhotoLayouts();
+    const PhotoLayout& layout = layouts[size_t(recipe) % layouts.size()];
+    canvas.fill(canvas.area(), theme.paper, theme.ground, motif % 2 ? 90 : 0);
+    if (!empty(layout.band))
+        canvas.fill(canvas.box(layout.band), theme.accent2, theme.accent2);
+    // Each photo on a mat of the second accent, a hair larger than its frame.
+    const int mat = std::max(4, int(shortSide(canvas.area()) * 0.008));
+    for (const Frac& part : layout.photos) {
+        const Box box = canvas.box(part);
+        canvas.fill({box.x, box.y, box.width + 2 * mat, box.height + 2 * mat}, theme.accent2, theme.accent2);
+        canvas.add(templatesites::photoFrame(kPhotoFrame, box, true));
+    }
+    for (std::size_t n = 0; n < layout.art.size(); ++n)
+        placePiece(canvas, layout.art[n], theme.art[(n + size_t(motif)) % theme.art.size()]);
+    TextLook title = titleLook(theme);
+    canvas.add(fittedText(content.title, title, canvas.box(layout.title), wide ? 30 : 60));
+    canvas.add(fittedText(content.body, bodyLook(theme), canvas.box(layout.body), 22));
+}
+
+void composeCertificate(SPanel& panel, int recipe, int motif, const Theme& theme, const Content& content)
+{
+    const SPanel::PanelStruct& record = panel.GetPanelStruct();
+    Canvas canvas(panel, {0, 0, record.layoutWidth, record.layoutHeight}, false);
+    const Box whole = canvas.area();
+    const int margin = int(shortSide(whole) * 0.04);
+    // The frame: a border of the accent, a paper ground, an inner rule of the second accent; every
+    // other design a band of the accent at the head behind the title.
+    canvas.fill(whole, theme.accent, recipe % 3 == 1 ? theme.accent2 : theme.accent, 45);
+    canvas.fill(inset(whole, margin), theme.paper, theme.paper);
+    const int rule = std::max(3, margin / 8);
+    canvas.fill(inset(whole, margin * 3 / 2), theme.accent2, theme.accent2);
+    canvas.fill(inset(whole, margin * 3 / 2 + rule), theme.paper, recipe % 2 ? theme.ground : theme.paper,
+                90);
+    const bool band = recipe % 2 == 0;
+    if (band)
+        canvas.fill(canvas.box({0.09, 0.08, 0.91, 0.26}), theme.ground, theme.ground);
+
+    // Clip art in one of four places: corner pieces low in the frame with a seal between the signature
+    // and the date, a larger seal alone, corner pieces beside the title, or two pieces under the lines.
+    const double c = 0.13;
+    const char* const low = theme.art[size_t(motif + 1) % 3];
+    const char* const other = theme.art[size_t(motif + 2) % 3];
+    double titleInset = 0.12;
+    switch ((recipe / 2) % 4) {
+    case 0:
+        placePiece(canvas, {0.08, 0.82, 0.08 + c, 0.82 + c * 0.76}, low);
+        placePiece(canvas, {0.92 - c, 0.82, 0.92, 0.82 + c * 0.76}, other);
+        placePiece(canvas, {0.42, 0.76, 0.58, 0.88}, theme.art[0]);
+        break;
+    case 1:
+        placePiece(canvas, {0.38, 0.74, 0.62, 0.9}, theme.art[0]);
+        break;
+    case 2:
+        placePiece(canvas, {0.1, 0.11, 0.1 + c, 0.11 + c * 0.76}, low);
+        placePiece(canvas, {0.9 - c, 0.11, 0.9, 0.11 + c * 0.76}, other);
+        placePiece(canvas, {0.44, 0.8, 0.56, 0.88}, theme.art[0]);
+        titleInset = 0.24;
+        break;
+    default:
+        placePiece(canvas, {0.14, 0.82, 0.3, 0.9}, theme.art[0]);
+        placePiece(canvas, {0.7, 0.82, 0.86, 0.9}, low);
+        break;
+    }
+
+    TextLook title = titleLook(theme);
+    title.stroke = 0;
+    canvas.add(fittedText(content.title, title, canvas.box({titleInset, 0.1, 1 - titleInset, 0.24}), 60));
+
+    const QStringList lines = content.body.split(QLatin1Char('\n'));
+    TextLook words = bodyLook(theme);
+    words.points = 18;
+    const auto line = [&](const QString& text, const Frac& part, const TextLook& look) {
+        if (!text.isEmpty())
+            canvas.add(templatesites::text(text, look, canvas.box(part)));
+    };
+    line(lines.value(0), {0.1, 0.32, 0.9, 0.38}, words);
+    TextLook name = titleLook(theme);
+    name.bold = false;
+    name.italic = true;
+    name.points = 40;
+    line(lines.value(1), {0.1, 0.4, 0.9, 0.5}, name);
+    canvas.fill(canvas.box({0.2, 0.505, 0.8, 0.507}), theme.ink, theme.ink);
+    line(lines.value(2), {0.1, 0.53, 0.9, 0.6}, words);
+
+    // The signature and date lines, their labels under them.
+    TextLook label = bodyLook(theme);
+    label.points = 12;
+    for (const auto& [left, text] :
+         {std::pair{0.1, QStringLiteral("Signature")}, std::pair{0.62, QStringLiteral("Date")}}) {
+        canvas.fill(canvas.box({left, 0.75, left + 0.28, 0.752}), theme.ink, theme.ink);
+        line(text, {left, 0.76, left + 0.28, 0.8}, label);
+    }
+}
+
 void composeInside(SPanel& panel, int which, int motif, const Theme& theme, const QString& words)
 {
     const SPanel::PanelStruct& record = panel.GetPanelStruct();

@@ -35,6 +35,16 @@ void compose(SPanel& panel, const templatesites::Box& area, int recipe, int moti
 void composeRound(SPanel& panel, int recipe, int motif, const templatethemes::Theme& theme,
                   const Content& content, bool flipped);
 
+// A page that is mostly photos: the recipe's arrangement of frames (one to six) over at least half of
+// the panel, the title and body beside or under them, clip art in the margins.
+void composePhotoPage(SPanel& panel, int recipe, int motif, const templatethemes::Theme& theme,
+                      const Content& content);
+
+// A certificate: a frame, the title at the head, a centred wording block (the body's first line, the
+// recipient's name on a line, the reason), signature and date lines at the foot, a seal between them.
+void composeCertificate(SPanel& panel, int recipe, int motif, const templatethemes::Theme& theme,
+                        const Content& content);
+
 // The inside of a folded card: `which` 1 the left face (clip art and a verse), 2 the right face (the
 // message), 3 the back (a small piece and a line).
 void composeInside(SPanel& panel, int which, int motif, const templatethemes::Theme& theme,

@@ -13,21 +13,28 @@
 #include <QFileInfo>
 #include <QApplication>
 #include <QSaveFile>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include "engine/device/SCDraw.h"
 #include "foundation/cf_String.h"
+#include "foundation/ns_ColorExt.h"
 #include "model/SPanel.h"
 #include "model/dm_MWModel.h"
 #include "model/dm_MWModelCalendar.h"
 #include "model/dm_MWModelGreeting.h"
 #include "model/dm_MWModelRegistry.h"
+#include "model/mw_CalendarStyle.h"
+#include "model/SSiteBodyText.h"
 #include "persistence/SXMLResourceDocFormatter.h"
 #include "persistence/ds_FileRegistry.h"
 #include "persistence/xml_Document.h"
 #include "platform/PropertyList.h"
+#include "template-art.h"
 #include "template-calendars.h"
 #include "template-catalogue.h"
 #include "template-layouts.h"
+#include "template-readability.h"
 #include "template-sites.h"
 #include "template-themes.h"
 
@@ -252,6 +259,12 @@ bool buildDesign(dm_MWModel& model, const templatecatalogue::Design& design,
                 templatelayouts::composeInside(*panel, int(p), design.motif + int(p), theme,
                                                design.inside[std::min<uint32_t>(p, 3) - 1]);
             break;
+        case Kind::PhotoPage:
+            templatelayouts::composePhotoPage(*panel, design.recipe, design.motif, theme, design.content);
+            break;
+        case Kind::Certificate:
+            templatelayouts::composeCertificate(*panel, design.recipe, design.motif, theme, design.content);
+            break;
         case Kind::RoundLabel:
             templatelayouts::composeRound(*panel, design.recipe, design.motif, theme, design.content,
                                           design.flipped);
@@ -278,6 +291,61 @@ bool buildDesign(dm_MWModel& model, const templatecatalogue::Design& design,
     return true;
 }
 
+// The ink a calendar cell was given written into the cell's own style, so that a cell the calendar
+// fills again from its style (a mini month on a change of year) keeps it.
+void keepCalendarInk(dm_MWModelCalendar& calendar, const HORef<SSite>& site)
+{
+    const auto* text = dynamic_cast<const SSiteBodyText*>(site.get());
+    if (!text || !dm_MWModelCalendar::IsCalendarElement(*site))
+        return;
+    QColor ink;
+    const QTextDocument* document = text->GetTextStorage();
+    for (QTextBlock block = document->begin(); block.isValid() && !ink.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd() && !ink.isValid(); ++it)
+            if (!it.fragment().text().trimmed().isEmpty())
+                ink = it.fragment().charFormat().foreground().color();
+    if (!ink.isValid())
+        return;
+    const QString key = QString::fromLatin1(mw_CalendarStyle::kTextForegroundColorKey);
+    const QVariant colour = ns_ColorExt::propertyListFromColor(ink);
+    QVariantMap style = calendar.GetStyleSuiteForElement(site);
+    bool changed = false;
+    const auto repaint = [&](QVariantMap& map) {
+        if (map.contains(key) && ns_ColorExt::readColor(map.value(key), true).rgb() != ink.rgb()) {
+            map.insert(key, colour);
+            changed = true;
+        }
+    };
+    repaint(style);
+    for (auto part = style.begin(); part != style.end(); ++part)
+        if (QVariantMap inner = part.value().toMap(); inner.contains(key)) {
+            repaint(inner);
+            part.value() = inner;
+        }
+    if (changed)
+        calendar.SetStyleSuiteForElement(style, site);
+}
+
+// Every text of the design set off from what lies behind it, once the calendar's cells hold their words.
+bool makeReadable(dm_MWModel& model, const templatecatalogue::Design& design,
+                  const templatethemes::Theme& theme)
+{
+    auto* calendar = dynamic_cast<dm_MWModelCalendar*>(&model);
+    for (uint32_t p = 0; p < model.GetPanelCount(); ++p) {
+        const HORef<SPanel> panel = model.GetPanel(p);
+        QString why;
+        std::vector<HORef<SSite>> recoloured;
+        if (!templatereadability::makeReadable(panel, theme, &why, &recoloured)) {
+            std::fprintf(stderr, "template-maker: %s: %s\n", qPrintable(design.path), qPrintable(why));
+            return false;
+        }
+        if (calendar)
+            for (const HORef<SSite>& site : recoloured)
+                keepCalendarInk(*calendar, site);
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -291,6 +359,9 @@ int main(int argc, char* argv[])
     const QVariantMap sheets = readSheets(arguments.at(1));
     if (sheets.isEmpty())
         return fail(QStringLiteral("no label sheets in %1").arg(arguments.at(1)));
+    QString error;
+    if (!templateart::load(QStringLiteral(PW_OCCASIONS_FILE), &error))
+        return fail(error);
     QDir(templates).removeRecursively();
 
     const auto make = [&sheets](const char* modelType, int fold, const char* sheet) {
@@ -324,10 +395,18 @@ int main(int argc, char* argv[])
         const templatethemes::Theme* theme = templatethemes::find(design.theme);
         if (!theme)
             return fail(QStringLiteral("no theme %1 for %2").arg(QLatin1String(design.theme), path));
+        // The theme's look with clip art of the design's occasion.
+        templatethemes::Theme look = *theme;
+        const auto art = templateart::choose(design.ownWords, design.setWords, theme->art, design.turn);
+        if (!art)
+            return fail(QStringLiteral("no clip art of the occasion of %1").arg(path));
+        look.art = *art;
         auto model = make(design.modelType, design.fold, design.sheet);
-        if (!model || !buildDesign(*model, design, *theme))
+        if (!model || !buildDesign(*model, design, look))
             return fail(QStringLiteral("could not build %1").arg(path));
         showToday(*model);
+        if (!makeReadable(*model, design, look))
+            return fail(QStringLiteral("could not make %1 readable").arg(path));
         model->SetExProperty(QString::fromLatin1(dm_MWModel::kSearchTextKey), design.searchText);
         if (!save(*model, path))
             return fail(QStringLiteral("could not write %1").arg(path));

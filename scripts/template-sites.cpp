@@ -186,10 +186,11 @@ HORef<SSite> shape(const QString& file, const Box& box, const QString& preset,
     return model;
 }
 
-HORef<SSite> photoFrame(const QString& frameFile, const Box& box)
+HORef<SSite> photoFrame(const QString& frameFile, const Box& box, bool stretch)
 {
-    mw_SiteParameters parameters = graphicParameters(
-        mw_Site::kPhotoFrame, mw_SitePhotoFrame::kDefaultInternalStatus, box, frameFile, kAlignDefault);
+    mw_SiteParameters parameters =
+        graphicParameters(mw_Site::kPhotoFrame, mw_SitePhotoFrame::kDefaultInternalStatus, box, frameFile,
+                          stretch ? kAlignStretchBoth : kAlignDefault);
     parameters.extra.insert(QLatin1StringView(kSitePropertyPFPhotoPlacementValueKey),
                             QVariant::fromValue(PhotoPlacement{}));
     return modelSite(mw_Site::siteWithParameters(parameters));

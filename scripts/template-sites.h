@@ -67,7 +67,8 @@ HORef<SSite> graphic(const QString& file, const Box& box, bool stretch = false);
 HORef<SSite> shape(const QString& file, const Box& box, const QString& preset,
                    const std::vector<QColor>& colours = {});
 // A photo frame of the library's frame picture with no photo yet: it shows the placeholder.
-HORef<SSite> photoFrame(const QString& frameFile, const Box& box);
+// Stretched, the frame fills the box whatever its proportions.
+HORef<SSite> photoFrame(const QString& frameFile, const Box& box, bool stretch = false);
 
 // The length of a box side that fits `units` into `within` keeping the proportion width:height.
 Box fitted(const Box& within, double aspect);

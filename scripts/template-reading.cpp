@@ -1,0 +1,58 @@
+#include "template-reading.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "model/SPanel.h"
+#include "model/SSite.h"
+#include "model/dm_EnginePanelRenderer.h"
+
+namespace templatereading {
+
+QImage draw(const HORef<SPanel>& panel, const QColor& ground)
+{
+    constexpr double kPointsPerUnit = 72.0 / 256.0;
+    const SPanel::PanelStruct& record = panel->GetPanelStruct();
+    return dm_EnginePanelRenderer::Instance()
+        .DrawPanel(panel, int(record.layoutWidth * kPointsPerUnit), int(record.layoutHeight * kPointsPerUnit),
+                   ground, float(kDotsPerInch), false)
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+QImage drawOnly(const HORef<SPanel>& panel, const QColor& ground,
+                const std::function<bool(const HORef<SSite>&)>& shown)
+{
+    std::vector<std::pair<HORef<SSite>, bool>> saved;
+    for (const HORef<SSite>& site : panel->GetSiteList()) {
+        saved.emplace_back(site, site->IsHidden());
+        site->SetHidden(site->IsHidden() || !shown(site));
+    }
+    QImage image = draw(panel, ground);
+    for (auto& [site, hidden] : saved)
+        site->SetHidden(hidden);
+    return image;
+}
+
+double luminance(QRgb colour)
+{
+    const auto channel = [](int value) {
+        const double c = value / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(colour)) + 0.7152 * channel(qGreen(colour)) +
+           0.0722 * channel(qBlue(colour));
+}
+
+double contrast(double luminanceA, double luminanceB)
+{
+    return (std::max(luminanceA, luminanceB) + 0.05) / (std::min(luminanceA, luminanceB) + 0.05);
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    return contrast(luminance(a.rgb()), luminance(b.rgb()));
+}
+
+} // namespace templatereading
