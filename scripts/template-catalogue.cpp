@@ -217,7 +217,7 @@ void cards(std::vector<Design>& out)
         {"With Sympathy", "Dove", "With Sympathy", "Thinking of you", "condolence loss"},
         {"Thinking of You", "Lavender", "Thinking of You", "and holding you close", "condolence comfort"},
         {"In Loving Memory", "Dawn", "In Loving Memory", "Forever in our hearts", "memorial remembrance"},
-        {"Deepest Sympathy", "Sage", "With Deepest Sympathy", "May peace be with you", "condolence"},
+        {"Deepest Sympathy", "Ivory", "With Deepest Sympathy", "May peace be with you", "condolence"},
         {"Remembering", "Dove", "Remembering", "A life well loved", "memorial photo", true},
         {"Peace and Comfort", "Lavender", "Peace and Comfort", "in this difficult time",
          "condolence comfort"},
