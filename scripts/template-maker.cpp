@@ -13,8 +13,6 @@
 #include <QFileInfo>
 #include <QApplication>
 #include <QSaveFile>
-#include <QTextBlock>
-#include <QTextDocument>
 
 #include "engine/device/SCDraw.h"
 #include "foundation/cf_String.h"
@@ -35,6 +33,7 @@
 #include "template-catalogue.h"
 #include "template-layouts.h"
 #include "template-readability.h"
+#include "template-reading.h"
 #include "template-sites.h"
 #include "template-themes.h"
 
@@ -298,14 +297,10 @@ void keepCalendarInk(dm_MWModelCalendar& calendar, const HORef<SSite>& site)
     const auto* text = dynamic_cast<const SSiteBodyText*>(site.get());
     if (!text || !dm_MWModelCalendar::IsCalendarElement(*site))
         return;
-    QColor ink;
-    const QTextDocument* document = text->GetTextStorage();
-    for (QTextBlock block = document->begin(); block.isValid() && !ink.isValid(); block = block.next())
-        for (auto it = block.begin(); !it.atEnd() && !ink.isValid(); ++it)
-            if (!it.fragment().text().trimmed().isEmpty())
-                ink = it.fragment().charFormat().foreground().color();
-    if (!ink.isValid())
+    const std::vector<QColor> inks = templatereading::inkOf(*text).colours;
+    if (inks.empty())
         return;
+    const QColor ink = inks.front();
     const QString key = QString::fromLatin1(mw_CalendarStyle::kTextForegroundColorKey);
     const QVariant colour = ns_ColorExt::propertyListFromColor(ink);
     QVariantMap style = calendar.GetStyleSuiteForElement(site);

@@ -26,8 +26,13 @@ using templatereading::kMaskGround;
 using templatereading::luminance;
 
 constexpr double kUnitsPerInch = 256.0;
+// The least contrast of text, and of titles from 24 pt without an outline.
+constexpr double kTextContrast = 4.5;
+constexpr double kTitleContrast = 3.0;
 // Every ink is chosen with a little to spare over the least contrast it needs.
 constexpr double kSpare = 1.1;
+// The ink of last resort on a plate.
+const QColor kNearBlack(28, 28, 32);
 
 bool isText(const HORef<SSite>& site)
 {
@@ -39,9 +44,7 @@ struct Letters
 {
     std::vector<double> behind;
     QRect pixels; // their extent
-    double points = 0;
-    std::vector<QColor> inks; // of every run that shows characters
-    bool outlined = false;
+    templatereading::TextInk ink;
 };
 
 Letters lettersOf(const HORef<SPanel>& panel, const HORef<SSite>& text)
@@ -57,23 +60,14 @@ Letters lettersOf(const HORef<SPanel>& panel, const HORef<SSite>& text)
                 letters.behind.push_back(luminance(behind.pixel(x, y)));
                 letters.pixels |= QRect(x, y, 1, 1);
             }
-    const QTextDocument* document = static_cast<const SSiteBodyText*>(text.get())->GetTextStorage();
-    letters.points = 1e9;
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
-        for (auto it = block.begin(); !it.atEnd(); ++it)
-            if (!it.fragment().text().trimmed().isEmpty()) {
-                letters.points = std::min(letters.points, it.fragment().charFormat().fontPointSize());
-                letters.inks.push_back(it.fragment().charFormat().foreground().color());
-                letters.outlined =
-                    letters.outlined || pf::TextAttributes::hasStroke(it.fragment().charFormat());
-            }
+    letters.ink = templatereading::inkOf(static_cast<const SSiteBodyText&>(*text));
     return letters;
 }
 
 // Large titles read at 3:1, unless an outline's thin lines break up their letters.
 double needed(const Letters& letters)
 {
-    return letters.points >= 24 && !letters.outlined ? 3.0 : 4.5;
+    return letters.ink.smallestPoints >= 24 && !letters.ink.outlined ? kTitleContrast : kTextContrast;
 }
 
 // The contrast that 95 % of the letters' pixels reach in the ink.
@@ -126,7 +120,8 @@ public:
 
     [[nodiscard]] QColor colour() const
     {
-        return contrast(mTheme.paper, mTheme.ink) >= 4.5 * kSpare ? mTheme.paper : QColor(Qt::white);
+        return contrast(mTheme.paper, mTheme.ink) >= kTextContrast * kSpare ? mTheme.paper
+                                                                            : QColor(Qt::white);
     }
 
     void add(const QRect& letters)
@@ -183,8 +178,8 @@ bool makeReadable(const HORef<SPanel>& panel, const templatethemes::Theme& theme
 {
     auto& sites = panel->GetSiteList();
     std::stable_partition(sites.begin(), sites.end(), [](const HORef<SSite>& site) { return !isText(site); });
-    const std::vector<QColor> palette{theme.ink,    theme.paper,        theme.accent,         theme.accent2,
-                                      theme.ground, QColor(28, 28, 32), QColor(255, 255, 255)};
+    const std::vector<QColor> palette{theme.ink,    theme.paper, theme.accent,     theme.accent2,
+                                      theme.ground, kNearBlack,  QColor(Qt::white)};
     const std::vector<HORef<SSite>> texts(std::find_if(sites.begin(), sites.end(), isText), sites.end());
     Plates plates(panel, theme);
     for (int pass = 0; pass < 3; ++pass) {
@@ -194,9 +189,9 @@ bool makeReadable(const HORef<SPanel>& panel, const templatethemes::Theme& theme
             if (site->IsHidden() || text.GetText().trimmed().isEmpty())
                 continue;
             const Letters letters = lettersOf(panel, site);
-            const bool reads = std::all_of(letters.inks.begin(), letters.inks.end(), [&](const QColor& ink) {
-                return reach(letters, ink) >= needed(letters);
-            });
+            const bool reads =
+                std::all_of(letters.ink.colours.begin(), letters.ink.colours.end(),
+                            [&](const QColor& ink) { return reach(letters, ink) >= needed(letters); });
             if (letters.behind.empty() || reads)
                 continue;
             const auto ink = std::find_if(palette.begin(), palette.end(), [&](const QColor& colour) {
@@ -206,7 +201,8 @@ bool makeReadable(const HORef<SPanel>& panel, const templatethemes::Theme& theme
                 recolour(text, *ink);
             } else if (pass < 2) {
                 plates.add(letters.pixels);
-                recolour(text, contrast(plates.colour(), theme.ink) >= 4.5 * kSpare ? theme.ink : palette[5]);
+                const bool inkReads = contrast(plates.colour(), theme.ink) >= kTextContrast * kSpare;
+                recolour(text, inkReads ? theme.ink : kNearBlack);
             } else {
                 *why = QStringLiteral("\"%1\" stands out from nothing behind it").arg(text.GetText());
                 return false;

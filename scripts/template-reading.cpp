@@ -1,12 +1,17 @@
 #include "template-reading.h"
 
 #include <algorithm>
+
+#include <QTextBlock>
+#include <QTextDocument>
 #include <cmath>
 #include <utility>
 #include <vector>
 
 #include "model/SPanel.h"
 #include "model/SSite.h"
+#include "model/SSiteBodyText.h"
+#include "platform/TextAttributes.h"
 #include "model/dm_EnginePanelRenderer.h"
 
 namespace templatereading {
@@ -33,6 +38,26 @@ QImage drawOnly(const HORef<SPanel>& panel, const QColor& ground,
     for (auto& [site, hidden] : saved)
         site->SetHidden(hidden);
     return image;
+}
+
+TextInk inkOf(const SSiteBodyText& text)
+{
+    TextInk ink;
+    ink.smallestPoints = 1e9;
+    const QTextDocument* document = text.GetTextStorage();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.text().trimmed().isEmpty())
+                continue;
+            const QTextCharFormat format = fragment.charFormat();
+            const QColor colour = format.foreground().color();
+            if (std::find(ink.colours.begin(), ink.colours.end(), colour) == ink.colours.end())
+                ink.colours.push_back(colour);
+            ink.smallestPoints = std::min(ink.smallestPoints, format.fontPointSize());
+            ink.outlined = ink.outlined || pf::TextAttributes::hasStroke(format);
+        }
+    return ink;
 }
 
 double luminance(QRgb colour)

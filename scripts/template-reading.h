@@ -5,6 +5,7 @@
 // checks every shipped template.
 
 #include <functional>
+#include <vector>
 
 #include <QColor>
 #include <QImage>
@@ -13,6 +14,7 @@
 
 class SPanel;
 class SSite;
+class SSiteBodyText;
 
 namespace templatereading {
 
@@ -26,6 +28,15 @@ QImage draw(const HORef<SPanel>& panel, const QColor& ground);
 // The panel drawn with only the sites `shown` says yes to; the others' hidden flags are put back.
 QImage drawOnly(const HORef<SPanel>& panel, const QColor& ground,
                 const std::function<bool(const HORef<SSite>&)>& shown);
+
+// The ink of a text's runs that show characters.
+struct TextInk
+{
+    std::vector<QColor> colours; // each fill once, in the order of the text
+    double smallestPoints = 0;
+    bool outlined = false; // a run has an outline
+};
+TextInk inkOf(const SSiteBodyText& text);
 
 double luminance(QRgb colour);
 double contrast(double luminanceA, double luminanceB);

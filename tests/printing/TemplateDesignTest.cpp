@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <set>
 
 #include <QDirIterator>
 #include <QFile>
 #include <QPainter>
 #include <QRegion>
-#include <QTextBlock>
-#include <QTextDocument>
 
 #include "document/DocumentTestSupport.h"
 #include "document/mw_Document.h"
@@ -61,31 +58,8 @@ std::unique_ptr<mw_Document> open(const QString& name)
 using templatereading::contrast;
 using templatereading::draw;
 using templatereading::drawOnly;
+using templatereading::inkOf;
 using templatereading::kMaskGround;
-
-struct TextInk
-{
-    std::set<QRgb> colours; // the fill of every run that shows characters
-    double smallestPoints = 0;
-};
-
-TextInk inkOf(const SSiteBodyText& text)
-{
-    TextInk ink;
-    ink.smallestPoints = 1e9;
-    const QTextDocument* document = text.GetTextStorage();
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (fragment.text().trimmed().isEmpty())
-                continue;
-            const QTextCharFormat format = fragment.charFormat();
-            ink.colours.insert(format.foreground().color().rgb());
-            ink.smallestPoints = std::min(ink.smallestPoints, format.fontPointSize());
-        }
-    }
-    return ink;
-}
 
 // The text's share of ink pixels whose ground falls short of the contrast its size needs, for its
 // worst colour; and what lies over its ink.
@@ -100,7 +74,7 @@ struct Reading
 Reading readText(const HORef<SPanel>& panel, const HORef<SSite>& site, const QImage& whole)
 {
     const auto* text = dynamic_cast<const SSiteBodyText*>(site.get());
-    const TextInk ink = inkOf(*text);
+    const templatereading::TextInk ink = inkOf(*text);
     const double needed = ink.smallestPoints >= 24 ? 3.0 : 4.5;
     const QImage alone =
         drawOnly(panel, kMaskGround, [&](const HORef<SSite>& s) { return s.get() == site.get(); });
@@ -121,8 +95,8 @@ Reading readText(const HORef<SPanel>& panel, const HORef<SSite>& site, const QIm
                 continue;
             ++reading.inkPixels;
             double worst = 1e9;
-            for (const QRgb colour : ink.colours)
-                worst = std::min(worst, contrast(QColor(colour), QColor(behind.pixel(x, y))));
+            for (const QColor& colour : ink.colours)
+                worst = std::min(worst, contrast(colour, QColor(behind.pixel(x, y))));
             ratios.push_back(worst);
             const QRgb a = whole.pixel(x, y);
             const QRgb b = under.pixel(x, y);
