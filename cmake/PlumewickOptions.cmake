@@ -20,6 +20,13 @@ if(PW_SANITIZE)
   add_compile_options(-g1)
 endif()
 
+# ThreadSanitizer sees what our code does across threads; Qt itself is not built with it, so what Qt
+# hands from one thread to another (queued calls, thread pool tasks) is suppressed in tests/tsan.supp.
+if(PW_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -g1)
+  add_link_options(-fsanitize=thread)
+endif()
+
 # Unity builds compile a target's sources eight to a unit: the standard, Qt and sanitizer code that every
 # file of a batch instantiates is compiled once, which cuts the test build's compile time to about a third.
 # Files whose file-local names clash with another file's are compiled alone (cmake/UnitySkips.cmake).

@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include "collections/col_Operation.h"
+#include "platform/ThreadHandOver.h"
 
 col_OperationQueue::col_OperationQueue()
 {
@@ -27,7 +28,7 @@ void col_OperationQueue::addOperation(const std::shared_ptr<col_Operation>& oper
         mOperations.push_back(operation);
     }
     // The pool's task holds the operation until it has run.
-    mPool.start([operation] { operation->start(); });
+    pf::startTask(mPool, [operation] { operation->start(); });
 }
 
 std::size_t col_OperationQueue::operationCount()

@@ -7,6 +7,7 @@
 
 #include "collections/col_Operation.h"
 #include "collections/col_OperationQueue.h"
+#include "platform/ThreadHandOver.h"
 #include "collections/mw_AppOperationQueue.h"
 
 // Lets a finished load reach the model only while it lives: the model clears the pointer under the
@@ -70,17 +71,15 @@ void ik_BrowseModel::startLoad(int row, const QString& uid) const
     if (!loader)
         return;
     const int side = mKeptSide;
-    auto operation =
-        std::make_shared<col_BlockOperation>([ticket = mTicket, loader = std::move(loader), uid, side] {
-            QImage image = loader();
-            if (!image.isNull() && (image.width() > side || image.height() > side))
-                image = image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-            const QMutexLocker locker(&ticket->mutex);
-            if (ticket->model)
-                QMetaObject::invokeMethod(
-                    ticket->model, [model = ticket->model, uid, image] { model->receive(uid, image); },
-                    Qt::QueuedConnection);
-        });
+    auto operation = std::make_shared<col_BlockOperation>([ticket = mTicket, loader = std::move(loader), uid,
+                                                           side] {
+        QImage image = loader();
+        if (!image.isNull() && (image.width() > side || image.height() > side))
+            image = image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        const QMutexLocker locker(&ticket->mutex);
+        if (ticket->model)
+            pf::queueCall(ticket->model, [model = ticket->model, uid, image] { model->receive(uid, image); });
+    });
     mPending.insert(uid, operation);
     mw_AppOperationQueue::sharedQueue().addOperation(operation);
 }

@@ -75,14 +75,42 @@ void tm_DocumentIndexer::console(const QString& line) const
         qInfo().noquote() << line;
 }
 
+QList<tm_DocumentIndexer::CollectionToIndex>
+tm_DocumentIndexer::prepareCollections(const QList<std::shared_ptr<col_Collection>>& collections) const
+{
+    QList<CollectionToIndex> prepared;
+    for (const auto& collection : collections) {
+        CollectionToIndex& entry = prepared.emplace_back();
+        if (!collection)
+            continue;
+        entry.name = collection->name();
+        entry.indexing = indexingContextForCollection(collection);
+        if (!entry.indexing)
+            continue;
+        // The collection no longer reads through the old index: its items come from its folder.
+        collection->removePropertyForKey(key(col_Property::kCEPIndexDatabase));
+        if (const auto source =
+                std::dynamic_pointer_cast<col_TemplateCollectionDataSource>(collection->dataSource()))
+            source->setIndexDatabase(nullptr);
+        for (const std::shared_ptr<col_Item>& item : collection->items())
+            if (std::optional<ItemContext> itemContext = contextForItem(item, *entry.indexing))
+                entry.items << std::move(*itemContext);
+    }
+    return prepared;
+}
+
 void tm_DocumentIndexer::indexCollections(const QList<std::shared_ptr<col_Collection>>& collections)
+{
+    indexCollections(prepareCollections(collections));
+}
+
+void tm_DocumentIndexer::indexCollections(const QList<CollectionToIndex>& collections)
 {
     mDidBeginProcessing = true;
     mIsProcessing = true;
-    for (const auto& collection : collections) {
+    for (const CollectionToIndex& collection : collections) {
         setNumberProcessed(0);
-        setActiveDescription(
-            QStringLiteral("Preparing to index: %1").arg(collection ? collection->name() : QString()));
+        setActiveDescription(QStringLiteral("Preparing to index: %1").arg(collection.name));
         if (indexCollectionBody(collection))
             ++mCollectionsIndexed;
         if (mShouldTerminate)
@@ -94,22 +122,22 @@ void tm_DocumentIndexer::indexCollections(const QList<std::shared_ptr<col_Collec
 
 void tm_DocumentIndexer::indexCollection(const std::shared_ptr<col_Collection>& collection)
 {
-    indexCollections({collection});
+    indexCollections(QList<std::shared_ptr<col_Collection>>{collection});
 }
 
-bool tm_DocumentIndexer::indexCollectionBody(const std::shared_ptr<col_Collection>& collection)
+bool tm_DocumentIndexer::indexCollectionBody(const CollectionToIndex& collection)
 {
     bool indexed = false;
     CF_GUARDED_VOID([&] {
-        std::optional<IndexingContext> context = indexingContextForCollection(collection);
-        CF_FAIL_IF(!context);
-        CF_FAIL_IF(!removeExistingIndex(*context));
-        CF_FAIL_IF(!populateIndexDatabase(*context));
+        CF_FAIL_IF(!collection.indexing);
+        IndexingContext context = *collection.indexing;
+        CF_FAIL_IF(!removeExistingIndex(context));
+        CF_FAIL_IF(!populateIndexDatabase(context));
 
-        const QList<std::shared_ptr<col_Item>> items = collection->items();
+        const QList<ItemContext>& items = collection.items;
         setNumberToProcess(int(items.size()));
         setNumberProcessed(0);
-        setActiveDescription(QStringLiteral("Indexing: %1").arg(collection->name()));
+        setActiveDescription(QStringLiteral("Indexing: %1").arg(collection.name));
         bool stopped = false;
         for (qsizetype next = 0; next < items.size();) {
             if (mShouldTerminate) {
@@ -119,8 +147,8 @@ bool tm_DocumentIndexer::indexCollectionBody(const std::shared_ptr<col_Collectio
             }
             QList<ItemContext> batch;
             for (const qsizetype end = std::min(items.size(), next + mBatchSize); next < end; ++next) {
-                if (std::optional<ItemContext> itemContext = contextForItem(items.at(next), *context))
-                    batch << std::move(*itemContext);
+                batch << items.at(next);
+                batch.back().indexing = context;
             }
             const std::shared_ptr<col_Operation> operation = operationForItemContexts(std::move(batch));
             if (mOutstandingOps >= mMaxOutstandingOps) {
@@ -142,7 +170,6 @@ tm_DocumentIndexer::indexingContextForCollection(const std::shared_ptr<col_Colle
     return CF_GUARDED(std::optional<IndexingContext>(), [&] {
         CF_FAIL_IF(!collection || !collection->dataSource());
         IndexingContext context;
-        context.collection = collection;
         context.collectionPath = collection->dataSource()->pathForCollection(*collection);
         CF_FAIL_IF(context.collectionPath.isEmpty());
         const QVariant databasePath = collection->propertyForKey(key(col_Property::kCEPIndexDatabasePath));
@@ -164,18 +191,11 @@ tm_DocumentIndexer::indexingContextForCollection(const std::shared_ptr<col_Colle
     });
 }
 
-bool tm_DocumentIndexer::removeExistingIndex(IndexingContext& context) const
+bool tm_DocumentIndexer::removeExistingIndex(const IndexingContext& context) const
 {
     return CF_GUARDED(false, [&] {
         CF_FAIL_IF(context.databasePath.isEmpty());
         console(QStringLiteral("indexPath<%1>").arg(context.databasePath));
-        // The collection no longer reads through the old index: its items come from its folder.
-        if (context.collection) {
-            context.collection->removePropertyForKey(key(col_Property::kCEPIndexDatabase));
-            if (const auto source = std::dynamic_pointer_cast<col_TemplateCollectionDataSource>(
-                    context.collection->dataSource()))
-                source->setIndexDatabase(nullptr);
-        }
         const QFileInfo file(context.databasePath);
         if (file.exists() || file.isSymLink()) {
             const QUrl url = QUrl::fromLocalFile(context.databasePath);
@@ -204,17 +224,26 @@ tm_DocumentIndexer::contextForItem(const std::shared_ptr<col_Item>& item,
                                    const IndexingContext& context) const
 {
     return CF_GUARDED(std::optional<ItemContext>(), [&] {
-        CF_FAIL_IF(!item || !context.collection);
+        CF_FAIL_IF(!item);
         ItemContext itemContext;
         itemContext.indexing = context;
-        itemContext.itemToIndex = item;
+        itemContext.itemName = item->name();
+        const QVariant path = item->propertyForKey(key(col_Property::kCEPNPath));
+        if (path.metaType() == QMetaType::fromType<QString>() && !path.toString().isEmpty()) {
+            itemContext.itemPath = path.toString();
+        } else {
+            const QUrl url = item->propertyForKey(key(col_Property::kCEPNUrl)).toUrl();
+            if (url.isLocalFile())
+                itemContext.itemPath = url.toLocalFile();
+            else
+                CReportError::ReportError(__FILE__, __LINE__);
+        }
         return std::optional<ItemContext>(std::move(itemContext));
     });
 }
 
 void tm_DocumentIndexer::populateItemContext(ItemContext& context) const
 {
-    populateItemPath(context);
     populateItemUTI(context);
     populateItemXPathQuery(context);
     populateItemXMLDocument(context);
@@ -229,23 +258,6 @@ void tm_DocumentIndexer::populateItemContexts(QList<ItemContext>& contexts) cons
             break;
         populateItemContext(context);
     }
-}
-
-void tm_DocumentIndexer::populateItemPath(ItemContext& context) const
-{
-    if (context.itemPath)
-        return;
-    CF_GUARDED_VOID([&] {
-        CF_FAIL_IF(!context.itemToIndex);
-        const QVariant path = context.itemToIndex->propertyForKey(key(col_Property::kCEPNPath));
-        if (path.metaType() == QMetaType::fromType<QString>() && !path.toString().isEmpty()) {
-            context.itemPath = path.toString();
-            return;
-        }
-        const QUrl url = context.itemToIndex->propertyForKey(key(col_Property::kCEPNUrl)).toUrl();
-        CF_FAIL_IF(!url.isLocalFile());
-        context.itemPath = url.toLocalFile();
-    });
 }
 
 void tm_DocumentIndexer::populateItemUTI(ItemContext& context) const
@@ -320,8 +332,8 @@ void tm_DocumentIndexer::populateItemItemText(ItemContext& context) const
             context.itemText = nodes.back().getText();
         else
             CReportError::ReportError(pathMessage(context), __FILE__, __LINE__);
-    } else if (context.itemToIndex) {
-        context.itemText = context.itemToIndex->name();
+    } else if (context.itemName) {
+        context.itemText = *context.itemName;
     }
 }
 

@@ -21,8 +21,9 @@ class xml_Document;
 // index file, creates a new database with one full-text table and writes one row per template (its
 // path below the collection's folder and the search text stored in the file). Batches of templates
 // are read and written on a queue of its own, each batch in one transaction, with at most a few
-// batches outstanding. Meant to run on a thread of its own; the counts, the description and the stop
-// request may be read and set from any thread meanwhile.
+// batches outstanding. What it needs of the collections is taken on the thread that owns them
+// (prepareCollections); the indexing itself is meant to run on a thread of its own, and the counts, the
+// description and the stop request may be read and set from any thread meanwhile.
 class tm_DocumentIndexer
 {
 public:
@@ -37,7 +38,6 @@ public:
     // What one collection's run needs.
     struct IndexingContext
     {
-        std::shared_ptr<col_Collection> collection;
         QString collectionPath;
         QString databasePath;
         QString createTablePrototype;
@@ -49,7 +49,8 @@ public:
     struct ItemContext
     {
         IndexingContext indexing;
-        std::shared_ptr<col_Item> itemToIndex;
+        // The item's name, its text when its file gives none.
+        std::optional<QString> itemName;
         std::optional<QString> itemPath;
         std::optional<QString> itemUTI;
         std::optional<QString> itemXPathQuery;
@@ -65,14 +66,30 @@ public:
     tm_DocumentIndexer(const tm_DocumentIndexer&) = delete;
     tm_DocumentIndexer& operator=(const tm_DocumentIndexer&) = delete;
 
-    // Indexes each collection in turn until a stop is requested.
+    // One collection as the indexing reads it: plain data taken from the collection tree, so that the
+    // indexing thread touches no collection or item.
+    struct CollectionToIndex
+    {
+        QString name;
+        // None when the collection cannot be indexed.
+        std::optional<IndexingContext> indexing;
+        QList<ItemContext> items;
+    };
+
+    // Takes what indexing needs of the collections (listing their items) and detaches their old
+    // indexes from them. On the thread that owns the collection trees.
+    [[nodiscard]] QList<CollectionToIndex>
+    prepareCollections(const QList<std::shared_ptr<col_Collection>>& collections) const;
+    // Indexes each collection in turn until a stop is requested; on any thread.
+    void indexCollections(const QList<CollectionToIndex>& collections);
+    // Both on this thread.
     void indexCollections(const QList<std::shared_ptr<col_Collection>>& collections);
     void indexCollection(const std::shared_ptr<col_Collection>& collection);
 
     [[nodiscard]] std::optional<IndexingContext>
     indexingContextForCollection(const std::shared_ptr<col_Collection>& collection) const;
     // True when no file is left at the database path.
-    bool removeExistingIndex(IndexingContext& context) const;
+    bool removeExistingIndex(const IndexingContext& context) const;
     bool populateIndexDatabase(IndexingContext& context) const;
     [[nodiscard]] std::optional<ItemContext> contextForItem(const std::shared_ptr<col_Item>& item,
                                                             const IndexingContext& context) const;
@@ -104,8 +121,7 @@ public:
     void setConsole(std::function<void(const QString&)> console) { mConsole = std::move(console); }
 
 private:
-    bool indexCollectionBody(const std::shared_ptr<col_Collection>& collection);
-    void populateItemPath(ItemContext& context) const;
+    bool indexCollectionBody(const CollectionToIndex& collection);
     void populateItemUTI(ItemContext& context) const;
     void populateItemXPathQuery(ItemContext& context) const;
     void populateItemXMLDocument(ItemContext& context) const;

@@ -76,8 +76,8 @@ void tm_DocumentIndexerController::startIndexing()
     if (!mCollectionsSet)
         setCollections(collectionsToIndex());
     mUpdateTimer->start();
-    // The trees are made here and from now on read only by the indexing thread.
-    mThread = std::thread([this, collections = mCollections] {
+    // The indexing thread gets what it needs of the trees as plain data taken here.
+    mThread = std::thread([this, collections = mDocumentIndexer->prepareCollections(mCollections)] {
         mDocumentIndexer->indexCollections(collections);
         mThreadDone = true;
     });

@@ -522,6 +522,11 @@ struct ReadProject : pf::Document::Contents
 
 pf::Document::ContentsReader mw_Document::contentsReader(const QUrl& url, const QString&) const
 {
+    return projectReader(url);
+}
+
+pf::Document::ContentsReader mw_Document::projectReader(const QUrl& url)
+{
     return [url, flags = registryFlags()](const std::atomic<bool>& cancelled,
                                           Error* error) -> std::unique_ptr<Contents> {
         const QString path = url.toLocalFile();

@@ -181,6 +181,8 @@ public:
 
     bool readFromUrl(const QUrl& url, const QString& type, Error* error) override;
     [[nodiscard]] ContentsReader contentsReader(const QUrl& url, const QString& type) const override;
+    // The reader of a project file, which needs no document (a read ahead makes none).
+    [[nodiscard]] static ContentsReader projectReader(const QUrl& url);
     bool readFromContents(std::unique_ptr<Contents> contents, const QUrl& url, const QString& type,
                           Error* error) override;
     bool writeToUrl(const QUrl& url, const QString& type, Error* error) override;

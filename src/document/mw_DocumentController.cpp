@@ -29,8 +29,9 @@ bool isSiblingDocument(const QUrl& url)
 {
     const QString sibling = QString::fromLatin1(cf_UniformTypeId::kUTTypeCorvaneV1XML);
     // Only a file named as one is taken for one; the look-up of its content is for those alone.
-    if (QFileInfo(url.toLocalFile()).suffix().compare(pf::TypeIdentifiers::preferredExtension(sibling),
-                                                       Qt::CaseInsensitive) != 0)
+    if (QFileInfo(url.toLocalFile())
+            .suffix()
+            .compare(pf::TypeIdentifiers::preferredExtension(sibling), Qt::CaseInsensitive) != 0)
         return false;
     const cf_AutoRef<QString> type = cf_UniformTypeId::GetFileUTI(url);
     return type && cf_UniformTypeId::TypeEqual(*type, sibling);
@@ -42,7 +43,9 @@ mw_DocumentController::mw_DocumentController(pf::DocumentTypes types, pf::UserDe
                                              QObject* parent)
     : pf::DocumentController(std::move(types), defaults, parent)
 {
-    registerFactory(defaultType(), [] { return std::make_unique<mw_Document>(); });
+    registerFactory(
+        defaultType(), [] { return std::make_unique<mw_Document>(); },
+        [](const QUrl& url, const QString&) { return mw_Document::projectReader(url); });
 }
 
 mw_DocumentController::~mw_DocumentController() = default;

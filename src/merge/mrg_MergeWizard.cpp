@@ -355,11 +355,14 @@ void mrg_MergeWizard::updateMergeFieldsAndRecordsFromFile()
     if (path.isEmpty())
         result = mrg_MergeRecords::fromTextFile(path, useFirstRecordAsFields);
     else
-        pf::WorkWithProgress::run(this, tr("Mail Merge"), tr("Reading %1…").arg(QFileInfo(path).fileName()),
-                                  [&](const std::atomic<bool>& cancelled) {
-                                      result = mrg_MergeRecords::fromTextFile(path, useFirstRecordAsFields,
-                                                                              &cancelled);
-                                  });
+        pf::WorkWithProgress::run(
+            this, tr("Mail Merge"), tr("Reading %1…").arg(QFileInfo(path).fileName()),
+            [path, useFirstRecordAsFields,
+             into = &result](const std::atomic<bool>& cancelled) -> pf::HandOver {
+                auto read = std::make_shared<mrg_MergeRecords::Result>(
+                    mrg_MergeRecords::fromTextFile(path, useFirstRecordAsFields, &cancelled));
+                return [read, into] { *into = std::move(*read); };
+            });
     mProblem = mSettings->filePath().isEmpty() ? QString()
                : result.ok()                   ? result.cuts.join(u'\n')
                                                : result.error;
@@ -394,13 +397,16 @@ void mrg_MergeWizard::loadAddressBook(const QStringList& paths)
         mAddressBook = mrg_AddressBook();
         return;
     }
-    mrg_AddressBook book;
-    bool read = false;
+    // A cancelled read leaves the address book empty.
+    mAddressBook = mrg_AddressBook();
     pf::WorkWithProgress::run(
         this, tr("Mail Merge"), tr("Reading the address book…"),
-        [&](const std::atomic<bool>& cancelled) { read = book.load(paths, &cancelled); });
-    // A cancelled read leaves the address book empty.
-    mAddressBook = read ? std::move(book) : mrg_AddressBook();
+        [paths, into = &mAddressBook](const std::atomic<bool>& cancelled) -> pf::HandOver {
+            auto book = std::make_shared<mrg_AddressBook>();
+            if (!book->load(paths, &cancelled))
+                return {};
+            return [book, into] { *into = std::move(*book); };
+        });
 }
 
 void mrg_MergeWizard::fillAddressBookLists()

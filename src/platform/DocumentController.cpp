@@ -12,6 +12,7 @@
 #include <QThreadPool>
 
 #include "platform/DocumentInteraction.h"
+#include "platform/ThreadHandOver.h"
 #include "platform/UserDefaults.h"
 
 namespace pf {
@@ -87,16 +88,16 @@ DocumentController::~DocumentController()
     mReadAheadThread.waitForDone();
 }
 
-void DocumentController::registerFactory(const QString& typeName, Factory factory)
+void DocumentController::registerFactory(const QString& typeName, Factory factory, ReaderFactory reader)
 {
-    mFactories.emplace_back(typeName, std::move(factory));
+    mMakers.push_back({typeName, std::move(factory), std::move(reader)});
 }
 
 std::unique_ptr<Document> DocumentController::makeDocument(const QString& typeName) const
 {
-    for (const auto& [name, factory] : mFactories)
-        if (name == typeName)
-            return factory();
+    for (const Maker& maker : mMakers)
+        if (maker.typeName == typeName)
+            return maker.factory();
     return nullptr;
 }
 
@@ -230,22 +231,28 @@ bool DocumentController::readContents(const Document& document, const QUrl& url,
             step();
         return true;
     }
-    const Document::ContentsReader reader = document.contentsReader(url, type);
-    Document::Error failure;
-    const auto read = [&](const std::atomic<bool>& cancelled) {
+    // The read owns what it reads; the hand-over gives it to this call.
+    const BackgroundWork read = [reader = document.contentsReader(url, type), contents,
+                                 error](const std::atomic<bool>& cancelled) -> HandOver {
+        Document::Error failure;
+        auto read = std::make_shared<std::unique_ptr<Document::Contents>>();
         {
             const std::lock_guard reading(readLock());
-            *contents = reader(cancelled, &failure);
+            *read = reader(cancelled, &failure);
         }
-        if (!*contents && error)
-            *error = failure;
+        return [read, failure, contents, error] {
+            *contents = std::move(*read);
+            if (!*contents && error)
+                *error = failure;
+        };
     };
     const QString label = tr("Opening “%1”…").arg(QFileInfo(url.toLocalFile()).fileName());
     if (DocumentInteraction* interaction = DocumentInteraction::installed())
         return interaction->runWithProgress(label, read, steps, prepare);
     if (prepare)
         prepare();
-    read(std::atomic<bool>(false));
+    if (const HandOver handOver = read(std::atomic<bool>(false)))
+        handOver();
     for (const auto& step : steps)
         step();
     return true;
@@ -301,29 +308,26 @@ void DocumentController::readAhead(const QUrl& url, const QString& type)
     if (mReadAhead && mReadAhead->url == url && mReadAhead->type == type)
         return;
     dropReadAhead();
-    std::unique_ptr<Document> document = makeDocument(type);
-    if (!document || !url.isLocalFile())
+    const auto maker = std::find_if(mMakers.begin(), mMakers.end(),
+                                    [&type](const Maker& maker) { return maker.typeName == type; });
+    if (maker == mMakers.end() || !maker->reader || !url.isLocalFile())
         return;
     auto ahead = std::make_shared<ReadAhead>(url, type);
     mReadAhead = ahead;
-    // What was read goes to the main thread, where its objects live, and is dropped there when no longer
-    // wanted.
-    mReadAheadThread.start([reader = document->contentsReader(url, type), cancelled = ahead->cancelled,
-                            wanted = std::weak_ptr<ReadAhead>(ahead)] {
+    // What was read goes to the main thread, where it is dropped when no longer wanted.
+    startTask(mReadAheadThread, [reader = maker->reader(url, type), cancelled = ahead->cancelled,
+                                 wanted = std::weak_ptr<ReadAhead>(ahead)] {
         auto read = std::make_shared<std::unique_ptr<Document::Contents>>();
         if (!*cancelled) {
             const std::lock_guard reading(readLock());
             Document::Error ignored;
             *read = reader(*cancelled, &ignored);
         }
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [wanted, read] {
-                std::unique_ptr<Document::Contents> contents = std::move(*read);
-                if (const std::shared_ptr<ReadAhead> ahead = wanted.lock())
-                    ahead->contents = std::move(contents);
-            },
-            Qt::QueuedConnection);
+        queueCall(QCoreApplication::instance(), [wanted, read] {
+            std::unique_ptr<Document::Contents> contents = std::move(*read);
+            if (const std::shared_ptr<ReadAhead> ahead = wanted.lock())
+                ahead->contents = std::move(contents);
+        });
     });
 }
 

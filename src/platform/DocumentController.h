@@ -26,6 +26,8 @@ class DocumentController : public QObject
 
 public:
     using Factory = std::function<std::unique_ptr<Document>()>;
+    // The contents reader of a type's documents, made without a document (see Document::contentsReader).
+    using ReaderFactory = std::function<Document::ContentsReader(const QUrl& url, const QString& type)>;
 
     static constexpr char kRecentDocumentsKey[] = "RecentDocuments";
     static constexpr int kMaximumRecentDocumentCount = 10;
@@ -37,7 +39,9 @@ public:
 
     [[nodiscard]] const DocumentTypes& documentTypes() const { return mTypes; }
     [[nodiscard]] QString defaultType() const { return mTypes.defaultType(); }
-    void registerFactory(const QString& typeName, Factory factory);
+    // Documents of the type are made by `factory`; files of it are read ahead by `reader`'s readers
+    // (none are without one).
+    void registerFactory(const QString& typeName, Factory factory, ReaderFactory reader = {});
 
     // A new document of the type with an untitled name; null when no factory makes the type.
     Document* makeUntitledDocument(const QString& typeName);
@@ -108,7 +112,13 @@ private:
 
     DocumentTypes mTypes;
     UserDefaults* mDefaults;
-    std::vector<std::pair<QString, Factory>> mFactories;
+    struct Maker
+    {
+        QString typeName;
+        Factory factory;
+        ReaderFactory reader;
+    };
+    std::vector<Maker> mMakers;
     std::vector<std::unique_ptr<Document>> mDocuments;
     // Set while openDocumentWithContentsOfUrl opens: the windows are made and shown under the read's
     // progress window, so that a big document shows progress until its window is up.

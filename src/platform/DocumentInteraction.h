@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include "platform/BackgroundWork.h"
 #include "platform/Services.h"
 
 namespace pf {
@@ -57,13 +58,12 @@ public:
 
     // Runs long `work` that touches no widget and no document, keeping the windows drawn meanwhile:
     // work that lasts past a short delay shows a progress window with `label` whose Cancel raises the
-    // flag `work` is given. `meanwhile` runs on this thread while the work runs (what the steps will need
-    // that does not depend on it). Then `steps` run on this thread, one at a time, with the progress
-    // window kept up (it shows when the delay passes during them too); they cannot be cancelled and do
-    // not run when the work was. Returns once all has ended; false when the person cancelled. By default
-    // all runs in place and nobody can cancel it.
-    virtual bool runWithProgress(const QString& label,
-                                 const std::function<void(const std::atomic<bool>&)>& work,
+    // flag `work` is given and returns at once (see BackgroundWork). `meanwhile` runs on this thread
+    // while the work runs (what the steps will need that does not depend on it). Then the work's
+    // hand-over and `steps` run on this thread, one at a time, with the progress window kept up (it shows
+    // when the delay passes during them too); they cannot be cancelled and do not run when the work was.
+    // False when the person cancelled. By default all runs in place and nobody can cancel it.
+    virtual bool runWithProgress(const QString& label, const BackgroundWork& work,
                                  const QList<std::function<void()>>& steps = {},
                                  const std::function<void()>& meanwhile = {})
     {
@@ -71,7 +71,8 @@ public:
         if (meanwhile)
             meanwhile();
         const std::atomic<bool> never = false;
-        work(never);
+        if (const HandOver handOver = work(never))
+            handOver();
         for (const auto& step : steps)
             step();
         return true;

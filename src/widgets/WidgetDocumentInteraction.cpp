@@ -147,8 +147,7 @@ QString WidgetDocumentInteraction::askFolder(const Document* document, const QSt
     return dialog.selectedFiles().front();
 }
 
-bool WidgetDocumentInteraction::runWithProgress(const QString& label,
-                                                const std::function<void(const std::atomic<bool>&)>& work,
+bool WidgetDocumentInteraction::runWithProgress(const QString& label, const BackgroundWork& work,
                                                 const QList<std::function<void()>>& steps,
                                                 const std::function<void()>& meanwhile)
 {

@@ -24,7 +24,7 @@ public:
     void showAlert(const Document* document, AlertStyle style, const QString& message,
                    const QString& informative) override;
     QString askFolder(const Document* document, const QString& title, const QString& startFolder) override;
-    bool runWithProgress(const QString& label, const std::function<void(const std::atomic<bool>&)>& work,
+    bool runWithProgress(const QString& label, const BackgroundWork& work,
                          const QList<std::function<void()>>& steps = {},
                          const std::function<void()>& meanwhile = {}) override;
 

@@ -6,9 +6,10 @@
 #include <QEventLoop>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QSemaphore>
 #include <QThreadPool>
 #include <QTimer>
+
+#include "platform/ThreadHandOver.h"
 
 namespace pf {
 
@@ -26,13 +27,27 @@ QThreadPool& workers()
     return pool;
 }
 
+// What a call shares with its work. The work holds it until it ends, so a call that returned on Cancel
+// leaves the flag alive for it.
+struct Shared
+{
+    std::atomic<bool> cancelled = false;
+};
+
+// The call's side, on the calling thread; the work reaches it only through a weak pointer read there.
+struct Waiting
+{
+    std::function<void(const HandOver&)> ended;
+};
+
 } // namespace
 
 bool WorkWithProgress::run(QWidget* window, const QString& title, const QString& label,
-                           const std::function<void(const std::atomic<bool>& cancelled)>& work,
-                           const QList<std::function<void()>>& steps, const std::function<void()>& meanwhile)
+                           const BackgroundWork& work, const QList<std::function<void()>>& steps,
+                           const std::function<void()>& meanwhile)
 {
-    std::atomic<bool> cancelled = false;
+    const auto shared = std::make_shared<Shared>();
+    const auto waiting = std::make_shared<Waiting>();
     QEventLoop loop;
     // The work starts first; the progress window is made only once the delay has passed without the work
     // ending: making it costs more than most work takes.
@@ -45,7 +60,7 @@ bool WorkWithProgress::run(QWidget* window, const QString& title, const QString&
     };
     // Each step in a turn of its own, so that the progress window shows and paints between them.
     std::function<void()> runNextStep = [&] {
-        if (cancelled)
+        if (shared->cancelled)
             return;
         if (next == steps.size()) {
             loop.quit();
@@ -56,11 +71,21 @@ bool WorkWithProgress::run(QWidget* window, const QString& title, const QString&
         steps[next++]();
         QMetaObject::invokeMethod(&loop, runNextStep, Qt::QueuedConnection);
     };
-    QSemaphore ended;
-    workers().start([&] {
-        work(cancelled);
-        QMetaObject::invokeMethod(&loop, runNextStep, Qt::QueuedConnection);
-        ended.release();
+    waiting->ended = [&](const HandOver& handOver) {
+        if (shared->cancelled)
+            return;
+        disableCancel();
+        if (handOver)
+            handOver();
+        runNextStep();
+    };
+    startTask(workers(), [work, shared, wanted = std::weak_ptr<Waiting>(waiting)] {
+        HandOver handOver = work(shared->cancelled);
+        // Back on the calling thread; a call that has returned drops the hand-over there.
+        queueCall(QCoreApplication::instance(), [wanted, handOver = std::move(handOver)] {
+            if (const std::shared_ptr<Waiting> call = wanted.lock())
+                call->ended(handOver);
+        });
     });
     QTimer delay;
     delay.setSingleShot(true);
@@ -74,7 +99,7 @@ bool WorkWithProgress::run(QWidget* window, const QString& title, const QString&
         // Shown here; the reset stops the dialog's own timing.
         progress->reset();
         QObject::connect(progress.get(), &QProgressDialog::canceled, &loop, [&] {
-            cancelled = true;
+            shared->cancelled = true;
             loop.quit();
         });
         if (next > 0)
@@ -85,12 +110,11 @@ bool WorkWithProgress::run(QWidget* window, const QString& title, const QString&
     if (meanwhile)
         meanwhile();
     loop.exec();
-    // Cancelled work stops at its next look at the flag.
-    ended.acquire();
-    // Gone before the caller goes on, so that a window a step showed comes forward.
+    // Gone before the caller goes on, so that a window a step showed comes forward. Cancelled work is not
+    // waited for: it stops at its next look at the flag, and what it made is dropped.
     if (progress)
         progress->hide();
-    return !cancelled;
+    return !shared->cancelled;
 }
 
 } // namespace pf

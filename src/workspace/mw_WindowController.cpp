@@ -29,6 +29,7 @@
 #include "platform/DocumentController.h"
 #include "platform/ProcessHeap.h"
 #include "platform/StringTable.h"
+#include "platform/ThreadHandOver.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 #include "widgets/ModalTracker.h"
@@ -518,14 +519,11 @@ void mw_WindowController::updateNavigatorIcon(uint32_t index)
         const quint64 ticket = ++mThumbnailTickets;
         mAwaitedThumbnails.insert(index, ticket);
         const QPointer<mw_WindowController> window(this);
-        QThreadPool::globalInstance()->start([window, index, ticket, page, size] {
-            QImage thumbnail = thumbnailFromPage(page, size);
-            QMetaObject::invokeMethod(
-                qApp, [window, index, ticket, thumbnail = std::move(thumbnail)] {
-                    if (window)
-                        window->showScaledThumbnail(index, ticket, thumbnail);
-                },
-                Qt::QueuedConnection);
+        pf::startTask(*QThreadPool::globalInstance(), [window, index, ticket, page, size] {
+            pf::queueCall(qApp, [window, index, ticket, thumbnail = thumbnailFromPage(page, size)] {
+                if (window)
+                    window->showScaledThumbnail(index, ticket, thumbnail);
+            });
         });
         return;
     }

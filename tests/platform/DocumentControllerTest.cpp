@@ -43,8 +43,15 @@ public:
         QString text;
     };
     static inline std::atomic<int> reads = 0;
+    static inline int made = 0;
 
-    ContentsReader contentsReader(const QUrl& url, const QString&) const override
+    NoteDocument() { ++made; }
+
+    ContentsReader contentsReader(const QUrl& url, const QString& type) const override
+    {
+        return reader(url, type);
+    }
+    static ContentsReader reader(const QUrl& url, const QString&)
     {
         return [url](const std::atomic<bool>&, Error* error) -> std::unique_ptr<Contents> {
             ++reads;
@@ -98,8 +105,9 @@ protected:
     DocumentControllerTest()
     {
         for (const char* type : {"Note", "Old Note"})
-            controller.registerFactory(QString::fromLatin1(type),
-                                       [] { return std::make_unique<NoteDocument>(); });
+            controller.registerFactory(
+                QString::fromLatin1(type), [] { return std::make_unique<NoteDocument>(); },
+                &NoteDocument::reader);
     }
 
     QString path(const QString& name) const { return QDir(folder.path()).filePath(name); }
@@ -162,13 +170,14 @@ TEST_F(DocumentControllerTest, WindowsArePreparedDuringTheReadOnlyWhenTheDocumen
     EXPECT_EQ(shown->windowEvents, (QStringList{QStringLiteral("prepared"), QStringLiteral("made")}));
 
     pf::Document::Error error;
-    auto* unshown = static_cast<NoteDocument*>(controller.openDocument(url(QStringLiteral("b.note")), &error));
+    auto* unshown =
+        static_cast<NoteDocument*>(controller.openDocument(url(QStringLiteral("b.note")), &error));
     ASSERT_TRUE(unshown);
     EXPECT_TRUE(unshown->windowEvents.isEmpty());
 }
 
 // A file read ahead opens without a read of its own, unless it changed since or another file was opened
-// first.
+// first. A read ahead makes no document.
 TEST_F(DocumentControllerTest, AnOpenTakesWhatWasReadAheadOfTheUnchangedFile)
 {
     const QString type = QStringLiteral("Note");
@@ -182,8 +191,10 @@ TEST_F(DocumentControllerTest, AnOpenTakesWhatWasReadAheadOfTheUnchangedFile)
         ASSERT_TRUE(controller.isReadAhead(url(name)));
     };
     NoteDocument::reads = 0;
+    NoteDocument::made = 0;
 
     readAhead(QStringLiteral("a.note"));
+    EXPECT_EQ(NoteDocument::made, 0);
     NoteDocument* a = open(QStringLiteral("a.note"));
     ASSERT_TRUE(a);
     EXPECT_EQ(a->text, QStringLiteral("a.note"));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <thread>
 
 #include <QApplication>
@@ -26,6 +28,15 @@ struct Watched
     qint64 shownAfter = -1;
 };
 
+// Waits, handling events, until `done` holds or ten seconds have passed.
+bool WaitFor(const std::function<bool()>& done)
+{
+    const QDeadlineTimer deadline(10s);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
 Watched WatchRead(std::chrono::milliseconds lasts)
 {
     Watched watched;
@@ -43,14 +54,19 @@ Watched WatchRead(std::chrono::milliseconds lasts)
         }
     });
     look.start();
+    // The work owns what it reports: a cancelled call does not wait for it.
+    const auto sawCancel = std::make_shared<std::atomic<int>>(-1);
     watched.finished =
         pf::WorkWithProgress::run(nullptr, QStringLiteral("Reading"), QStringLiteral("Reading"),
-                                  [&](const std::atomic<bool>& cancelled) {
+                                  [lasts, sawCancel](const std::atomic<bool>& cancelled) -> pf::HandOver {
                                       const QDeadlineTimer deadline(lasts);
                                       while (!cancelled && !deadline.hasExpired())
                                           std::this_thread::sleep_for(5ms);
-                                      watched.sawCancel = cancelled;
+                                      *sawCancel = cancelled ? 1 : 0;
+                                      return {};
                                   });
+    EXPECT_TRUE(WaitFor([&] { return *sawCancel >= 0; }));
+    watched.sawCancel = *sawCancel == 1;
     return watched;
 }
 
@@ -100,25 +116,29 @@ TEST(WorkWithProgress, StepsFollowTheWorkOnTheCallingThread)
                 ran << name;
             };
         };
-        const bool finished = pf::WorkWithProgress::run(
-            nullptr, QStringLiteral("Opening"), QStringLiteral("Opening"),
-            [&](const std::atomic<bool>&) {
-                bool shown = false;
-                const QDeadlineTimer deadline(10s);
-                while (!shown && !deadline.hasExpired()) {
-                    std::this_thread::sleep_for(20ms);
-                    QMetaObject::invokeMethod(
-                        QCoreApplication::instance(),
-                        [&] {
-                            QProgressDialog* progress = ShownProgress();
-                            shown = progress != nullptr;
-                            if (progress && cancel)
-                                progress->findChild<QPushButton*>()->click();
-                        },
-                        Qt::BlockingQueuedConnection);
-                }
-            },
-            {step(QStringLiteral("model")), step(QStringLiteral("window"))});
+        const auto ended = std::make_shared<std::atomic<bool>>(false);
+        const bool finished =
+            pf::WorkWithProgress::run(nullptr, QStringLiteral("Opening"), QStringLiteral("Opening"),
+                                      [cancel, ended](const std::atomic<bool>&) -> pf::HandOver {
+                                          bool shown = false;
+                                          const QDeadlineTimer deadline(10s);
+                                          while (!shown && !deadline.hasExpired()) {
+                                              std::this_thread::sleep_for(20ms);
+                                              QMetaObject::invokeMethod(
+                                                  QCoreApplication::instance(),
+                                                  [&] {
+                                                      QProgressDialog* progress = ShownProgress();
+                                                      shown = progress != nullptr;
+                                                      if (progress && cancel)
+                                                          progress->findChild<QPushButton*>()->click();
+                                                  },
+                                                  Qt::BlockingQueuedConnection);
+                                          }
+                                          *ended = true;
+                                          return {};
+                                      },
+                                      {step(QStringLiteral("model")), step(QStringLiteral("window"))});
+        EXPECT_TRUE(WaitFor([&] { return ended->load(); }));
         EXPECT_EQ(finished, !cancel);
         EXPECT_EQ(ran,
                   cancel ? QStringList() : QStringList({QStringLiteral("model"), QStringLiteral("window")}));
@@ -132,28 +152,71 @@ TEST(WorkWithProgress, StepsFollowTheWorkOnTheCallingThread)
 // steps.
 TEST(WorkWithProgress, MeanwhileRunsOnTheCallingThreadDuringTheWork)
 {
-    std::atomic<bool> meanwhileRan = false;
+    const auto meanwhileRan = std::make_shared<std::atomic<bool>>(false);
     bool workSawMeanwhile = false;
     QStringList order;
     QThread* worker = nullptr;
     const bool finished = pf::WorkWithProgress::run(
         nullptr, QStringLiteral("Opening"), QStringLiteral("Opening"),
-        [&](const std::atomic<bool>&) {
-            worker = QThread::currentThread();
+        [meanwhileRan, into = &workSawMeanwhile, thread = &worker](const std::atomic<bool>&) -> pf::HandOver {
+            QThread* const current = QThread::currentThread();
             // The work outlasts the start of `meanwhile`, which it waits for.
             const QDeadlineTimer deadline(5s);
-            while (!meanwhileRan && !deadline.hasExpired())
+            while (!*meanwhileRan && !deadline.hasExpired())
                 std::this_thread::sleep_for(1ms);
-            workSawMeanwhile = meanwhileRan;
+            return [into, thread, current, saw = meanwhileRan->load()] {
+                *into = saw;
+                *thread = current;
+            };
         },
         {[&] { order << QStringLiteral("step"); }},
         [&] {
             EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
             order << QStringLiteral("meanwhile");
-            meanwhileRan = true;
+            *meanwhileRan = true;
         });
     EXPECT_TRUE(finished);
     EXPECT_TRUE(workSawMeanwhile) << "meanwhile ran while the work did";
     EXPECT_EQ(order, (QStringList{QStringLiteral("meanwhile"), QStringLiteral("step")}));
     EXPECT_NE(worker, QCoreApplication::instance()->thread());
+}
+
+// Cancel returns at once even from work that does not look at the flag; what that work hands over later
+// is not given to the returned call and ends on the calling thread.
+TEST(WorkWithProgress, CancelDoesNotWaitForTheWork)
+{
+    struct Made
+    {
+        std::shared_ptr<std::atomic<QThread*>> endedOn;
+        ~Made() { *endedOn = QThread::currentThread(); }
+    };
+    const auto release = std::make_shared<std::atomic<bool>>(false);
+    const auto endedOn = std::make_shared<std::atomic<QThread*>>(nullptr);
+    bool handedOver = false;
+    QTimer look;
+    look.setInterval(20);
+    QObject::connect(&look, &QTimer::timeout, [] {
+        if (QProgressDialog* progress = ShownProgress())
+            progress->findChild<QPushButton*>()->click();
+    });
+    look.start();
+    QElapsedTimer clock;
+    clock.start();
+    const bool finished = pf::WorkWithProgress::run(
+        nullptr, QStringLiteral("Opening"), QStringLiteral("Opening"),
+        [release, endedOn, into = &handedOver](const std::atomic<bool>&) -> pf::HandOver {
+            const QDeadlineTimer deadline(20s);
+            while (!*release && !deadline.hasExpired())
+                std::this_thread::sleep_for(5ms);
+            auto made = std::make_shared<Made>(endedOn);
+            return [made, into] { *into = true; };
+        });
+    look.stop();
+    EXPECT_FALSE(finished);
+    EXPECT_LT(clock.elapsed(), 10000) << "returned before the work ended";
+    EXPECT_EQ(endedOn->load(), nullptr);
+    *release = true;
+    EXPECT_TRUE(WaitFor([&] { return endedOn->load() != nullptr; }));
+    EXPECT_FALSE(handedOver);
+    EXPECT_EQ(endedOn->load(), QCoreApplication::instance()->thread());
 }

@@ -9,12 +9,12 @@
 // the check costs one comparison; a call from another thread stops the program, naming the file and
 // line of the check.
 //
-// Thumbnails and previews made off the main thread go through one serialised renderer: the worker
-// (a QThreadPool task) reads and decodes what it needs, then asks the main thread, by a queued call, to
-// draw one picture into an image of its own through GPainterContext; the worker scales and stores the
-// result. Each drawing is short and they run one at a time between events, so the interface stays
-// responsive and the engine has one caller. An engine context per thread would first need every one of
-// those variables moved into a context object.
+// Nothing draws through the engine off the main thread. Work on other threads (reading a file to open
+// or ahead of an open, loading the pictures of a browser) reads files and decodes stored pictures only:
+// browsers show the thumbnails stored in a template or in the thumbnail cache, and a picture that has to
+// be drawn (a template preview without a stored thumbnail, a page, an export) is drawn on the main
+// thread when it is asked for. An engine context per thread would first need every one of those
+// variables moved into a context object.
 namespace EngineThread {
 
 // The thread that passed a check; none until the first.
