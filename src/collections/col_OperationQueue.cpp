@@ -49,7 +49,7 @@ void col_OperationQueue::cancelAllOperations()
 
 void col_OperationQueue::waitUntilAllOperationsAreFinished()
 {
-    mPool.waitForDone();
+    pf::waitForTasks(mPool);
     const std::lock_guard lock(mLock);
     forgetFinished();
 }

@@ -3,7 +3,8 @@
 class col_OperationQueue;
 
 // The one operation queue of the process: thumbnail loads of the collections, the warm-up of the
-// PostScript interpreter at start-up. Made on first use; lives until the program ends.
+// PostScript interpreter at start-up. Made on first use; when the application object goes, what is
+// queued is cancelled and what runs is waited for.
 class mw_AppOperationQueue
 {
 public:

@@ -26,9 +26,10 @@ Bundle::Bundle(const QString& root) : mRoot(QDir::cleanPath(root))
     }
 }
 
+// Never destroyed: workers that end with the program may still read it.
 const Bundle& Bundle::main()
 {
-    static const Bundle bundle(locateMainRoot());
+    static const Bundle& bundle = *new Bundle(locateMainRoot());
     return bundle;
 }
 

@@ -85,7 +85,7 @@ DocumentController::~DocumentController()
         emit document->closing();
     // A read ahead still running stops at its next look at the flag.
     dropReadAhead();
-    mReadAheadThread.waitForDone();
+    waitForTasks(mReadAheadThread);
 }
 
 void DocumentController::registerFactory(const QString& typeName, Factory factory, ReaderFactory reader)

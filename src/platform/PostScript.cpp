@@ -31,6 +31,7 @@
 #include "platform/CmykConversion.h"
 #include "platform/PostScriptStore.h"
 #include "platform/SpecialFolders.h"
+#include "platform/ThreadHandOver.h"
 
 namespace pf {
 
@@ -77,9 +78,10 @@ struct Caches
     QWaitCondition settled;
 };
 
+// Never destroyed: a capture still running on a worker when the program ends finds it.
 Caches& caches()
 {
-    static Caches instance;
+    static Caches& instance = *new Caches;
     return instance;
 }
 
@@ -128,8 +130,17 @@ struct RunResult
 void stopRunsAtQuit()
 {
     static const bool watching = [] {
-        if (QCoreApplication* application = QCoreApplication::instance())
+        QCoreApplication* application = QCoreApplication::instance();
+        if (!application)
+            return true;
+        // Connected on the application's thread, which also ends the connection.
+        const auto watch = [application] {
             QObject::connect(application, &QCoreApplication::aboutToQuit, [] { sEnding = true; });
+        };
+        if (QThread::currentThread() == application->thread())
+            watch();
+        else
+            queueCall(application, watch);
         return true;
     }();
     Q_UNUSED(watching);

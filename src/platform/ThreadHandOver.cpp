@@ -1,6 +1,7 @@
 #include "platform/ThreadHandOver.h"
 
 #include <mutex>
+#include <utility>
 
 #include <QMetaObject>
 #include <QObject>
@@ -26,14 +27,21 @@ std::mutex& handOverLock()
     return lock;
 }
 
+// Set while this thread hands over: what it drops meanwhile was never handed.
+thread_local bool tHanding = false;
+
 template <class HandOver> void ordered(HandOver&& handOver)
 {
     const std::lock_guard handing(handOverLock());
+    tHanding = true;
     handOver();
+    tHanding = false;
 }
 
 void received()
 {
+    if (tHanding)
+        return;
     const std::lock_guard receiving(handOverLock());
 }
 #else
@@ -45,16 +53,50 @@ template <class HandOver> void ordered(HandOver&& handOver)
 void received() {}
 #endif
 
+// A call handed to another thread: what it holds is taken over there whether it runs or is dropped.
+class HandedCall
+{
+public:
+    explicit HandedCall(std::function<void()> call) : mCall(std::move(call)) {}
+    HandedCall(HandedCall&& other) noexcept
+        : mCall(std::move(other.mCall)), mHeld(std::exchange(other.mHeld, false))
+    {}
+    HandedCall& operator=(HandedCall&&) = delete;
+    ~HandedCall()
+    {
+        if (mHeld)
+            received();
+    }
+
+    void operator()() const
+    {
+        received();
+        mCall();
+    }
+
+private:
+    std::function<void()> mCall;
+    bool mHeld = true;
+};
+
 } // namespace
 
 void startTask(QThreadPool& pool, std::function<void()> work)
 {
     ordered([&] {
-        pool.start([work = std::move(work)] {
+        pool.start([work = std::move(work)]() mutable {
             received();
-            work();
+            // Run and destroyed before the task ends, so that both are ordered before waitForTasks returns.
+            std::exchange(work, nullptr)();
+            received();
         });
     });
+}
+
+void waitForTasks(QThreadPool& pool)
+{
+    pool.waitForDone();
+    received();
 }
 
 bool queueCall(QObject* context, std::function<void()> call)
@@ -63,13 +105,7 @@ bool queueCall(QObject* context, std::function<void()> call)
         return false;
     bool queued = false;
     ordered([&] {
-        queued = QMetaObject::invokeMethod(
-            context,
-            [call = std::move(call)] {
-                received();
-                call();
-            },
-            Qt::QueuedConnection);
+        queued = QMetaObject::invokeMethod(context, HandedCall(std::move(call)), Qt::QueuedConnection);
     });
     return queued;
 }

@@ -14,7 +14,9 @@ namespace pf {
 
 // Runs `work` on a thread of `pool`.
 void startTask(QThreadPool& pool, std::function<void()> work);
-// Runs `call` on the thread of `context` in a later turn of its event loop; dropped there when
+// Waits until every task of `pool` has ended; what they did happens before the return.
+void waitForTasks(QThreadPool& pool);
+// Runs `call` on the thread of `context` in a later turn of its event loop; dropped there, unrun, when
 // `context` goes first. False (nothing queued) when `context` is null.
 bool queueCall(QObject* context, std::function<void()> call);
 

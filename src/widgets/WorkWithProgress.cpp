@@ -22,6 +22,7 @@ QThreadPool& workers()
     struct Workers : QThreadPool
     {
         Workers() { setExpiryTimeout(-1); }
+        ~Workers() override { waitForTasks(*this); }
     };
     static Workers pool;
     return pool;

@@ -28,6 +28,7 @@
 
 #include "engine/graphics/cf_PdfDrawingFormat.h"
 #include "engine/graphics/cf_PdfDrawingNotifier.h"
+#include "platform/ThreadHandOver.h"
 
 namespace {
 
@@ -295,9 +296,7 @@ DrawnPtr Draw(const QByteArray& pdf, int side, bool stoppable)
 
 void Notify()
 {
-    if (QCoreApplication* application = QCoreApplication::instance())
-        QMetaObject::invokeMethod(
-            application, [] { emit cf_PdfDrawing::Notifier().drawingArrived(); }, Qt::QueuedConnection);
+    pf::queueCall(QCoreApplication::instance(), [] { emit cf_PdfDrawing::Notifier().drawingArrived(); });
 }
 
 // Keeps what a drawing gave (a failure for the content as a whole) and ends its request.
@@ -350,7 +349,7 @@ std::optional<DrawnPtr> Obtain(const QByteArray& pdf, const QByteArray& content,
         }
     }
     if (promise && !wait) {
-        Pool().start([pdf, content, key, side, promise] {
+        pf::startTask(Pool(), [pdf, content, key, side, promise] {
             Complete(content, key, Draw(pdf, side, true), *promise);
             Notify();
         });
@@ -510,7 +509,7 @@ bool cf_PdfDrawing::DrawSoon(const QByteArray& key, std::function<bool()> work)
             return true;
         store.working.insert(key);
     }
-    Pool().start([key, work = std::move(work)] {
+    pf::startTask(Pool(), [key, work = std::move(work)] {
         const bool made = !sStopping && work();
         Store& store = TheStore();
         {
