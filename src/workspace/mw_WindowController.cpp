@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -20,12 +21,18 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QTextCharFormat>
 #include <QThreadPool>
 
 #include "document/mw_Document.h"
+#include "document/mw_DocumentCommands.h"
+#include "document/mw_Panel.h"
+#include "document/mw_SiteBodyText.h"
+#include "document/mw_SiteKeys.h"
 #include "engine/graphics/cf_PdfDrawing.h"
 #include "engine/graphics/cf_PdfDrawingNotifier.h"
 #include "foundation/CReportError.h"
+#include "model/dm_MWModelCalendar.h"
 #include "platform/DocumentController.h"
 #include "platform/ProcessHeap.h"
 #include "platform/StringTable.h"
@@ -47,6 +54,9 @@
 #include "workspace/uit_RulerGuideTracker.h"
 
 namespace {
+
+constexpr char kCalendarElementAttributesKey[] = "calendarElementAttributes";
+constexpr int kRulersToggledEvent = 74;
 
 // The selected page keeps its own colours: the list marks it by its highlighted name, not by tinting it.
 QIcon navigatorIcon(const QImage& thumbnail)
@@ -855,4 +865,289 @@ void mw_WindowController::buildMenus()
     addArrangeMenuItems(arrange);
     addPageViewMenuItems(edit, page);
     mValidator.validateNow();
+}
+
+std::shared_ptr<mw_Site> mw_WindowController::lastSelectedSite() const
+{
+    const mw_SiteList selected = mSelection.selectedSites();
+    return selected.empty() ? nullptr : selected.back();
+}
+
+pf::Responder* mw_WindowController::firstResponder()
+{
+    // A view of this window with the focus that answers commands (an in-place editor's text) comes
+    // first; the window follows it.
+    for (QWidget* focus = QApplication::focusWidget(); focus && focus->window() == this;
+         focus = focus->parentWidget()) {
+        if (auto* responder = dynamic_cast<pf::Responder*>(focus); responder && responder != this) {
+            responder->setNextResponder(this);
+            return responder;
+        }
+    }
+    return this;
+}
+
+void mw_WindowController::doubleClickedInPage()
+{
+    if (mSelection.selectionIndexes().isEmpty())
+        return;
+    // The commands' own edit entry point, when installed, decides; else exactly one selected site.
+    if (targetFor(QStringLiteral("editSelection:")))
+        tryToPerform(QStringLiteral("editSelection:"));
+    else if (mSelection.selectionIndexes().count() == 1)
+        tryToPerform(QStringLiteral("editSelectedSite:"));
+}
+
+void mw_WindowController::calendarDatePickerDidEnd(int returnCode, const QDate& date)
+{
+    if (returnCode != 1 || !mDocument)
+        return;
+    mDocument->undoManager()->removeAllActions();
+    adjustCalendarDocumentWithDate(date);
+}
+
+void mw_WindowController::changeDateForNewUntitledDatePickerDidEnd(int returnCode, const QDate& date)
+{
+    if (returnCode != 1 || !mDocument)
+        return;
+    pf::UndoManager* undo = mDocument->undoManager();
+    undo->disableUndoRegistration();
+    adjustCalendarDocumentWithDate(date);
+    undo->enableUndoRegistration();
+}
+
+void mw_WindowController::adjustCalendarDocumentWithDate(const QDate& date)
+{
+    if (!mDocument || !mDocument->isCalendar()) {
+        CReportError::ReportError(QStringLiteral("Not a calendar"), __FILE__, __LINE__);
+        return;
+    }
+    const QDate old = mDocument->calendarDate();
+    mDocument->setCalendarDate(date);
+    updateNavigatorIcon(navigationIndex()); // also when the date of a new calendar is no edit
+    pf::UndoManager* undo = mDocument->undoManager();
+    if (!undo->isUndoRegistrationEnabled())
+        return;
+    QPointer<mw_WindowController> self(this);
+    undo->registerUndo(this, [self, old] {
+        if (self)
+            self->adjustCalendarDocumentWithDate(old);
+    });
+    undo->setActionName(pf::StringTable::commandName("Change Calendar Date"));
+}
+
+void mw_WindowController::editSelection(const QVariant& sender)
+{
+    // The in-place editors answer editSelectedSite: further along.
+    if (mSelection.selectionIndexes().count() == 1)
+        tryToPerform(QStringLiteral("editSelectedSite:"), sender);
+}
+
+void mw_WindowController::applyCalendarElementAttributes(const QVariantMap& dictionary)
+{
+    const QString type = dictionary.value(QLatin1StringView(mw_SiteKeys::kCalendarElementTypeKey)).toString();
+    const QVariant attributes = dictionary.value(QLatin1StringView(kCalendarElementAttributesKey));
+    if (type.isEmpty() || !attributes.canConvert<QTextCharFormat>()) {
+        CReportError::ReportError(QStringLiteral("Calendar attributes without type or format"), __FILE__,
+                                  __LINE__);
+        return;
+    }
+    mw_SiteList cells;
+    for (const auto& site : mSelection.sites().arrangedObjects()) {
+        if (site->calendarElementType() == type)
+            cells.push_back(site);
+    }
+    if (cells.empty())
+        return;
+    const QTextCharFormat format = attributes.value<QTextCharFormat>();
+    mSelection.performBracketed("Calendar Format", [&] {
+        for (const auto& cell : cells) {
+            if (auto* text = dynamic_cast<mw_SiteBodyText*>(cell.get()))
+                text->setCalendarElementAttributes(format);
+        }
+    });
+}
+
+void mw_WindowController::addBlankPanel()
+{
+    if (!mDocument)
+        return;
+    const std::shared_ptr<mw_Panel> panel = mDocument->buildBlankPanel();
+    if (!panel)
+        return;
+    mSelection.performBracketed("Add Blank Panel", [&] {
+        const uint32_t index = uint32_t(mDocument->panels().size());
+        if (mDocument->insertPanel(panel, index))
+            setNavigationIndex(index);
+    });
+}
+
+void mw_WindowController::removeBlankPanel()
+{
+    if (!mDocument)
+        return;
+    mSelection.performBracketed("Remove Blank Panel", [&] {
+        const uint32_t index = navigationIndex();
+        if (index != pf::kNotFound && mDocument->removePanel(index))
+            setNavigationIndex(std::min<uint32_t>(index, uint32_t(mDocument->panels().size()) - 1));
+    });
+}
+
+void mw_WindowController::toggleRulers()
+{
+    recordUsageEvent(kRulersToggledEvent);
+    setRulersVisible(!mRulersVisible);
+}
+
+void mw_WindowController::zoomBy(double factor)
+{
+    setZoomToFit(false);
+    setZoom(std::clamp(zoom() * factor, kMinZoom, kMaxZoom));
+}
+
+void mw_WindowController::pickCalendarDate(void (mw_WindowController::*didEnd)(int, const QDate&))
+{
+    if (!mDocument || !mDocument->isCalendar())
+        return;
+    const auto& pick = pf::service<mw_WindowServices::PickCalendarDate>();
+    if (!pick) {
+        CReportError::ReportError(QStringLiteral("No month picker"), __FILE__, __LINE__);
+        return;
+    }
+    QPointer<mw_WindowController> self(this);
+    pick(this, mDocument->calendarDate(), [self, didEnd](int code, const QDate& date) {
+        if (self)
+            (self->*didEnd)(code, date);
+    });
+}
+
+void mw_WindowController::addPageViewMenuItems(QMenu* edit, QMenu* page)
+{
+    edit->addSeparator();
+    addCommand(edit, uiText("Edit Selection"), QStringLiteral("editSelection:"));
+    page->addSeparator();
+    addCommand(page, uiText("Add Blank Page"), QStringLiteral("addBlankPanel:"));
+    addCommand(page, uiText("Remove Blank Page"), QStringLiteral("removeBlankPanel:"));
+    page->addSeparator();
+    addCommand(page, uiText("Change Calendar Date…"), QStringLiteral("changeCalendarDate:"));
+    QMenu* styles = page->addMenu(uiText("Calendar Style"));
+    styles->setObjectName(QStringLiteral("calendarStyleMenu"));
+    connect(styles, &QMenu::aboutToShow, &mValidator, &pf::ActionValidator::validateNow);
+    addCommand(styles, uiText("Month Name…"), QStringLiteral("editCalendarMonthStyle:"));
+    addCommand(styles, uiText("Year…"), QStringLiteral("editCalendarYearStyle:"));
+    addCommand(styles, uiText("Weekday Names…"), QStringLiteral("editCalendarWeekdayStyle:"));
+    addCommand(styles, uiText("Day Numbers…"), QStringLiteral("editCalendarDayStyle:"));
+    addCommand(styles, uiText("Mini-Months…"), QStringLiteral("editCalendarMiniMonthStyle:"));
+}
+
+void mw_WindowController::pictureTakerDidEnd(int returnCode, const mw_WindowServices::TakenPicture& picture)
+{
+    insertTakenPicture(*this, returnCode, picture);
+}
+
+void mw_WindowController::recordUsageEvent(int identifier, const QString& message)
+{
+    if (const auto& record = pf::service<mw_DocumentCommands::RecordEvent>())
+        record(mw_DocumentCommands::kUsageEventType, identifier, message);
+}
+
+void mw_WindowController::buildInsertMenu(QMenu* before)
+{
+    auto* insert = new QMenu(uiText("&Insert"), this);
+    connect(insert, &QMenu::aboutToShow, &mValidator, &pf::ActionValidator::validateNow);
+    menuBar()->insertMenu(before->menuAction(), insert);
+    addCommand(insert, uiText("Text"), QStringLiteral("insertBodyText:"),
+               QKeySequence(QStringLiteral("Ctrl+Shift+T")));
+    addCommand(insert, uiText("Graphic…"), QStringLiteral("insertGraphic:"),
+               QKeySequence(QStringLiteral("Ctrl+Shift+I")));
+    addCommand(insert, uiText("Picture from File…"), QStringLiteral("runImportiSigntGraphic:"));
+    insert->addSeparator();
+    addCommand(insert, uiText("Basic Shape…"), QStringLiteral("insertBasicShapes:"));
+    addCommand(insert, uiText("Triangle"), QStringLiteral("insertTriangle:"));
+    addCommand(insert, uiText("Ellipse"), QStringLiteral("insertEllipse:"));
+    addCommand(insert, uiText("Rectangle"), QStringLiteral("insertRectangle:"));
+    insert->addSeparator();
+    addCommand(insert, uiText("Fill"), QStringLiteral("insertFill:"));
+    addCommand(insert, uiText("Frame"), QStringLiteral("insertFrame:"));
+    addCommand(insert, uiText("Photo Frame…"), QStringLiteral("insertPhotoFrame:"));
+    insert->addSeparator();
+    addCommand(insert, uiText("Border…"), QStringLiteral("insertBorder:"));
+    addCommand(insert, uiText("Background…"), QStringLiteral("insertGraphicBackground:"));
+    addCommand(insert, uiText("Background Fill"), QStringLiteral("insertFillBackground:"));
+}
+
+bool mw_WindowController::handleCommandKey(const QKeyEvent& key)
+{
+    if (key.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))
+        return false;
+    // Without a selection the arrows scroll the page.
+    const QString nudge = nudgeCommandForKey(key.key());
+    if (nudge.isEmpty() || mSelection.selectionIndexes().isEmpty())
+        return false;
+    tryToPerform(nudge);
+    return true;
+}
+
+bool mw_WindowController::handleGesture(const QNativeGestureEvent& gesture)
+{
+    const bool selected = !mSelection.selectionIndexes().isEmpty();
+    switch (gesture.gestureType()) {
+    case Qt::ZoomNativeGesture:
+        if (selected)
+            tryToPerform(QStringLiteral("magnifyWithFactor:"), 1.0 + gesture.value());
+        return true;
+    case Qt::RotateNativeGesture:
+        if (selected)
+            tryToPerform(QStringLiteral("rotateInDegrees:"), gesture.value());
+        return true;
+    case Qt::SwipeNativeGesture:
+        // The angle of the swipe: 0 to the right, 180 to the left.
+        if (gesture.value() > 90 && gesture.value() < 270)
+            tryToPerform(QStringLiteral("nextPanel:"));
+        else
+            tryToPerform(QStringLiteral("prevPanel:"));
+        return true;
+    default:
+        return false;
+    }
+}
+
+void mw_WindowController::addArrangeMenuItems(QMenu* arrange)
+{
+    // The window's own items (hide, unhide) go below the arrangement commands.
+    const QList<QAction*> own = arrange->actions();
+    for (QAction* action : own)
+        arrange->removeAction(action);
+    addCommand(arrange, uiText("Bring to Front"), QStringLiteral("arrangeBringToFront:"),
+               QKeySequence(QStringLiteral("Ctrl+Shift+]")));
+    addCommand(arrange, uiText("Move Forward"), QStringLiteral("arrangeBringForward:"),
+               QKeySequence(QStringLiteral("Ctrl+]")));
+    addCommand(arrange, uiText("Send Backward"), QStringLiteral("arrangeSendBackward:"),
+               QKeySequence(QStringLiteral("Ctrl+[")));
+    addCommand(arrange, uiText("Send to Back"), QStringLiteral("arrangeSendToBack:"),
+               QKeySequence(QStringLiteral("Ctrl+Shift+[")));
+    arrange->addSeparator();
+    addCommand(arrange, uiText("Group"), QStringLiteral("arrangeGroup:"),
+               QKeySequence(QStringLiteral("Ctrl+G")));
+    addCommand(arrange, uiText("Ungroup"), QStringLiteral("arrangeUngroup:"),
+               QKeySequence(QStringLiteral("Ctrl+Shift+G")));
+    arrange->addSeparator();
+    QMenu* align = arrange->addMenu(uiText("Align Content"));
+    connect(align, &QMenu::aboutToShow, &mValidator, &pf::ActionValidator::validateNow);
+    for (const MenuCommand& item : alignmentMenu()) {
+        if (item.separatorBefore)
+            align->addSeparator();
+        addCommand(align, uiText(item.title), QString::fromLatin1(item.id));
+    }
+    addCommand(arrange, uiText("Move To Horizontal Center"),
+               QStringLiteral("arrangeMoveToHorizontalCenter:"));
+    addCommand(arrange, uiText("Move To Vertical Center"), QStringLiteral("arrangeMoveToVerticalCenter:"));
+    addCommand(arrange, uiText("Align Centers Horizontal"), QStringLiteral("arrangeAlignCenterHorizontal:"));
+    addCommand(arrange, uiText("Align Centers Vertical"), QStringLiteral("arrangeAlignCenterVertical:"));
+    arrange->addSeparator();
+    addCommand(arrange, uiText("Text on Clockwise Arc"), QStringLiteral("toggleTextClockwise:"));
+    addCommand(arrange, uiText("Text on Counter-Clockwise Arc"),
+               QStringLiteral("toggleTextCounterClockwise:"));
+    arrange->addSeparator();
+    arrange->addActions(own);
 }

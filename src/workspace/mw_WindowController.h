@@ -114,15 +114,15 @@ public:
     // Selects what the rectangle (panel units) touches, combined by the modifiers.
     void setSiteSelectionWithSitesInRect(const QRectF& rect, Qt::KeyboardModifiers modifiers);
 
-    // Editing in place (mw_WindowControllerEditing.cpp).
+    // Editing in place.
     // The site selected last; null when none is.
     [[nodiscard]] std::shared_ptr<mw_Site> lastSelectedSite() const;
     // Where commands start: a focused view of the window that answers commands, else the window.
     [[nodiscard]] pf::Responder* firstResponder();
     // The second click of a double click on the page, after its click: edits the selected site.
     void doubleClickedInPage();
-    // The command groups' work. Their tables (WorkspaceCommands.h) live beside it: insert, page and
-    // view, editing, arrange, clipboard and drop, in the mw_WindowController*.cpp files.
+    // The command groups' work. Their tables (WorkspaceCommands.h) live beside the window: insert, page
+    // and view, editing and arrange in the *Commands.cpp files, clipboard and drop in their helpers.
     [[nodiscard]] mw_WindowControllerClipboard& clipboard() const { return *mClipboard; }
     [[nodiscard]] mw_WindowControllerDragDropSupport& dragDropSupport() const { return *mDragDrop; }
     // The size a new window opens at: a standard width and the primary screen's height.
@@ -135,13 +135,6 @@ public:
     // The end of the picture taker: on 1 a graphic of the chosen file (or of the image) goes on top, at
     // the page's centre.
     void pictureTakerDidEnd(int returnCode, const mw_WindowServices::TakenPicture& picture);
-    // The highest index below n whose site is no group member; 0 when there is none.
-    [[nodiscard]] uint32_t getForwardSiteIndex(uint32_t n) const;
-    // Whether exactly one site is selected and its alignment for the key ("alignX", "alignY") is value.
-    [[nodiscard]] bool checkAlignValue(quint8 value, const char* key) const;
-    [[nodiscard]] bool isUngroupMenuActive() const;
-    // Moves the members of the selected groups, then the sites, by delta (legacy panel units).
-    void translateSites(const mw_SiteList& sites, const QPointF& delta);
     // The month picker's ends: on 1 the calendar takes the date (after a change of date only the
     // change itself can be undone; the first date of a new calendar cannot be undone).
     void calendarDatePickerDidEnd(int returnCode, const QDate& date);
@@ -151,7 +144,7 @@ public:
     // Runs the month picker over the calendar's date; its end goes to `didEnd` while the window lives.
     void pickCalendarDate(void (mw_WindowController::*didEnd)(int, const QDate&));
 
-    // Page and view (mw_WindowControllerPageView.cpp).
+    // Page and view.
     // With exactly one site selected, edits it (editSelectedSite: along the chain).
     void editSelection(const QVariant& sender = {});
     // The character format of the dictionary's "calendarElementAttributes" to every cell of its

@@ -2,8 +2,6 @@
 // in-place editor by the site's type.
 #include "workspace/mw_WindowController.h"
 
-#include <QApplication>
-
 #include "document/mw_Document.h"
 #include "document/mw_DocumentCommands.h"
 #include "document/mw_SiteBodyText.h"
@@ -25,37 +23,6 @@ QString uiString(const char* text)
 }
 
 } // namespace
-
-std::shared_ptr<mw_Site> mw_WindowController::lastSelectedSite() const
-{
-    const mw_SiteList selected = mSelection.selectedSites();
-    return selected.empty() ? nullptr : selected.back();
-}
-
-pf::Responder* mw_WindowController::firstResponder()
-{
-    // A view of this window with the focus that answers commands (an in-place editor's text) comes
-    // first; the window follows it.
-    for (QWidget* focus = QApplication::focusWidget(); focus && focus->window() == this;
-         focus = focus->parentWidget()) {
-        if (auto* responder = dynamic_cast<pf::Responder*>(focus); responder && responder != this) {
-            responder->setNextResponder(this);
-            return responder;
-        }
-    }
-    return this;
-}
-
-void mw_WindowController::doubleClickedInPage()
-{
-    if (mSelection.selectionIndexes().isEmpty())
-        return;
-    // The commands' own edit entry point, when installed, decides; else exactly one selected site.
-    if (targetFor(QStringLiteral("editSelection:")))
-        tryToPerform(QStringLiteral("editSelection:"));
-    else if (mSelection.selectionIndexes().count() == 1)
-        tryToPerform(QStringLiteral("editSelectedSite:"));
-}
 
 namespace {
 

@@ -5,10 +5,6 @@
 
 #include <vector>
 
-#include <QKeyEvent>
-#include <QMenu>
-#include <QNativeGestureEvent>
-
 #include "document/mw_Document.h"
 #include "document/mw_SiteGroup.h"
 #include "foundation/CReportError.h"
@@ -105,9 +101,14 @@ template <class Change> void changePlacement(mw_Site& site, Change&& change)
 
 } // namespace
 
-uint32_t mw_WindowController::getForwardSiteIndex(uint32_t n) const
+namespace {
+
+using Window = mw_WindowController;
+
+// The top-level site below the n-th of the page list (0 when there is none).
+uint32_t forwardSiteIndex(const Window& w, uint32_t n)
 {
-    const mw_SiteList& sites = mSelection.sites().arrangedObjects();
+    const mw_SiteList& sites = w.selection().sites().arrangedObjects();
     for (uint32_t i = std::min<uint32_t>(n, uint32_t(sites.size())); i-- > 0;) {
         if (!sites[i]->memberOfGroup())
             return i;
@@ -115,30 +116,27 @@ uint32_t mw_WindowController::getForwardSiteIndex(uint32_t n) const
     return 0;
 }
 
-bool mw_WindowController::checkAlignValue(quint8 value, const char* key) const
+bool soleSiteAligned(const Window& w, quint8 value, const char* key)
 {
-    const mw_SiteList selected = mSelection.selectedSites();
+    const mw_SiteList selected = w.selection().selectedSites();
     return selected.size() == 1 && alignValue(*selected.front(), key) == value;
 }
 
-bool mw_WindowController::isUngroupMenuActive() const
+bool groupSelected(const Window& w)
 {
-    const mw_SiteList selected = mSelection.selectedSites();
+    const mw_SiteList selected = w.selection().selectedSites();
     return std::any_of(selected.begin(), selected.end(),
                        [](const auto& site) { return site->siteType() == mw_Site::kGroup; });
 }
 
-void mw_WindowController::translateSites(const mw_SiteList& sites, const QPointF& delta)
+// Moves the sites and the members of the selected groups.
+void translateSites(const Window& w, const mw_SiteList& sites, const QPointF& delta)
 {
-    for (const auto& member : groupMembers(mSelection.selectedSites()))
+    for (const auto& member : groupMembers(w.selection().selectedSites()))
         member->translatePlacementBy(delta);
     for (const auto& site : sites)
         site->translatePlacementBy(delta);
 }
-
-namespace {
-
-using Window = mw_WindowController;
 
 // Z-order: the block leaves the page and comes back at the target, as one step.
 // `target` answers where the block goes in the list without it (kNotFound: on top), from the first
@@ -278,7 +276,7 @@ void nudge(Window& w, const Nudge& nudge)
         return;
     const double step = kNudgeScale / (w.zoom() > 1 ? w.zoom() : 1);
     w.selection().performBracketed(nudge.commandName,
-                                   [&] { w.translateSites(selected, QPointF(nudge.direction) * step); });
+                                   [&] { translateSites(w, selected, QPointF(nudge.direction) * step); });
 }
 
 // Gestures.
@@ -351,14 +349,14 @@ std::vector<WindowCommand> arrangeRows()
         {"arrangeSendBackward:", Need::Selection,
          [](Window& w, const QVariant&) {
              arrange(w, "Send Backward",
-                     [&w](uint32_t first, const mw_SiteList&) { return w.getForwardSiteIndex(first); });
+                     [&w](uint32_t first, const mw_SiteList&) { return forwardSiteIndex(w, first); });
          },
          canSendBackward},
         {"arrangeGroup:", {}, [](Window& w, const QVariant&) { group(w); }, severalSelected},
         {"arrangeUngroup:",
          {},
          [](Window& w, const QVariant&) { ungroup(w); },
-         [](Window& w, pf::ActionState& state) { state.enabled = w.isUngroupMenuActive(); }},
+         [](Window& w, pf::ActionState& state) { state.enabled = groupSelected(w); }},
         {"arrangeMoveToHorizontalCenter:", Need::Selection,
          [](Window& w, const QVariant&) {
              centre(w, "Move To Horizontal Center", true, [] { return 0.0; });
@@ -414,7 +412,7 @@ std::vector<WindowCommand> arrangeRows()
                         [&alignment](Window& w, pf::ActionState& state) {
                             state.enabled = !w.selection().selectionIndexes().isEmpty();
                             state.checkable = true;
-                            state.checked = w.checkAlignValue(alignment.value, alignment.key);
+                            state.checked = soleSiteAligned(w, alignment.value, alignment.key);
                         }});
     for (const Nudge& step : kNudges)
         rows.push_back({step.id, {}, [&step](Window& w, const QVariant&) { nudge(w, step); }});
@@ -429,80 +427,21 @@ std::span<const WindowCommand> arrangeCommands()
     return rows;
 }
 
-bool mw_WindowController::handleCommandKey(const QKeyEvent& key)
+QString nudgeCommandForKey(int key)
 {
-    if (key.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))
-        return false;
-    for (const Nudge& nudge : kNudges) {
-        // Without a selection the arrows scroll the page.
-        if (key.key() == nudge.key && !mSelection.selectionIndexes().isEmpty()) {
-            tryToPerform(QString::fromLatin1(nudge.id));
-            return true;
-        }
-    }
-    return false;
+    for (const Nudge& nudge : kNudges)
+        if (nudge.key == key)
+            return QString::fromLatin1(nudge.id);
+    return {};
 }
 
-bool mw_WindowController::handleGesture(const QNativeGestureEvent& gesture)
+std::span<const MenuCommand> alignmentMenu()
 {
-    const bool selected = !mSelection.selectionIndexes().isEmpty();
-    switch (gesture.gestureType()) {
-    case Qt::ZoomNativeGesture:
-        if (selected)
-            tryToPerform(QStringLiteral("magnifyWithFactor:"), 1.0 + gesture.value());
-        return true;
-    case Qt::RotateNativeGesture:
-        if (selected)
-            tryToPerform(QStringLiteral("rotateInDegrees:"), gesture.value());
-        return true;
-    case Qt::SwipeNativeGesture:
-        // The angle of the swipe: 0 to the right, 180 to the left.
-        if (gesture.value() > 90 && gesture.value() < 270)
-            tryToPerform(QStringLiteral("nextPanel:"));
-        else
-            tryToPerform(QStringLiteral("prevPanel:"));
-        return true;
-    default:
-        return false;
-    }
-}
-
-void mw_WindowController::addArrangeMenuItems(QMenu* arrange)
-{
-    // The window's own items (hide, unhide) go below the arrangement commands.
-    const QList<QAction*> own = arrange->actions();
-    for (QAction* action : own)
-        arrange->removeAction(action);
-    addCommand(arrange, uiText("Bring to Front"), QStringLiteral("arrangeBringToFront:"),
-               QKeySequence(QStringLiteral("Ctrl+Shift+]")));
-    addCommand(arrange, uiText("Move Forward"), QStringLiteral("arrangeBringForward:"),
-               QKeySequence(QStringLiteral("Ctrl+]")));
-    addCommand(arrange, uiText("Send Backward"), QStringLiteral("arrangeSendBackward:"),
-               QKeySequence(QStringLiteral("Ctrl+[")));
-    addCommand(arrange, uiText("Send to Back"), QStringLiteral("arrangeSendToBack:"),
-               QKeySequence(QStringLiteral("Ctrl+Shift+[")));
-    arrange->addSeparator();
-    addCommand(arrange, uiText("Group"), QStringLiteral("arrangeGroup:"),
-               QKeySequence(QStringLiteral("Ctrl+G")));
-    addCommand(arrange, uiText("Ungroup"), QStringLiteral("arrangeUngroup:"),
-               QKeySequence(QStringLiteral("Ctrl+Shift+G")));
-    arrange->addSeparator();
-    QMenu* align = arrange->addMenu(uiText("Align Content"));
-    connect(align, &QMenu::aboutToShow, &mValidator, &pf::ActionValidator::validateNow);
-    for (const Alignment& alignment : kAlignments) {
-        if (alignment.key == kAlignY && alignment.value == 0)
-            align->addSeparator();
-        addCommand(align, uiText(alignment.title), QString::fromLatin1(alignment.id));
-    }
-    addCommand(arrange, uiText("Move To Horizontal Center"),
-               QStringLiteral("arrangeMoveToHorizontalCenter:"));
-    addCommand(arrange, uiText("Move To Vertical Center"), QStringLiteral("arrangeMoveToVerticalCenter:"));
-    addCommand(arrange, uiText("Align Centers Horizontal"), QStringLiteral("arrangeAlignCenterHorizontal:"));
-    addCommand(arrange, uiText("Align Centers Vertical"), QStringLiteral("arrangeAlignCenterVertical:"));
-    arrange->addSeparator();
-    addCommand(arrange, uiText("Text on Clockwise Arc"), QStringLiteral("toggleTextClockwise:"));
-    addCommand(arrange, uiText("Text on Counter-Clockwise Arc"),
-               QStringLiteral("toggleTextCounterClockwise:"));
-    arrange->addSeparator();
-    arrange->addActions(own);
+    static const std::vector<MenuCommand> items = [] {
+        std::vector<MenuCommand> made;
+        for (const Alignment& alignment : kAlignments)
+            made.push_back({alignment.id, alignment.title, alignment.key == kAlignY && alignment.value == 0});
+        return made;
+    }();
+    return items;
 }

@@ -3,10 +3,6 @@
 
 #include <algorithm>
 
-#include <QMenu>
-#include <QPointer>
-#include <QTextCharFormat>
-
 #include "document/mw_Document.h"
 #include "document/mw_Panel.h"
 #include "document/mw_SiteBodyText.h"
@@ -17,136 +13,6 @@
 #include "platform/UndoManager.h"
 #include "workspace/WorkspaceCommands.h"
 #include "workspace/mw_WindowServices.h"
-
-namespace {
-
-constexpr char kCalendarElementAttributesKey[] = "calendarElementAttributes";
-constexpr int kRulersToggledEvent = 74;
-
-} // namespace
-
-void mw_WindowController::calendarDatePickerDidEnd(int returnCode, const QDate& date)
-{
-    if (returnCode != 1 || !mDocument)
-        return;
-    mDocument->undoManager()->removeAllActions();
-    adjustCalendarDocumentWithDate(date);
-}
-
-void mw_WindowController::changeDateForNewUntitledDatePickerDidEnd(int returnCode, const QDate& date)
-{
-    if (returnCode != 1 || !mDocument)
-        return;
-    pf::UndoManager* undo = mDocument->undoManager();
-    undo->disableUndoRegistration();
-    adjustCalendarDocumentWithDate(date);
-    undo->enableUndoRegistration();
-}
-
-void mw_WindowController::adjustCalendarDocumentWithDate(const QDate& date)
-{
-    if (!mDocument || !mDocument->isCalendar()) {
-        CReportError::ReportError(QStringLiteral("Not a calendar"), __FILE__, __LINE__);
-        return;
-    }
-    const QDate old = mDocument->calendarDate();
-    mDocument->setCalendarDate(date);
-    updateNavigatorIcon(navigationIndex()); // also when the date of a new calendar is no edit
-    pf::UndoManager* undo = mDocument->undoManager();
-    if (!undo->isUndoRegistrationEnabled())
-        return;
-    QPointer<mw_WindowController> self(this);
-    undo->registerUndo(this, [self, old] {
-        if (self)
-            self->adjustCalendarDocumentWithDate(old);
-    });
-    undo->setActionName(pf::StringTable::commandName("Change Calendar Date"));
-}
-
-void mw_WindowController::editSelection(const QVariant& sender)
-{
-    // The in-place editors answer editSelectedSite: further along.
-    if (mSelection.selectionIndexes().count() == 1)
-        tryToPerform(QStringLiteral("editSelectedSite:"), sender);
-}
-
-void mw_WindowController::applyCalendarElementAttributes(const QVariantMap& dictionary)
-{
-    const QString type = dictionary.value(QLatin1StringView(mw_SiteKeys::kCalendarElementTypeKey)).toString();
-    const QVariant attributes = dictionary.value(QLatin1StringView(kCalendarElementAttributesKey));
-    if (type.isEmpty() || !attributes.canConvert<QTextCharFormat>()) {
-        CReportError::ReportError(QStringLiteral("Calendar attributes without type or format"), __FILE__,
-                                  __LINE__);
-        return;
-    }
-    mw_SiteList cells;
-    for (const auto& site : mSelection.sites().arrangedObjects()) {
-        if (site->calendarElementType() == type)
-            cells.push_back(site);
-    }
-    if (cells.empty())
-        return;
-    const QTextCharFormat format = attributes.value<QTextCharFormat>();
-    mSelection.performBracketed("Calendar Format", [&] {
-        for (const auto& cell : cells) {
-            if (auto* text = dynamic_cast<mw_SiteBodyText*>(cell.get()))
-                text->setCalendarElementAttributes(format);
-        }
-    });
-}
-
-void mw_WindowController::addBlankPanel()
-{
-    if (!mDocument)
-        return;
-    const std::shared_ptr<mw_Panel> panel = mDocument->buildBlankPanel();
-    if (!panel)
-        return;
-    mSelection.performBracketed("Add Blank Panel", [&] {
-        const uint32_t index = uint32_t(mDocument->panels().size());
-        if (mDocument->insertPanel(panel, index))
-            setNavigationIndex(index);
-    });
-}
-
-void mw_WindowController::removeBlankPanel()
-{
-    if (!mDocument)
-        return;
-    mSelection.performBracketed("Remove Blank Panel", [&] {
-        const uint32_t index = navigationIndex();
-        if (index != pf::kNotFound && mDocument->removePanel(index))
-            setNavigationIndex(std::min<uint32_t>(index, uint32_t(mDocument->panels().size()) - 1));
-    });
-}
-
-void mw_WindowController::toggleRulers()
-{
-    recordUsageEvent(kRulersToggledEvent);
-    setRulersVisible(!mRulersVisible);
-}
-
-void mw_WindowController::zoomBy(double factor)
-{
-    setZoomToFit(false);
-    setZoom(std::clamp(zoom() * factor, kMinZoom, kMaxZoom));
-}
-
-void mw_WindowController::pickCalendarDate(void (mw_WindowController::*didEnd)(int, const QDate&))
-{
-    if (!mDocument || !mDocument->isCalendar())
-        return;
-    const auto& pick = pf::service<mw_WindowServices::PickCalendarDate>();
-    if (!pick) {
-        CReportError::ReportError(QStringLiteral("No month picker"), __FILE__, __LINE__);
-        return;
-    }
-    QPointer<mw_WindowController> self(this);
-    pick(this, mDocument->calendarDate(), [self, didEnd](int code, const QDate& date) {
-        if (self)
-            (self->*didEnd)(code, date);
-    });
-}
 
 namespace {
 
@@ -283,23 +149,4 @@ std::span<const WindowCommand> pageViewCommands()
          [](Window&, pf::ActionState& state) { state.enabled = !brandUrl().isEmpty(); }},
     };
     return rows;
-}
-
-void mw_WindowController::addPageViewMenuItems(QMenu* edit, QMenu* page)
-{
-    edit->addSeparator();
-    addCommand(edit, uiText("Edit Selection"), QStringLiteral("editSelection:"));
-    page->addSeparator();
-    addCommand(page, uiText("Add Blank Page"), QStringLiteral("addBlankPanel:"));
-    addCommand(page, uiText("Remove Blank Page"), QStringLiteral("removeBlankPanel:"));
-    page->addSeparator();
-    addCommand(page, uiText("Change Calendar Date…"), QStringLiteral("changeCalendarDate:"));
-    QMenu* styles = page->addMenu(uiText("Calendar Style"));
-    styles->setObjectName(QStringLiteral("calendarStyleMenu"));
-    connect(styles, &QMenu::aboutToShow, &mValidator, &pf::ActionValidator::validateNow);
-    addCommand(styles, uiText("Month Name…"), QStringLiteral("editCalendarMonthStyle:"));
-    addCommand(styles, uiText("Year…"), QStringLiteral("editCalendarYearStyle:"));
-    addCommand(styles, uiText("Weekday Names…"), QStringLiteral("editCalendarWeekdayStyle:"));
-    addCommand(styles, uiText("Day Numbers…"), QStringLiteral("editCalendarDayStyle:"));
-    addCommand(styles, uiText("Mini-Months…"), QStringLiteral("editCalendarMiniMonthStyle:"));
 }

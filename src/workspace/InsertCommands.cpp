@@ -5,8 +5,6 @@
 #include <algorithm>
 
 #include <QFileInfo>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPointer>
 
 #include "document/mw_Document.h"
@@ -247,30 +245,6 @@ void insertPhotoFrame(mw_WindowController& window)
 
 } // namespace
 
-void mw_WindowController::recordUsageEvent(int identifier, const QString& message)
-{
-    if (const auto& record = pf::service<mw_DocumentCommands::RecordEvent>())
-        record(mw_DocumentCommands::kUsageEventType, identifier, message);
-}
-
-void mw_WindowController::pictureTakerDidEnd(int returnCode, const mw_WindowServices::TakenPicture& picture)
-{
-    if (returnCode != 1)
-        return;
-    if (picture.image.isNull() && picture.file.isEmpty()) {
-        CReportError::ReportError(QStringLiteral("The picture taker gave no picture"), __FILE__, __LINE__);
-        return;
-    }
-    // A file is placed as a dropped one is: its own data, vector graphics staying vector.
-    std::shared_ptr<mw_Site> site =
-        picture.file.isEmpty() ? std::shared_ptr<mw_Site>(mw_SiteGraphic::graphicSiteWithImage(picture.image))
-                               : std::shared_ptr<mw_Site>(mw_SiteGraphic::graphicSiteWithFile(picture.file));
-    const std::shared_ptr<mw_Panel> panel = currentPanel();
-    if (site && panel)
-        mw_WindowControllerDragDropSupport::placeOnPage(*site->placement(), panel->placement().size());
-    insertSite(*this, site, Position::Top, "Import Graphic", {21});
-}
-
 namespace {
 
 using Window = mw_WindowController;
@@ -394,27 +368,21 @@ std::span<const WindowCommand> insertCommands()
     return rows;
 }
 
-void mw_WindowController::buildInsertMenu(QMenu* before)
+void insertTakenPicture(mw_WindowController& window, int returnCode,
+                        const mw_WindowServices::TakenPicture& picture)
 {
-    auto* insert = new QMenu(uiText("&Insert"), this);
-    connect(insert, &QMenu::aboutToShow, &mValidator, &pf::ActionValidator::validateNow);
-    menuBar()->insertMenu(before->menuAction(), insert);
-    addCommand(insert, uiText("Text"), QStringLiteral("insertBodyText:"),
-               QKeySequence(QStringLiteral("Ctrl+Shift+T")));
-    addCommand(insert, uiText("Graphic…"), QStringLiteral("insertGraphic:"),
-               QKeySequence(QStringLiteral("Ctrl+Shift+I")));
-    addCommand(insert, uiText("Picture from File…"), QStringLiteral("runImportiSigntGraphic:"));
-    insert->addSeparator();
-    addCommand(insert, uiText("Basic Shape…"), QStringLiteral("insertBasicShapes:"));
-    addCommand(insert, uiText("Triangle"), QStringLiteral("insertTriangle:"));
-    addCommand(insert, uiText("Ellipse"), QStringLiteral("insertEllipse:"));
-    addCommand(insert, uiText("Rectangle"), QStringLiteral("insertRectangle:"));
-    insert->addSeparator();
-    addCommand(insert, uiText("Fill"), QStringLiteral("insertFill:"));
-    addCommand(insert, uiText("Frame"), QStringLiteral("insertFrame:"));
-    addCommand(insert, uiText("Photo Frame…"), QStringLiteral("insertPhotoFrame:"));
-    insert->addSeparator();
-    addCommand(insert, uiText("Border…"), QStringLiteral("insertBorder:"));
-    addCommand(insert, uiText("Background…"), QStringLiteral("insertGraphicBackground:"));
-    addCommand(insert, uiText("Background Fill"), QStringLiteral("insertFillBackground:"));
+    if (returnCode != 1)
+        return;
+    if (picture.image.isNull() && picture.file.isEmpty()) {
+        CReportError::ReportError(QStringLiteral("The picture taker gave no picture"), __FILE__, __LINE__);
+        return;
+    }
+    // A file is placed as a dropped one is: its own data, vector graphics staying vector.
+    std::shared_ptr<mw_Site> site =
+        picture.file.isEmpty() ? std::shared_ptr<mw_Site>(mw_SiteGraphic::graphicSiteWithImage(picture.image))
+                               : std::shared_ptr<mw_Site>(mw_SiteGraphic::graphicSiteWithFile(picture.file));
+    const std::shared_ptr<mw_Panel> panel = window.currentPanel();
+    if (site && panel)
+        mw_WindowControllerDragDropSupport::placeOnPage(*site->placement(), panel->placement().size());
+    insertSite(window, site, Position::Top, "Import Graphic", {21});
 }
