@@ -108,13 +108,40 @@ cxd_Importer::FaceGrid cxd_Importer::ReadFaceGrid(const cxd_PersistentObject& he
             property(cxd_PropertyId::kHorizontalfacespaceId), property(cxd_PropertyId::kVerticalfacespaceId)};
 }
 
-void cxd_Importer::ApplyFaceGrid(LabelSpecFormat& spec, const FaceGrid& grid, int32_t width, int32_t height,
-                                 int units)
+std::optional<cxd_Importer::Sheet> cxd_Importer::ReadSheet(const cxd_PersistentObject& header)
 {
-    spec.numberAcross = uint16_t(grid.across);
-    spec.numberDown = uint16_t(grid.down);
-    spec.horizPitch = uint16_t(LayoutLength(grid.horizontalSpace - width, units));
-    spec.vertPitch = uint16_t(LayoutLength(grid.verticalSpace - height, units));
+    return CF_GUARDED(std::optional<Sheet>(), [&] {
+        CF_FAIL_IF(header.IsEmpty());
+        Sheet sheet;
+        sheet.units = DocumentUnits(header);
+        CF_FAIL_IF(sheet.units <= 0);
+        sheet.grid = ReadFaceGrid(header);
+        sheet.canvas = header.GetAggregations().GetObjectWithTagAtIndex("*", 0);
+        CF_FAIL_IF(sheet.canvas.IsEmpty());
+        return std::optional<Sheet>(std::move(sheet));
+    });
+}
+
+int32_t cxd_Importer::Int32Property(const cxd_PersistentObject& object, int id)
+{
+    return object.GetProperty(id).GetInt32Value();
+}
+
+void cxd_Importer::LayOutFace(SPanel& panel, const Sheet& sheet, int32_t width, int32_t height,
+                              const FaceMargins& margins)
+{
+    const int units = sheet.units;
+    LabelSpecFormat spec = panel.GetPanelStruct().labelSpec;
+    spec.numberAcross = uint16_t(sheet.grid.across);
+    spec.numberDown = uint16_t(sheet.grid.down);
+    spec.horizPitch = uint16_t(LayoutLength(sheet.grid.horizontalSpace - width, units));
+    spec.vertPitch = uint16_t(LayoutLength(sheet.grid.verticalSpace - height, units));
+    spec.topMargin = uint16_t(LayoutLength(margins.top, units));
+    spec.bottomMargin = uint16_t(LayoutLength(margins.bottom, units));
+    spec.leftMargin = uint16_t(LayoutLength(margins.left, units));
+    spec.rightMargin = uint16_t(LayoutLength(margins.right, units));
+    SetPanelSize(panel, width, height, units);
+    panel.SetLabelSpec(spec);
 }
 
 int32_t cxd_Importer::LayoutLength(int32_t value, int units)

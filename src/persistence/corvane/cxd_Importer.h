@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <type_traits>
 
 #include <QString>
@@ -93,9 +94,28 @@ protected:
         int32_t verticalSpace = 0;
     };
     static FaceGrid ReadFaceGrid(const cxd_PersistentObject& header);
-    // Sets the layout's counts and pitches for faces of the size (document units) on the grid.
-    static void ApplyFaceGrid(LabelSpecFormat& spec, const FaceGrid& grid, int32_t width, int32_t height,
-                              int units);
+    // What the header says of its sheet: the units, the grid of faces and the canvas that holds them.
+    struct Sheet
+    {
+        int units = 0;
+        FaceGrid grid;
+        cxd_PersistentObject canvas;
+    };
+    // None (reported) when the header is empty, its units are not above 0 or it has no canvas.
+    static std::optional<Sheet> ReadSheet(const cxd_PersistentObject& header);
+    static int32_t Int32Property(const cxd_PersistentObject& object, int id);
+    // A face's margins on its sheet, in document units.
+    struct FaceMargins
+    {
+        int32_t top = 0;
+        int32_t bottom = 0;
+        int32_t left = 0;
+        int32_t right = 0;
+    };
+    // Sizes the panel for a face of the size (document units) and lays it out on the sheet's grid with
+    // the margins.
+    static void LayOutFace(SPanel& panel, const Sheet& sheet, int32_t width, int32_t height,
+                           const FaceMargins& margins);
 
     // The panels below the document header; the unsupported importer has none.
     virtual bool ImportPanels(const cxd_PersistentObject&) { return false; }

@@ -34,15 +34,9 @@ bool cxd_LabelDocImporter::ShouldImportFace(const cxd_PersistentObject& face)
 bool cxd_LabelDocImporter::ImportPanels(const cxd_PersistentObject& header)
 {
     return CF_GUARDED(false, [&] {
-        CF_FAIL_IF(header.IsEmpty());
-        const int units = DocumentUnits(header);
-        CF_FAIL_IF(units <= 0);
-        const auto property = [](const cxd_PersistentObject& object, int id) {
-            return object.GetProperty(id).GetInt32Value();
-        };
-        const FaceGrid grid = ReadFaceGrid(header);
-        const cxd_PersistentObject canvas = header.GetAggregations().GetObjectWithTagAtIndex("*", 0);
-        CF_FAIL_IF(canvas.IsEmpty());
+        const std::optional<Sheet> sheet = ReadSheet(header);
+        CF_FAIL_IF(!sheet);
+        const cxd_PersistentObject& canvas = sheet->canvas;
         const cxd_PersistentObjectList faces = canvas.GetAggregations();
         const int count = faces.GetChildCount();
         for (int j = 0; j < count; ++j) {
@@ -51,17 +45,11 @@ bool cxd_LabelDocImporter::ImportPanels(const cxd_PersistentObject& header)
                 continue;
             const HORef<SPanel> panel = PanelAtIndex(uint32_t(j));
             CF_FAIL_IF(!panel);
-            const int32_t x = property(face, cxd_PropertyId::kXposId);
-            const int32_t y = property(face, cxd_PropertyId::kYposId);
-            const int32_t width = property(face, cxd_PropertyId::kWidthId);
-            const int32_t height = property(face, cxd_PropertyId::kHeightId);
-            LabelSpecFormat spec = panel->GetPanelStruct().labelSpec;
-            ApplyFaceGrid(spec, grid, width, height, units);
-            spec.topMargin = spec.bottomMargin = uint16_t(LayoutLength(y, units));
-            spec.leftMargin = spec.rightMargin = uint16_t(LayoutLength(x, units));
-            SetPanelSize(*panel, width, height, units);
-            panel->SetLabelSpec(spec);
-            CF_FAIL_IF(!ImportFaceLayers(face, canvas, panel, units));
+            const int32_t x = Int32Property(face, cxd_PropertyId::kXposId);
+            const int32_t y = Int32Property(face, cxd_PropertyId::kYposId);
+            LayOutFace(*panel, *sheet, Int32Property(face, cxd_PropertyId::kWidthId),
+                       Int32Property(face, cxd_PropertyId::kHeightId), {y, y, x, x});
+            CF_FAIL_IF(!ImportFaceLayers(face, canvas, panel, sheet->units));
         }
         return true;
     });

@@ -17,36 +17,22 @@ bool cxd_PostcardDocImporter::DoImport()
 bool cxd_PostcardDocImporter::ImportPanels(const cxd_PersistentObject& header)
 {
     return CF_GUARDED(false, [&] {
-        CF_FAIL_IF(header.IsEmpty());
-        const int units = DocumentUnits(header);
-        CF_FAIL_IF(units <= 0);
-        const auto property = [](const cxd_PersistentObject& object, int id) {
-            return object.GetProperty(id).GetInt32Value();
-        };
-        const FaceGrid grid = ReadFaceGrid(header);
-        const cxd_PersistentObject canvas = header.GetAggregations().GetObjectWithTagAtIndex("*", 0);
-        CF_FAIL_IF(canvas.IsEmpty());
-        const int32_t top = property(canvas, cxd_PropertyId::kTopmarginId);
-        const int32_t bottom = property(canvas, cxd_PropertyId::kBottommarginId);
-        const int32_t left = property(canvas, cxd_PropertyId::kLeftmarginId);
-        const int32_t right = property(canvas, cxd_PropertyId::kRightmarginId);
+        const std::optional<Sheet> sheet = ReadSheet(header);
+        CF_FAIL_IF(!sheet);
+        const cxd_PersistentObject& canvas = sheet->canvas;
+        const FaceMargins margins{Int32Property(canvas, cxd_PropertyId::kTopmarginId),
+                                  Int32Property(canvas, cxd_PropertyId::kBottommarginId),
+                                  Int32Property(canvas, cxd_PropertyId::kLeftmarginId),
+                                  Int32Property(canvas, cxd_PropertyId::kRightmarginId)};
         const cxd_PersistentObject face = canvas.GetAggregations().GetObjectWithTagAtIndex("*", 0);
         CF_FAIL_IF(!face.IsType(cxd_XmlId::kFaceTag));
-        const int32_t width = property(face, cxd_PropertyId::kWidthId);
-        const int32_t height = property(face, cxd_PropertyId::kHeightId);
         const HORef<SPanel> panel = PanelAtIndex(0);
         CF_FAIL_IF(!panel);
-        LabelSpecFormat spec = panel->GetPanelStruct().labelSpec;
-        ApplyFaceGrid(spec, grid, width, height, units);
-        spec.topMargin = uint16_t(LayoutLength(top, units));
-        spec.bottomMargin = uint16_t(LayoutLength(bottom, units));
-        spec.leftMargin = uint16_t(LayoutLength(left, units));
-        spec.rightMargin = uint16_t(LayoutLength(right, units));
-        SetPanelSize(*panel, width, height, units);
-        panel->SetLabelSpec(spec);
+        LayOutFace(*panel, *sheet, Int32Property(face, cxd_PropertyId::kWidthId),
+                   Int32Property(face, cxd_PropertyId::kHeightId), margins);
         mModel->SetMultiWidth(panel->GetPanelStruct().layoutWidth);
         mModel->SetMultiHeight(panel->GetPanelStruct().layoutHeight);
-        CF_FAIL_IF(!ImportFaceLayers(face, canvas, panel, units));
+        CF_FAIL_IF(!ImportFaceLayers(face, canvas, panel, sheet->units));
         return true;
     });
 }
