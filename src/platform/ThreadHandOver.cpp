@@ -54,19 +54,14 @@ void received() {}
 #endif
 
 // A call handed to another thread: what it holds is taken over there whether it runs or is dropped.
+// Copies made while it is handed over (on the sending thread) take nothing over.
 class HandedCall
 {
 public:
     explicit HandedCall(std::function<void()> call) : mCall(std::move(call)) {}
-    HandedCall(HandedCall&& other) noexcept
-        : mCall(std::move(other.mCall)), mHeld(std::exchange(other.mHeld, false))
-    {}
+    HandedCall(HandedCall&&) noexcept = default;
     HandedCall& operator=(HandedCall&&) = delete;
-    ~HandedCall()
-    {
-        if (mHeld)
-            received();
-    }
+    ~HandedCall() { received(); }
 
     void operator()() const
     {
@@ -76,7 +71,6 @@ public:
 
 private:
     std::function<void()> mCall;
-    bool mHeld = true;
 };
 
 } // namespace
