@@ -58,8 +58,8 @@ QString Localized(const char* key)
 } // namespace
 
 gg_GraphicsBrowserController::gg_GraphicsBrowserController(pf::UserDefaults* defaults, QWidget* parent)
-    : QWidget(parent, Qt::Tool), mDefaults(defaults ? *defaults : pf::UserDefaults::standard()),
-      mPane(new gg_CollectionPane(this)), mDocumentFace(new DocumentFace(*this))
+    : QWidget(parent, Qt::Tool), gg_PaneFront(new gg_CollectionPane(this)),
+      mDefaults(defaults ? *defaults : pf::UserDefaults::standard()), mDocumentFace(new DocumentFace(*this))
 {
     brw_DescriptiveTextAttributes::setInstance(std::make_shared<brw_DescriptiveTextAttributes>());
     buildWindow();
@@ -146,8 +146,8 @@ void gg_GraphicsBrowserController::buildWindow()
         button->setFixedWidth(28);
     smaller->setToolTip(tr("Smaller thumbnails"));
     larger->setToolTip(tr("Larger thumbnails"));
-    connect(smaller, &QPushButton::clicked, this, &gg_GraphicsBrowserController::zoomOut);
-    connect(larger, &QPushButton::clicked, this, &gg_GraphicsBrowserController::zoomIn);
+    connect(smaller, &QPushButton::clicked, this, [this] { zoomOut(); });
+    connect(larger, &QPushButton::clicked, this, [this] { zoomIn(); });
 
     auto* right = new QWidget;
     auto* rightLayout = new QVBoxLayout(right);
@@ -257,19 +257,9 @@ std::shared_ptr<col_Item> gg_GraphicsBrowserController::itemAtIndex(int index) c
     return mPane->itemAtIndex(index);
 }
 
-ik_BrowseView& gg_GraphicsBrowserController::browseView() const
-{
-    return mPane->browseView();
-}
-
 QTreeView& gg_GraphicsBrowserController::outlineView() const
 {
     return mPane->outlineView();
-}
-
-gg_ItemListModel& gg_GraphicsBrowserController::itemsModel() const
-{
-    return mPane->itemsModel();
 }
 
 QUrl gg_GraphicsBrowserController::getSelectedItemUrl() const
@@ -297,26 +287,6 @@ void gg_GraphicsBrowserController::setSelectionIndexPath(const ns_IndexPathExt::
     if (path.first() < mSegments->count())
         chooseSegment(int(path.first()));
     mPane->selectFolderAndItem(path);
-}
-
-double gg_GraphicsBrowserController::zoom() const
-{
-    return mPane->zoom();
-}
-
-void gg_GraphicsBrowserController::setZoom(double zoom)
-{
-    mPane->setZoom(zoom);
-}
-
-void gg_GraphicsBrowserController::zoomIn()
-{
-    mPane->zoomIn();
-}
-
-void gg_GraphicsBrowserController::zoomOut()
-{
-    mPane->zoomOut();
 }
 
 QVariantMap gg_GraphicsBrowserController::doubleClickUserInfo() const

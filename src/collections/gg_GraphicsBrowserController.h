@@ -7,6 +7,7 @@
 #include <QVariantMap>
 #include <QWidget>
 
+#include "collections/gg_PaneFront.h"
 #include "foundation/ns_IndexPathExt.h"
 
 class QLineEdit;
@@ -31,7 +32,7 @@ class UserDefaults;
 // announces the graphic to the document windows; a thumbnail can be dragged onto a page. Whether the browser
 // shows at launch, its zoom and frame persist; its selection is kept per root while the program runs. Main
 // thread only.
-class gg_GraphicsBrowserController : public QWidget
+class gg_GraphicsBrowserController : public QWidget, public gg_PaneFront
 {
     Q_OBJECT
 
@@ -80,11 +81,6 @@ public:
     void setSelectionIndexPath(const ns_IndexPathExt::IndexPath& path);
     [[nodiscard]] std::shared_ptr<col_Item> itemAtIndex(int index) const;
 
-    [[nodiscard]] double zoom() const;
-    void setZoom(double zoom);
-    void zoomIn();
-    void zoomOut();
-
     // The announcement of a double click ("GraphicBrowser.DoubleClick"): the graphic's path, its path
     // relative to the clip-art root (the path itself outside it) and its source; empty without a
     // graphic. The document windows hear it with the path alone, through documentFace().
@@ -98,11 +94,9 @@ public:
     void saveCollectionPreferences();
     [[nodiscard]] QString getVolatileDomainName() const;
 
-    [[nodiscard]] ik_BrowseView& browseView() const;
     [[nodiscard]] QTreeView& outlineView() const;
     [[nodiscard]] QTabBar& collectionsSegment() const { return *mSegments; }
     [[nodiscard]] QLineEdit& searchField() const { return *mSearchField; }
-    [[nodiscard]] gg_ItemListModel& itemsModel() const;
     // The browser as the document windows reach it.
     [[nodiscard]] mw_GraphicBrowser& documentFace() const { return *mDocumentFace; }
 
@@ -125,7 +119,6 @@ private:
     std::optional<ns_IndexPathExt::IndexPath> mInitialSelectionPath;
     bool mHasPress = false;
     QPoint mPressPosition;
-    gg_CollectionPane* mPane;
     QTabBar* mSegments = nullptr;
     QLineEdit* mSearchField = nullptr;
     QSplitter* mSplitter = nullptr;

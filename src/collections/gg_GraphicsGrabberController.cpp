@@ -49,9 +49,9 @@ QUrl gg_GraphicsGrabberController::promptForURLUsingCollection(
 gg_GraphicsGrabberController::gg_GraphicsGrabberController(std::shared_ptr<col_Collection> collection,
                                                            std::optional<ns_IndexPathExt::IndexPath> initial,
                                                            pf::UserDefaults* defaults, QWidget* parent)
-    : QDialog(parent), mDefaults(defaults ? *defaults : pf::UserDefaults::standard()),
-      mRoot(std::move(collection)), mInitialSelectionPath(std::move(initial)),
-      mSingleLeaf(isSingleLeafCollection(mRoot)), mPane(new gg_CollectionPane(this))
+    : QDialog(parent), gg_PaneFront(new gg_CollectionPane(this)),
+      mDefaults(defaults ? *defaults : pf::UserDefaults::standard()), mRoot(std::move(collection)),
+      mInitialSelectionPath(std::move(initial)), mSingleLeaf(isSingleLeafCollection(mRoot))
 {
     brw_DescriptiveTextAttributes::setInstance(std::make_shared<brw_DescriptiveTextAttributes>());
     buildWindow();
@@ -114,8 +114,8 @@ void gg_GraphicsGrabberController::buildWindow()
         button->setFixedWidth(28);
         button->setAutoDefault(false);
     }
-    connect(smaller, &QPushButton::clicked, this, &gg_GraphicsGrabberController::zoomOut);
-    connect(larger, &QPushButton::clicked, this, &gg_GraphicsGrabberController::zoomIn);
+    connect(smaller, &QPushButton::clicked, this, [this] { zoomOut(); });
+    connect(larger, &QPushButton::clicked, this, [this] { zoomIn(); });
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(smaller);
     bottom->addWidget(larger);
@@ -139,16 +139,6 @@ void gg_GraphicsGrabberController::buildWindow()
     }
     layout->addLayout(bottom);
     chooseTop(mTops->count() > 0 ? 0 : -1);
-}
-
-ik_BrowseView& gg_GraphicsGrabberController::browseView() const
-{
-    return mPane->browseView();
-}
-
-gg_ItemListModel& gg_GraphicsGrabberController::itemsModel() const
-{
-    return mPane->itemsModel();
 }
 
 void gg_GraphicsGrabberController::contentArrayWillChange(const QList<std::shared_ptr<col_Item>>& outgoing)
@@ -226,26 +216,6 @@ void gg_GraphicsGrabberController::setSelectionIndexPath(const ns_IndexPathExt::
     if (path.first() < mTops->count())
         chooseTop(int(path.first()));
     mPane->selectFolderAndItem(path);
-}
-
-double gg_GraphicsGrabberController::zoom() const
-{
-    return mPane->zoom();
-}
-
-void gg_GraphicsGrabberController::setZoom(double zoom)
-{
-    mPane->setZoom(zoom);
-}
-
-void gg_GraphicsGrabberController::zoomIn()
-{
-    mPane->zoomIn();
-}
-
-void gg_GraphicsGrabberController::zoomOut()
-{
-    mPane->zoomOut();
 }
 
 QString gg_GraphicsGrabberController::getVolatileDomainName() const

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QUrl>
 
+#include "collections/gg_PaneFront.h"
 #include "foundation/ns_IndexPathExt.h"
 
 class QComboBox;
@@ -24,7 +25,7 @@ class UserDefaults;
 // only subcollection has no folders shows just the thumbnails; any other root also offers its
 // top-level collections and their folders. The frame and zoom persist; the selection is kept per root
 // name while the program runs. Main thread only.
-class gg_GraphicsGrabberController : public QDialog
+class gg_GraphicsGrabberController : public QDialog, public gg_PaneFront
 {
     Q_OBJECT
 
@@ -66,18 +67,11 @@ public:
     [[nodiscard]] ns_IndexPathExt::IndexPath selectionIndexPath() const;
     void setSelectionIndexPath(const ns_IndexPathExt::IndexPath& path);
 
-    [[nodiscard]] double zoom() const;
-    void setZoom(double zoom);
-    void zoomIn();
-    void zoomOut();
-
     void registerPreferences();
     void loadPreferences();
     void savePreferences();
     [[nodiscard]] QString getVolatileDomainName() const;
 
-    [[nodiscard]] ik_BrowseView& browseView() const;
-    [[nodiscard]] gg_ItemListModel& itemsModel() const;
     // Cancels the pending thumbnail loads of items leaving the grid.
     void contentArrayWillChange(const QList<std::shared_ptr<col_Item>>& outgoing);
 
@@ -90,6 +84,5 @@ private:
     const std::optional<ns_IndexPathExt::IndexPath> mInitialSelectionPath;
     const bool mSingleLeaf;
     std::shared_ptr<col_Item> mItemToOpen;
-    gg_CollectionPane* mPane;
     QComboBox* mTops = nullptr;
 };
