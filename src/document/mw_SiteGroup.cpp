@@ -87,8 +87,17 @@ void mw_SiteGroup::registerUndoMarkGroup(const std::shared_ptr<mw_Site>& site, b
     }
     if (!undo->isUndoRegistrationEnabled())
         return;
-    undo->registerUndo(site.get(), [site, flag] { site->setMemberOfGroup(!flag); });
+    registerMemberMark(*undo, site, flag);
     undo->setActionName(pf::StringTable::commandName("undo group"));
+}
+
+void mw_SiteGroup::registerMemberMark(pf::UndoManager& undo, const std::shared_ptr<mw_Site>& site, bool flag)
+{
+    // The member flag records no undo of its own: each step registers the next, so redo marks again.
+    undo.registerUndo(site.get(), [&undo, site, flag] {
+        site->setMemberOfGroup(!flag);
+        registerMemberMark(undo, site, !flag);
+    });
 }
 
 void mw_SiteGroup::changeSiteZorder(const std::shared_ptr<mw_Site>& site, uint32_t oldIndex,

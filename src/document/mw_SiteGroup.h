@@ -39,6 +39,7 @@ public:
 
 private:
     void registerUndoMarkGroup(const std::shared_ptr<mw_Site>& site, bool flag);
+    static void registerMemberMark(pf::UndoManager& undo, const std::shared_ptr<mw_Site>& site, bool flag);
     void changeSiteZorder(const std::shared_ptr<mw_Site>& site, uint32_t oldIndex, uint32_t newIndex);
     [[nodiscard]] uint32_t indexInPanel() const;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QScopedValueRollback>
 #include <QTextDocument>
 
 #include "document/mw_Document.h"
@@ -24,6 +25,8 @@ namespace {
 
 // The inner radius of a text band must stay above this many units.
 constexpr int kMinArcInnerRadius = 10;
+// How often one change of the text's height may resize the box before it stays as it is.
+constexpr int kMaxResizePasses = 8;
 
 int16_t clampedCoordinate(double value)
 {
@@ -233,15 +236,32 @@ bool mw_BodyTextEditor::grownPlacement(Placement& record, double height)
 
 void mw_BodyTextEditor::onViewFrameVerticallyResizeChange()
 {
+    // A new box can change the text's width (an arc's band widens with its thickness), so the text wraps
+    // anew and asks again from inside this call. The passes are bounded, and after the first the box only
+    // grows: it settles where the text fits instead of swinging between two sizes.
+    if (mResizing) {
+        mResizeAgain = true;
+        return;
+    }
     if (!view() || !site() || !site()->placement() || !site()->panel()) {
         CReportError::ReportError(__FILE__, __LINE__);
         return;
     }
-    Placement record = site()->placement()->placement();
-    if (!grownPlacement(record, view()->textHeight())) {
-        CReportError::ReportError(__FILE__, __LINE__);
-        return;
-    }
+    const QScopedValueRollback resizing(mResizing, true);
     const UndoSuspended quiet(*this);
-    site()->placement()->setPlacement(record);
+    for (int pass = 0; pass < kMaxResizePasses; ++pass) {
+        mResizeAgain = false;
+        const Placement current = site()->placement()->placement();
+        Placement record = current;
+        const double height = view()->textHeight();
+        if (!grownPlacement(record, pass == 0 ? height : std::max(height, double(current.breadth)))) {
+            CReportError::ReportError(__FILE__, __LINE__);
+            return;
+        }
+        if (record == current)
+            return;
+        site()->placement()->setPlacement(record);
+        if (!mResizeAgain)
+            return;
+    }
 }

@@ -74,4 +74,6 @@ private:
     QPointer<mw_BodyTextEditPanelController> mEditPanelController;
     std::shared_ptr<mw_Placement> mUndoPlacement;
     bool mWatchingGrowth = false;
+    bool mResizing = false;
+    bool mResizeAgain = false;
 };

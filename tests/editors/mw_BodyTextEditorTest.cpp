@@ -27,6 +27,7 @@
 #include "editors/mw_BodyTextEditorView.h"
 #include "editors/mw_CalendarStyleEditor.h"
 #include "model/dm_MWModelCalendar.h"
+#include "platform/Bundle.h"
 #include "support/EventScript.h"
 #include "support/FakeDocumentInteraction.h"
 #include "support/TestSupport.h"
@@ -580,6 +581,50 @@ TEST_F(BodyTextEditorTest, CommittingForASaveGivesTheSiteItsLookAtOnce)
     EXPECT_FALSE(turned->hidden());
     EXPECT_EQ(turned->placement()->placement().baselineAngle, 49152);
     flushDeletes();
+}
+
+// A designed card's arched title edited to longer words: the band the text grows widens the arc, the
+// text wraps anew at the new width and changes its height again. The edit must settle.
+TEST(BodyTextEditorArcTest, ArchedTitleTakesLongerWords)
+{
+    mw_InPlaceEditor::setAnimationsEnabledByDefault(false);
+    const QString path = pf::Bundle::main().sharedSupportPath() +
+                         QStringLiteral("/Templates/Predesigned/Greeting Cards/Birthday/Blooming Birthday.plwx");
+    auto document = std::make_unique<mw_Document>();
+    pf::Document::Error error;
+    ASSERT_TRUE(document->readFromUrl(QUrl::fromLocalFile(path), document->documentTypes().defaultType(), &error))
+        << error.reason.toStdString();
+    const std::shared_ptr<mw_Panel> front = document->panels()[0];
+    uint32_t title = pf::kNotFound;
+    for (uint32_t i = 0; i < front->sites().size(); ++i) {
+        if (front->sites()[i]->siteType() == mw_Site::kBodyText &&
+            front->sites()[i]->placement()->placement().type != Placement::kRectangle)
+            title = i;
+    }
+    ASSERT_NE(title, pf::kNotFound) << "the card's title is arched";
+    auto site = std::static_pointer_cast<mw_SiteBodyText>(front->sites()[title]);
+    auto window = wstest::showWindow(*document);
+    window->selection().setSiteSelection(pf::IndexSet(title), mw_SiteSelection::kReplace);
+    ASSERT_TRUE(window->tryToPerform(QStringLiteral("editSelectedSite:")));
+    mw_BodyTextEditor* editor = window->findChild<mw_BodyTextEditor*>();
+    ASSERT_TRUE(editor && editor->isInEditSession());
+
+    const QString words = QStringLiteral("Happy 7th Birthday, Zo\u00EB");
+    QTextCursor cursor(editor->view()->document());
+    cursor.select(QTextCursor::Document);
+    for (const QChar c : words)
+        cursor.insertText(QString(c));
+    clickElsewhere(*editor->view());
+    flushDeletes();
+    EXPECT_EQ(site->text(), words);
+    EXPECT_NE(site->placement()->placement().type, Placement::kRectangle);
+
+    document->undoManager()->closeEventGroup();
+    document->undoManager()->undo();
+    EXPECT_EQ(site->text(), QStringLiteral("Happy Birthday"));
+    window.reset();
+    flushDeletes();
+    mw_InPlaceEditor::setAnimationsEnabledByDefault(true);
 }
 
 } // namespace

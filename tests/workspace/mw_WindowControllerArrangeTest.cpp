@@ -137,6 +137,26 @@ TEST_F(ArrangeTest, GroupingWrapsTheSelectionInABoxOfItsBounds)
     undo().undo();
     EXPECT_EQ(order(), "ABCDE");
     EXPECT_EQ(selected(), "ABD");
+
+    // Redo marks the members again, and undo after it clears them: each step leaves the next.
+    const auto members = [&] {
+        std::string flagged;
+        for (char name : std::string("ABD"))
+            flagged += site(name)->memberOfGroup() ? name : '-';
+        return flagged;
+    };
+    undo().redo();
+    EXPECT_EQ(order(), "CGABDE");
+    EXPECT_EQ(members(), "ABD");
+    undo().redo();
+    EXPECT_EQ(order(), "CABDE");
+    EXPECT_EQ(members(), "---");
+    undo().undo();
+    EXPECT_EQ(members(), "ABD");
+    undo().undo();
+    EXPECT_EQ(members(), "---");
+    undo().redo();
+    EXPECT_EQ(members(), "ABD");
 }
 
 TEST_F(ArrangeTest, ContentAlignmentReachesGroupMembersAndChecksOneSite)
