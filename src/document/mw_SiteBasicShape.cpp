@@ -59,12 +59,6 @@ HORef<SSite> mw_SiteBasicShape::createSSiteWithParameters(const mw_SiteParameter
     });
 }
 
-void mw_SiteBasicShape::prepareEffect(mw_EffectStipplex& effect)
-{
-    // Kept in the effect; it reaches the model with the next push of the whole effect or its data.
-    effect.setFillStyle(kShapeFillStyle);
-}
-
 void mw_SiteBasicShape::takeStyleAsDrawn()
 {
     const HORef<SSite> site = modelSite();
@@ -91,6 +85,12 @@ void mw_SiteBasicShape::takeStyleAsDrawn()
         effect.setGradientOutlineWidth(width);
     });
     emit styleChanged();
+}
+
+void mw_SiteBasicShape::takeArtworkColours()
+{
+    if (const HORef<SSite> site = modelSite())
+        site->TakeArtworkColours();
 }
 
 QString mw_SiteBasicShape::siteTypeDescription() const
@@ -121,6 +121,9 @@ template <class Change> void mw_SiteBasicShape::changeStyle(const char* actionNa
     }
     {
         const pf::UndoRegistrationDisabled quiet(undo);
+        // The style the controls edit; it reaches the model with the change, so a shape no one edited
+        // stays drawn in its normal style.
+        effect()->setFillStyle(kShapeFillStyle);
         change(*effect());
     }
     emit styleChanged();

@@ -28,6 +28,9 @@ public:
 
     // Empty (reported) for another type or a file that is no placeable graphic.
     [[nodiscard]] static HORef<SSite> createSSiteWithParameters(const mw_SiteParameters& parameters);
+    // A shape new from its file looks as the file does: it takes its artwork's fill and outline colours
+    // in place of the effect's defaults. Before the shape is on a page; no undo step.
+    void takeArtworkColours();
 
     [[nodiscard]] const QByteArray& content() { return mContent.content(modelSite()); }
     [[nodiscard]] int contentType() const override { return mContent.contentType(modelSite()); }
@@ -56,7 +59,6 @@ signals:
 
 protected:
     void forwardRedrawSignals() override;
-    void prepareEffect(mw_EffectStipplex& effect) override;
 
 private:
     // Registers the restoring of the current gradient under the name, then runs `change` on the effect

@@ -55,7 +55,6 @@ mw_EffectStipplex* mw_SiteStipplex::makeEffect() const
         return nullptr;
     // Made on first use of a const accessor; the site itself is never a const object.
     auto* self = const_cast<mw_SiteStipplex*>(this);
-    self->prepareEffect(*made);
     mEffect = std::move(made);
     self->startObservingEffect();
     return mEffect.get();
@@ -296,11 +295,20 @@ void mw_SiteStipplex::setPresetEffectSpec(const ::presetEffectSpec& preset)
 
 QCborValue mw_SiteStipplex::encodeEffect() const
 {
-    const mw_EffectStipplex* current = effect();
-    if (!current)
+    // The effect as the model holds and draws it: the effect object may carry settings no push has
+    // written yet (a basic shape's fill style, the style its editor took as drawn), which a copy must
+    // not bring into its model.
+    const HORef<SSite> site = modelSite();
+    if (!site) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return {};
+    }
+    const SSiteEffectRecord record(*site);
+    const std::unique_ptr<mw_EffectStipplex> drawn = mw_EffectStipplex::withSSite(&record);
+    if (!drawn)
         return {};
     QCborMap archive;
-    current->encodeWithCoder(&archive);
+    drawn->encodeWithCoder(&archive);
     return archive;
 }
 

@@ -52,8 +52,6 @@ signals:
 protected:
     void forwardRedrawSignals() override;
     void initEffects() override;
-    // A kind adjusts a newly made effect object here, before it is observed.
-    virtual void prepareEffect(mw_EffectStipplex&) {}
     [[nodiscard]] QCborValue encodeEffect() const override;
     bool decodeEffect(const QCborValue& archive) override;
     // Runs the change on the effect without pushing or registering it (values that reach the model

@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include "engine/device/SCDraw.h"
+#include "engine/dap/DapReader.h"
 #include "engine/device/d_Quartz.h"
 #include "engine/effects/DaptypeEffects.h"
 #include "engine/shapes/BasicShapes.h"
@@ -72,6 +73,37 @@ SDapBasicShape::~SDapBasicShape()
     StoreRedrawWord();
 }
 
+QByteArray SDapBasicShape::Artwork(SSite& site)
+{
+    const mw_Graphic::ImageData image = FindImageData(site);
+    if (image.category == mw_Graphic::kEPSCategory)
+        return SGraphicDataCache::Shared().DapForEPS(image.data);
+    if (image.category == mw_Graphic::kEPSVectorCategory)
+        return image.data;
+    return {};
+}
+
+bool SDapBasicShape::ArtworkColours(SSite& site, uint8_t* fill, uint8_t* outline)
+{
+    const QByteArray artwork = Artwork(site);
+    if (artwork.isEmpty())
+        return false;
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(artwork.constData()),
+                                         std::size_t(artwork.size()));
+    // The file's own colours are its first set of direct colours.
+    GraphicData header;
+    if (DapReader::GetDapGraphicData(&header, bytes, -1, false) != 0 ||
+        header.firstDirectColorset >= header.colorsetCount)
+        return false;
+    GraphicItemData item;
+    if (DapReader::GetDapItemData(&item, nullptr, bytes, header.firstDirectColorset) != 0 ||
+        !(item.flags & GraphicItemData::kFill))
+        return false;
+    *fill = item.fillColor;
+    *outline = (item.flags & GraphicItemData::kOutline) ? item.outlineColor : uint8_t(0);
+    return true;
+}
+
 void SDapBasicShape::TakeOutline()
 {
     mRecord.unused = mSite.GetGraphic().category;
@@ -80,11 +112,7 @@ void SDapBasicShape::TakeOutline()
     const QString path = mSite.MiscGraphicPath();
     if (MissingArtwork::shared().contains(path))
         return;
-    const mw_Graphic::ImageData image = FindImageData(mSite);
-    if (image.category == mw_Graphic::kEPSCategory)
-        mOutline = SGraphicDataCache::Shared().DapForEPS(image.data);
-    else if (image.category == mw_Graphic::kEPSVectorCategory)
-        mOutline = image.data;
+    mOutline = Artwork(mSite);
     if (mOutline.isEmpty()) {
         if (MissingArtwork::shared().add(path))
             CReportError::ReportError(

@@ -28,6 +28,11 @@ public:
 
     // The gradient angle the device uses: the site's angle turned with the drawn baseline, in degrees.
     static int16_t GradientAngle(int16_t angle, uint16_t baselineAngle);
+    // The vector artwork a basic shape draws its outline from; empty without one.
+    static QByteArray Artwork(SSite& site);
+    // The fill and outline colour codes of the artwork's first path, as the file itself is drawn; false
+    // where the artwork has none.
+    static bool ArtworkColours(SSite& site, uint8_t* fill, uint8_t* outline);
 
 private:
     void TakeOutline();

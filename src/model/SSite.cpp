@@ -7,6 +7,7 @@
 
 #include "engine/core/CalclibPlacement.h"
 #include "engine/core/DaptypePlacement.h"
+#include "engine/dap/DapReader.h"
 #include "engine/device/ColorArrays.h"
 #include "engine/device/DrawColors.h"
 #include "engine/effects/DaptypeEffects.h"
@@ -15,6 +16,7 @@
 #include "engine/entry/TypeResult.h"
 #include "foundation/cf_Failure.h"
 #include "model/CheckDapResult.h"
+#include "model/SDapBasicShape.h"
 #include "model/SDapStruct.h"
 #include "model/SSiteProperty.h"
 #include "model/mw_SiteEncoding.h"
@@ -825,6 +827,27 @@ int16_t SSite::GetClass()
 uint16_t SSite::DefaultColorset() const
 {
     return mSiteStruct.effectId != 0 ? kEffectColorset : kPlainSet;
+}
+
+bool SSite::TakeArtworkColours()
+{
+    // The surfaces a basic shape's normal style fills and outlines.
+    constexpr std::size_t kFillSurface = 2;
+    constexpr std::size_t kOutlineSurface = 3;
+    uint8_t fill = 0;
+    uint8_t outline = 0;
+    if (Kind() != kBasicShapeKind || !SDapBasicShape::ArtworkColours(*this, &fill, &outline))
+        return false;
+    // Codes up to the last class code stand for colour classes, not colours.
+    if (fill <= DapReader::kLastClassCode || (outline != 0 && outline <= DapReader::kLastClassCode))
+        return false;
+    ReloadDefaultColors();
+    mSiteStruct.colors[kFillSurface] = fill;
+    mSiteStruct.colors[kOutlineSurface] = outline;
+    mSiteStruct.monoColors[kFillSurface] = MonoviewDapcolor(fill);
+    mSiteStruct.monoColors[kOutlineSurface] = MonoviewDapcolor(outline);
+    mSiteStruct.internalStatus &= uint16_t(~kDefaultColors);
+    return true;
 }
 
 void SSite::ReloadDefaultColors()

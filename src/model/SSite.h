@@ -264,6 +264,11 @@ public:
     void GradientRadialCenter(int16_t* x, int16_t* y) const;
     void SetGradientRadialCenter(int16_t x, int16_t y);
 
+    // A new basic shape takes the colours its artwork is drawn in (the fill and outline of its first path)
+    // in place of the effect's defaults, so that it looks as its file does; false (nothing changes)
+    // where the artwork names no colours of its own.
+    bool TakeArtworkColours();
+
 protected:
     // Effect of a fill that the panel places itself.
     static constexpr uint16_t kPlacedFillEffect = 4800;

@@ -12,6 +12,7 @@
 #include "document/mw_GraphicBrowser.h"
 #include "document/mw_GraphicPaths.h"
 #include "document/mw_Panel.h"
+#include "document/mw_SiteBasicShape.h"
 #include "document/mw_SiteBodyText.h"
 #include "document/mw_SiteGraphic.h"
 #include "document/mw_SiteKeys.h"
@@ -174,7 +175,10 @@ void insertBasicShape(mw_WindowController& window, const std::optional<ChosenGra
     mw_SiteParameters parameters = graphicParameters(
         mw_Site::kBasicShape, mw_Placement::defaultPlacementLarge(), kBasicShapeStatus, alignment, *graphic);
     parameters.extra.insert(QLatin1StringView(kSiteCreationMiscGraphicCategoryKey), kBasicShapeCategory);
-    insertSite(window, mw_Site::siteWithParameters(parameters), Position::Top, commandName, event);
+    const std::shared_ptr<mw_Site> site = mw_Site::siteWithParameters(parameters);
+    if (auto* shape = dynamic_cast<mw_SiteBasicShape*>(site.get()))
+        shape->takeArtworkColours();
+    insertSite(window, site, Position::Top, commandName, event);
 }
 
 void insertPanelGraphic(mw_WindowController& window, GraphicCollection collection, uint16_t status,

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -11,6 +12,7 @@
 #include "document/mw_SiteStipplex.h"
 #include "engine/catalogues/colorRegistryNSColorExt.h"
 #include "model/GraphicStruct.h"
+#include "platform/Bundle.h"
 #include "workspace/CommandTestSupport.h"
 #include "support/TestSupport.h"
 
@@ -139,6 +141,68 @@ TEST_F(InsertTest, EachCommandPutsItsSiteOnThePageAsOneNamedStep)
         undo().undo();
         EXPECT_EQ(order(), "ABCDE");
         EXPECT_EQ(selected(), "B") << "undo brings the selection back";
+    }
+}
+
+// The colour of the page under a panel point, the page drawn at 1/8 scale as the screen draws it.
+QColor drawnColour(const mw_Panel& page, QPointF point)
+{
+    const QSizeF size = page.placement().size() / 8;
+    QImage image(size.toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.scale(1.0 / 8, 1.0 / 8);
+        page.draw(painter);
+    }
+    return image.pixelColor((point / 8).toPoint());
+}
+
+bool nearColour(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) <= 6 && std::abs(a.green() - b.green()) <= 6 &&
+           std::abs(a.blue() - b.blue()) <= 6;
+}
+
+// A basic shape is inserted in the colours the picker shows its file in, and a copy keeps them, in the
+// same window and in another.
+TEST_F(InsertTest, BasicShapesKeepTheLookOfTheirFile)
+{
+    const QString clipArt = pf::Bundle::main().sharedSupportPath() + QStringLiteral("/Graphics");
+    for (const char* name : {"Circle.eps", "Diamond.eps", "Square.eps"}) {
+        SCOPED_TRACE(name);
+        rebuild();
+        mw_GraphicPaths::setGraphicsPath(clipArt);
+        const QString file = QStringLiteral("Basic Shapes/") + QLatin1String(name);
+        files[GraphicCollection::BasicShapes] = clipArt + QLatin1Char('/') + file;
+        select("");
+        ASSERT_TRUE(perform("insertBasicShapes:"));
+        const auto shape = panel().sites().back();
+        ASSERT_EQ(shape->siteType(), mw_Site::kBasicShape);
+        const QPointF centre = wstest::centre(panel(), *shape);
+
+        // The file as the picker draws it: a graphic in its own colours, alone on the second page.
+        mw_Panel& second = *document->panels()[1];
+        mw_SiteParameters asFile{mw_Site::kGraphic, 0, shape->placement()->clone(), {}};
+        asFile.extra.insert(QLatin1StringView(mw_SiteKeys::kSitePropertyGraphicPathKey), file);
+        asFile.extra.insert(QLatin1StringView(mw_SiteKeys::kSitePropertyGraphicNameKey), QLatin1String(name));
+        second.insertSite(mw_Site::siteWithParameters(asFile), 0);
+        const QColor picked = drawnColour(second, centre);
+        const QColor inserted = drawnColour(panel(), centre);
+        EXPECT_TRUE(nearColour(inserted, picked))
+            << inserted.name().toStdString() << " where the file is " << picked.name().toStdString();
+
+        ASSERT_TRUE(perform("copy:"));
+        ASSERT_TRUE(perform("paste:"));
+        ASSERT_EQ(panel().sites().back()->siteType(), mw_Site::kBasicShape);
+        ASSERT_NE(panel().sites().back(), shape);
+        EXPECT_EQ(drawnColour(panel(), centre).name(), inserted.name()) << "the paste lies on the original";
+
+        auto other = wstest::emptyDocument(1);
+        auto otherWindow = wstest::showWindow(*other);
+        ASSERT_TRUE(otherWindow->tryToPerform(QStringLiteral("paste:")));
+        EXPECT_EQ(drawnColour(*other->panels()[0], centre).name(), inserted.name())
+            << "pasted into another window";
     }
 }
 
