@@ -187,6 +187,11 @@ std::shared_ptr<mw_Panel> mw_Document::buildBlankPanel()
     return panel;
 }
 
+bool mw_Document::canAddPanels() const
+{
+    return mModel && !mModel->HasFixedPanelCount();
+}
+
 uint mw_Document::currentPanelIndex() const
 {
     if (!mModel) {

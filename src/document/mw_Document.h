@@ -88,6 +88,8 @@ public:
     bool removePanel(uint32_t index);
     // A new removable blank panel like the current one, not inserted; null (reported) without a model.
     [[nodiscard]] std::shared_ptr<mw_Panel> buildBlankPanel();
+    // Whether pages may be added: not to a project whose pages are the faces of one sheet.
+    [[nodiscard]] bool canAddPanels() const;
 
     // The model's current page; kNotFound (reported) without a model.
     [[nodiscard]] uint currentPanelIndex() const;

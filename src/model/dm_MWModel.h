@@ -74,6 +74,8 @@ public:
     [[nodiscard]] virtual uint32_t GetCurrentPanelIndex() const { return mCurrentPanelIndex; }
     virtual void SetCurrentPanelIndex(uint32_t index);
     [[nodiscard]] virtual uint16_t GetDefaultPanelCount() const { return mModelSpec.panelCount; }
+    // A project whose pages are the faces of one sheet (a folded card) keeps the count of its type.
+    [[nodiscard]] virtual bool HasFixedPanelCount() const { return false; }
     // The panel rendered by the installed panel renderer at 72 dpi, fitted; empty when there is no
     // panel at the index or nothing was rendered. The fourth value is not used. Drawing lays the
     // panel's sites out (their bounds and redraw levels), so it takes a writable model.

@@ -28,6 +28,7 @@ public:
     {}
 
     [[nodiscard]] bool CanStretch() const override { return false; }
+    [[nodiscard]] bool HasFixedPanelCount() const override { return true; }
     [[nodiscard]] bool HasSentiments() const override { return true; }
     [[nodiscard]] bool UsesPrintMargins() const override { return false; }
     [[nodiscard]] QString GetPanelNameIdAtIndex(uint32_t index) const override;

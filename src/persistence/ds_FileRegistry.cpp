@@ -15,8 +15,6 @@
 #include "foundation/ds_InStream.h"
 #include "model/SPanel.h"
 #include "model/dm_MWModel.h"
-#include "model/dm_MWModelGreeting.h"
-#include "model/dm_MWModelPhotoCard.h"
 #include "model/SDapResourceModelData.h"
 #include "model/dm_MWModelRegistry.h"
 #include "persistence/SXMLPanelParser.h"
@@ -250,7 +248,7 @@ QString ds_FileRegistry::WriteRefusal(const dm_MWModel& model) const
     if (panels == 0)
         return saveText("The project has no page.");
     // The readers of greeting and photo cards keep the panels a new card of the type has.
-    if (dynamic_cast<const dm_MWModelGreeting*>(&model) || dynamic_cast<const dm_MWModelPhotoCard*>(&model)) {
+    if (model.HasFixedPanelCount()) {
         const std::unique_ptr<dm_MWModel> fresh =
             dm_MWModelRegistry::TheRegistry().MakeModel(model.GetModelType(), 2, QString());
         if (fresh && fresh->GetPanelCount() != panels)

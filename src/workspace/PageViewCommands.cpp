@@ -101,7 +101,13 @@ std::span<const WindowCommand> pageViewCommands()
          {},
          [](Window& w, const QVariant& argument) { w.applyCalendarElementAttributes(argument.toMap()); }},
         // Pages.
-        {"addBlankPanel:", {}, [](Window& w, const QVariant&) { w.addBlankPanel(); }},
+        // A card's faces are one sheet: a page more would not print and the card would not save.
+        {"addBlankPanel:",
+         {},
+         [](Window& w, const QVariant&) { w.addBlankPanel(); },
+         [](Window& w, pf::ActionState& state) {
+             state.enabled = w.document() && w.document()->canAddPanels();
+         }},
         {"removeBlankPanel:", {}, [](Window& w, const QVariant&) { w.removeBlankPanel(); }},
         // View.
         {"toggleRulers:",

@@ -970,7 +970,7 @@ void mw_WindowController::applyCalendarElementAttributes(const QVariantMap& dict
 
 void mw_WindowController::addBlankPanel()
 {
-    if (!mDocument)
+    if (!mDocument || !mDocument->canAddPanels())
         return;
     const std::shared_ptr<mw_Panel> panel = mDocument->buildBlankPanel();
     if (!panel)

@@ -8,6 +8,7 @@
 #include <QTextCharFormat>
 #include <QToolButton>
 
+#include "document/DocumentTestSupport.h"
 #include "document/mw_SiteBodyText.h"
 #include "model/SPanel.h"
 #include "model/SSiteBodyText.h"
@@ -88,6 +89,21 @@ TEST_F(PageViewTest, BlankPagesComeAndGoAsStepsThatRestoreThePage)
     ASSERT_TRUE(perform("removeBlankPanel:"));
     EXPECT_EQ(document->panels().size(), 2u);
     EXPECT_EQ(undo().undoActionName(), QStringLiteral("Remove Blank Panel"));
+}
+
+// A folded card's pages are the faces of its sheet: no page is offered that would not print or save.
+TEST(PageViewCommands, AFoldedCardTakesNoBlankPage)
+{
+    auto card = doctest::sampleDocument(4, 1, doctest::kGreeting);
+    ASSERT_FALSE(card->canAddPanels());
+    auto window = wstest::showWindow(*card);
+    EXPECT_FALSE(window->validate(QStringLiteral("addBlankPanel:")).enabled);
+    EXPECT_FALSE(window->tryToPerform(QStringLiteral("addBlankPanel:")));
+    window->addBlankPanel();
+    EXPECT_EQ(card->panels().size(), 4u);
+
+    auto sign = doctest::sampleDocument(1, 1, doctest::kSign);
+    EXPECT_TRUE(sign->canAddPanels());
 }
 
 TEST_F(PageViewTest, EditSelectionAsksTheChainToEditTheOneSelectedSite)
