@@ -98,6 +98,8 @@ bool runSendViaEmailDocument(mw_Document& document)
         CReportError::ReportError(__FILE__, line);
         return false;
     };
+    if (!document.commitEditing())
+        return false;
     const QString extension = document.documentTypes().preferredExtension(document.fileType());
     if (extension.isEmpty())
         return fail(__LINE__);

@@ -33,6 +33,8 @@ QWidget* windowOf(const mw_Document& document)
 
 bool mailPanels(mw_Document& document)
 {
+    if (!document.commitEditing())
+        return false;
     const auto& mailFiles = pf::service<mw_DocumentCommands::MailFiles>();
     bool mailed = false;
     QStringList pictures;
@@ -63,6 +65,8 @@ QStringList offerToSavePictures(mw_Document& document, const QStringList& pictur
 
 void savePanels(mw_Document& document)
 {
+    if (!document.commitEditing())
+        return;
     const dm_DrawableModel model = document.modelToDraw();
     if (!model) {
         CReportError::ReportError(__FILE__, __LINE__);

@@ -42,6 +42,9 @@ bool showsCardPrintTip(const mw_Document& document)
 
 void print(mw_Document& document)
 {
+    // An open editor's text is the document's too: it prints as it stands.
+    if (!document.commitEditing())
+        return;
     mw_DocumentCommands::recordEvent(kPrintedEvent);
     if (showsCardPrintTip(document))
         prn_CardPrintTipWindowController::sharedCardPrintTipWindowController().runModal(windowOf(document));

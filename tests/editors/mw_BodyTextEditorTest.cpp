@@ -28,7 +28,10 @@
 #include "editors/mw_CalendarStyleEditor.h"
 #include "model/dm_MWModelCalendar.h"
 #include "platform/Bundle.h"
+#include "printing/PrintingCommands.h"
+#include "printing/prn_PrintPanel.h"
 #include "support/EventScript.h"
+#include "support/ModalAnswer.h"
 #include "support/FakeDocumentInteraction.h"
 #include "support/TestSupport.h"
 #include "workspace/WorkspaceTestSupport.h"
@@ -486,7 +489,8 @@ TEST_F(BodyTextEditorTest, CalendarCellLeftUnchangedSendsNothing)
 {
     auto monday = addText(*panel, QStringLiteral("Mon"), QPoint(-800, -800), QSize(256, 128));
     monday->setExProperty(pwtest::ModelWriteAccess::key(),
-                          QString::fromLatin1(dm_MWModelCalendar::kElementTypeKey), QStringLiteral("weekday"));
+                          QString::fromLatin1(dm_MWModelCalendar::kElementTypeKey),
+                          QStringLiteral("weekday"));
     wstest::forgetUndo(*document);
     mw_BodyTextEditor* editor = edit(monday);
     ASSERT_TRUE(editor);
@@ -554,6 +558,21 @@ TEST_F(BodyTextEditorTest, EditEndedWhileTurningUprightTurnsBackToTheSitesAngle)
     EXPECT_FALSE(turned->hidden());
 }
 
+// Print, Save as JPEG and mail take the text as it stands in an open editor: it is committed first.
+TEST_F(BodyTextEditorTest, PrintingWithTheEditorOpenTakesTheEditedText)
+{
+    mw_BodyTextEditor* editor = edit(text);
+    ASSERT_TRUE(editor);
+    typeText(*editor->view(), QStringLiteral(" printed"));
+    const pwtest::ModalAnswer<prn_PrintPanel> cancel([](prn_PrintPanel& panel) { panel.reject(); });
+    PrintingCommands::print(*document);
+    EXPECT_TRUE(cancel.seen());
+    EXPECT_EQ(text->text(), QStringLiteral("Hello printed")) << "the print drew the text as typed";
+    EXPECT_FALSE(text->hidden());
+    flushDeletes();
+    EXPECT_FALSE(openEditor());
+}
+
 TEST_F(BodyTextEditorTest, CommittingForASaveGivesTheSiteItsLookAtOnce)
 {
     mw_InPlaceEditor::setAnimationsEnabledByDefault(true);
@@ -588,11 +607,13 @@ TEST_F(BodyTextEditorTest, CommittingForASaveGivesTheSiteItsLookAtOnce)
 TEST(BodyTextEditorArcTest, ArchedTitleTakesLongerWords)
 {
     mw_InPlaceEditor::setAnimationsEnabledByDefault(false);
-    const QString path = pf::Bundle::main().sharedSupportPath() +
-                         QStringLiteral("/Templates/Predesigned/Greeting Cards/Birthday/Blooming Birthday.plwx");
+    const QString path =
+        pf::Bundle::main().sharedSupportPath() +
+        QStringLiteral("/Templates/Predesigned/Greeting Cards/Birthday/Blooming Birthday.plwx");
     auto document = std::make_unique<mw_Document>();
     pf::Document::Error error;
-    ASSERT_TRUE(document->readFromUrl(QUrl::fromLocalFile(path), document->documentTypes().defaultType(), &error))
+    ASSERT_TRUE(
+        document->readFromUrl(QUrl::fromLocalFile(path), document->documentTypes().defaultType(), &error))
         << error.reason.toStdString();
     const std::shared_ptr<mw_Panel> front = document->panels()[0];
     uint32_t title = pf::kNotFound;
