@@ -22,8 +22,6 @@
 namespace {
 
 constexpr uint16_t kMonoRequest = 0x8000;
-constexpr uint16_t kRedrawRequestMask = 0x6000;
-constexpr uint16_t kRedrawAllRequest = 0x2000;
 constexpr uint16_t kInvalidateRequest = 0x4000;
 constexpr uint16_t kHalfTurn = 0x8000;
 constexpr const char* kSourceFile = "RividOri/Source/Sites/SDapGraphic";
@@ -212,7 +210,8 @@ bool SDapGraphic::DrawCGImage()
         const bool cropped = mSite.GetSiteStruct().isCropped;
         // A crop cut once is kept by its site: the whole image is not needed again.
         if (const cf_AutoRef<QImage> crop = cropped ? mSite.GetCroppedImage() : cf_AutoRef<QImage>())
-            return mw_CGImage::DrawGraphic(context, *crop, placement, nullptr, nullptr, false) == 0;
+            return mw_CGImage::DrawGraphic(context, *crop, placement, nullptr, nullptr,
+                                           mw_CGImage::Fit::Stretch) == 0;
         if (mRecord.image.isNull() && mDecodable) {
             // A crop is cut from the whole image.
             const double scale = cropped ? 0.0 : context->rasterScale();
@@ -236,7 +235,8 @@ bool SDapGraphic::DrawCGImage()
             return false;
         const QImage image = cropped ? GetCroppedImage(mw_CGImage::ImageFrame(placement)) : mRecord.image;
         CF_FAIL_IF(image.isNull());
-        return mw_CGImage::DrawGraphic(context, image, placement, nullptr, nullptr, false) == 0;
+        return mw_CGImage::DrawGraphic(context, image, placement, nullptr, nullptr,
+                                       mw_CGImage::Fit::Stretch) == 0;
     });
 }
 

@@ -15,6 +15,10 @@
 class SDapGraphic : public SDapStruct
 {
 public:
+    // Draw flags that ask for a whole redraw, whatever the site's redraw level says.
+    static constexpr uint16_t kRedrawRequestMask = 0x6000;
+    static constexpr uint16_t kRedrawAllRequest = 0x2000;
+
     SDapGraphic(SSite& site, uint16_t drawFlags);
     ~SDapGraphic() override;
 

@@ -64,7 +64,7 @@ QImage SPhotoCache::Decoded(const QByteArray& digest, const QByteArray& encoded)
 
 QSize SPhotoCache::FittedSize(const QSize& size, const QSizeF& box)
 {
-    const double scale = std::min(box.width() / size.width(), box.height() / size.height());
+    const double scale = std::max(box.width() / size.width(), box.height() / size.height());
     if (box.isEmpty() || !(scale < 1.0))
         return size;
     return QSize(std::max(1, int(std::lround(size.width() * scale))),

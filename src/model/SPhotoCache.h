@@ -19,10 +19,10 @@ class SPhotoCache
 public:
     static SPhotoCache& Shared();
 
-    // The photo of encoded bitmap bytes scaled smoothly to fit within box (device pixels, aspect kept);
-    // the whole photo when the box is empty or no smaller. Null when the bytes do not decode. A source
-    // given (where the bytes came from: a photo path and the document it is read in) is remembered as
-    // showing them.
+    // The photo of encoded bitmap bytes scaled smoothly to cover box (device pixels, aspect kept), as a
+    // frame shows it; the whole photo when the box is empty or no smaller. Null when the bytes do not decode.
+    // A source given (where the bytes came from: a photo path and the document it is read in) is remembered
+    // as showing them.
     QImage Photo(const QByteArray& encoded, const QSizeF& box, const QString& source = QString());
     // The same for a remembered source, without its bytes: null when that photo at that size is not
     // kept (then ask with the bytes).
@@ -61,7 +61,7 @@ private:
     static constexpr qsizetype kMaxRenditionBytes = 128 * 1024 * 1024;
     static constexpr qsizetype kMaxSizes = 4096;
 
-    // The size the whole photo of the size is drawn at to fit within the box.
+    // The size the whole photo of the size is drawn at to cover the box.
     static QSize FittedSize(const QSize& size, const QSizeF& box);
     QByteArray DigestOf(const QByteArray& encoded);
     // The whole photo, decoded when it is not kept; null when it does not decode.

@@ -1,11 +1,15 @@
 #include "model/SSitePhotoFrame.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QPolygonF>
 
 #include "engine/core/PlacementEditing.h"
 #include "engine/device/GContext.h"
+#include "engine/device/GRecordingContext.h"
 #include "engine/device/d_Quartz.h"
 #include "engine/graphics/cf_PdfDrawing.h"
 #include "engine/graphics/mw_CGImage.h"
@@ -14,6 +18,7 @@
 #include "foundation/cf_Failure.h"
 #include "foundation/mat_Geometry.h"
 #include "model/CheckDapResult.h"
+#include "model/SDapGraphic.h"
 #include "model/SDapStruct.h"
 #include "model/SGraphicDataCache.h"
 #include "model/SPhotoCache.h"
@@ -85,8 +90,15 @@ void SSitePhotoFrame::DrawPhoto(const Mapping& mapping, uint16_t drawFlags)
             if (data.IsEmpty())
                 return; // reported where it was looked up
         }
+        const QPainterPath silhouette = FrameSilhouette(mapping, drawFlags);
         const GContext::SavedState saved(context);
-        ClipFrameRect(context, mw_CGImage::ImageFrame(frame), frame);
+        if (silhouette.isEmpty()) {
+            ClipFrameRect(context, mw_CGImage::ImageFrame(frame), frame);
+        } else {
+            context->beginPath();
+            context->addPath(silhouette);
+            context->clip();
+        }
         if (!image.isNull()) {
             DrawCGImagePhoto(context, image, photo);
             return;
@@ -120,6 +132,61 @@ void SSitePhotoFrame::DrawPhoto(const Mapping& mapping, uint16_t drawFlags)
     });
 }
 
+QPainterPath SSitePhotoFrame::FrameSilhouette(const Mapping& mapping, uint16_t drawFlags)
+{
+    // The frame draws once more onto a recording, as a whole and without leaving a redraw level behind.
+    GRecordingContext recording;
+    const uint16_t doLevel = mSiteStruct.doLevel;
+    const uint16_t status = mSiteStruct.internalStatus;
+    GContext* const context = d_Quartz::theContext;
+    d_Quartz::theContext = &recording;
+    DrawFrame(mapping,
+              uint16_t((drawFlags & ~SDapGraphic::kRedrawRequestMask) | SDapGraphic::kRedrawAllRequest));
+    d_Quartz::theContext = context;
+    mSiteStruct.doLevel = doLevel;
+    mSiteStruct.internalStatus = status;
+
+    QPainterPath painted;
+    for (const GRecordingContext::Operation& operation : recording.operations()) {
+        QPainterPath path;
+        switch (operation.kind) {
+        case GRecordingContext::Operation::Kind::Paint:
+            if (operation.mode != GContext::DrawingMode::Stroke)
+                path = operation.path;
+            if (operation.mode != GContext::DrawingMode::Fill && operation.lineWidth > 0) {
+                QPainterPathStroker stroker;
+                stroker.setWidth(operation.lineWidth);
+                path = path.united(stroker.createStroke(operation.path));
+            }
+            break;
+        case GRecordingContext::Operation::Kind::Image:
+        case GRecordingContext::Operation::Kind::Picture:
+            path.addRect(operation.rect);
+            break;
+        default:
+            continue;
+        }
+        painted = painted.united(operation.transform.map(path));
+    }
+    // Holes filled: the outlines that no other outline encloses, each with what lies inside it.
+    const QList<QPolygonF> outlines = painted.simplified().toSubpathPolygons();
+    QPainterPath silhouette;
+    for (qsizetype i = 0; i < outlines.size(); ++i) {
+        const QPolygonF& outline = outlines[i];
+        if (outline.size() < 3)
+            continue;
+        const QRectF box = outline.boundingRect();
+        const bool enclosed = std::any_of(outlines.begin(), outlines.end(), [&](const QPolygonF& other) {
+            return &other != &outline && other.boundingRect().contains(box) &&
+                   other.containsPoint(outline.first(), Qt::OddEvenFill);
+        });
+        if (!enclosed)
+            silhouette.addPolygon(outline);
+    }
+    silhouette.setFillRule(Qt::WindingFill);
+    return silhouette;
+}
+
 void SSitePhotoFrame::ClipFrameRect(GContext* context, const QRectF& rect, const Placement& placement)
 {
     CF_GUARDED_VOID([&] {
@@ -138,7 +205,7 @@ int16_t SSitePhotoFrame::DrawCGImagePhoto(GContext* context, const QImage& image
 {
     return CF_GUARDED(kDrawFailed, [&]() -> int16_t {
         CF_FAIL_IF(!context || image.isNull());
-        return mw_CGImage::DrawGraphic(context, image, placement, nullptr, nullptr, true);
+        return mw_CGImage::DrawGraphic(context, image, placement, nullptr, nullptr, mw_CGImage::Fit::Cover);
     });
 }
 

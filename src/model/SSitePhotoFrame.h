@@ -11,6 +11,7 @@
 #include "model/SSiteGraphic.h"
 
 class GContext;
+class QPainterPath;
 
 // The site of a photo frame: a graphic site whose frame holds a photo.
 class SSitePhotoFrame : public SSiteGraphic
@@ -28,9 +29,13 @@ public:
     void Draw(const Mapping& mapping, uint16_t drawFlags, const SMergeValues* values) override;
     // The frame graphic, as a graphic site draws it.
     virtual void DrawFrame(const Mapping& mapping, uint16_t drawFlags);
-    // The photo at its placement in the mapped frame, clipped to the frame's turned and skewed
-    // rectangle. Failures are reported and draw nothing.
+    // The photo covering its placement in the mapped frame, clipped to the area the frame's drawing
+    // encloses (its turned and skewed rectangle where the frame draws nothing to measure). Failures
+    // are reported and draw nothing.
     virtual void DrawPhoto(const Mapping& mapping, uint16_t drawFlags);
+    // The area the frame's drawing covers with its holes filled, in the coordinates the engine draws
+    // in: a ring's disc, a heart's whole heart. Empty when the frame draws nothing.
+    [[nodiscard]] QPainterPath FrameSilhouette(const Mapping& mapping, uint16_t drawFlags);
     // Makes the clip the rectangle turned and skewed as the placement is.
     static void ClipFrameRect(GContext* context, const QRectF& rect, const Placement& placement);
     // One photo of each kind into its placement: 0 drawn, else the engine's result (reported).

@@ -3,12 +3,15 @@
 #include <functional>
 
 #include <QImage>
+#include <QPainter>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include "DocumentTestSupport.h"
 #include "document/mw_Panel.h"
 #include "document/mw_SitePhotoFrame.h"
 #include "foundation/ErrorLogCapture.h"
+#include "platform/Bundle.h"
 #include "model/SSitePhotoFrame.h"
 #include "platform/UndoManager.h"
 #include "platform/UndoRegistrationDisabled.h"
@@ -235,6 +238,54 @@ TEST(SitePhotoFrame, OutsideADocumentThePhotoIsReplacedWithoutAStep)
     EXPECT_EQ(log.count(), 1u) << "the missing undo manager is reported";
     frame->setUndoPhotoState(frame->photoState());
     EXPECT_EQ(log.count(), 2u);
+}
+
+// A landscape photo in a ring frame: it fills the ring's opening and shows nowhere outside the ring.
+TEST(SitePhotoFrame, ThePhotoFillsTheOpeningAndStaysInsideTheFrame)
+{
+    QTemporaryDir folder;
+    QImage landscape(400, 200, QImage::Format_RGB32);
+    landscape.fill(Qt::cyan);
+    const QString file = folder.filePath(QStringLiteral("landscape.png"));
+    ASSERT_TRUE(landscape.save(file));
+    auto document = doctest::sampleDocument(1, 0);
+    mw_Panel& page = *document->panels()[0];
+    mw_SiteParameters parameters = doctest::siteParameters(mw_Site::kPhotoFrame);
+    // The frame of the bundle's clip art.
+    mw_GraphicPaths::setGraphicsPath(pf::Bundle::main().sharedSupportPath() + QStringLiteral("/Graphics"));
+    const auto restore = qScopeGuard([] { (void)doctest::graphicsFolder(); });
+    parameters.extra.insert(QLatin1StringView(kSitePropertyGraphicPathKey),
+                            QStringLiteral("Frames/Round Frame.eps"));
+    parameters.extra.insert(QLatin1StringView(kSitePropertyGraphicNameKey),
+                            QStringLiteral("Round Frame.eps"));
+    parameters.extra.insert(QLatin1StringView(kSitePropertyPFPhotoPathKey), file);
+    const auto frame = mw_SitePhotoFrame::photoframeWithParameters(parameters);
+    ASSERT_TRUE(frame);
+    ASSERT_TRUE(page.insertSite(frame, 0));
+
+    for (const QSizeF size : {QSizeF(1024, 1024), QSizeF(1024, 1536)}) {
+        SCOPED_TRACE(size.height());
+        frame->placement()->setSize(size);
+        const QPointF centre = page.transformPointToPanelFromLegacyPanel(frame->placement()->pivot());
+        const QSizeF drawn = page.placement().size() / 8;
+        QImage image(drawn.toSize(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.scale(1.0 / 8, 1.0 / 8);
+            page.draw(painter, mw_Panel::DrawPurpose::Print);
+        }
+        // The ring stands in the middle of the box, as wide as the box.
+        const auto at = [&](double across, double down) {
+            const QPointF point = centre + QPointF(across * size.width(), down * size.width());
+            return image.pixelColor((point / 8).toPoint()).name().toStdString();
+        };
+        EXPECT_EQ(at(0, 0), "#00ffff");
+        EXPECT_EQ(at(0, -0.35), "#00ffff") << "the opening's top is photo, not a band of paper";
+        EXPECT_EQ(at(0, 0.35), "#00ffff");
+        EXPECT_EQ(at(-0.4, -0.4), "#ffffff") << "nothing outside the ring";
+        EXPECT_EQ(at(0.4, 0.4), "#ffffff");
+    }
 }
 
 } // namespace

@@ -253,8 +253,8 @@ TEST_F(PhotoFrameTest, ScreensShowAPlaceholderUntilThePhotoArrives)
     EXPECT_LE(Distance(shown.pixelColor(kSide / 2 + 12, kSide / 2), Qt::red), 40);
 }
 
-// Bytes that do not decode give no photo and are not decoded again; a box no smaller than the photo
-// gives the whole photo.
+// Bytes that do not decode give no photo and are not decoded again; a box the photo covers whole gives
+// the whole photo.
 TEST_F(PhotoFrameTest, PhotoCacheAnswers)
 {
     SPhotoCache& cache = SPhotoCache::Shared();
@@ -269,7 +269,7 @@ TEST_F(PhotoFrameTest, PhotoCacheAnswers)
     const QByteArray png = file.readAll();
     EXPECT_EQ(cache.Photo(png, QSizeF(100, 100)).size(), QSize(60, 40));
     EXPECT_EQ(cache.Photo(png, QSizeF()).size(), QSize(60, 40));
-    EXPECT_EQ(cache.Photo(png, QSizeF(30, 30)).size(), QSize(30, 20));
+    EXPECT_EQ(cache.Photo(png, QSizeF(30, 30)).size(), QSize(45, 30)) << "a frame's photo covers its box";
     EXPECT_EQ(cache.Scalings(), 1);
 }
 

@@ -48,6 +48,11 @@ void GContext::addEllipseInRect(const QRectF& rect)
     mPath.addEllipse(rect);
 }
 
+void GContext::addPath(const QPainterPath& path)
+{
+    mPath.addPath(path);
+}
+
 void GContext::drawPath(DrawingMode mode, Qt::FillRule rule)
 {
     QPainterPath path;

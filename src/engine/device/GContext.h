@@ -96,6 +96,7 @@ public:
     void curveTo(qreal c1x, qreal c1y, qreal c2x, qreal c2y, qreal x, qreal y);
     void closePath();
     void addEllipseInRect(const QRectF& rect);
+    void addPath(const QPainterPath& path);
     bool isPathEmpty() const { return mPath.elementCount() == 0; }
     // The box of every point of the path, control points included.
     QRectF pathBoundingBox() const { return mPath.controlPointRect(); }

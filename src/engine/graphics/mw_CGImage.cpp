@@ -155,14 +155,16 @@ QTransform mw_CGImage::RotationAndSkewTransform(const QRectF& frame, const Place
 }
 
 int16_t mw_CGImage::DrawGraphic(GContext* context, const QImage& image, const Placement& placement,
-                                const void*, const void*, bool fit)
+                                const void*, const void*, Fit fit)
 {
     return CF_GUARDED(kDrawFailed, [&]() -> int16_t {
         CF_FAIL_IF(!context || image.isNull());
         QRectF frame = ImageFrame(placement);
-        if (fit) {
+        if (fit != Fit::Stretch) {
             CF_FAIL_IF(image.width() == 0 || image.height() == 0);
-            const double scale = std::min(frame.width() / image.width(), frame.height() / image.height());
+            const double across = frame.width() / image.width();
+            const double down = frame.height() / image.height();
+            const double scale = fit == Fit::Inside ? std::min(across, down) : std::max(across, down);
             const QSizeF size(image.width() * scale, image.height() * scale);
             frame = QRectF(frame.center() - QPointF(size.width() / 2, size.height() / 2), size);
         }

@@ -125,18 +125,27 @@ TEST(GraphicResourceTest, CacheDictionariesAreChecked)
 
 TEST(GraphicResourceTest, BitmapFitsItsFrameCentred)
 {
-    QImage canvas = graphicstest::Canvas(100, 100);
+    // A 2:1 picture in a square: inside it leaves bands above and below, covering it overflows the sides.
+    const struct
     {
-        QPainter painter(&canvas);
-        painter.translate(50, 50);
-        GPainterContext context(painter);
-        EXPECT_EQ(mw_CGImage::DrawGraphic(&context, TwoColourPicture(200, 100), CentredPlacement(100, 100),
-                                          nullptr, nullptr, true),
-                  0);
+        mw_CGImage::Fit fit;
+        QRect painted;
+    } cases[] = {{mw_CGImage::Fit::Inside, QRect(0, 25, 100, 50)},
+                 {mw_CGImage::Fit::Cover, QRect(0, 0, 100, 100)}};
+    for (const auto& c : cases) {
+        QImage canvas = graphicstest::Canvas(100, 100);
+        {
+            QPainter painter(&canvas);
+            painter.translate(50, 50);
+            GPainterContext context(painter);
+            EXPECT_EQ(mw_CGImage::DrawGraphic(&context, TwoColourPicture(200, 100),
+                                              CentredPlacement(100, 100), nullptr, nullptr, c.fit),
+                      0);
+        }
+        EXPECT_EQ(graphicstest::PaintedBounds(canvas), c.painted);
+        EXPECT_EQ(canvas.pixelColor(10, 50), QColor(Qt::blue));
+        EXPECT_EQ(canvas.pixelColor(90, 50), QColor(Qt::red));
     }
-    EXPECT_EQ(graphicstest::PaintedBounds(canvas), QRect(0, 25, 100, 50));
-    EXPECT_EQ(canvas.pixelColor(10, 50), QColor(Qt::blue));
-    EXPECT_EQ(canvas.pixelColor(90, 50), QColor(Qt::red));
 }
 
 TEST(GraphicResourceTest, TurnedBitmapIsDrawnIntoItsUnrotatedBoundsAndTurned)
@@ -148,7 +157,8 @@ TEST(GraphicResourceTest, TurnedBitmapIsDrawnIntoItsUnrotatedBoundsAndTurned)
         GPainterContext context(painter);
         // A quarter turn: the 80 x 40 picture stands upright.
         EXPECT_EQ(mw_CGImage::DrawGraphic(&context, TwoColourPicture(80, 40),
-                                          CentredPlacement(80, 40, 0x4000), nullptr, nullptr, false),
+                                          CentredPlacement(80, 40, 0x4000), nullptr, nullptr,
+                                          mw_CGImage::Fit::Stretch),
                   0);
     }
     const QRect painted = graphicstest::PaintedBounds(canvas);
@@ -163,7 +173,7 @@ TEST(GraphicResourceTest, DrawingNothingIsAFailure)
 {
     ErrorLogCapture log;
     EXPECT_EQ(mw_CGImage::DrawGraphic(nullptr, TwoColourPicture(4, 4), CentredPlacement(10, 10), nullptr,
-                                      nullptr, true),
+                                      nullptr, mw_CGImage::Fit::Inside),
               2);
     EXPECT_EQ(log.count(), 1u);
 }
