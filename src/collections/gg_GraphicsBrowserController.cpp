@@ -1,5 +1,6 @@
 #include "collections/gg_GraphicsBrowserController.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDrag>
 #include <QHBoxLayout>
@@ -28,6 +29,7 @@
 #include "foundation/cf_Failure.h"
 #include "platform/StringTable.h"
 #include "platform/UserDefaults.h"
+#include "widgets/WindowPlacement.h"
 
 namespace {
 
@@ -174,6 +176,10 @@ void gg_GraphicsBrowserController::buildWindow()
 void gg_GraphicsBrowserController::showWindow()
 {
     setRootCollection(graphicCollectionGraphics());
+    // Where no frame was kept yet, the browser first shows over the window it was asked from.
+    if (!isVisible() && mDefaults.value(QString::fromLatin1(kPreferenceWindow)).toByteArray().isEmpty())
+        if (const QWidget* asking = QApplication::activeWindow(); asking && asking != this)
+            pf::centreOver(*this, *asking);
     show();
     raise();
     activateWindow();

@@ -239,6 +239,9 @@ void gg_GraphicsGrabberController::loadPreferences()
     const QByteArray frame = mDefaults.value(QString::fromLatin1(kPreferenceWindow)).toByteArray();
     if (!frame.isEmpty())
         restoreGeometry(frame);
+    // The size is remembered; the picker opens over the window that asked for it.
+    if (parentWidget())
+        pf::centreOver(*this, *parentWidget());
     setZoom(mDefaults.real(QString::fromLatin1(kPreferenceZoom)));
     std::optional<ns_IndexPathExt::IndexPath> path = mInitialSelectionPath;
     const QString domain = getVolatileDomainName();

@@ -89,6 +89,27 @@ TEST_F(GraphicsGrabber, AnswersTheChosenGraphicOrNothing)
         ns_IndexPathExt::IndexPath{0, 0, 2});
 }
 
+// The picker keeps its size but opens over the window that asked for it, wherever that window stands.
+TEST_F(GraphicsGrabber, OpensOverTheWindowThatAskedForIt)
+{
+    QWidget window;
+    window.setGeometry(60, 80, 700, 500);
+    window.show();
+    for (const QPoint at : {QPoint(10, 20), QPoint(70, 60)}) {
+        window.move(at);
+        gg_GraphicsGrabberController picker(Wrapped(registry.basicShapesCollection()), {}, &defaults,
+                                            &window);
+        QPoint shownAt;
+        QTimer::singleShot(0, &picker, [&] {
+            shownAt = picker.frameGeometry().center();
+            picker.reject();
+        });
+        picker.showGraphicsGrabber();
+        EXPECT_LE((shownAt - window.frameGeometry().center()).manhattanLength(), 4)
+            << shownAt.x() << ", " << shownAt.y();
+    }
+}
+
 TEST_F(GraphicsGrabber, HelpAnchorFollowsTheRoot)
 {
     const struct
