@@ -78,6 +78,23 @@ mw_SiteList mw_SiteGroup::subsites() const
     return members;
 }
 
+int mw_SiteGroup::nestingDepth() const
+{
+    // The runs of the member groups open inside the group's own; the deepest stack of them.
+    const mw_SiteList members = subsites();
+    std::vector<std::size_t> runEnds;
+    std::size_t deepest = 0;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        while (!runEnds.empty() && runEnds.back() <= i)
+            runEnds.pop_back();
+        if (members[i]->siteType() != kGroup)
+            continue;
+        runEnds.push_back(i + 1 + std::size_t(std::max(0, members[i]->countOfGroupedSites())));
+        deepest = std::max(deepest, runEnds.size());
+    }
+    return 1 + int(deepest);
+}
+
 void mw_SiteGroup::registerUndoMarkGroup(const std::shared_ptr<mw_Site>& site, bool flag)
 {
     pf::UndoManager* undo = undoManager();

@@ -23,6 +23,8 @@ public:
     // The run of members in the panel's list (nested members included); empty outside a panel.
     [[nodiscard]] pf::IndexSet subsitesIndexes() const override;
     [[nodiscard]] mw_SiteList subsites() const override;
+    // How many groups deep the group goes, itself included: 1 without groups among its members.
+    [[nodiscard]] int nestingDepth() const;
     // Makes the sites (in list order; the group was just inserted right before the first) its members:
     // sites between them move below the group, keeping their order. Answers the group's index after
     // the moves; 0 (reported) without a model group or outside a panel.

@@ -3,6 +3,7 @@
 // mementos. A selected group always moves, scales and turns as a unit with its members.
 #include "workspace/mw_WindowController.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "document/mw_Document.h"
@@ -11,6 +12,7 @@
 #include "model/SSite.h"
 #include "model/mw_SiteFactory.h"
 #include "workspace/WorkspaceCommands.h"
+#include "workspace/mw_WindowControllerClipboard.h"
 
 namespace {
 
@@ -182,11 +184,25 @@ uint32_t forwardTarget(const Window& w, uint32_t first, const mw_SiteList& block
     return above - below;
 }
 
+// Whether the selection can become one group: groups stay within the depth a paste takes.
+bool groupable(const Window& w)
+{
+    const mw_SiteList selected = w.selection().selectedSites();
+    if (selected.size() < 2)
+        return false;
+    int deepest = 0;
+    for (const auto& site : selected) {
+        if (const auto* group = dynamic_cast<const mw_SiteGroup*>(site.get()))
+            deepest = std::max(deepest, group->nestingDepth());
+    }
+    return deepest < mw_WindowControllerClipboard::kMaximumGroupNesting;
+}
+
 void group(Window& w)
 {
     mw_SiteSelection& selection = w.selection();
     const mw_SiteList selected = selection.selectedSites();
-    if (selected.empty())
+    if (selected.empty() || !groupable(w))
         return;
     QRectF bounds;
     for (const auto& site : selection.allSelectedSites())
@@ -352,7 +368,10 @@ std::vector<WindowCommand> arrangeRows()
                      [&w](uint32_t first, const mw_SiteList&) { return forwardSiteIndex(w, first); });
          },
          canSendBackward},
-        {"arrangeGroup:", {}, [](Window& w, const QVariant&) { group(w); }, severalSelected},
+        {"arrangeGroup:",
+         {},
+         [](Window& w, const QVariant&) { group(w); },
+         [](Window& w, pf::ActionState& state) { state.enabled = groupable(w); }},
         {"arrangeUngroup:",
          {},
          [](Window& w, const QVariant&) { ungroup(w); },

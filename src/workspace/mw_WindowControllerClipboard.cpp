@@ -35,9 +35,16 @@ const QMimeData* pasteboardOf(const QVariant& argument)
     return argument.value<mw_PasteboardArgument>().pasteboard;
 }
 
+enum class GroupCheck
+{
+    Whole,
+    Broken,
+    TooDeep,
+};
+
 // Groups in the list hold exactly the flagged sites after them (nested groups inside their outer
 // run), and no flagged site stands outside a group.
-bool hasWholeGroups(const mw_SiteList& sites)
+GroupCheck checkGroups(const mw_SiteList& sites)
 {
     std::vector<std::size_t> runEnds;
     for (std::size_t i = 0; i < sites.size(); ++i) {
@@ -45,21 +52,21 @@ bool hasWholeGroups(const mw_SiteList& sites)
             runEnds.pop_back();
         const mw_Site& site = *sites[i];
         if (site.memberOfGroup() != !runEnds.empty())
-            return false;
+            return GroupCheck::Broken;
         if (site.siteType() != mw_Site::kGroup)
             continue;
         const int count = site.countOfGroupedSites();
         if (count < 0 || std::size_t(count) > sites.size() - i - 1)
-            return false;
+            return GroupCheck::Broken;
         const std::size_t end = i + 1 + std::size_t(count);
         if (!runEnds.empty() && end > runEnds.back())
-            return false;
+            return GroupCheck::Broken;
+        if (runEnds.size() >= std::size_t(mw_WindowControllerClipboard::kMaximumGroupNesting))
+            return GroupCheck::TooDeep;
         if (count > 0)
             runEnds.push_back(end);
-        if (runEnds.size() > std::size_t(mw_WindowControllerClipboard::kMaximumGroupNesting))
-            return false;
     }
-    return true;
+    return GroupCheck::Whole;
 }
 
 } // namespace
@@ -314,8 +321,16 @@ mw_SiteList mw_WindowControllerClipboard::sitesFromPasteboardData(const QByteArr
                            __LINE__);
         sites.push_back(std::move(site));
     }
-    if (!hasWholeGroups(sites))
+    switch (checkGroups(sites)) {
+    case GroupCheck::Whole:
+        break;
+    case GroupCheck::Broken:
         return refused(uiText("A group on the clipboard does not hold exactly its own items."), __LINE__);
+    case GroupCheck::TooDeep:
+        return refused(
+            uiText("The groups on the clipboard are nested more than %1 deep.").arg(kMaximumGroupNesting),
+            __LINE__);
+    }
     return sites;
 }
 

@@ -148,6 +148,21 @@ TEST_F(ClipboardTest, MalformedSiteListsAreRefused)
     for (qsizetype i = 0; i <= mw_WindowControllerClipboard::kMaximumPastedSites; ++i)
         many.append(archive(e));
     const QByteArray crowded = QCborValue(many).toCbor();
+    // Groups one inside the other, one level deeper than a paste takes.
+    const auto nested = [&](int depth) {
+        auto other = wstest::emptyDocument(1);
+        mw_Panel& page = *other->panels()[0];
+        std::shared_ptr<mw_Site> inner = wstest::addFill(page, {600, 600});
+        for (int level = 0; level < depth; ++level) {
+            auto outer = wstest::insertGroup(page, 0);
+            outer->addSubsites({inner});
+            inner = outer;
+        }
+        QCborArray sites;
+        for (const auto& site : page.sites())
+            sites.append(archive(site));
+        return QCborValue(sites).toCbor();
+    };
     const Case cases[] = {
         {"not CBOR", QByteArray("\xff\x00garbage", 9), "damaged"},
         {"a map", QCborValue(QCborMap()).toCbor(), "damaged"},
@@ -158,6 +173,8 @@ TEST_F(ClipboardTest, MalformedSiteListsAreRefused)
         {"a group counting past the end", list({archive(group), archive(c)}), "group"},
         {"a member outside any group", list({archive(a), archive(d)}), "group"},
         {"more sites than a page holds", crowded, "8001 items, more than a page can hold (8000)"},
+        {"groups 17 deep", nested(mw_WindowControllerClipboard::kMaximumGroupNesting + 1),
+         "nested more than 16 deep"},
     };
     pwtest::FakeDocumentInteraction interaction;
     for (const Case& test : cases) {
@@ -181,6 +198,34 @@ TEST_F(ClipboardTest, MalformedSiteListsAreRefused)
     QGuiApplication::clipboard()->setMimeData(whole);
     EXPECT_TRUE(perform("paste:"));
     EXPECT_EQ(panel().sites().size(), 9u);
+    // As deep as a paste takes: pasted whole.
+    auto* deep = new QMimeData;
+    deep->setData(kSiteList, nested(mw_WindowControllerClipboard::kMaximumGroupNesting));
+    QGuiApplication::clipboard()->setMimeData(deep);
+    EXPECT_TRUE(perform("paste:"));
+    EXPECT_EQ(panel().sites().size(), 9u + mw_WindowControllerClipboard::kMaximumGroupNesting + 1);
+}
+
+// Grouping stops where a copy of the group could no longer be pasted.
+TEST_F(ClipboardTest, GroupsNestNoDeeperThanAPasteTakes)
+{
+    std::shared_ptr<mw_Site> top = group;
+    for (int depth = 1; depth < mw_WindowControllerClipboard::kMaximumGroupNesting; ++depth) {
+        select({top, a});
+        ASSERT_TRUE(perform("arrangeGroup:")) << depth;
+        top = window->selection().selectedSites().at(0);
+        a = wstest::addFill(panel(), {300, 300});
+    }
+    ASSERT_EQ(std::static_pointer_cast<mw_SiteGroup>(top)->nestingDepth(),
+              mw_WindowControllerClipboard::kMaximumGroupNesting);
+    select({top, a});
+    EXPECT_FALSE(window->validate(QStringLiteral("arrangeGroup:")).enabled);
+    EXPECT_FALSE(perform("arrangeGroup:"));
+    select({top});
+    ASSERT_TRUE(perform("copy:"));
+    ASSERT_TRUE(perform("paste:"));
+    EXPECT_EQ(window->selection().selectedSites().size(), 1u);
+    EXPECT_NE(window->selection().selectedSites().at(0), top) << "the copy is pasted";
 }
 
 TEST_F(ClipboardTest, PastedTextBecomesATextSite)
