@@ -71,6 +71,8 @@ void Document::updateChangeCount(ChangeKind kind)
         break;
     case ChangeKind::Cleared:
         mChangeCount = 0;
+        // A step after a save is a change of its own, even in a run.
+        mUndoManager->endContinuation();
         break;
     }
     if (isDocumentEdited() != wasEdited)

@@ -104,6 +104,23 @@ void UndoManager::closeTopLevelGroup()
     mBuilding = Group();
     if (group.entries.empty())
         return;
+    if (!group.continuation.isEmpty() && !mUndoStack.empty() &&
+        mUndoStack.back().continuation == group.continuation) {
+        // The older inverse of each merged property stays: the step undoes to where the run began.
+        Group& top = mUndoStack.back();
+        for (Entry& entry : group.entries) {
+            const bool known =
+                entry.mergeKey && std::any_of(top.entries.begin(), top.entries.end(), [&](const Entry& e) {
+                    return e.target == entry.target && e.mergeKey &&
+                           std::strcmp(e.mergeKey, entry.mergeKey) == 0;
+                });
+            if (!known)
+                top.entries.push_back(std::move(entry));
+        }
+        top.name = group.name;
+        emit stateChanged();
+        return;
+    }
     mUndoStack.push_back(std::move(group));
     emit didCloseGroup();
     emit stateChanged();
@@ -119,6 +136,22 @@ void UndoManager::setActionName(const QString& name)
     }
     emit actionNameChanged(name);
     emit stateChanged();
+}
+
+void UndoManager::setContinuationKey(const QString& key)
+{
+    if (mRunning != Running::None)
+        return;
+    if (!mOpen.empty())
+        mBuilding.continuation = key;
+    else if (!mUndoStack.empty())
+        mUndoStack.back().continuation = key;
+}
+
+void UndoManager::endContinuation()
+{
+    if (!mUndoStack.empty())
+        mUndoStack.back().continuation.clear();
 }
 
 QString UndoManager::undoActionName() const
@@ -172,6 +205,7 @@ void UndoManager::undo()
         return;
     Group group = std::move(mUndoStack.back());
     mUndoStack.pop_back();
+    endContinuation();
     run(std::move(group), Running::Undo, mRedoStack);
     emit didUndo();
     emit stateChanged();
@@ -192,7 +226,7 @@ void UndoManager::run(Group group, Running mode, std::vector<Group>& into)
 {
     mRunning = mode;
     mRunningDepth = 0;
-    mCollecting = Group{group.name, {}};
+    mCollecting = Group{group.name, {}, {}};
     for (auto it = group.entries.rbegin(); it != group.entries.rend(); ++it) {
         try {
             it->action();

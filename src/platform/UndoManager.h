@@ -49,6 +49,11 @@ public:
 
     // Names the open group, else the top undo step. Every call emits actionNameChanged.
     void setActionName(const QString& name);
+    // Marks the open group, else the top step, as one of a run (a run of nudges of one selection): a step
+    // closed with the key of the step under it joins that step, which then undoes to where the run
+    // began. Any other step, an undo or a redo ends the run, and so does endContinuation (a save).
+    void setContinuationKey(const QString& key);
+    void endContinuation();
     [[nodiscard]] QString undoActionName() const;
     [[nodiscard]] QString redoActionName() const;
     // "Undo <name>" / "Redo <name>", or just "Undo" / "Redo".
@@ -94,6 +99,7 @@ private:
     {
         QString name;
         std::vector<Entry> entries;
+        QString continuation;
     };
     struct OpenGroup
     {

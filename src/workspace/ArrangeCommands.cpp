@@ -11,6 +11,7 @@
 #include "foundation/CReportError.h"
 #include "model/SSite.h"
 #include "model/mw_SiteFactory.h"
+#include "platform/UndoManager.h"
 #include "workspace/WorkspaceCommands.h"
 #include "workspace/mw_WindowControllerClipboard.h"
 
@@ -293,6 +294,13 @@ void nudge(Window& w, const Nudge& nudge)
     const double step = kNudgeScale / (w.zoom() > 1 ? w.zoom() : 1);
     w.selection().performBracketed(nudge.commandName,
                                    [&] { translateSites(w, selected, QPointF(nudge.direction) * step); });
+    // Nudges of one selection in a row are one step, whichever way they go.
+    if (pf::UndoManager* undo = w.document() ? w.document()->undoManager() : nullptr) {
+        QString run = QStringLiteral("nudge");
+        for (const auto& site : selected)
+            run += QLatin1Char(' ') + QString::number(quintptr(site.get()), 16);
+        undo->setContinuationKey(run);
+    }
 }
 
 // Gestures.

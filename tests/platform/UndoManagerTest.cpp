@@ -205,6 +205,36 @@ const Rule kRules[] = {
          EXPECT_EQ(b.value, 0);
          EXPECT_EQ(a.value, 2);
      }},
+    {"steps of one run join the step under them until another step, an undo or a save ends the run",
+     [](pf::UndoManager& undo, Value& a, Value& b) {
+         const auto step = [&](Value& v, int to, const char* run) {
+             v.set(to);
+             if (run)
+                 undo.setContinuationKey(QString::fromLatin1(run));
+             undo.closeEventGroup();
+         };
+         step(a, 1, "nudge a");
+         step(a, 2, "nudge a");
+         step(a, 3, "nudge a");
+         EXPECT_EQ(undo.undoCount(), 1);
+         step(a, 4, "nudge b");
+         EXPECT_EQ(undo.undoCount(), 2) << "another run";
+         undo.endContinuation();
+         step(a, 5, "nudge b");
+         EXPECT_EQ(undo.undoCount(), 3) << "a save ended the run";
+         step(b, 1, nullptr);
+         step(a, 6, "nudge b");
+         EXPECT_EQ(undo.undoCount(), 5);
+         undo.undo();
+         step(a, 7, "nudge b");
+         EXPECT_EQ(undo.undoCount(), 5) << "an undo ended the run";
+         while (undo.canUndo())
+             undo.undo();
+         EXPECT_EQ(a.value, 0);
+         EXPECT_EQ(b.value, 0);
+         undo.redo();
+         EXPECT_EQ(a.value, 3) << "the whole run comes back at once";
+     }},
 };
 
 TEST(UndoManager, Rules)

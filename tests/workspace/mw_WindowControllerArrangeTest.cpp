@@ -280,6 +280,42 @@ TEST_F(ArrangeTest, ArrowKeysNudgeByTheSameDistanceOnScreenAtEveryZoom)
     EXPECT_EQ(undo().undoCount(), steps) << "no selection, no nudge";
 }
 
+// Nudges of one selection in a row are one undo step back to where the run began; another selection,
+// another command or an undo starts a new one.
+TEST_F(ArrangeTest, ARunOfNudgesIsOneStep)
+{
+    select("D");
+    const QPointF start = site('D')->placement()->pivot();
+    wstest::forgetUndo(*document);
+    for (int key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Left, Qt::Key_Down})
+        press(key);
+    EXPECT_EQ(undo().undoCount(), 1);
+    EXPECT_NE(site('D')->placement()->pivot(), start);
+    const QPointF moved = site('D')->placement()->pivot();
+
+    select("B");
+    press(Qt::Key_Right);
+    press(Qt::Key_Right);
+    EXPECT_EQ(undo().undoCount(), 2) << "another selection, another step";
+    ASSERT_TRUE(perform("arrangeBringToFront:"));
+    undo().closeEventGroup();
+    press(Qt::Key_Right);
+    EXPECT_EQ(undo().undoCount(), 4) << "a command between ends the run";
+
+    undo().undo();
+    undo().undo();
+    undo().undo();
+    EXPECT_EQ(site('D')->placement()->pivot(), moved);
+    select("D");
+    press(Qt::Key_Up);
+    EXPECT_EQ(undo().undoCount(), 2) << "an undo between ends the run";
+    undo().undo();
+    undo().undo();
+    EXPECT_EQ(site('D')->placement()->pivot(), start) << "the whole run undone at once";
+    undo().redo();
+    EXPECT_EQ(site('D')->placement()->pivot(), moved);
+}
+
 // The keys as the window system delivers them: to whatever holds the keyboard after a click on the page.
 TEST_F(ArrangeTest, AfterAClickOnThePageArrowsNudgeAndTabSelectsTheNextSite)
 {
