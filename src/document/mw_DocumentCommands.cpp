@@ -134,6 +134,8 @@ bool runSendViaEmailDocument(mw_Document& document)
             {text("The project could not be sent by mail."),
              text("No mail program is set up on this computer. You can save the project in a folder and "
                   "attach it to a message yourself."),
+             text("The mail program did not take the message. You can save the project in a folder and "
+                  "attach it to a message yourself."),
              text("Save Project…"), text("Choose a Folder for the Project"),
              pf::FileDialogFolders::Kind::Documents});
         return fail(__LINE__);

@@ -8,6 +8,7 @@
 #include "document/mw_Document.h"
 #include "foundation/CReportError.h"
 #include "platform/DocumentInteraction.h"
+#include "platform/MailComposer.h"
 
 namespace mw_UnsentMail {
 
@@ -26,14 +27,19 @@ QString freePath(const QDir& folder, const QString& name)
 
 } // namespace
 
+QString reason(const Offer& offer, std::optional<bool> mailProgram)
+{
+    return mailProgram.value_or(false) && !offer.notTaken.isEmpty() ? offer.notTaken : offer.informative;
+}
+
 QStringList offerToSave(mw_Document& document, const QStringList& files, const Offer& offer)
 {
     QStringList saved;
     pf::DocumentInteraction* interaction = pf::DocumentInteraction::installed();
     if (!interaction || files.isEmpty())
         return saved;
-    if (!interaction->confirm(&document, offer.message, offer.informative, offer.saveButton,
-                              QCoreApplication::translate("mw_UnsentMail", "Cancel")))
+    if (!interaction->confirm(&document, offer.message, reason(offer, pf::MailComposer::knownMailProgram()),
+                              offer.saveButton, QCoreApplication::translate("mw_UnsentMail", "Cancel")))
         return saved;
     const QString chosen =
         interaction->askFolder(&document, offer.folderTitle, pf::FileDialogFolders::folder(offer.folderKind));

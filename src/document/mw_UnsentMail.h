@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QString>
 #include <QStringList>
 
@@ -14,7 +16,9 @@ namespace mw_UnsentMail {
 struct Offer
 {
     QString message;
+    // Why, when no mail program is set up, and when one is but did not take the message.
     QString informative;
+    QString notTaken;
     QString saveButton;
     QString folderTitle;
     pf::FileDialogFolders::Kind folderKind = pf::FileDialogFolders::Kind::Documents;
@@ -24,5 +28,7 @@ struct Offer
 // files into it under their own names (a name already there gets a number); answers the files
 // written. A failed copy is told to the person.
 QStringList offerToSave(mw_Document& document, const QStringList& files, const Offer& offer);
+// What the person is told of why: whether the desktop names a mail program (none: not known).
+[[nodiscard]] QString reason(const Offer& offer, std::optional<bool> mailProgram);
 
 } // namespace mw_UnsentMail

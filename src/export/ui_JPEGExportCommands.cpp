@@ -60,6 +60,8 @@ QStringList offerToSavePictures(mw_Document& document, const QStringList& pictur
         {tr("The pictures could not be sent by mail."),
          tr("No mail program is set up on this computer. You can save the pictures in a folder and attach "
             "them to a message yourself."),
+         tr("The mail program did not take the message. You can save the pictures in a folder and attach "
+            "them to a message yourself."),
          tr("Save Pictures…"), tr("Choose a Folder for the Pictures"), Kind::Pictures});
 }
 

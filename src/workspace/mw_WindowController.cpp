@@ -820,7 +820,8 @@ void mw_WindowController::buildMenus()
     };
     QMenu* file = menu("&File", "fileMenu");
     addCommand(file, uiText("Save"), QStringLiteral("saveDocument:"), QKeySequence::Save);
-    addCommand(file, uiText("Save As…"), QStringLiteral("saveDocumentAs:"), QKeySequence::SaveAs);
+    addCommand(file, uiText("Save As…"), QStringLiteral("saveDocumentAs:"),
+               QKeySequence(QStringLiteral("Ctrl+Shift+S")));
     file->addSeparator();
     addCommand(file, uiText("Close"), QStringLiteral("performClose:"), QKeySequence::Close);
 

@@ -65,6 +65,9 @@ TEST(DocumentMenu, FileMenuSendsTheDocumentsOwnCommands)
         ASSERT_TRUE(merge && print);
         EXPECT_EQ(merge->isEnabled(), document->supportsMerge()) << type;
         EXPECT_EQ(print->shortcut(), QKeySequence(QKeySequence::Print));
+        QAction* saveAs = itemTitled(*file, QStringLiteral("Save As…"));
+        ASSERT_TRUE(saveAs);
+        EXPECT_EQ(saveAs->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+S")));
         print->trigger();
         merge->trigger();
         expected << QString::fromLatin1(type == kLabel ? "QMessageBox" : "prn_PrintPanel");

@@ -64,6 +64,12 @@ TEST(MailJourney, AFailedOrHangingComposerOffersToSaveThePictures)
         30000);
     EXPECT_EQ(pwtest::runJourney(driver, &interaction, {}, {project}), 0);
     EXPECT_TRUE(driver.finished()) << "waited in vain: " << driver.failedStep().toStdString();
+    // The desktop has a mail program: the person is told it did not take the message, not that none is set
+    // up.
+    ASSERT_FALSE(interaction.confirmInformatives.empty());
+    EXPECT_TRUE(
+        interaction.confirmInformatives.front().startsWith(QStringLiteral("The mail program did not take")))
+        << interaction.confirmInformatives.front().toStdString();
     qputenv("PATH", savedPath);
 }
 

@@ -34,6 +34,7 @@ public:
     int saveChangesAsked = 0;
     std::vector<QString> suggestedNames;
     std::vector<QString> confirmMessages;
+    std::vector<QString> confirmInformatives;
     std::vector<Alert> alerts;
 
     SaveChangesAnswer askSaveChanges(const pf::Document&) override
@@ -48,10 +49,11 @@ public:
         return take(saveLocations, QUrl());
     }
     QList<QUrl> askOpenLocations(const QStringList&) override { return take(openLocations, QList<QUrl>()); }
-    bool confirm(const pf::Document*, const QString& message, const QString&, const QString&,
+    bool confirm(const pf::Document*, const QString& message, const QString& informative, const QString&,
                  const QString&) override
     {
         confirmMessages.push_back(message);
+        confirmInformatives.push_back(informative);
         return take(confirmations, false);
     }
     void showAlert(const pf::Document*, AlertStyle style, const QString& message,
