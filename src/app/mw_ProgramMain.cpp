@@ -36,8 +36,12 @@
 #include "app/mw_UIConfigurationPreferences.h"
 
 #include "collections/col_ApplicationHooks.h"
+#include "collections/col_Operation.h"
+#include "collections/col_OperationQueue.h"
 #include "collections/cp_ChooseProjectsController.h"
 #include "collections/gg_GraphicsBrowserController.h"
+#include "collections/mw_AppOperationQueue.h"
+#include "foundation/cf_FileManager.h"
 #include "designer/tm_BatchResaveWindow.h"
 #include "designer/tm_CommandLine.h"
 #include "designer/tm_DocumentIndexerController.h"
@@ -127,6 +131,15 @@ void PrepareForDocumentWindows()
     mw_ToolbarController::prepareItemImages();
     pf::InterfaceFont::loadForFirstText();
     mw_DocumentWindow::warmMemory();
+}
+
+// What runs that ended without cleaning up (a crash, a kill) left in the temporary folder goes, off this
+// thread.
+void DeleteTemporaryFoldersOfEndedRuns()
+{
+    const cf_FileManager& files = cf_FileManager::Instance();
+    mw_AppOperationQueue::sharedQueue().addOperation(
+        std::make_shared<col_BlockOperation>([&files] { (void)files.DeleteTemporaryFoldersOfEndedRuns(); }));
 }
 
 // The designer tools: the command line's actions, and the Tool Mode windows (made on first use).
@@ -322,7 +335,10 @@ int RunPlumewick(int argc, char** argv, const mw_ProgramHooks& hooks)
             graphicsBrowser.showOrHideWindowIfNeed();
             // Known before the first mail, without waiting for the desktop; asked once the first window
             // has drawn, as starting the query and its script would compete with that first draw.
-            QTimer::singleShot(kMailCheckDelay, &controller, [] { pf::MailComposer::checkForMailProgram(); });
+            QTimer::singleShot(kMailCheckDelay, &controller, [] {
+                pf::MailComposer::checkForMailProgram();
+                DeleteTemporaryFoldersOfEndedRuns();
+            });
             // The Welcome window runs a loop of its own: the hook runs inside it.
             if (hooks.onLaunched)
                 QTimer::singleShot(0, &controller, hooks.onLaunched);

@@ -1,7 +1,9 @@
 #include "foundation/cf_FileManager.h"
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 #include <sys/stat.h>
@@ -238,6 +240,30 @@ QUrl cf_FileManager::GetTemporaryDirectoryURL() const
             QDir(userFolder).filePath(QString::number(QCoreApplication::applicationPid()));
         CF_FAIL_IF(!ensurePrivateFolder(processFolder));
         return QUrl::fromLocalFile(processFolder + QLatin1Char('/'));
+    });
+}
+
+int cf_FileManager::DeleteTemporaryFoldersOfEndedRuns() const
+{
+    return CF_GUARDED(0, [&] {
+        const QUrl own = GetTemporaryDirectoryURL();
+        CF_FAIL_IF(own.isEmpty());
+        const QDir runs(QFileInfo(withoutTrailingSeparator(own.toLocalFile())).path());
+        int deleted = 0;
+        for (const QFileInfo& entry :
+             runs.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+            bool number = false;
+            const qint64 pid = entry.fileName().toLongLong(&number);
+            if (!number || pid <= 0 || pid > std::numeric_limits<pid_t>::max() ||
+                pid == QCoreApplication::applicationPid())
+                continue;
+            // Alive, or not ours to signal: kept.
+            if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+                continue;
+            if (Delete(QUrl::fromLocalFile(entry.filePath())))
+                ++deleted;
+        }
+        return deleted;
     });
 }
 

@@ -61,6 +61,9 @@ public:
 
     // The temporary folder, created on every call.
     QUrl GetTemporaryDirectoryURL() const;
+    // Deletes the temporary folders that runs of the program left behind when they ended without
+    // deleting their own (a crash, a kill): those of processes no longer alive. Answers how many went.
+    int DeleteTemporaryFoldersOfEndedRuns() const;
     // "<UUID>.<extension>", naming no existing item.
     QUrl GetTemporaryFileURL(const QString& extension) const;
     // The ASCII file name in the temporary folder, an existing item of that name deleted first.

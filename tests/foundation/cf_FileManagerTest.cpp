@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -117,6 +118,36 @@ TEST_F(FileManagerTest, TemporaryFolderIsPrivateToUserAndProcess)
     EXPECT_EQ(readFile(otherInstanceFile), "keep");
     // ...and the folder comes back when asked for again.
     EXPECT_EQ(manager->GetTemporaryDirectoryURL(), folder);
+}
+
+// The folders of runs that ended without cleaning up go; those of running instances, other names and
+// links stay.
+TEST_F(FileManagerTest, TemporaryFoldersOfEndedRunsGo)
+{
+    QProcess ended;
+    ended.start(QStringLiteral("sleep"), {QStringLiteral("0")});
+    ASSERT_TRUE(ended.waitForStarted());
+    const qint64 endedPid = ended.processId();
+    ASSERT_TRUE(ended.waitForFinished());
+    QProcess running;
+    running.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    ASSERT_TRUE(running.waitForStarted());
+    const QString own = QDir::cleanPath(manager->GetTemporaryDirectoryURL().toLocalFile());
+    const auto folder = [&](const QString& name) { return QDir(userTempFolder()).filePath(name); };
+    const QString crashed = folder(QString::number(endedPid));
+    ASSERT_TRUE(writeFile(crashed + QStringLiteral("/photo.png"), "left behind"));
+    ASSERT_TRUE(
+        writeFile(folder(QString::number(running.processId())) + QStringLiteral("/open.plwx"), "in use"));
+    ASSERT_TRUE(writeFile(folder(QStringLiteral("notes")) + QStringLiteral("/a"), "not a run"));
+    ASSERT_TRUE(writeFile(own + QStringLiteral("/mine"), "ours"));
+
+    EXPECT_EQ(manager->DeleteTemporaryFoldersOfEndedRuns(), 1);
+    EXPECT_FALSE(QFileInfo::exists(crashed));
+    EXPECT_TRUE(QFileInfo::exists(folder(QString::number(running.processId()))));
+    EXPECT_TRUE(QFileInfo::exists(folder(QStringLiteral("notes"))));
+    EXPECT_TRUE(QFileInfo::exists(own + QStringLiteral("/mine")));
+    running.kill();
+    running.waitForFinished();
 }
 
 TEST_F(FileManagerTest, TemporaryFolderRefusesPlantedOrOpenFolders)
