@@ -321,6 +321,8 @@ bool mw_ApplicationServices::quit()
 {
     if (!mDocuments.closeAllDocuments())
         return false;
-    QCoreApplication::quit();
+    // Once every document agreed, the program ends: quit() would first ask every window to close, and
+    // one that only hides when asked (the chooser) would keep the program running with no window.
+    QCoreApplication::exit(0);
     return true;
 }

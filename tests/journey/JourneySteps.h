@@ -51,7 +51,8 @@ template <class T> T* childWithText(QWidget* parent, const QString& text)
     return nullptr;
 }
 
-// The window's menu item for the command, validated as the opening menu validates it.
+// The window's menu item for the command (the window's own or the application's), validated as the opening
+// menu validates it.
 inline QAction* menuItem(mw_WindowController* window, const char* command)
 {
     window->validator().validateNow();
@@ -60,7 +61,8 @@ inline QAction* menuItem(mw_WindowController* window, const char* command)
         QAction* action = pending.takeFirst();
         if (action->menu())
             pending.append(action->menu()->actions());
-        else if (action->data().toString() == QLatin1String(command))
+        else if (action->data().toString() == QLatin1String(command) ||
+                 action->property("applicationAction").toString() == QLatin1String(command))
             return action;
     }
     return nullptr;
