@@ -1,5 +1,8 @@
 #include "document/mw_SiteBodyText.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -45,7 +48,11 @@ QString mw_SiteBodyText::placeholderText()
 
 mw_SiteBodyText::mw_SiteBodyText(const HORef<SSite>& site) : mw_Site(site)
 {
-    connect(this, &mw_Site::geometryChanged, this, &mw_SiteBodyText::overflowChanged);
+    // A new size or shape can take text in or leave it out: the mark the selection shows follows.
+    connect(this, &mw_Site::geometryChanged, this, [this] {
+        markOverflow();
+        emit overflowChanged();
+    });
     if (placement())
         placement()->setCanSkew(false);
     markOverflow();
@@ -180,6 +187,24 @@ bool mw_SiteBodyText::isOverflow() const
         return false;
     }
     return text->IsOverflow();
+}
+
+void mw_SiteBodyText::fitHeightToText()
+{
+    SSiteBodyText* text = bodyText(modelSite());
+    if (!text || !placement()) {
+        CReportError::ReportError(__FILE__, __LINE__);
+        return;
+    }
+    Placement record = placement()->placement();
+    if (record.type != Placement::kRectangle || record.baselineAngle != 0 ||
+        text->GetAttributedText().isEmpty())
+        return;
+    const double height = std::ceil(std::clamp(double(text->MinHeightToFit()), 1.0, 65535.0));
+    const double grown = height - record.breadth;
+    record.breadth = uint16_t(height);
+    record.pivot.y = int16_t(std::clamp(std::trunc(record.pivot.y + grown / 2), -32768.0, 32767.0));
+    placement()->setPlacement(record);
 }
 
 mw_BodyTextContainer* mw_SiteBodyText::textContainer() const

@@ -50,6 +50,9 @@ public:
     void setKeyedDataText(const QByteArray& data);
     // Whether the text does not fit its placement; false (reported) for a site that is no text.
     [[nodiscard]] bool isOverflow() const;
+    // Makes an upright rectangle as tall as its lines, keeping its top edge (undoable); nothing for an
+    // arc or a turned box.
+    void fitHeightToText();
     // The container the in-place editor lays its text into; null (reported) when missing.
     [[nodiscard]] mw_BodyTextContainer* textContainer() const;
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/mw_Document.h"
+#include "document/mw_SiteBodyText.h"
 #include "document/mw_SiteGroup.h"
 #include "foundation/CReportError.h"
 #include "model/SSite.h"
@@ -322,6 +323,11 @@ void toggleArc(Window& w, const char* commandName, int arcType)
             if (!site->holdsText())
                 continue;
             mw_Placement& placement = *site->placement();
+            // A box taller than its lines would bend into a circle with the words at its foot: the arc is
+            // made from the box its lines take.
+            if (placement.placementType() == mw_Placement::kRectangleType)
+                if (auto* text = dynamic_cast<mw_SiteBodyText*>(site.get()))
+                    text->fitHeightToText();
             placement.convertPlacementTypeTo(
                 placement.placementType() == arcType ? mw_Placement::kRectangleType : arcType);
         }

@@ -9,6 +9,7 @@
 #include <QPointingDevice>
 #include <QTest>
 
+#include "document/mw_SiteBodyText.h"
 #include "document/mw_SiteGroup.h"
 #include "support/TestSupport.h"
 #include "workspace/CommandTestSupport.h"
@@ -390,6 +391,36 @@ TEST_F(ArrangeTest, TextArcTogglesSwitchBetweenStraightAndTheirArc)
         EXPECT_EQ(type(), step.after) << step.id;
     }
     EXPECT_EQ(undo().undoActionName(), QStringLiteral("Toggle CW"));
+}
+
+// A new text of one line bends into a gentle arch over where it stood, its words all on the arc; one that
+// no arc holds says so on its selection.
+TEST_F(ArrangeTest, AOneLineTextArchesWithAllItsWords)
+{
+    ASSERT_TRUE(perform("insertBodyText:"));
+    auto text = std::dynamic_pointer_cast<mw_SiteBodyText>(panel().sites().back());
+    ASSERT_TRUE(text);
+    text->setText(QStringLiteral("A Little Something"));
+    const Placement box = text->placement()->placement();
+    ASSERT_GE(box.breadth, box.length / 2) << "a new text's box is much taller than its line";
+    wstest::forgetUndo(*document);
+    ASSERT_TRUE(perform("toggleTextClockwise:"));
+    const Placement arc = text->placement()->placement();
+    ASSERT_EQ(arc.type, Placement::kClockwiseArc);
+    EXPECT_LT(arc.angleRange, 0x8000) << "an arch, not a circle";
+    EXPECT_LT(arc.breadth, box.breadth / 2) << "one line deep";
+    EXPECT_FALSE(text->isOverflow()) << "every word on the arc";
+    EXPECT_FALSE(text->placement()->overflow());
+    EXPECT_LT(std::abs(text->placement()->bounds().top() - (box.pivot.y - box.breadth / 2.0)),
+              box.breadth / 2.0)
+        << "the arch stands where the text stood";
+    undo().undo();
+    EXPECT_EQ(text->placement()->placement(), box) << "one step";
+
+    text->setText(QString(40, QLatin1Char('W')) + QStringLiteral(" ") + QString(40, QLatin1Char('W')));
+    ASSERT_TRUE(perform("toggleTextClockwise:"));
+    EXPECT_TRUE(text->isOverflow());
+    EXPECT_TRUE(text->placement()->overflow()) << "the selection shows what does not fit";
 }
 
 TEST_F(ArrangeTest, MenuItemsFollowTheSelection)
