@@ -13,12 +13,18 @@
 #include "designer/tm_ErrorObserver.h"
 #include "designer/tm_FontManager.h"
 #include "designer/tm_ToolSink.h"
+#include "document/mw_Document.h"
+#include "document/mw_Panel.h"
+#include "document/mw_Site.h"
 #include "foundation/CReportError.h"
 #include "foundation/cf_Base64Codec.h"
+#include "model/SSite.h"
+#include "model/dm_GraphicSource.h"
 #include "persistence/xml_DOMImpl.h"
 #include "persistence/xml_Document.h"
 #include "persistence/xml_Key.h"
 #include "platform/AttributedString.h"
+#include "platform/DocumentTypes.h"
 #include "platform/RtfReader.h"
 #include "platform/TextArchive.h"
 
@@ -79,8 +85,10 @@ bool tm_DocumentReportJob::begin()
     mNext = 0;
     mSink.setProgressRange(fileCount());
     mSink.setProgressValue(0);
-    mObserver = std::make_unique<tm_ErrorObserver>(
-        [this](const QString& line) { mReport.recordFileProcessingError(line); });
+    mObserver = std::make_unique<tm_ErrorObserver>([this](const QString& line) {
+        if (!mQuiet)
+            mReport.recordFileProcessingError(line);
+    });
     return files && !mReport.failed();
 }
 
@@ -107,8 +115,10 @@ void tm_DocumentReportJob::processNext()
                 checkFontUsage(root);
             if (mChecks.embeddedGraphics)
                 checkEmbeddedGraphics(root);
-            if (mChecks.missingGraphics)
-                checkMissingGraphics(root);
+            // Well-formed XML is not yet a document: the file is opened as the program opens it.
+            mw_Document document;
+            if (openAsTheProgramDoes(file, document) && mChecks.missingGraphics)
+                checkMissingGraphics(document);
         }
     } catch (const std::exception& exception) {
         mReport.log(QStringLiteral("[Error] Unknown exception caught<%1,%2>\r\n")
@@ -212,23 +222,53 @@ void tm_DocumentReportJob::checkEmbeddedGraphics(const xml_Node& root)
     }
 }
 
-void tm_DocumentReportJob::checkMissingGraphics(const xml_Node& root)
+bool tm_DocumentReportJob::openAsTheProgramDoes(const QString& file, mw_Document& document)
+{
+    pf::Document::Error error;
+    if (!document.readAsDocumentFile(QUrl::fromLocalFile(file), pf::DocumentTypes::main().defaultType(),
+                                     &error)) {
+        mReport.recordFileProcessingError(
+            QStringLiteral("Cannot be opened: %1")
+                .arg(QString(error.message + QLatin1Char(' ') + error.reason).trimmed()));
+        return false;
+    }
+    if (document.wasReadPartially()) {
+        mReport.recordFileProcessingError(
+            QStringLiteral("Read only in part: the document is damaged after what could be read."));
+        return false;
+    }
+    return true;
+}
+
+void tm_DocumentReportJob::checkMissingGraphics(const mw_Document& document)
 {
     const QString library =
         QFileInfo(QDir(mBundle.sharedSupportPath()).filePath(QStringLiteral("Graphics"))).canonicalFilePath();
-    for (const xml_Node& element : root.selectNodes(QStringLiteral(".//MiscGraphicFile"))) {
-        QString value = element.getText();
-        if (value.isEmpty()) {
-            Report(QStringLiteral("A graphic reference without a path in %1").arg(mReport.currentFile()));
-            return;
+    const dm_GraphicSource* graphics = dm_GraphicSource::Installed();
+    for (const std::shared_ptr<mw_Panel>& panel : document.panels()) {
+        for (const std::shared_ptr<mw_Site>& site : panel->sites()) {
+            const HORef<const SSite> model = site->siteRef();
+            if (!model || !model->IsGraphicKind() || !model->GraphicRecord())
+                continue;
+            // The path as the program reads the reference: a folder and a name, a legacy path of colons.
+            const QString path = model->MiscGraphicPOSIXPath();
+            if (path.isEmpty())
+                continue;
+            if (path.contains(QLatin1StringView(kEmbeddedGraphicSuffix))) {
+                // Embedded in the document itself: looked for where the program looks, quietly.
+                mQuiet = true;
+                const bool found =
+                    graphics && !graphics->ImageForPath(path, model->GetResourcePath()).IsEmpty();
+                mQuiet = false;
+                if (!found)
+                    mReport.recordFileProcessingError(QStringLiteral("Missing Graphic: %1").arg(path));
+                continue;
+            }
+            const QString full = QDir::cleanPath(library + QLatin1Char('/') + path);
+            // A reference that leads out of the library names no library file.
+            const bool inside = !library.isEmpty() && full.startsWith(library + QLatin1Char('/'));
+            if (!inside || !QFileInfo(full).isFile())
+                mReport.recordFileProcessingError(QStringLiteral("Missing Graphic: %1").arg(full));
         }
-        const qsizetype suffix = value.indexOf(QLatin1StringView(kEmbeddedGraphicSuffix));
-        if (suffix >= 0)
-            value.truncate(suffix);
-        const QString path = QDir::cleanPath(library + QLatin1Char('/') + value);
-        // A reference that leads out of the library names no library file.
-        const bool inside = !library.isEmpty() && path.startsWith(library + QLatin1Char('/'));
-        if (!inside || !QFileInfo(path).isFile())
-            mReport.recordFileProcessingError(QStringLiteral("Missing Graphic: %1").arg(path));
     }
 }

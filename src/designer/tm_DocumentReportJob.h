@@ -8,6 +8,7 @@
 #include "designer/tm_ToolReport.h"
 #include "platform/Bundle.h"
 
+class mw_Document;
 class tm_ErrorObserver;
 class tm_ToolSink;
 class xml_Node;
@@ -20,8 +21,10 @@ struct tm_DocumentReportChecks
     bool missingGraphics = false;
 };
 
-// Checks native documents read as plain XML: text in fonts that are not in the designer font list,
-// embedded graphics, and graphic references that name no file of the graphic library. Every run
+// Checks native documents: each is read as plain XML for text in fonts that are not in the designer font
+// list and for embedded graphics, and opened as the program opens it (a refused or partial read is an
+// error) for graphic references that name no file of the graphic library or no graphic the document
+// embeds. Every run
 // writes a new report "BRDocumentReport_<local time>.txt". One file per step; stop() ends the run
 // after the current file.
 class tm_DocumentReportJob
@@ -55,12 +58,15 @@ public:
     [[nodiscard]] const tm_ToolReport& report() const { return mReport; }
     [[nodiscard]] bool clean() const { return !mReport.failed() && mReport.filesWithErrors() == 0; }
 
-    // The checks on one parsed document; findings go to the report's current file.
+    // The checks on one document, parsed or opened; findings go to the report's current file.
     void checkFontUsage(const xml_Node& root);
     void checkEmbeddedGraphics(const xml_Node& root);
-    void checkMissingGraphics(const xml_Node& root);
+    void checkMissingGraphics(const mw_Document& document);
 
 private:
+    // The file opened as the program opens it; a refusal or a read in part is the file's error.
+    bool openAsTheProgramDoes(const QString& file, mw_Document& document);
+
     QString mSource;
     tm_ToolSink& mSink;
     Mode mMode;
@@ -70,5 +76,7 @@ private:
     QStringList mFiles;
     qsizetype mNext = 0;
     bool mStopped = false;
+    // Errors logged meanwhile are the program's own looking, not findings of the file.
+    bool mQuiet = false;
     std::unique_ptr<tm_ErrorObserver> mObserver;
 };

@@ -515,7 +515,7 @@ QString SSite::MiscGraphicFile()
     return ReadGraphicText([](const GraphicStruct& graphic) { return graphic.GraphicFile(); });
 }
 
-QString SSite::MiscGraphicPath()
+QString SSite::MiscGraphicPath() const
 {
     return CF_GUARDED(QString(""), [&] {
         CF_FAIL_IF(!IsGraphicKind());
@@ -527,7 +527,7 @@ QString SSite::MiscGraphicPath()
     });
 }
 
-QString SSite::MiscGraphicPOSIXPath()
+QString SSite::MiscGraphicPOSIXPath() const
 {
     return CF_GUARDED(QString(""), [&] {
         QString path = MiscGraphicPath();

@@ -194,8 +194,8 @@ public:
     bool SetMiscGraphicName(const QString& text);
     bool SetMiscGraphicFile(const QString& text);
     [[nodiscard]] QString MiscGraphicFile();
-    [[nodiscard]] QString MiscGraphicPath();
-    [[nodiscard]] QString MiscGraphicPOSIXPath();
+    [[nodiscard]] QString MiscGraphicPath() const;
+    [[nodiscard]] QString MiscGraphicPOSIXPath() const;
 
     // The graphic's own data record does not exist here: always reported, result 7.
     uint16_t GetGraphicData(GraphicData* data, int16_t selector, uint8_t flags);

@@ -6,6 +6,7 @@
 #include "DesignerTestSupport.h"
 #include "designer/tm_CommandLine.h"
 #include "designer/tm_DocumentReportJob.h"
+#include "platform/Bundle.h"
 #include "foundation/cf_Base64Codec.h"
 #include "platform/AttributedString.h"
 #include "platform/TextArchive.h"
@@ -35,11 +36,35 @@ QString KeyedText()
     return Base64(pf::TextArchive::write(pf::AttributedString(QStringLiteral("Keyed words"), format)));
 }
 
-QByteArray Document(const QString& body)
+// A document as a designer's folder holds it (tests/fixtures/designer), its first page given the sites.
+QByteArray Fixture(const QString& name, const QStringList& extraSites = {})
 {
-    return (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<MWDocument modelType=\"MWSN\">") +
-            body + QStringLiteral("</MWDocument>\n"))
-        .toUtf8();
+    QFile file(pwtest::fixturePath(QStringLiteral("designer/") + name));
+    QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (extraSites.isEmpty())
+        return bytes;
+    const QByteArray count = "<SiteCount>";
+    const qsizetype at = bytes.indexOf(count);
+    const qsizetype end = bytes.indexOf("</SiteCount>", at);
+    const int sites = bytes.mid(at + count.size(), end - at - count.size()).toInt();
+    bytes.replace(at + count.size(), end - at - count.size(), QByteArray::number(sites + extraSites.size()));
+    bytes.replace(QByteArray("</Panel>"), QByteArray(extraSites.join(QString()).toUtf8() + "</Panel>"));
+    return bytes;
+}
+
+// A text site holding the text as the program's text archive, or as RTF.
+QString TextSite(const QString& base64, bool rtf = false)
+{
+    const char* tag = rtf ? "RTFData" : "KeyedData";
+    return QStringLiteral(
+               "<Site><Type>8</Type><Status>20488</Status><Placement><Length>1290</Length><Breadth>400</"
+               "Breadth>"
+               "<Pivot><x>0</x><y>-900</y></Pivot><BaselineAngle>0</BaselineAngle><Skew>0</Skew>"
+               "<AngleRange>0</AngleRange><Stretch>4096</Stretch><Type>1</Type><LengthFraction>0</"
+               "LengthFraction>"
+               "</Placement><Crop><Left>0</Left><Top>0</Top><Right>0</Right><Bottom>0</Bottom></Crop>"
+               "<%1>%2</%1><ExProps/></Site>")
+        .arg(QLatin1String(tag), base64);
 }
 
 class DocumentReport : public ::testing::Test
@@ -47,19 +72,14 @@ class DocumentReport : public ::testing::Test
 protected:
     void SetUp() override
     {
-        writeFile(mBundle.library() + QStringLiteral("/Borders/leaf.png"), "png");
-        writeFile(
-            source(QStringLiteral("full.plwx")),
-            Document(QStringLiteral("<Site><RTFData>%1</RTFData></Site><Site><KeyedData>%2</KeyedData></Site>"
-                                    "<Site><KeyedData></KeyedData></Site>"
-                                    "<GraphicData><DataCount>3</DataCount></GraphicData>"
-                                    "<GraphicData><DataCount>0</DataCount></GraphicData>"
-                                    "<MiscGraphicFile>Borders/leaf.png?ResID=0A1B</MiscGraphicFile>"
-                                    "<MiscGraphicFile>Borders/gone.png</MiscGraphicFile>"
-                                    "<MiscGraphicFile>../../Info.plist</MiscGraphicFile>")
-                         .arg(RtfText(), KeyedText())));
+        // The library holds what the documents name, but for Borders/gone.png.
+        writeFile(mBundle.library() + QStringLiteral("/Borders/leaf.eps"), "%!PS-Adobe-3.0 EPSF-3.0\n");
+        writeFile(mBundle.library() + QStringLiteral("/Frames/Deckle.eps"), "%!PS-Adobe-3.0 EPSF-3.0\n");
+        writeFile(source(QStringLiteral("full.plwx")),
+                  Fixture(QStringLiteral("graphic-missing.plwx"),
+                          {TextSite(RtfText(), true), TextSite(KeyedText())}));
         writeFile(source(QStringLiteral("nested/plain.plwx")),
-                  Document(QStringLiteral("<MiscGraphicFile>Borders/leaf.png</MiscGraphicFile>")));
+                  Fixture(QStringLiteral("graphics-found.plwx")));
         writeFile(source(QStringLiteral("broken.plwx")), "<?xml version=\"1.0\"?><MWDocument><Site>");
         writeFile(source(QStringLiteral("sibling.cvx")), "<?xml version=\"1.0\"?><MWDocumentRoot/>");
         QDir().mkpath(reports());
@@ -74,38 +94,59 @@ protected:
     {
         return QDir(reports()).entryList({QStringLiteral("BRDocumentReport_*.txt")}, QDir::Files, QDir::Name);
     }
+    // Runs the windowed job with every check over the source; the report's text.
+    QString runAll(const QString& path, tm_DocumentReportJob** kept = nullptr)
+    {
+        mJob = std::make_unique<tm_DocumentReportJob>(
+            path, reports(), mSink, tm_DocumentReportJob::Mode::Windowed,
+            tm_DocumentReportJob::Checks{true, true, true}, mBundleObject);
+        EXPECT_TRUE(mJob->begin());
+        while (mJob->hasNext())
+            mJob->processNext();
+        mJob->end();
+        if (kept)
+            *kept = mJob.get();
+        return readText(mJob->report().path());
+    }
 
     FixtureBundle mBundle;
+    pf::Bundle mBundleObject{mBundle.root()};
     QTemporaryDir mDir;
+    RecordingSink mSink;
+    std::unique_ptr<tm_DocumentReportJob> mJob;
 };
 
 } // namespace
 
 TEST_F(DocumentReport, FindingsOfEachCheck)
 {
-    const pf::Bundle bundle(mBundle.root());
-    RecordingSink sink;
-    tm_DocumentReportJob job(source(QStringLiteral("full.plwx")), reports(), sink,
-                             tm_DocumentReportJob::Mode::Windowed, {true, true, true}, bundle);
-    ASSERT_TRUE(job.begin());
-    job.processNext();
-    job.end();
-
+    tm_DocumentReportJob* job = nullptr;
+    const QString text = runAll(source(QStringLiteral("full.plwx")), &job);
     const QString library = QFileInfo(mBundle.library()).canonicalFilePath();
-    const QString text = readText(job.report().path());
-    const QString expected =
-        QStringLiteral("** Log Begin **\nError(s) Processing File: %1"
-                       "\r\nFont:<Wobbly Script> adopted by text:<Dear friend hello again> is invalid"
-                       "\r\nFont:<Other Face> adopted by text:<Keyed words> is invalid"
-                       "\r\nEmbedded Graphic is used in this document"
-                       "\r\nMissing Graphic: %2/Borders/gone.png"
-                       "\r\nMissing Graphic: %3/Info.plist\n")
-            .arg(QFileInfo(source(QStringLiteral("full.plwx"))).absoluteFilePath(), library,
-                 QFileInfo(mBundle.root()).canonicalFilePath());
-    EXPECT_TRUE(text.startsWith(expected)) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("** Log Begin **\nError(s) Processing File: %1")
+                                    .arg(QFileInfo(source(QStringLiteral("full.plwx"))).absoluteFilePath())))
+        << text.toStdString();
+    for (const QString& line :
+         {QStringLiteral("Font:<Wobbly Script> adopted by text:<Dear friend hello again> is invalid"),
+          QStringLiteral("Font:<Other Face> adopted by text:<Keyed words> is invalid"),
+          QStringLiteral("Embedded Graphic is used in this document"),
+          QStringLiteral("Missing Graphic: %1/Borders/gone.png").arg(library)})
+        EXPECT_TRUE(text.contains(line)) << line.toStdString() << "\n" << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("Missing Graphic")), 1)
+        << "the leaf, the frame and the logo are there";
     EXPECT_TRUE(text.endsWith(QStringLiteral("Summary:\r\nFiles Processed: 1\r\nFiles with Errors:1\n") +
                               QString(67, u'=') + QStringLiteral("** Log End **\n")));
-    EXPECT_TRUE(sink.console.endsWith(QStringLiteral("Done! Summary:Files Processed: 1 with Errors:1\r\n")));
+    EXPECT_TRUE(mSink.console.endsWith(QStringLiteral("Done! Summary:Files Processed: 1 with Errors:1\r\n")));
+}
+
+// Graphics named as a folder and a name, by a legacy path of colons, or embedded in the document itself
+// are found where the program finds them: a good document passes.
+TEST_F(DocumentReport, AGoodDocumentPasses)
+{
+    tm_DocumentReportJob* job = nullptr;
+    const QString text = runAll(source(QStringLiteral("nested/plain.plwx")), &job);
+    EXPECT_FALSE(text.contains(QStringLiteral("Missing Graphic"))) << text.toStdString();
+    EXPECT_TRUE(job->clean()) << text.toStdString();
 }
 
 TEST_F(DocumentReport, ChecksOffCountFilesWithoutFindings)
@@ -165,32 +206,45 @@ TEST_F(DocumentReport, CommandLineRunsEveryCheck)
         tm_CommandLine::kExitUsage);
 }
 
-// An embedded graphic is a note, not an error: a document whose only finding it is counts as clean. An
-// empty file named as a document is an error, as a document that does not read whole is.
-TEST_F(DocumentReport, NotesAreNoErrorsAndEmptyDocumentsAre)
+// An embedded graphic is a note, not an error: a document whose only finding it is counts as clean. A
+// document the program would refuse or read only in part is an error, however well its XML parses:
+// empty, garbage, a picture named as a project, another root, a truncated one, a link.
+TEST_F(DocumentReport, DocumentsTheProgramCannotOpenWholeAreErrors)
 {
-    const QString in = mDir.path() + QStringLiteral("/notes/");
-    writeFile(in + QStringLiteral("embedded.plwx"),
-              Document(QStringLiteral("<GraphicData><DataCount>3</DataCount></GraphicData>")));
+    const QString in = mDir.path() + QStringLiteral("/mixed/");
+    const QByteArray good = Fixture(QStringLiteral("graphics-found.plwx"));
+    writeFile(in + QStringLiteral("good.plwx"), good);
     writeFile(in + QStringLiteral("empty.plwx"), QByteArray());
-    const pf::Bundle bundle(mBundle.root());
-    RecordingSink sink;
-    tm_DocumentReportJob job(in, reports(), sink, tm_DocumentReportJob::Mode::Windowed, {true, true, true},
-                             bundle);
-    ASSERT_TRUE(job.begin());
-    while (job.hasNext())
-        job.processNext();
-    job.end();
+    writeFile(in + QStringLiteral("garbage.plwx"), QByteArray("\x00\x01\xfe\xff garbage", 12));
+    QFile photo(pwtest::fixturePath(QStringLiteral("pictures/camera.jpg")));
+    ASSERT_TRUE(photo.open(QIODevice::ReadOnly));
+    writeFile(in + QStringLiteral("photo.plwx"), photo.readAll());
+    writeFile(in + QStringLiteral("other-root.plwx"),
+              "<?xml version=\"1.0\"?><Settings><Site/></Settings>\n");
+    writeFile(in + QStringLiteral("not-a-project.plwx"),
+              "<?xml version=\"1.0\"?><MWDocument modelType=\"MWSN\"><Site/></MWDocument>\n");
+    // Cut inside the page: well-formed up to the cut, then damaged.
+    writeFile(in + QStringLiteral("partial.plwx"),
+              good.left(good.indexOf("<Site>", good.indexOf("<Site>") + 1)));
+    writeFile(mDir.path() + QStringLiteral("/elsewhere/real.plwx"), good);
+    ASSERT_TRUE(
+        QFile::link(mDir.path() + QStringLiteral("/elsewhere/real.plwx"), in + QStringLiteral("link.plwx")));
 
-    EXPECT_EQ(job.report().processedCount(), 2);
-    EXPECT_EQ(job.report().filesWithErrors(), 1);
-    const QString text = readText(job.report().path());
+    tm_DocumentReportJob* job = nullptr;
+    const QString text = runAll(in, &job);
+    EXPECT_EQ(job->report().processedCount(), 8);
+    EXPECT_EQ(job->report().filesWithErrors(), 7) << text.toStdString();
+    for (const char* failed : {"empty.plwx", "garbage.plwx", "photo.plwx", "other-root.plwx",
+                               "not-a-project.plwx", "partial.plwx", "link.plwx"})
+        EXPECT_TRUE(text.contains(QStringLiteral("Error(s) Processing File: %1")
+                                      .arg(QFileInfo(in + QString::fromLatin1(failed)).absoluteFilePath())))
+            << failed << "\n"
+            << text.toStdString();
     EXPECT_TRUE(
         text.contains(QStringLiteral("Note(s) on File: %1\r\nEmbedded Graphic is used in this document\n")
-                          .arg(QFileInfo(in + QStringLiteral("embedded.plwx")).absoluteFilePath())))
+                          .arg(QFileInfo(in + QStringLiteral("good.plwx")).absoluteFilePath())))
         << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Error(s) Processing File: %1\r\n")
-                                  .arg(QFileInfo(in + QStringLiteral("empty.plwx")).absoluteFilePath())))
-        << text.toStdString();
-    EXPECT_EQ(pwtest::fileMode(job.report().path()), 0600);
+    EXPECT_FALSE(text.contains(QStringLiteral("Error(s) Processing File: %1")
+                                   .arg(QFileInfo(in + QStringLiteral("good.plwx")).absoluteFilePath())));
+    EXPECT_EQ(pwtest::fileMode(job->report().path()), 0600);
 }
