@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFocusEvent>
+#include <QFontMetricsF>
 #include <QGraphicsTextItem>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -139,6 +140,29 @@ bool printsAsReadableText(const mw_SiteBodyText& text)
     return true;
 }
 
+// The characters of the text that the installed fonts cannot draw in the style asked for: a slanted or
+// bold run whose face lacks them finds no face of that style that holds them (no installed font has
+// Arabic letters in italics), and they are laid out as blanks. Those are left out of the check.
+QString undrawable(const mw_SiteBodyText& text)
+{
+    QString missing;
+    QTextDocument laidOut;
+    text.formattedText().copyInto(laidOut);
+    for (QTextBlock block = laidOut.begin(); block.isValid(); block = block.next()) {
+        for (auto run = block.begin(); !run.atEnd(); ++run) {
+            const QTextCharFormat format = run.fragment().charFormat();
+            const QFont font = format.font().resolve(laidOut.defaultFont());
+            if (!font.italic() && font.weight() <= QFont::Normal)
+                continue;
+            const QFontMetricsF metrics(font);
+            for (const QChar c : run.fragment().text())
+                if (!c.isSpace() && !metrics.inFont(c))
+                    missing += c;
+        }
+    }
+    return missing;
+}
+
 // The letters of a text, without spaces and line breaks: what a PDF's text must hold of it.
 std::map<QChar, int> letters(const QString& text)
 {
@@ -149,6 +173,23 @@ std::map<QChar, int> letters(const QString& text)
             ++counts[c];
     }
     return counts;
+}
+
+// The text without pictographs (emoji and other symbols), which a font may hold only as a picture a PDF
+// reader cannot read back.
+QString withoutPictographs(const QString& text)
+{
+    QString kept;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char32_t code = text.at(i).isHighSurrogate() && i + 1 < text.size()
+                                  ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1))
+                                  : char32_t(text.at(i).unicode());
+        const qsizetype units = code > 0xFFFF ? 2 : 1;
+        if (QChar::category(code) != QChar::Symbol_Other)
+            kept += text.mid(i, units);
+        i += units - 1;
+    }
+    return kept;
 }
 
 } // namespace
@@ -554,7 +595,10 @@ void EditingSession::checkPrinted(const QString& pdfPath)
             // A PDF reader drops a letter printed exactly over the same letter (it takes it for bold), and
             // reads letters set one by one on an arc, right to left or mirrored in its own order: such
             // texts are held to their letters, the others to their words.
-            const QString whole = text->text().normalized(QString::NormalizationForm_KC);
+            QString drawable = withoutPictographs(text->text());
+            for (const QChar c : undrawable(*text))
+                drawable.replace(c, QLatin1Char(' '));
+            const QString whole = drawable.normalized(QString::NormalizationForm_KC);
             QString missing;
             if (mirrored || text->placement()->placementType() != mw_Placement::kRectangleType ||
                 whole.isRightToLeft()) {
@@ -562,10 +606,27 @@ void EditingSession::checkPrinted(const QString& pdfPath)
                     if (have.find(letter) == have.end())
                         missing += letter;
             } else {
+                // Words of left-to-right alphabets; letters of other directions and scripts (a reader
+                // spaces ideographs as it likes) are held one by one.
                 for (const QString& word :
-                     whole.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
-                    if (!printed.contains(word))
-                        missing += word + QLatin1Char(' ');
+                     whole.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+                    QString leftToRight;
+                    for (const QChar c : word) {
+                        const QChar::Script script = c.script();
+                        const bool alphabetic =
+                            script == QChar::Script_Common || script == QChar::Script_Latin ||
+                            script == QChar::Script_Greek || script == QChar::Script_Cyrillic ||
+                            script == QChar::Script_Inherited;
+                        if (!alphabetic || c.direction() == QChar::DirR || c.direction() == QChar::DirAL) {
+                            if (!have.count(c))
+                                missing += c;
+                        } else {
+                            leftToRight += c;
+                        }
+                    }
+                    if (!printed.contains(leftToRight))
+                        missing += leftToRight + QLatin1Char(' ');
+                }
             }
             RC_ASSERT("missing \"" + missing.toStdString() + "\" of \"" + whole.toStdString() + "\"" ==
                       "missing \"\" of \"" + whole.toStdString() + "\"");
