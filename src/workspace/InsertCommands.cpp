@@ -269,15 +269,23 @@ std::shared_ptr<mw_Placement> textBoxPlacement(mw_WindowController& window)
     return placement;
 }
 
-void insertBodyText(Window& window)
+// A new text: the placeholder, opened for typing; or text given (a paste), as tall as its lines.
+void insertBodyText(Window& window, const QVariant& given)
 {
+    const bool typed = given.metaType() != QMetaType::fromType<pf::AttributedString>();
     mw_SiteParameters parameters{mw_Site::kBodyText, 0, textBoxPlacement(window), {}};
-    parameters.extra.insert(QLatin1StringView(kSitePropertyTextKey), mw_SiteBodyText::placeholderText());
+    if (typed)
+        parameters.extra.insert(QLatin1StringView(kSitePropertyTextKey), mw_SiteBodyText::placeholderText());
+    else
+        parameters.extra.insert(QLatin1StringView(kSitePropertyFormattedTextKey), given);
     parameters.extra.insert(QLatin1StringView(kSitePropertyAlignmentKey), kAlignDefault);
     const std::shared_ptr<mw_Site> text = mw_Site::siteWithParameters(parameters);
+    if (!typed)
+        if (auto* body = dynamic_cast<mw_SiteBodyText*>(text.get()))
+            body->fitHeightToText();
     insertSite(window, text, Position::Top, "Insert Text", {41});
     // The new text opens for typing, its placeholder selected so that the first key replaces it.
-    if (text && window.selection().selectedSites() == mw_SiteList{text} &&
+    if (typed && text && window.selection().selectedSites() == mw_SiteList{text} &&
         mw_InPlaceEditing::hasStarter(mw_InPlaceEditing::Editor::BodyText))
         mw_InPlaceEditing::start(mw_InPlaceEditing::Editor::BodyText, window, text);
 }
@@ -320,7 +328,7 @@ void takePicture(Window& window)
 std::span<const WindowCommand> insertCommands()
 {
     static const WindowCommand rows[] = {
-        {"insertBodyText:", {}, [](Window& w, const QVariant&) { insertBodyText(w); }},
+        {"insertBodyText:", {}, [](Window& w, const QVariant& text) { insertBodyText(w, text); }},
         {"insertBasicShapes:",
          {},
          [](Window& w, const QVariant&) {

@@ -11,8 +11,10 @@
 
 #include "document/mw_Document.h"
 #include "document/mw_SiteBodyText.h"
+#include "model/SSiteBodyText.h"
 #include "foundation/CReportError.h"
 #include "platform/DocumentInteraction.h"
+#include "platform/RtfReader.h"
 #include "platform/StringTable.h"
 #include "platform/UndoManager.h"
 #include "workspace/WorkspaceCommands.h"
@@ -214,10 +216,14 @@ bool mw_WindowControllerClipboard::pasteRTFPboardType(const QMimeData* pasteboar
         CReportError::ReportError(__FILE__, __LINE__);
         return false;
     }
-    return pasteText([&](mw_Site& site) {
-        if (auto* text = qobject_cast<mw_SiteBodyText*>(&site))
-            text->setRtfText(rtf);
-    });
+    // Read before anything is made: a paste that cannot be read changes nothing.
+    QString error;
+    const pf::AttributedString text = pf::RtfReader::read(rtf, &error);
+    if (text.isNull()) {
+        refuse(uiText("The text on the clipboard cannot be pasted."), error);
+        return false;
+    }
+    return pasteText(text);
 }
 
 bool mw_WindowControllerClipboard::pasteStringPboardType(const QMimeData* pasteboard)
@@ -226,23 +232,17 @@ bool mw_WindowControllerClipboard::pasteStringPboardType(const QMimeData* pasteb
         CReportError::ReportError(__FILE__, __LINE__);
         return false;
     }
-    const QString string = pasteboard->text();
-    return pasteText([&](mw_Site& site) {
-        if (auto* text = qobject_cast<mw_SiteBodyText*>(&site))
-            text->setText(string);
-    });
+    return pasteText(pf::AttributedString(pasteboard->text(), SSiteBodyText::DefaultAttributes()));
 }
 
-bool mw_WindowControllerClipboard::pasteText(const std::function<void(mw_Site&)>& setText)
+bool mw_WindowControllerClipboard::pasteText(const pf::AttributedString& text)
 {
-    // The insert command makes the text site (its own bracket and usage event).
-    if (!mController.tryToPerform(QStringLiteral("insertBodyText:"))) {
+    // The insert command makes the text site with the text (its own bracket and usage event); the text
+    // is the site's from the start, no editor opens over it.
+    if (!mController.tryToPerform(QStringLiteral("insertBodyText:"), QVariant::fromValue(text))) {
         CReportError::ReportError(__FILE__, __LINE__);
         return false;
     }
-    const mw_SiteList selected = mController.selection().selectedSites();
-    if (selected.size() == 1)
-        setText(*selected.front());
     if (mw_Document* document = mController.document())
         document->undoManager()->setActionName(pf::StringTable::commandName("Paste"));
     return true;

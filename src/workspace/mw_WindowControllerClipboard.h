@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include "document/mw_Site.h"
+#include "platform/AttributedString.h"
 
 class QMimeData;
 class mw_WindowController;
@@ -62,7 +63,7 @@ public:
 
 private:
     void updateCanPaste();
-    bool pasteText(const std::function<void(mw_Site&)>& setText);
+    bool pasteText(const pf::AttributedString& text);
     void refuse(const QString& message, const QString& reason) const;
 
     mw_WindowController& mController;

@@ -4,7 +4,9 @@
 #include <iostream>
 #include <sstream>
 
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QGraphicsTextItem>
 #include <QImageReader>
 #include <QMimeData>
@@ -227,6 +229,36 @@ struct EditText : Command
     }
 };
 
+// Text copied in another program, plain or rich, pasted onto the page.
+struct PasteFromElsewhere : Command
+{
+    unsigned text = *rc::gen::arbitrary<unsigned>();
+    bool rich = *rc::gen::arbitrary<bool>();
+    void run(const Model&, EditingSession& s) const override
+    {
+        step(s, *this, [&] {
+            auto* data = new QMimeData;
+            if (rich) {
+                QString escaped;
+                for (const QChar c : textOf(text))
+                    escaped += c == u'\n'          ? QStringLiteral("\\par ")
+                               : c.unicode() < 128 ? QString(c)
+                                                   : QStringLiteral("\\u%1?").arg(int(int16_t(c.unicode())));
+                data->setData(QStringLiteral("text/rtf"), "{\\rtf1\\ansi {\\b " + escaped.toLatin1() + "}}");
+            } else {
+                data->setText(textOf(text));
+            }
+            QGuiApplication::clipboard()->setMimeData(data);
+            s.perform(QStringLiteral("paste:"));
+        });
+    }
+    void show(std::ostream& os) const override
+    {
+        os << "Paste " << (rich ? "rich" : "plain") << " text \"" << shown(textOf(text))
+           << "\" from another program";
+    }
+};
+
 struct LeaveEditor : Command
 {
     void run(const Model&, EditingSession& s) const override
@@ -375,8 +407,8 @@ rc::Gen<rc::state::Commands<Command>> commands()
     return rc::state::gen::commands(
         Model{},
         rc::state::gen::execOneOfWithArgs<Select, Select, Perform, Perform, Perform, Insert, InsertText,
-                                          EditText, EditText, LeaveEditor, Drop, Nudge, Track, Track, Undo,
-                                          Undo, SaveAndReopen, Print, SaveAsJpeg>());
+                                          EditText, EditText, LeaveEditor, PasteFromElsewhere, Drop, Nudge,
+                                          Track, Track, Undo, Undo, SaveAndReopen, Print, SaveAsJpeg>());
 }
 
 } // namespace sequence

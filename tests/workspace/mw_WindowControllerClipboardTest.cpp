@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QTemporaryDir>
 
 #include "document/mw_SiteBodyText.h"
 #include "foundation/ErrorLogCapture.h"
@@ -236,6 +237,9 @@ TEST_F(ClipboardTest, PastedTextBecomesATextSite)
     const auto* text = qobject_cast<mw_SiteBodyText*>(panel().sites().back().get());
     ASSERT_TRUE(text);
     EXPECT_EQ(text->text(), QStringLiteral("Happy birthday"));
+    EXPECT_TRUE(document->registeredEditors().empty()) << "no editor opens over pasted text";
+    EXPECT_TRUE(document->commitEditing());
+    EXPECT_EQ(text->text(), QStringLiteral("Happy birthday")) << "ending an edit keeps what was pasted";
     EXPECT_EQ(lastStep(), QStringLiteral("Paste"));
     EXPECT_EQ(undo().undoCount(), 1);
     undo().undo();
@@ -258,6 +262,41 @@ TEST_F(ClipboardTest, PastedRtfKeepsItsText)
     const auto* text = qobject_cast<mw_SiteBodyText*>(panel().sites().back().get());
     ASSERT_TRUE(text);
     EXPECT_EQ(text->text(), QStringLiteral("Bold words"));
+    EXPECT_TRUE(document->commitEditing());
+    EXPECT_EQ(text->text(), QStringLiteral("Bold words"));
+}
+
+// Rich text the reader refuses pastes nothing, not an empty box, and the person is told why.
+TEST_F(ClipboardTest, RefusedRtfChangesNothingAndSaysWhy)
+{
+    pwtest::FakeDocumentInteraction interaction;
+    const auto saved = [this] {
+        QTemporaryDir folder;
+        const QUrl url = QUrl::fromLocalFile(folder.filePath(QStringLiteral("page.plwx")));
+        pf::Document::Error error;
+        EXPECT_TRUE(document->saveToUrl(url, document->documentTypes().defaultType(),
+                                        pf::Document::SaveOperation::SaveTo, &error));
+        QFile file(url.toLocalFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = saved();
+    for (const QByteArray& rtf :
+         {QByteArray(QByteArray("{\\rtf1\\ansi") + QByteArray(2000, '{') + "deep" + QByteArray(2000, '}') +
+                     "}"),
+          QByteArray("{\\rtf1\\ansi \\bin-5 x}"), QByteArray("not rich text at all")}) {
+        auto* data = new QMimeData;
+        data->setData(QStringLiteral("text/rtf"), rtf);
+        QGuiApplication::clipboard()->setMimeData(data);
+        ErrorLogCapture log;
+        perform("paste:");
+        EXPECT_EQ(panel().sites().size(), 5u) << rtf.left(40).toStdString();
+        EXPECT_FALSE(undo().canUndo());
+        ASSERT_FALSE(interaction.alerts.empty()) << rtf.left(40).toStdString();
+        EXPECT_EQ(interaction.alerts.back().message,
+                  QStringLiteral("The text on the clipboard cannot be pasted."));
+        EXPECT_FALSE(interaction.alerts.back().informative.isEmpty());
+    }
+    EXPECT_EQ(saved(), before);
 }
 
 } // namespace
