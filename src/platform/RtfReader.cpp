@@ -196,6 +196,8 @@ struct Group
     ParaState para;
     Destination destination = Destination::Text;
     int unicodeSkip = 1;
+    // The group opened a footnote: its paragraphs go after the document's own.
+    bool opensFootnote = false;
 };
 
 struct Run
@@ -222,6 +224,70 @@ struct Row
     std::vector<CellDefinition> definitions;
 };
 
+// The destinations whose text is no part of the document's own.
+const QByteArrayList& skippedDestinations()
+{
+    static const QByteArrayList skipped = {
+        "annotation",
+        "atnauthor",
+        "atndate",
+        "atnid",
+        "author",
+        "buptim",
+        "colorschememapping",
+        "comment",
+        "creatim",
+        "datastore",
+        "do",
+        "doccomm",
+        "docvar",
+        "falt",
+        "fldinst",
+        "footer",
+        "footerf",
+        "footerl",
+        "footerr",
+        "ftncn",
+        "ftnsep",
+        "ftnsepc",
+        "generator",
+        "header",
+        "headerf",
+        "headerl",
+        "headerr",
+        "info",
+        "keywords",
+        "latentstyles",
+        "listoverridetable",
+        "listtable",
+        "nonshppict",
+        "object",
+        "operator",
+        "panose",
+        "pgdsctbl",
+        "pict",
+        "printim",
+        "private",
+        "revtbl",
+        "revtim",
+        "rsidtbl",
+        "shp",
+        "shpinst",
+        "stylesheet",
+        "subject",
+        "themedata",
+        "title",
+        "txe",
+        "xe",
+        "xmlnstbl",
+        "bkmkstart",
+        "bkmkend",
+        "mmathPr",
+        "wgrffmtfilter",
+    };
+    return skipped;
+}
+
 class Reader
 {
 public:
@@ -237,6 +303,7 @@ public:
             if (c == '{') {
                 ++mPos;
                 openGroup();
+                skipSpacesBeforeDestination();
             } else if (c == '}') {
                 ++mPos;
                 if (mGroups.size() == 1)
@@ -267,15 +334,36 @@ private:
             ++mPos;
     }
 
+    // Some writers put a space between a group's brace and its destination ("{ \\fonttbl"): it is no
+    // text of the document then.
+    void skipSpacesBeforeDestination()
+    {
+        qsizetype at = mPos;
+        while (at < mData.size() && (mData[at] == ' ' || mData[at] == '\r' || mData[at] == '\n'))
+            ++at;
+        if (at == mPos || at + 1 >= mData.size() || mData[at] != '\\')
+            return;
+        qsizetype end = at + 1;
+        while (end < mData.size() && std::isalpha(uchar(mData[end])))
+            ++end;
+        const QByteArray word = mData.mid(at + 1, end - at - 1);
+        if (mData[at + 1] == '*' || word == "fonttbl" || word == "colortbl" ||
+            skippedDestinations().contains(word))
+            mPos = at;
+    }
+
     void openGroup()
     {
         flushBytes();
         if (int(mGroups.size()) >= RtfReader::kMaxGroupDepth)
             fail(QStringLiteral("The RTF nests groups deeper than %1.").arg(RtfReader::kMaxGroupDepth));
         mGroups.push_back(mGroups.empty() ? Group() : mGroups.back());
+        state().opensFootnote = false;
         mGroupStart = true;
         mSkip = 0;
     }
+
+    [[nodiscard]] bool inFootnote() const { return !mAnchorParagraphs.empty(); }
 
     void closeGroup()
     {
@@ -284,6 +372,12 @@ private:
             return;
         if (state().destination == Destination::FontTable)
             finishFontEntry(false);
+        if (state().opensFootnote) {
+            if (!mParagraph.runs.empty())
+                mFootnotes.push_back(takeParagraph());
+            mParagraph = std::move(mAnchorParagraphs.back());
+            mAnchorParagraphs.pop_back();
+        }
         mGroups.pop_back();
         mGroupStart = false;
         mSkip = 0;
@@ -397,67 +491,16 @@ private:
     // A destination word at a group's start; true when the word opened one.
     bool destination(const QByteArray& word)
     {
-        static const QByteArrayList skipped = {
-            "annotation",
-            "atnauthor",
-            "atndate",
-            "atnid",
-            "author",
-            "buptim",
-            "colorschememapping",
-            "comment",
-            "creatim",
-            "datastore",
-            "do",
-            "doccomm",
-            "docvar",
-            "falt",
-            "fldinst",
-            "footer",
-            "footerf",
-            "footerl",
-            "footerr",
-            "footnote",
-            "ftncn",
-            "ftnsep",
-            "ftnsepc",
-            "generator",
-            "header",
-            "headerf",
-            "headerl",
-            "headerr",
-            "info",
-            "keywords",
-            "latentstyles",
-            "listoverridetable",
-            "listtable",
-            "nonshppict",
-            "object",
-            "operator",
-            "panose",
-            "pgdsctbl",
-            "pict",
-            "printim",
-            "private",
-            "revtbl",
-            "revtim",
-            "rsidtbl",
-            "shp",
-            "shpinst",
-            "stylesheet",
-            "subject",
-            "themedata",
-            "title",
-            "txe",
-            "xe",
-            "xmlnstbl",
-            "bkmkstart",
-            "bkmkend",
-            "mmathPr",
-            "wgrffmtfilter",
-        };
         if (word == "fonttbl") {
             state().destination = Destination::FontTable;
+            return true;
+        }
+        if (word == "footnote" && !inFootnote()) {
+            // The paragraph the note is anchored in waits; the note's own paragraphs are kept aside.
+            flushBytes();
+            mAnchorParagraphs.push_back(std::move(mParagraph));
+            mParagraph = {};
+            state().opensFootnote = true;
             return true;
         }
         if (word == "colortbl") {
@@ -465,7 +508,7 @@ private:
             mColorEntry = {};
             return true;
         }
-        if (skipped.contains(word)) {
+        if (skippedDestinations().contains(word)) {
             state().destination = Destination::Skip;
             return true;
         }
@@ -675,6 +718,11 @@ private:
             cellEnd();
         else if (word == "row")
             rowEnd();
+        // A table inside a cell is read into that cell: its cells side by side, its rows as lines.
+        else if (word == "nestcell")
+            mNestedCellEnded = true;
+        else if (word == "nestrow")
+            nestedRowEnd();
     }
 
     CharState plainChars() const
@@ -859,6 +907,11 @@ private:
     {
         if (characters.isEmpty())
             return;
+        mNestedRowEnded = false;
+        if (mNestedCellEnded) {
+            mNestedCellEnded = false;
+            appendText(QStringLiteral("\t"));
+        }
         mTextLength += characters.size();
         if (mTextLength > RtfReader::kMaxTextLength)
             fail(QStringLiteral("The RTF text is longer than %1 characters.").arg(RtfReader::kMaxTextLength));
@@ -943,6 +996,7 @@ private:
     Paragraph takeParagraph()
     {
         flushBytes();
+        mNestedCellEnded = false;
         Paragraph paragraph = std::move(mParagraph);
         mParagraph = {};
         paragraph.block = blockFormat(state().para);
@@ -951,12 +1005,28 @@ private:
         return paragraph;
     }
 
+    void nestedRowEnd()
+    {
+        if (!state().para.inTable) {
+            paragraphEnd();
+            return;
+        }
+        mCell.paragraphs.push_back(takeParagraph());
+        mNestedRowEnded = true;
+    }
+
     void paragraphEnd()
     {
+        if (inFootnote()) {
+            mFootnotes.push_back(takeParagraph());
+            return;
+        }
         const bool inTable = state().para.inTable;
+        const bool endsNestedRow = mNestedCellEnded;
         Paragraph paragraph = takeParagraph();
         if (inTable) {
             mCell.paragraphs.push_back(std::move(paragraph));
+            mNestedRowEnded = endsNestedRow;
             return;
         }
         flushTable();
@@ -976,15 +1046,47 @@ private:
                 rowEnd();
             }
             flushTable();
+            emitFootnotes();
             return;
         }
         flushTable();
-        emitParagraph(paragraph);
+        // The notes go before the empty paragraph a last \par leaves, after a last line without one.
+        if (paragraph.runs.empty()) {
+            emitFootnotes();
+            emitParagraph(paragraph);
+        } else {
+            emitParagraph(paragraph);
+            emitFootnotes();
+        }
+    }
+
+    // The notes, each a paragraph of its own after the text, without the space after their mark.
+    void emitFootnotes()
+    {
+        for (Paragraph& note : mFootnotes) {
+            while (!note.runs.empty()) {
+                QString& first = note.runs.front().text;
+                qsizetype blank = 0;
+                while (blank < first.size() && first[blank].isSpace())
+                    ++blank;
+                first.remove(0, blank);
+                if (!first.isEmpty())
+                    break;
+                note.runs.erase(note.runs.begin());
+            }
+            if (!note.runs.empty())
+                emitParagraph(note);
+        }
+        mFootnotes.clear();
     }
 
     void cellEnd()
     {
-        mCell.paragraphs.push_back(takeParagraph());
+        // A cell holding a nested table ends in an empty paragraph that only closes it.
+        Paragraph last = takeParagraph();
+        if (!(mNestedRowEnded && last.runs.empty()))
+            mCell.paragraphs.push_back(std::move(last));
+        mNestedRowEnded = false;
         mRow.cells.push_back(std::move(mCell));
         mCell = {};
         mCells += 1;
@@ -1141,6 +1243,12 @@ private:
     TextDocumentBuilder mBuilder;
     std::vector<Group> mGroups;
     bool mGroupStart = false;
+    std::vector<Paragraph> mAnchorParagraphs;
+    // A nested table's cell ended: a tab goes before its next cell's text.
+    bool mNestedCellEnded = false;
+    // A nested table's row ended and no text followed it yet.
+    bool mNestedRowEnded = false;
+    std::vector<Paragraph> mFootnotes;
     int mSkip = 0;
 
     int mCodePage = kDefaultCodePage;

@@ -384,6 +384,34 @@ TEST(Rtf, ReadsCommonDialects)
     }
 }
 
+// What other word processors leave in their files: a table nested in a cell keeps its cells apart and
+// its rows on lines of their own, a footnote's words follow the text, and a table opened with a space
+// after its brace is no text.
+TEST(Rtf, ReadsNestedTablesFootnotesAndSpacedGroups)
+{
+    {
+        SCOPED_TRACE("nested table");
+        const AttributedString text =
+            read(pwtest::readFile(pwtest::fixturePath("platform/rtf/nested-table.rtf")));
+        ASSERT_EQ(text.tables().size(), 1);
+        const QTextTable& table = *text.tables().first();
+        EXPECT_EQ(AttributedString::cellText(table.cellAt(0, 0)).string(), QStringLiteral("Test"));
+        EXPECT_EQ(AttributedString::cellText(table.cellAt(0, 1)).string(),
+                  QStringLiteral("Coronar\tarterie\nCalcium\tScore"));
+        EXPECT_TRUE(text.string().endsWith(QStringLiteral("After\n")));
+    }
+    {
+        SCOPED_TRACE("footnote and spaced tables");
+        const AttributedString text =
+            read(pwtest::readFile(pwtest::fixturePath("platform/rtf/footnote.rtf")));
+        EXPECT_EQ(text.string().toStdString(), "The harvest came early this year. Apples were sweet.\n"
+                                               "Second paragraph.\n"
+                                               "Measured at the north orchard on the first of August.\n");
+        EXPECT_EQ(formatAt(text, 1).fontFamilies().toStringList(),
+                  QStringList{QStringLiteral("Times New Roman")});
+    }
+}
+
 TEST(Rtf, DecodesCodePagesAndUnicode)
 {
     const struct
