@@ -1,27 +1,13 @@
 #include "freshet/BRPackageDownload.h"
 
-#include <atomic>
-
 #include <QFileInfo>
-#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
 
 #include "common/br_PrivateFiles.h"
-
-namespace {
-
-std::atomic<bool> sLoopbackHttpAllowed{false};
-
-bool isLoopbackHost(const QString& host)
-{
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
-}
-
-} // namespace
+#include "freshet/BRSecureConnection.h"
 
 BRPackageDownload::BRPackageDownload(QObject* parent)
     : QObject(parent), mNetwork(std::make_unique<QNetworkAccessManager>())
@@ -34,27 +20,13 @@ BRPackageDownload::~BRPackageDownload()
     cancel();
 }
 
-void BRPackageDownload::setLoopbackHttpAllowedForTesting(bool allowed)
-{
-    sLoopbackHttpAllowed = allowed;
-}
-
-bool BRPackageDownload::isAcceptedPackageUrl(const QUrl& url)
-{
-    if (!url.isValid() || url.host().isEmpty())
-        return false;
-    if (url.scheme() == QLatin1String("https"))
-        return true;
-    return sLoopbackHttpAllowed && url.scheme() == QLatin1String("http") && isLoopbackHost(url.host());
-}
-
 void BRPackageDownload::start(const QUrl& url, const QString& destinationPath)
 {
     cancel();
     mExpectedBytes = -1;
     mReceivedBytes = 0;
     mAnswered = false;
-    if (!isAcceptedPackageUrl(url)) {
+    if (!BRSecureConnection::accepts(url)) {
         fail(BRError::kCannotCreateDownload, tr("Updates are only downloaded over a secure connection."));
         return;
     }
@@ -147,7 +119,7 @@ void BRPackageDownload::onFinished()
         return;
     const QNetworkReply::NetworkError error = mReply->error();
     QString reason = mReply->errorString();
-    const bool acceptedUrl = isAcceptedPackageUrl(mReply->url());
+    const bool acceptedUrl = BRSecureConnection::accepts(mReply->url());
     const bool complete = mExpectedBytes < 0 || mReceivedBytes == mExpectedBytes;
     if (error == QNetworkReply::NoError && acceptedUrl && complete && mFile->commit()) {
         const QString path = mDestinationPath;

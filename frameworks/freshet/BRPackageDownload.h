@@ -12,8 +12,8 @@ class QNetworkAccessManager;
 class QNetworkReply;
 class QSaveFile;
 
-// Downloads one update package into a file. Packages are executable code, so only HTTPS with the
-// system's certificate checks is accepted, and the file appears under its final name only once it
+// Downloads one update package into a file. Packages are executable code, so only an address
+// BRSecureConnection accepts is fetched, and the file appears under its final name only once it
 // arrived whole: until then it is written under a temporary name beside it, which a failure or a
 // cancel removes. A package is the user's alone (mode 0600 in a folder of mode 0700) and never larger
 // than the server announced, nor than maximumBytes.
@@ -31,11 +31,6 @@ public:
 
     explicit BRPackageDownload(QObject* parent = nullptr);
     ~BRPackageDownload() override;
-
-    // Lets tests serve packages over plain HTTP from 127.0.0.1 or ::1; nothing else ever does.
-    static void setLoopbackHttpAllowedForTesting(bool allowed);
-    // Whether url is an address packages may come from.
-    static bool isAcceptedPackageUrl(const QUrl& url);
 
     // Starts downloading url into destinationPath (its folder is created), replacing a running
     // download. A refused address or a destination that cannot be prepared is reported through

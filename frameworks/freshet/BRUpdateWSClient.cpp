@@ -10,6 +10,7 @@
 #include "common/br_SoapResponse.h"
 #include "freshet/BRInstallerSettings.h"
 #include "freshet/BRPackageDownload.h"
+#include "freshet/BRSecureConnection.h"
 #include "freshet/BRUpdateLocations.h"
 #include "freshet/BRUpdateWSClientDelegate.h"
 #include "platform/Bundle.h"
@@ -215,7 +216,7 @@ bool BRUpdateWSClient::isDownloadableURL(const QString& urlText)
 bool BRUpdateWSClient::isInstallableOffer(const QString& urlText)
 {
     const QUrl url(urlText, QUrl::StrictMode);
-    return BRPackageDownload::isAcceptedPackageUrl(url) && isDownloadableURL(urlText) &&
+    return BRSecureConnection::accepts(url) && isDownloadableURL(urlText) &&
            BRInstallerSettings::read().acceptsPackage(url.path());
 }
 
@@ -244,7 +245,7 @@ std::optional<br_SoapRequest> BRUpdateWSClient::createSoapRequest(Operation oper
                                                                   std::chrono::milliseconds timeout) const
 {
     return BR_GUARDED(std::optional<br_SoapRequest>(), [&] {
-        BR_FAIL_IF(!mServiceUrl.isValid() || mServiceUrl.host().isEmpty());
+        BR_FAIL_IF(!BRSecureConnection::accepts(mServiceUrl));
         br_SoapRequest request;
         request.endpoint = mServiceUrl;
         request.methodNamespace = mServiceNamespace;

@@ -7,6 +7,7 @@
 #include "UpdateTestSupport.h"
 #include "support/TestSupport.h"
 #include "freshet/BRPackageDownload.h"
+#include "freshet/BRSecureConnection.h"
 #include "freshet/BRUpdateWSClient.h"
 #include "support/LoopbackSoapService.h"
 
@@ -33,14 +34,14 @@ protected:
     BRPackageDownloadTest() : folder(QDir(pwtest::homeFolder()).filePath(QStringLiteral("downloads")))
     {
         QDir(folder).removeRecursively();
-        BRPackageDownload::setLoopbackHttpAllowedForTesting(true);
+        BRSecureConnection::setLoopbackHttpAllowedForTesting(true);
         client.setDownloadFolder(folder);
         client.setDelegate(&delegate);
         delegate.fileName = QStringLiteral("101.pkg");
     }
     ~BRPackageDownloadTest() override
     {
-        BRPackageDownload::setLoopbackHttpAllowedForTesting(false);
+        BRSecureConnection::setLoopbackHttpAllowedForTesting(false);
         client.setDelegate(nullptr);
         client.cancelDownloadUpdate();
         updatetest::flushDeferredDeletes();
@@ -202,7 +203,7 @@ TEST_F(BRPackageDownloadTest, RefusedBeforeAnyRequest)
     for (const Case& c : cases) {
         delegate.failures.clear();
         delegate.fileName = c.fileName;
-        BRPackageDownload::setLoopbackHttpAllowedForTesting(c.allowLoopbackHttp);
+        BRSecureConnection::setLoopbackHttpAllowedForTesting(c.allowLoopbackHttp);
         client.downloadUpdateFromUrl(c.url);
         ASSERT_EQ(delegate.failures.size(), 1) << c.name;
         EXPECT_EQ(delegate.failures.constFirst().code, BRError::kCannotCreateDownload) << c.name;
@@ -215,10 +216,10 @@ TEST_F(BRPackageDownloadTest, RefusedBeforeAnyRequest)
 
 TEST_F(BRPackageDownloadTest, HttpsIsAcceptedWithoutTheTestSwitch)
 {
-    BRPackageDownload::setLoopbackHttpAllowedForTesting(false);
-    EXPECT_TRUE(BRPackageDownload::isAcceptedPackageUrl(QUrl(QStringLiteral("https://update.test/101.pkg"))));
-    EXPECT_FALSE(BRPackageDownload::isAcceptedPackageUrl(QUrl(QStringLiteral("http://127.0.0.1/101.pkg"))));
-    EXPECT_FALSE(BRPackageDownload::isAcceptedPackageUrl(QUrl(QStringLiteral("https:///101.pkg"))));
+    BRSecureConnection::setLoopbackHttpAllowedForTesting(false);
+    EXPECT_TRUE(BRSecureConnection::accepts(QUrl(QStringLiteral("https://update.test/101.pkg"))));
+    EXPECT_FALSE(BRSecureConnection::accepts(QUrl(QStringLiteral("http://127.0.0.1/101.pkg"))));
+    EXPECT_FALSE(BRSecureConnection::accepts(QUrl(QStringLiteral("https:///101.pkg"))));
 }
 
 TEST_F(BRPackageDownloadTest, CancelledDownloadIsSilentAndLeavesNothing)

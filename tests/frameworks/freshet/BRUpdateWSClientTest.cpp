@@ -4,6 +4,7 @@
 
 #include "RecordingClientDelegate.h"
 #include "UpdateTestSupport.h"
+#include "freshet/BRSecureConnection.h"
 #include "freshet/BRUpdateWSClient.h"
 #include "support/LoopbackSoapService.h"
 
@@ -53,6 +54,7 @@ class BRUpdateWSClientTest : public ::testing::Test
 protected:
     BRUpdateWSClientTest()
     {
+        BRSecureConnection::setLoopbackHttpAllowedForTesting(true);
         client.setServiceUrl(service.url(QStringLiteral("productupdateservice.asmx")));
         client.setServiceNamespace(kNs);
         client.setDelegate(&delegate);
@@ -62,6 +64,7 @@ protected:
         client.setDelegate(nullptr);
         client.cancelAllUpdateRequests();
         updatetest::flushDeferredDeletes();
+        BRSecureConnection::setLoopbackHttpAllowedForTesting(false);
     }
 
     LoopbackSoapService service;
@@ -269,6 +272,21 @@ TEST_F(BRUpdateWSClientTest, IncompleteParametersSendNothing)
     updatetest::waitUntil([] { return false; }, 100ms);
     EXPECT_TRUE(service.requests().isEmpty());
     EXPECT_TRUE(delegate.answers.isEmpty());
+}
+
+// The answer decides what is installed: a service that is not reached over HTTPS is not asked.
+TEST_F(BRUpdateWSClientTest, PlainHttpServicesAreNotAsked)
+{
+    const QUrl elsewhere(QStringLiteral("http://update.test/productupdateservice.asmx"));
+    for (const QUrl& url : {service.url(QStringLiteral("productupdateservice.asmx")), elsewhere}) {
+        BRSecureConnection::setLoopbackHttpAllowedForTesting(url.host() != u"127.0.0.1");
+        client.setServiceUrl(url);
+        EXPECT_FALSE(client.getUpdateIdsWithParam(kIdsParams)) << url.toString().toStdString();
+        client.requestUpdateIdsWithParam(kIdsParams, QStringLiteral("checkUpdate"));
+        EXPECT_FALSE(client.hasOutstandingRequest());
+    }
+    updatetest::waitUntil([] { return false; }, 100ms);
+    EXPECT_TRUE(service.requests().isEmpty());
 }
 
 TEST_F(BRUpdateWSClientTest, AsynchronousAnswersReachTheDelegateWithTheirContext)

@@ -8,6 +8,7 @@
 
 #include "UpdateTestSupport.h"
 #include "freshet/BRPackageDownload.h"
+#include "freshet/BRSecureConnection.h"
 #include "freshet/BRSharedPreference.h"
 #include "freshet/BRUpdateLocations.h"
 #include "freshet/BRUpdateWSClient.h"
@@ -58,7 +59,7 @@ protected:
         updater.setTerminateHandler([this] { ++terminations; });
         QFile::remove(BRUpdateLocations::preferenceFile(preferences->bundleId()));
         QDir(updater.updateLocalFolder()).removeRecursively();
-        BRPackageDownload::setLoopbackHttpAllowedForTesting(true);
+        BRSecureConnection::setLoopbackHttpAllowedForTesting(true);
 
         service.setOperation(QStringLiteral("GetUpdateIds"), [this](const LoopbackRequest&) {
             return LoopbackReply::soapResult(kNs, QStringLiteral("GetUpdateIds"),
@@ -86,7 +87,7 @@ protected:
     }
     ~BRUpdaterTest() override
     {
-        BRPackageDownload::setLoopbackHttpAllowedForTesting(false);
+        BRSecureConnection::setLoopbackHttpAllowedForTesting(false);
         updater.setDelegate(nullptr);
         client.cancelAllUpdateRequests();
         client.cancelDownloadUpdate();

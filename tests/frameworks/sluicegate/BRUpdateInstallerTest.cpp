@@ -5,6 +5,7 @@
 
 #include "UpdateTestSupport.h"
 #include "freshet/BRPackageDownload.h"
+#include "freshet/BRSecureConnection.h"
 #include "freshet/BRUpdaterKeys.h"
 #include "sluicegate/BRUpdateInstaller.h"
 #include "support/LoopbackSoapService.h"
@@ -25,14 +26,14 @@ protected:
     {
         QObject::connect(&installerObject, &BRUpdateInstaller::finished,
                          [this](int status) { ended.append(status); });
-        BRPackageDownload::setLoopbackHttpAllowedForTesting(true);
+        BRSecureConnection::setLoopbackHttpAllowedForTesting(true);
         service.setFallback([this](const LoopbackRequest&) {
             return packageAvailable ? LoopbackReply::plain(200, kPackage)
                                     : LoopbackReply::plain(404, "later");
         });
         setPendingUpdate(package, service.url(QStringLiteral("files/101.pkg")).toString());
     }
-    ~BRUpdateInstallerTest() override { BRPackageDownload::setLoopbackHttpAllowedForTesting(false); }
+    ~BRUpdateInstallerTest() override { BRSecureConnection::setLoopbackHttpAllowedForTesting(false); }
 
     int updateStatus() const
     {
@@ -110,7 +111,7 @@ TEST_F(BRUpdateInstallerTest, CancelAfterAFailedDownloadDropsTheUpdate)
 
 TEST_F(BRUpdateInstallerTest, PackageFromAnInsecureAddressIsNotDownloaded)
 {
-    BRPackageDownload::setLoopbackHttpAllowedForTesting(false);
+    BRSecureConnection::setLoopbackHttpAllowedForTesting(false);
     installerObject.start();
     ASSERT_NE(waitForRetryAlert(), nullptr);
     EXPECT_TRUE(service.requests().isEmpty());
