@@ -16,6 +16,7 @@
 #include "document/mw_Document.h"
 #include "persistence/corvane/cxd_Conversion.h"
 #include "platform/DocumentTypes.h"
+#include "platform/PrivateFile.h"
 #include "platform/TypeIdentifiers.h"
 
 namespace {
@@ -83,7 +84,8 @@ bool tm_BatchResaveJob::ConvertDocument(const QString& source, const QString& de
                 pf::TypeIdentifiers::preferredExtension(pf::TypeIdentifiers::kSiblingDocument);
             if (QFileInfo(source).suffix().compare(extension, Qt::CaseInsensitive) != 0) {
                 const QString copy = copies.filePath(QStringLiteral("document.") + extension);
-                if (!copies.isValid() || !QFile::copy(source, copy)) {
+                if (!copies.isValid() || !QFile::copy(source, copy) ||
+                    !QFile::setPermissions(copy, pf::PrivateFile::kPermissions)) {
                     if (reason)
                         *reason =
                             QStringLiteral("The sibling-format document could not be copied for conversion.");

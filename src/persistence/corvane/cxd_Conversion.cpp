@@ -10,6 +10,7 @@
 #include "persistence/corvane/cxd_Importer.h"
 #include "persistence/ds_FileRegistry.h"
 #include "persistence/ds_ImportNotes.h"
+#include "platform/PrivateFile.h"
 
 namespace {
 
@@ -46,6 +47,9 @@ QUrl cxd_Conversion::ConvertToNativeFile(const QUrl& source, const QUrl& target,
         const QUrl output = target.isEmpty() ? cf_FileManager::Instance().GetTemporaryFileURL(*extension)
                                              : WithExtension(target, *extension);
         CF_FAIL_IF(output.isEmpty());
+        // A converted copy in the temporary folder is the person's alone, as the folder is; the save
+        // keeps the mode of the file it replaces.
+        CF_FAIL_IF(target.isEmpty() && !pf::PrivateFile::ensure(output.toLocalFile()));
         CF_FAIL_IF(!ds_FileRegistry::Instance().FormatModel(output, *model, flags));
         return output;
     });

@@ -785,6 +785,12 @@ TEST_F(CorvaneImportTest, ConvertedDocumentsOpenAsNativeProjects)
         mGraphics);
     ASSERT_EQ(native.toLocalFile(), mFolder.filePath(QStringLiteral("poster.plwx")));
     EXPECT_EQ(notes.Notes().size(), 1);
+    // A copy converted into the temporary folder is private, whatever the umask.
+    const QUrl temporary =
+        cxd_Conversion::ConvertToNativeFile(QUrl::fromLocalFile(source), QUrl(), 0, mGraphics);
+    ASSERT_FALSE(temporary.isEmpty());
+    EXPECT_EQ(pwtest::fileMode(temporary.toLocalFile()), 0600);
+    QFile::remove(temporary.toLocalFile());
     const auto reopened = ds_FileRegistry::Instance().MakeModel(native, 0, 2, QString());
     ASSERT_TRUE(reopened);
     ASSERT_EQ(Sites(*reopened).size(), 1u);
