@@ -12,6 +12,7 @@
 
 #include "engine/core/Placement.h"
 #include "engine/device/GPainterContext.h"
+#include "engine/graphics/cf_PdfDrawing.h"
 #include "engine/graphics/mw_PDF.h"
 #include "FuzzApplication.h"
 #include "LeakSuppressions.h"
@@ -19,6 +20,9 @@
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     startQuietGuiApplication(argc, argv);
+    // An input the program cannot draw in a moment is a stall the target reports (run it with -timeout
+    // above the wall-clock limit), not seconds of every run.
+    cf_PdfDrawing::SetTimeLimit(1);
     return 0;
 }
 

@@ -26,6 +26,7 @@
 #include <QThreadPool>
 #include <QWaitCondition>
 
+#include "engine/graphics/cf_PdfDeclaredImages.h"
 #include "engine/graphics/cf_PdfDrawingFormat.h"
 #include "engine/graphics/cf_PdfDrawingNotifier.h"
 #include "platform/ThreadHandOver.h"
@@ -63,6 +64,7 @@ constexpr int kDrawingThreads = 2;
 constexpr int kDigestsKept = 32;
 
 std::atomic<bool> sStopping = false;
+std::atomic<int> sTimeLimitSeconds = cf_PdfDrawing::kTimeLimitSeconds;
 thread_local cf_PdfDrawing::ScreenDrawing* sScreen = nullptr;
 
 struct Store
@@ -232,17 +234,26 @@ DrawnPtr Draw(const QByteArray& pdf, int side, bool stoppable)
 {
     if (pdf.size() > format::kMaxPdfBytes)
         return Failure(QStringLiteral("The PDF is larger than a placed PDF may be."));
+    // Refused before the drawing program decodes what it cannot hold.
+    if (const cf_PdfDeclaredImages::Size image = cf_PdfDeclaredImages::Largest(pdf);
+        image.pixels() > cf_PdfDeclaredImages::kMaxImagePixels)
+        return Failure(QStringLiteral("The PDF holds an image of %1 x %2 pixels, more than the %3 million a "
+                                      "placed PDF's image may have.")
+                           .arg(image.width)
+                           .arg(image.height)
+                           .arg(cf_PdfDeclaredImages::kMaxImagePixels / 1'000'000));
+    const int timeLimit = sTimeLimitSeconds;
+    const int wallLimit = timeLimit * (cf_PdfDrawing::kWallLimitSeconds / cf_PdfDrawing::kTimeLimitSeconds);
     QProcess process;
     process.setProgram(DrawingProgram());
     if (side != kPictureSide)
         process.setArguments({QString::fromLatin1(format::kPixelsArgument), QString::number(side)});
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.setStandardErrorFile(QProcess::nullDevice());
-    process.setChildProcessModifier([] {
+    process.setChildProcessModifier([timeLimit] {
         const rlimit memory{rlim_t(cf_PdfDrawing::kMemoryLimitBytes),
                             rlim_t(cf_PdfDrawing::kMemoryLimitBytes)};
-        const rlimit time{rlim_t(cf_PdfDrawing::kTimeLimitSeconds),
-                          rlim_t(cf_PdfDrawing::kTimeLimitSeconds + 1)};
+        const rlimit time{rlim_t(timeLimit), rlim_t(timeLimit + 1)};
         ::setrlimit(RLIMIT_AS, &memory);
         ::setrlimit(RLIMIT_CPU, &time);
     });
@@ -253,7 +264,7 @@ DrawnPtr Draw(const QByteArray& pdf, int side, bool stoppable)
     process.write(pdf);
     process.closeWriteChannel();
     // The program's processor time is bounded by its limit; the wall clock only as a last resort.
-    const QDeadlineTimer deadline{std::chrono::seconds(cf_PdfDrawing::kWallLimitSeconds)};
+    const QDeadlineTimer deadline{std::chrono::seconds(wallLimit)};
     while (!process.waitForFinished(kStopPollMs)) {
         const bool stopping = stoppable && sStopping;
         if (stopping || deadline.hasExpired() || process.state() == QProcess::NotRunning) {
@@ -262,8 +273,7 @@ DrawnPtr Draw(const QByteArray& pdf, int side, bool stoppable)
             if (stopping)
                 return nullptr;
             if (deadline.hasExpired())
-                return Failure(QStringLiteral("The PDF took longer than %1 seconds to draw.")
-                                   .arg(cf_PdfDrawing::kWallLimitSeconds),
+                return Failure(QStringLiteral("The PDF took longer than %1 seconds to draw.").arg(wallLimit),
                                true);
             break;
         }
@@ -274,7 +284,7 @@ DrawnPtr Draw(const QByteArray& pdf, int side, bool stoppable)
         const bool outOfTime = process.exitCode() == SIGXCPU || process.exitCode() == SIGKILL;
         return Failure(
             outOfTime ? QStringLiteral("The PDF took longer than %1 seconds of processor time to draw.")
-                            .arg(cf_PdfDrawing::kTimeLimitSeconds)
+                            .arg(timeLimit)
                       : QStringLiteral("Drawing the PDF failed (it may be damaged or too large to draw)."),
             outOfTime);
     }
@@ -539,6 +549,11 @@ cf_PdfDrawingNotifier& cf_PdfDrawing::Notifier()
 bool cf_PdfDrawing::DrawingForScreen()
 {
     return sScreen != nullptr;
+}
+
+void cf_PdfDrawing::SetTimeLimit(int seconds)
+{
+    sTimeLimitSeconds = std::max(1, seconds);
 }
 
 bool cf_PdfDrawing::WaitForPending(int msecs)

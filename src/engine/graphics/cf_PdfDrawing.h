@@ -104,6 +104,10 @@ public:
     // Whether the calling thread draws inside a ScreenDrawing scope.
     [[nodiscard]] static bool DrawingForScreen();
 
+    // Sets the drawing program's processor-time limit (kTimeLimitSeconds unless set); its wall-clock limit
+    // stays the same multiple of it. Fuzzing lowers it, so that every input is drawn in a moment.
+    static void SetTimeLimit(int seconds);
+
     // Waits until no drawing is under way; false when msecs passed first (tests, benchmarks).
     static bool WaitForPending(int msecs);
     // Forgets every kept drawing (tests, benchmarks).

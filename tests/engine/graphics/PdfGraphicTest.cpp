@@ -12,6 +12,7 @@
 #include "GraphicTestSupport.h"
 #include "support/DeviceTestSupport.h"
 #include "engine/device/GPainterContext.h"
+#include "engine/graphics/cf_PdfDeclaredImages.h"
 #include "engine/graphics/cf_PdfDrawing.h"
 #include "engine/graphics/cf_PdfDrawingNotifier.h"
 #include "engine/graphics/mw_PDF.h"
@@ -40,24 +41,35 @@ QByteArray HandWrittenPdf(int width, int height, int rotate)
     return pwtest::pdfOfObjects(objects);
 }
 
-// A page that draws an image declaring 60000 x 60000 pixels, backed by three bytes.
-QByteArray HostilePdf()
+// A page that draws an image declaring `side` x `side` pixels, backed by three bytes.
+QByteArray PdfWithImage(int side)
 {
     const QByteArray content = "q 100 0 0 100 0 0 cm /Im0 Do Q";
-    const QList<QByteArray> objects = {
+    return pwtest::pdfOfObjects({
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << /XObject << /Im0 5 0 R >> >> "
         "/Contents 4 0 R >>",
         "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream",
-        "<< /Type /XObject /Subtype /Image /Width 60000 /Height 60000 /ColorSpace /DeviceRGB "
-        "/BitsPerComponent 8 /Length 3 >>\nstream\nabc\nendstream",
-    };
-    QByteArray pdf = "%PDF-1.4\n";
-    for (qsizetype i = 0; i < objects.size(); ++i)
-        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    // No cross-reference table: readers rebuild it, as they do for many damaged files.
-    return pdf + "trailer\n<< /Size 6 /Root 1 0 R >>\n%%EOF\n";
+        "<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(side) + " /Height " +
+            QByteArray::number(side) +
+            " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Length 3 >>\nstream\nabc\nendstream",
+    });
+}
+
+// The same image inline in a compressed page description, where only the reader sees its size: it
+// brings the reader down when recorded as vectors.
+QByteArray HostilePdf()
+{
+    const QByteArray content = "q 100 0 0 100 0 0 cm BI /W 60000 /H 60000 /CS /RGB /BPC 8 ID abc EI Q";
+    const QByteArray compressed = qCompress(content).mid(4); // the zlib stream, without Qt's length
+    return pwtest::pdfOfObjects({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R >>",
+        "<< /Length " + QByteArray::number(compressed.size()) + " /Filter /FlateDecode >>\nstream\n" +
+            compressed + "\nendstream",
+    });
 }
 
 // Runs the event loop until the PDF drawing notifier has told of `count` arrivals; false after 30 s.
@@ -220,6 +232,53 @@ TEST(PdfGraphicTest, PagesAreDrawnApartOncePerContent)
     EXPECT_EQ(first.result, 0);
     EXPECT_EQ(again.image, first.image);
     EXPECT_EQ(cf_PdfDrawing::DrawingsMade() - before, 2);
+}
+
+// An image far larger than any page needs is refused by the size it declares, at once and saying so,
+// whether its size stands in its dictionary or in an object of its own; one within the limit draws.
+TEST(PdfGraphicTest, ImagesTooLargeToDrawAreRefusedByTheirDeclaredSize)
+{
+    cf_PdfDrawing::Clear();
+    {
+        ErrorLogCapture log;
+        const QDeadlineTimer quick(5000);
+        EXPECT_EQ(DrawPdf(PdfWithImage(60000), CentredPlacement(100, 100)).result, 2);
+        EXPECT_FALSE(quick.hasExpired());
+        ASSERT_EQ(log.count(), 1u);
+        EXPECT_NE(log.lines()[0].find("60000 x 60000 pixels"), std::string::npos) << log.lines()[0];
+    }
+    const cf_PdfDrawing::Page small = cf_PdfDrawing::FirstPage(PdfWithImage(100));
+    EXPECT_TRUE(small.ok()) << small.failure.toStdString();
+
+    namespace declared = cf_PdfDeclaredImages;
+    const struct
+    {
+        const char* name;
+        QByteArray pdf;
+        qint64 width;
+        qint64 height;
+    } cases[] = {
+        {"no image", HandWrittenPdf(200, 100, 0), 0, 0},
+        {"direct", PdfWithImage(60000), 60000, 60000},
+        {"no spaces, a real number",
+         "1 0 obj<</Type/XObject/Subtype/Image/Width 4000.0/Height 3000/BitsPerComponent 8>>stream\nx", 4000,
+         3000},
+        {"by reference",
+         "5 0 obj << /Subtype /Image /Width 7 0 R /Height 8 0 R >>\nstream\nabc\nendstream\n"
+         "endobj\n7 0 obj\n50000\nendobj\n8 0 obj 40000 endobj",
+         50000, 40000},
+        {"the largest of two", PdfWithImage(10) + PdfWithImage(30000), 30000, 30000},
+        {"a font's widths are no image", "<< /Subtype /Image /Widths [ 600 ] /Width 20 /Height 10 >>", 20,
+         10},
+        {"a form is no image", "<< /Subtype /Form /Width 90000 /Height 90000 >>", 0, 0},
+        {"a dangling reference", "<< /Subtype /Image /Width 9 0 R /Height 10 >>", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const declared::Size size = declared::Largest(c.pdf);
+        EXPECT_EQ(size.width, c.width);
+        EXPECT_EQ(size.height, c.height);
+    }
 }
 
 // A screen never waits for the drawing program: until the page arrives it shows a placeholder, and the
