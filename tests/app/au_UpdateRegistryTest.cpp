@@ -11,6 +11,7 @@
 #include "../foundation/ErrorLogCapture.h"
 #include "UpdateTestSupport.h"
 #include "app/au_UpdateRegistry.h"
+#include "freshet/BRSecureConnection.h"
 #include "freshet/BRSharedPreference.h"
 #include "freshet/BRUpdateLocations.h"
 #include "freshet/BRUpdateWSClient.h"
@@ -39,6 +40,7 @@ protected:
         : updater(client), registry(updater, kBundleInfo),
           preferences(BRSharedPreference::defaultSharedPreference())
     {
+        BRSecureConnection::setLoopbackHttpAllowedForTesting(true);
         client.setServiceUrl(service.url("productupdateservice.asmx"));
         client.setServiceNamespace(kNs);
         updater.setTerminateHandler([] {});
@@ -73,6 +75,7 @@ protected:
     {
         client.cancelAllUpdateRequests();
         updatetest::flushDeferredDeletes();
+        BRSecureConnection::setLoopbackHttpAllowedForTesting(false);
     }
 
     int idsRequests() const
