@@ -27,7 +27,7 @@ class UserDefaults;
 }
 
 // The floating clip-art browser shared by every document: the clip art, and outside designer mode the
-// photo library (where there is one) and the Pictures folder, one segment each; the chosen one's folders in
+// Pictures folder, one segment each; the chosen one's folders in
 // an outline; the chosen folder's graphics as thumbnails, filtered by the search field. A double click
 // announces the graphic to the document windows; a thumbnail can be dragged onto a page. Whether the browser
 // shows at launch, its zoom and frame persist; its selection is kept per root while the program runs. Main
@@ -56,8 +56,7 @@ public:
     explicit gg_GraphicsBrowserController(pf::UserDefaults* defaults = nullptr, QWidget* parent = nullptr);
     ~gg_GraphicsBrowserController() override;
 
-    // The root shown: the clip-art collection, then outside designer mode the photo library and the
-    // Pictures folder.
+    // The root shown: the clip-art collection, then outside designer mode the Pictures folder.
     [[nodiscard]] static std::shared_ptr<col_Collection> graphicCollectionGraphics();
 
     // Shows the browser over a new root (the old root's selection saved first).

@@ -48,8 +48,8 @@ public:
     // application installs it, off until then.
     PF_FUNCTION_SERVICE(mw_PhotoFrameEditor, DesignerModeQuery, bool());
     [[nodiscard]] static bool isDesignerMode();
-    // What Replace Photo offers: the photo library, the Pictures folder and the clip art, in that
-    // order; only the clip art in designer mode. A collection the registry cannot give is left out.
+    // What Replace Photo offers: the Pictures folder, then the clip art; only the clip art in designer
+    // mode. A collection the registry cannot give is left out.
     [[nodiscard]] static std::shared_ptr<col_Collection> graphicCollectionGraphics();
 
     mw_PhotoFrameEditor(mw_Document* document, std::shared_ptr<mw_SitePhotoFrame> site,

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
+
+#include <QLineF>
+
 #include "workspace/WorkspaceTestSupport.h"
 #include "workspace/mw_SiteSelection.h"
 #include "workspace/ui_CursorRegistry.h"
@@ -229,6 +234,48 @@ TEST_F(PlacementTrackerTest, StatusTellsWhereTheSiteIsWhileDragging)
     tracker.cancel();
     selection->deselectAll();
     EXPECT_EQ(statuses.back(), QString());
+}
+
+// The skew handle slants every selected placement by the same angle, its status says so, and the drag
+// is one undo step that undo takes back whole.
+TEST_F(PlacementTrackerTest, SkewHandleSlantsTheSelectionAsOneUndoStep)
+{
+    selection->setSiteSelection({0, 1}, mw_SiteSelection::kReplace);
+    QStringList statuses;
+    QObject::connect(&tracker, &uit_PlacementTracker::statusChanged,
+                     [&](const QString& s) { statuses << s; });
+    // Where the primary placement's skew handle is, whatever its arm's length.
+    const QPointF centre = at(*second);
+    std::optional<QPointF> handle;
+    for (int y = -600; y <= 600 && !handle; y += 2)
+        for (int x = -600; x <= 600 && !handle; x += 2)
+            if (tracker.grabAtLocation(centre + QPointF(x, y)) == uit_PlacementTracker::kSkewGrab)
+                handle = centre + QPointF(x, y);
+    ASSERT_TRUE(handle.has_value());
+    const QPointF sideways = QLineF(centre, *handle).normalVector().unitVector().p2() - centre;
+
+    tracker.hoverAt(*handle);
+    ASSERT_TRUE(tracker.beginTracking(*handle));
+    tracker.dragTo(*handle + sideways * 120, {});
+    EXPECT_DOUBLE_EQ(second->placement()->skewAngleInDegrees(), 0)
+        << "the sites stay until the drag completes";
+    ASSERT_EQ(tracker.modifiedPlacements().size(), 2u);
+    const double slant = tracker.modifiedPlacements().back()->skewAngleInDegrees();
+    EXPECT_GT(std::abs(std::remainder(slant, 360.0)), 5) << slant;
+    EXPECT_TRUE(statuses.back().contains(QStringLiteral("Skew: "))) << statuses.back().toStdString();
+    ASSERT_TRUE(tracker.complete());
+    EXPECT_DOUBLE_EQ(first->placement()->skewAngleInDegrees(), slant);
+    EXPECT_DOUBLE_EQ(second->placement()->skewAngleInDegrees(), slant);
+    EXPECT_EQ(at(*second), centre) << "a skew keeps the centre";
+
+    undo().closeEventGroup();
+    EXPECT_EQ(undo().undoCount(), 1);
+    EXPECT_EQ(undo().undoActionName(), QStringLiteral("Skew"));
+    undo().undo();
+    EXPECT_DOUBLE_EQ(std::remainder(first->placement()->skewAngleInDegrees(), 360.0), 0);
+    EXPECT_DOUBLE_EQ(std::remainder(second->placement()->skewAngleInDegrees(), 360.0), 0);
+    undo().redo();
+    EXPECT_DOUBLE_EQ(second->placement()->skewAngleInDegrees(), slant);
 }
 
 } // namespace
