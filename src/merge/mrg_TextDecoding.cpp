@@ -1,5 +1,6 @@
 #include "merge/mrg_TextDecoding.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -50,23 +51,41 @@ QString fromWindows1252(const QByteArray& bytes)
     return text;
 }
 
-bool decode(const QByteArray& bytes, QString* text)
+bool decode(const QByteArray& bytes, QString* text, bool* asWindows1252)
 {
     std::optional<QString> decoded;
+    if (asWindows1252)
+        *asWindows1252 = false;
     if (const std::optional<QStringConverter::Encoding> bom = QStringConverter::encodingForData(bytes);
         bom && (bytes.startsWith("\xEF\xBB\xBF") || *bom != QStringConverter::Utf8)) {
         // The decoder drops the mark itself.
         decoded = decodeStrictly(bytes, *bom);
     } else {
         decoded = decodeStrictly(bytes, QStringConverter::Utf8);
-        if (!decoded)
+        if (!decoded) {
             decoded = fromWindows1252(bytes);
+            if (asWindows1252)
+                *asWindows1252 = true;
+        }
     }
     if (!decoded || !isText(*decoded))
         return false;
     if (text)
         *text = std::move(*decoded);
     return true;
+}
+
+QByteArray toWindows1252(const QString& text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const auto high = std::find(kHighControls.begin(), kHighControls.end(), u);
+        bytes.append(u >= 0x100 && high != kHighControls.end() ? char(0x80 + (high - kHighControls.begin()))
+                                                               : char(u));
+    }
+    return bytes;
 }
 
 QByteArray wholeLines(const QByteArray& bytes)
@@ -97,10 +116,12 @@ QString fromCharset(const QByteArray& bytes, const QString& charset)
     if (name == u"iso-8859-1" || name == u"latin1" || name == u"us-ascii")
         return QString::fromLatin1(bytes);
     if (!name.isEmpty() && name != u"utf-8") {
-        if (const std::optional<QStringConverter::Encoding> encoding =
-                QStringConverter::encodingForName(name.toLatin1().constData())) {
-            if (std::optional<QString> text = decodeStrictly(bytes, *encoding))
-                return *text;
+        // Qt's own encodings, and with its ICU support every other (Shift_JIS, EUC-KR, Big5 ...).
+        QStringDecoder decoder(name.toLatin1().constData(), QStringConverter::Flag::Stateless);
+        if (decoder.isValid()) {
+            QString text = decoder.decode(bytes);
+            if (!decoder.hasError())
+                return text;
         }
     }
     if (std::optional<QString> text = decodeStrictly(bytes, QStringConverter::Utf8))

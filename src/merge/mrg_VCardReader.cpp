@@ -242,11 +242,15 @@ QStringList mrg_VCardReader::split(const QString& text, QChar separator)
     return fields;
 }
 
-mrg_VCardReader::Result mrg_VCardReader::read(const QByteArray& bytes, const std::atomic<bool>* cancelled)
+mrg_VCardReader::Result mrg_VCardReader::read(const QByteArray& bytes, const std::atomic<bool>* cancelled,
+                                              qsizetype maxValues)
 {
     Result result;
     QString text;
-    if (!mrg_TextDecoding::decode(bytes, &text)) {
+    // A file that is not UTF-8 throughout is read as Windows-1252; each value is read again from its
+    // bytes then, in the character set it names or as UTF-8 where it is that.
+    bool asWindows1252 = false;
+    if (!mrg_TextDecoding::decode(bytes, &text, &asWindows1252)) {
         CReportError::ReportError(__FILE__, __LINE__);
         result.problems.append(tr("The file is not a text file."));
         return result;
@@ -271,9 +275,10 @@ mrg_VCardReader::Result mrg_VCardReader::read(const QByteArray& bytes, const std
     int cardLine = 0;
     mrg_VCard card;
     qsizetype properties = 0;
+    // The cap on values ends the reading between cards; a card it cuts is left out whole.
+    bool cardCut = false;
     const auto full = [&] {
-        return result.cards.size() >= mrg_SourceLimits::kMaxRecords ||
-               properties >= mrg_SourceLimits::kMaxValues;
+        return result.cards.size() >= mrg_SourceLimits::kMaxRecords || (properties >= maxValues && !inCard);
     };
     int looked = 0;
     while (lines.hasNext() && !full()) {
@@ -321,6 +326,9 @@ mrg_VCardReader::Result mrg_VCardReader::read(const QByteArray& bytes, const std
             value = mrg_TextDecoding::fromCharset(decodeQuotedPrintable(value), charset);
             // Raw line breaks in a decoded value stand for escaped ones.
             value.replace(QLatin1String("\r\n"), QLatin1String("\\n")).replace(u'\n', QLatin1String("\\n"));
+        } else if (asWindows1252) {
+            value = mrg_TextDecoding::fromCharset(mrg_TextDecoding::toWindows1252(value),
+                                                  property.parameters.value(QStringLiteral("CHARSET")));
         }
         property.rawValue = value;
 
@@ -328,7 +336,8 @@ mrg_VCardReader::Result mrg_VCardReader::read(const QByteArray& bytes, const std
             value.trimmed().compare(QLatin1String("VCARD"), Qt::CaseInsensitive) == 0) {
             if (inCard) {
                 problem(cardLine, QT_TRANSLATE_NOOP("MergeWizard", "a card has no end."));
-                result.cards.append(card);
+                if (!cardCut)
+                    result.cards.append(card);
             }
             inCard = true;
             cardLine = number;
@@ -340,7 +349,8 @@ mrg_VCardReader::Result mrg_VCardReader::read(const QByteArray& bytes, const std
             continue;
         }
         if (property.name == u"END") {
-            result.cards.append(card);
+            if (!cardCut)
+                result.cards.append(card);
             inCard = false;
             continue;
         }
@@ -350,14 +360,18 @@ mrg_VCardReader::Result mrg_VCardReader::read(const QByteArray& bytes, const std
                 problem(number, QT_TRANSLATE_NOOP("MergeWizard", "an unknown vCard version."));
             continue;
         }
+        if (properties >= maxValues) {
+            cardCut = true;
+            continue;
+        }
         card.properties.append(property);
         ++properties;
     }
-    if (full()) {
+    if (full() || cardCut) {
         // Blank lines after the last card read are nothing left out.
         while (lines.hasNext() && lines.peek().trimmed().isEmpty())
             lines.take();
-        if (lines.hasNext())
+        if (cardCut || lines.hasNext())
             result.problems.append(tr("Only the first %1 cards were read.").arg(result.cards.size()));
     } else if (inCard) {
         problem(cardLine, QT_TRANSLATE_NOOP("MergeWizard", "a card has no end."));

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "merge/mrg_SourceLimits.h"
+
 // One content line of a vCard: [group "."] name *(";" parameter) ":" value. Names and parameter
 // names are upper case; a bare 2.1 parameter (HOME, QUOTED-PRINTABLE) is stored as TYPE or ENCODING.
 struct mrg_VCardProperty
@@ -49,8 +51,10 @@ public:
         QStringList problems;
     };
 
-    // Reading stops, with a problem and no cards, once `cancelled` is raised.
-    [[nodiscard]] static Result read(const QByteArray& bytes, const std::atomic<bool>* cancelled = nullptr);
+    // Reading stops, with a problem and no cards, once `cancelled` is raised. It ends between cards once
+    // maxValues values are read; a card the cap cuts is left out whole.
+    [[nodiscard]] static Result read(const QByteArray& bytes, const std::atomic<bool>* cancelled = nullptr,
+                                     qsizetype maxValues = mrg_SourceLimits::kMaxValues);
     [[nodiscard]] static Result readFile(const QString& path, const std::atomic<bool>* cancelled = nullptr);
 
     // "\n" and "\N" to line breaks, "\x" to x.

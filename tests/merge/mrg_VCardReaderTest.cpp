@@ -233,6 +233,19 @@ TEST(mrg_VCardReader, SpecialFilesAndLimits)
     EXPECT_EQ(all.cards.size(), mrg_SourceLimits::kMaxRecords);
     EXPECT_TRUE(all.problems.isEmpty()) << all.problems.join(u'\n').toStdString();
 
+    // Exactly as many values as may be read, in whole cards, are all read; one more cuts the last card,
+    // which is left out whole and said (here with a cap of 40 values).
+    const QByteArray fullCard =
+        "BEGIN:VCARD\r\nVERSION:3.0\r\n" + QByteArray("NOTE:x\r\n").repeated(4) + "END:VCARD\r\n";
+    const mrg_VCardReader::Result atCap = mrg_VCardReader::read(fullCard.repeated(10), nullptr, 40);
+    EXPECT_EQ(atCap.cards.size(), 10);
+    EXPECT_TRUE(atCap.problems.isEmpty()) << atCap.problems.join(u'\n').toStdString();
+    const QByteArray overCap = fullCard.repeated(9) + "BEGIN:VCARD\r\nVERSION:3.0\r\n" +
+                               QByteArray("NOTE:x\r\n").repeated(5) + "END:VCARD\r\n";
+    const mrg_VCardReader::Result cut = mrg_VCardReader::read(overCap, nullptr, 40);
+    EXPECT_EQ(cut.cards.size(), 9);
+    EXPECT_EQ(cut.problems, QStringList{QStringLiteral("Only the first 9 cards were read.")});
+
     // An overlong line, folded or not, is left out; the card keeps its other lines.
     const QByteArray photo = "PHOTO;ENCODING=b:" + QByteArray(mrg_SourceLimits::kMaxLineLength, 'A') + "\r\n";
     const mrg_VCardReader::Result longLine = mrg_VCardReader::read("BEGIN:VCARD\r\nVERSION:3.0\r\n" + photo +
@@ -247,6 +260,32 @@ TEST(mrg_VCardReader, SpecialFilesAndLimits)
     ASSERT_EQ(broken.problems.size(), 101);
     EXPECT_EQ(broken.problems.last(), QStringLiteral("150 more lines could not be read."));
     EXPECT_GT(log.take(), 0u);
+}
+
+// A CHARSET stands for every value it is on, quoted-printable or not; in a file that is not UTF-8
+// throughout, a value without one is read as UTF-8 where it is that, else as Windows-1252.
+TEST(mrg_VCardReader, EachValueIsReadInItsOwnCharacterSet)
+{
+    const QByteArray file = "BEGIN:VCARD\r\nVERSION:2.1\r\n"
+                            "N;CHARSET=SHIFT_JIS:\x8E\x52\x93\x63\x3B\x91\xBE\x98\x59\r\n"
+                            "END:VCARD\r\n"
+                            "BEGIN:VCARD\r\nVERSION:2.1\r\n"
+                            "N;CHARSET=SHIFT_JIS;ENCODING=QUOTED-PRINTABLE:=8D=B2=93=A1=3B=89=D4=8E=71\r\n"
+                            "END:VCARD\r\n"
+                            "BEGIN:VCARD\r\nVERSION:2.1\r\nN:M\xC3\xBCller;J\xC3\xBCrgen\r\nNOTE:K\xF6ln\r\n"
+                            "END:VCARD\r\n";
+    const mrg_VCardReader::Result result = mrg_VCardReader::read(file);
+    EXPECT_TRUE(result.problems.isEmpty()) << result.problems.join(u'\n').toStdString();
+    ASSERT_EQ(result.cards.size(), 3);
+    const QString names[] = {QString::fromUtf8("\xE5\xB1\xB1\xE7\x94\xB0;\xE5\xA4\xAA\xE9\x83\x8E"),
+                             QString::fromUtf8("\xE4\xBD\x90\xE8\x97\xA4;\xE8\x8A\xB1\xE5\xAD\x90"),
+                             QString::fromUtf8("M\xC3\xBCller;J\xC3\xBCrgen")};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(result.cards[i].property(QStringLiteral("N")), nullptr);
+        EXPECT_EQ(result.cards[i].property(QStringLiteral("N"))->rawValue, names[i]) << i;
+    }
+    ASSERT_NE(result.cards[2].property(QStringLiteral("NOTE")), nullptr);
+    EXPECT_EQ(result.cards[2].property(QStringLiteral("NOTE"))->rawValue, QString::fromUtf8("K\xC3\xB6ln"));
 }
 
 TEST(mrg_VCardReader, SplitsAtUnescapedSeparatorsOnly)
