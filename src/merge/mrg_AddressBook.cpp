@@ -130,6 +130,12 @@ QVariantMap mrg_AddressBook::recordOfCard(const mrg_VCard& card)
         put(record, Title, component(parts, Prefix));
         put(record, Suffix, component(parts, NameSuffix));
     }
+    // A card with a display name and no structured one (as many phones write them) is named by it.
+    if (!record.contains(QLatin1String(kAddressBookMergeFields[FirstName])) &&
+        !record.contains(QLatin1String(kAddressBookMergeFields[LastName]))) {
+        if (const mrg_VCardProperty* fn = card.property(QStringLiteral("FN")))
+            put(record, FirstName, fn->text().trimmed());
+    }
     if (const mrg_VCardProperty* nickname = card.property(QStringLiteral("NICKNAME")))
         put(record, Nickname, nickname->listValues().value(0).trimmed());
     if (const mrg_VCardProperty* org = card.property(QStringLiteral("ORG"))) {

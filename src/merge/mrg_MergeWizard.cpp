@@ -386,6 +386,12 @@ void mrg_MergeWizard::setAddressBookFiles(const QStringList& paths)
 {
     pf::UserDefaults::standard().setValue(QLatin1String(kAddressBookFilesKey), paths);
     loadAddressBook(paths);
+    // Other files start with no choice: a card without a UID is known by its place, which is someone
+    // else in another file.
+    {
+        const QSignalBlocker blocker(mSettings.get());
+        mSettings->setSelectedAddressBookRecords({});
+    }
     fillAddressBookLists();
     if (mObservingAddressBook)
         mSettings->setSelectedAddressBookRecords(selectedPeoplePickerRecords());

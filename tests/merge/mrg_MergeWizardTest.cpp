@@ -121,10 +121,10 @@ TEST(mrg_MergeWizard, AddressBookPeopleElseGroupsElseEveryone)
     wizard.prepareForLaunchWithSettings(&given);
     wizard.onNext();
     EXPECT_EQ(page(wizard), 1);
-    // Nothing chosen: every person of both files once, those in no group too (the card with only a
-    // display name has no value to merge).
+    // Nothing chosen: every person of both files once, those in no group too; the card with only a
+    // display name is named by it.
     EXPECT_EQ(wizard.findChild<QListWidget*>("people")->count(), 5);
-    EXPECT_EQ(wizard.settings()->mergeRecords().size(), 4);
+    EXPECT_EQ(wizard.settings()->mergeRecords().size(), 5);
     EXPECT_EQ(wizard.settings()->mergeFields().size(), 19);
 
     auto* groups = wizard.findChild<QListWidget*>("groups");
@@ -150,6 +150,25 @@ TEST(mrg_MergeWizard, AddressBookPeopleElseGroupsElseEveryone)
     again.beginSheetWithSettings(nullptr, [&](int result) { code = result; });
     again.onCancel();
     EXPECT_EQ(code, 0);
+}
+
+// Cards without a UID are known by their place in their file: another file starts with no choice, not
+// with the people who stand where the chosen ones stood.
+TEST(mrg_MergeWizard, OtherAddressBookFilesStartWithNoChoice)
+{
+    mrg_MergeWizard wizard;
+    wizard.setAddressBookFiles({pwtest::fixturePath("merge/phone-export.vcf")});
+    mw_MergeSettings given;
+    wizard.prepareForLaunchWithSettings(&given);
+    wizard.onNext();
+    auto* people = wizard.findChild<QListWidget*>("people");
+    ASSERT_GT(people->count(), 1);
+    people->item(0)->setSelected(true);
+    ASSERT_EQ(wizard.settings()->mergeRecords().size(), 1);
+
+    wizard.setAddressBookFiles({pwtest::fixturePath("merge/people-2.1.vcf")});
+    EXPECT_TRUE(people->selectedItems().isEmpty());
+    EXPECT_EQ(wizard.settings()->mergeRecords().size(), people->count());
 }
 
 TEST(mrg_MergeWizard, MergeCommandAdoptsTheSettingsOnFinishOnly)

@@ -138,13 +138,14 @@ TEST(mrg_VCardReader, Version30EscapesGroupsFoldsAndCategories)
                                                                      {"HomeCountry", "USA"}}));
 
     // Categories are groups; a person chosen directly and through a group gives two records; a card
-    // with no merge value gives none.
+    // with only a display name is named by it.
     EXPECT_EQ(book.allGroupIdentifiers(), (QStringList{"category:Friends", "category:Choir"}));
     const QVariantList friends = book.records({"category:Friends", "person:ann", "person:nobody"});
-    ASSERT_EQ(friends.size(), 3);
+    ASSERT_EQ(friends.size(), 4);
     EXPECT_EQ(record(friends.at(0)).value("FirstName"), "Ann");
     EXPECT_EQ(record(friends.at(1)).value("FirstName"), "Bob");
     EXPECT_EQ(record(friends.at(2)).value("FirstName"), "Ann");
+    EXPECT_EQ(record(friends.at(3)), (Record{{"FirstName", "Only A Display Name"}}));
     EXPECT_TRUE(book.records({"category:None", "person:unknown"}).isEmpty());
 }
 
