@@ -48,7 +48,7 @@ HORef<SSite> constructModelSite(uint16_t kind, uint16_t status, APoint pivot, ui
         site = new SSiteGroup(status, pivot, length, breadth);
         break;
     case SSite::kPhotoFrameKind:
-        site = new SSitePhotoFrame();
+        site = SSitePhotoFrame::NewFrame();
         break;
     default:
         return HORef<SSite>();

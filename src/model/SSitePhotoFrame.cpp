@@ -44,6 +44,13 @@ QSizeF DeviceBox(const GContext& context, const Placement& placement)
 
 SSitePhotoFrame::SSitePhotoFrame() : SSiteGraphic(kPhotoFrameKind) {}
 
+SSitePhotoFrame* SSitePhotoFrame::NewFrame()
+{
+    auto* frame = new SSitePhotoFrame();
+    frame->mSiteStruct.internalStatus |= kDefaultColors;
+    return frame;
+}
+
 SSitePhotoFrame::~SSitePhotoFrame() = default;
 
 HORef<SSite> SSitePhotoFrame::Clone() const

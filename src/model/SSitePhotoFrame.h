@@ -18,6 +18,8 @@ class SSitePhotoFrame : public SSiteGraphic
 {
 public:
     SSitePhotoFrame();
+    // A new frame, showing its graphic's own colours as a frame read back from a file does.
+    [[nodiscard]] static SSitePhotoFrame* NewFrame();
     // The copy keeps the photo, so clones, copies and undo do not lose it.
     SSitePhotoFrame(const SSitePhotoFrame& source) = default;
     ~SSitePhotoFrame() override;

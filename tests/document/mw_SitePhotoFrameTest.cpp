@@ -2,17 +2,22 @@
 
 #include <functional>
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include "DocumentTestSupport.h"
+#include "document/mw_GraphicPaths.h"
 #include "document/mw_Panel.h"
 #include "document/mw_SitePhotoFrame.h"
 #include "foundation/ErrorLogCapture.h"
 #include "platform/Bundle.h"
 #include "model/SSitePhotoFrame.h"
+#include "platform/DocumentTypes.h"
+#include "support/TestSupport.h"
 #include "platform/UndoManager.h"
 #include "platform/UndoRegistrationDisabled.h"
 
@@ -112,6 +117,43 @@ TEST(SitePhotoFrame, CreationTakesThePhotoAndItsPlacement)
     EXPECT_FALSE(
         newFrame({{QLatin1StringView(kSitePropertyPFPhotoPlacementValueKey), QStringLiteral("bad")}}))
         << "a placement of another type";
+}
+
+// A new frame is saved as it reads back: in its graphic's own colours, so that saving what was opened
+// writes the same file.
+TEST_F(PhotoFrameInDocument, ANewFrameSavesAsItReadsBack)
+{
+    // As Insert > Photo Frame makes one, with a frame of the clip art.
+    const QString frames = QDir(mw_GraphicPaths::graphicsPath()).filePath(QStringLiteral("Frames"));
+    ASSERT_TRUE(QDir().mkpath(frames));
+    const QString eps = QDir(frames).filePath(QStringLiteral("Film Strip.eps"));
+    if (!QFile::exists(eps)) {
+        ASSERT_TRUE(QFile::copy(
+            QStringLiteral(PW_SOURCE_BUNDLE_DIR "/SharedSupport/Graphics/Frames/Film Strip.eps"), eps));
+    }
+    mw_SiteParameters parameters = doctest::siteParameters(mw_Site::kPhotoFrame);
+    parameters.extra.insert(QLatin1StringView(kSitePropertyGraphicNameKey), QStringLiteral("Film Strip.eps"));
+    parameters.extra.insert(QLatin1StringView(kSitePropertyGraphicPathKey),
+                            QStringLiteral("Frames/Film Strip.eps"));
+    parameters.extra.insert(QLatin1StringView(kSiteCreationInternalStatusKey),
+                            mw_SitePhotoFrame::kDefaultInternalStatus);
+    const std::shared_ptr<mw_SitePhotoFrame> filmStrip =
+        mw_SitePhotoFrame::photoframeWithParameters(parameters);
+    ASSERT_TRUE(filmStrip);
+    ASSERT_TRUE(document->panels()[0]->insertSite(filmStrip, 1));
+
+    const QString type = pf::DocumentTypes::main().defaultType();
+    const QUrl first = QUrl::fromLocalFile(folder.filePath(QStringLiteral("first.plwx")));
+    const QUrl second = QUrl::fromLocalFile(folder.filePath(QStringLiteral("second.plwx")));
+    pf::Document::Error error;
+    ASSERT_TRUE(document->writeToUrl(first, type, &error)) << error.reason.toStdString();
+    mw_Document reopened;
+    ASSERT_TRUE(reopened.readFromUrl(first, type, &error)) << error.reason.toStdString();
+    ASSERT_TRUE(reopened.writeToUrl(second, type, &error)) << error.reason.toStdString();
+    const QByteArray saved = pwtest::readFile(first.toLocalFile());
+    const QByteArray again = pwtest::readFile(second.toLocalFile());
+    ASSERT_TRUE(saved.contains("<ColorSet>Preset</ColorSet>"));
+    EXPECT_EQ(saved, again);
 }
 
 TEST_F(PhotoFrameInDocument, EachPhotoEditIsOneStepUndoneAndRedone)
