@@ -258,7 +258,10 @@ QByteArray col_TemplateItemDataSource::generateResourceDocumentDataForLayout(con
 {
     return CF_GUARDED(QByteArray(), [&] {
         CF_FAIL_IF(url.isEmpty());
-        const std::unique_ptr<dm_MWModel> model = ds_FileRegistry::Instance().MakeModel(url, 0, 0, QString());
+        // Read for its pictures alone: the parsed text stays with this read, which may run on a worker.
+        ds_FileRegistry::ParsedDocument parsed;
+        const std::unique_ptr<dm_MWModel> model =
+            ds_FileRegistry::Instance().MakeModel(url, 0, 0, QString(), nullptr, nullptr, &parsed);
         CF_FAIL_IF(!model);
         const std::unique_ptr<xml_Document> document =
             ds_FileRegistry::Instance().CreateXMLDocumentRootForModel(*model);

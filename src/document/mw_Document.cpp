@@ -16,6 +16,7 @@
 #include "model/dm_MWModelCalendar.h"
 #include "model/dm_MWModelGreeting.h"
 #include "persistence/SXMLReadStatus.h"
+#include "persistence/col_ResourceRegistry.h"
 #include "persistence/ds_FileRegistry.h"
 #include "platform/Bundle.h"
 #include "platform/DocumentInteraction.h"
@@ -520,6 +521,8 @@ namespace {
 struct ReadProject : pf::Document::Contents
 {
     std::unique_ptr<dm_MWModel> model;
+    // Kept for reading its embedded graphics once the read is handed over.
+    ds_FileRegistry::ParsedDocument parsed;
     bool partial = false;
 };
 
@@ -547,7 +550,8 @@ pf::Document::ContentsReader mw_Document::projectReader(const QUrl& url)
         ds_FileRegistry::ReadStatus status = ds_FileRegistry::ReadStatus::kComplete;
         {
             const SXMLReadStatus::CancelScope stop(cancelled);
-            read->model = ds_FileRegistry::Instance().MakeModel(url, flags, 2, QString(), &status);
+            read->model = ds_FileRegistry::Instance().MakeModel(url, flags, 2, QString(), &status, nullptr,
+                                                                &read->parsed);
         }
         if (cancelled)
             return nullptr;
@@ -568,6 +572,9 @@ bool mw_Document::readFromContents(std::unique_ptr<Contents> contents, const QUr
         return false;
     }
     const QString path = url.toLocalFile();
+    if (read->parsed.document)
+        col_ResourceRegistry::sharedResourceRegistry().keepParsedDocument(read->parsed.path,
+                                                                          std::move(read->parsed.document));
     setMwModel(std::move(read->model), path);
     setReadPartially(read->partial);
     mTemplateUrl = QUrl::fromLocalFile(path);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <mutex>
 
 #include "foundation/cf_Failure.h"
 
@@ -17,7 +18,7 @@ cf_ItemCache::~cf_ItemCache()
 
 void cf_ItemCache::AddItem(const QString& key, const QVariant& value, std::uint32_t size)
 {
-    const QMutexLocker locker(&mLock);
+    const std::lock_guard locker(mLock);
     CF_GUARDED_VOID([&] {
         CF_FAIL_IF(key.isNull() || !value.isValid());
         if (mTable.contains(key))
@@ -39,7 +40,7 @@ void cf_ItemCache::AddItem(const QString& key, const QVariant& value, std::uint3
 
 cf_AutoRef<QVariant> cf_ItemCache::ItemForKey(const QString& key) const
 {
-    const QMutexLocker locker(&mLock);
+    const std::lock_guard locker(mLock);
     const auto found = mTable.find(key);
     if (found == mTable.end()) {
         ++cacheMiss;
@@ -52,7 +53,7 @@ cf_AutoRef<QVariant> cf_ItemCache::ItemForKey(const QString& key) const
 
 void cf_ItemCache::Clear()
 {
-    const QMutexLocker locker(&mLock);
+    const std::lock_guard locker(mLock);
     mQueue = {};
     mTable.clear();
     mTotalSize = 0;
@@ -61,7 +62,7 @@ void cf_ItemCache::Clear()
 
 double cf_ItemCache::CacheHitRate() const
 {
-    const QMutexLocker locker(&mLock);
+    const std::lock_guard locker(mLock);
     const double lookups = double(cacheHit) + double(cacheMiss);
     return lookups > 0 ? cacheHit * 100.0 / lookups : 100.0;
 }
@@ -73,20 +74,20 @@ double cf_ItemCache::CacheMissRate() const
 
 void cf_ItemCache::ResetPerformanceMetrics()
 {
-    const QMutexLocker locker(&mLock);
+    const std::lock_guard locker(mLock);
     cacheHit = 0;
     cacheMiss = 0;
 }
 
 std::uint32_t cf_ItemCache::TotalSize() const
 {
-    const QMutexLocker locker(&mLock);
+    const std::lock_guard locker(mLock);
     return mTotalSize;
 }
 
 std::size_t cf_ItemCache::Count() const
 {
-    const QMutexLocker locker(&mLock);
+    const std::lock_guard locker(mLock);
     return mTable.size();
 }
 

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <queue>
 #include <unordered_map>
 #include <vector>
 
-#include <QMutex>
 #include <QString>
 #include <QVariant>
 
@@ -56,7 +56,7 @@ private:
     void PerformEvictionPolicy(std::uint64_t needed);
     void RemoveEntry(cf_CacheEntry* entry);
 
-    mutable QMutex mLock;
+    mutable std::mutex mLock;
     std::unordered_map<QString, std::unique_ptr<cf_CacheEntry>> mTable;
     std::priority_queue<PriorityEntry, std::vector<PriorityEntry>, std::greater<PriorityEntry>> mQueue;
     mutable std::uint32_t mUseCounter = 0;

@@ -1,8 +1,8 @@
 #include "model/SDapBasicShape.h"
 
 #include <cmath>
+#include <mutex>
 
-#include <QMutex>
 #include <QSet>
 
 #include "engine/device/SCDraw.h"
@@ -25,7 +25,7 @@ constexpr int16_t kShapeEffectVariant = 0;
 // Artwork that was looked for in vain, by path: each is reported once and not looked for again.
 struct MissingArtwork
 {
-    QMutex lock;
+    std::mutex lock;
     QSet<QString> paths;
 
     static MissingArtwork& shared()
@@ -35,13 +35,13 @@ struct MissingArtwork
     }
     bool contains(const QString& path)
     {
-        const QMutexLocker locker(&lock);
+        const std::lock_guard locker(lock);
         return paths.contains(path);
     }
     // True the first time.
     bool add(const QString& path)
     {
-        const QMutexLocker locker(&lock);
+        const std::lock_guard locker(lock);
         const qsizetype before = paths.size();
         paths.insert(path);
         return paths.size() != before;

@@ -1,6 +1,6 @@
 #include "model/SGraphicDataCache.h"
 
-#include <QMutexLocker>
+#include <mutex>
 #include <QUrl>
 
 #include "engine/epsdap/mw_EPSDapGraphicConverter.h"
@@ -30,7 +30,7 @@ SGraphicDataCache& SGraphicDataCache::Shared()
 mw_Graphic::ImageData SGraphicDataCache::ImageForPath(const QString& path)
 {
     {
-        const QMutexLocker locker(&mLock);
+        const std::lock_guard locker(mLock);
         if (const mw_Graphic::ImageData* cached = mFiles.object(path))
             return *cached;
     }
@@ -38,7 +38,7 @@ mw_Graphic::ImageData SGraphicDataCache::ImageForPath(const QString& path)
     if (std::unique_ptr<mw_Graphic> graphic = mw_Graphic::CreateResource(QUrl::fromLocalFile(path), nullptr))
         data = graphic->GetImageData();
     const qsizetype cost = CostOf(data.data.size());
-    const QMutexLocker locker(&mLock);
+    const std::lock_guard locker(mLock);
     mFiles.insert(path, new mw_Graphic::ImageData(data), cost);
     return data;
 }
@@ -46,13 +46,13 @@ mw_Graphic::ImageData SGraphicDataCache::ImageForPath(const QString& path)
 QByteArray SGraphicDataCache::DapForEPS(const QByteArray& eps)
 {
     {
-        const QMutexLocker locker(&mLock);
+        const std::lock_guard locker(mLock);
         if (const QByteArray* cached = mConverted.object(eps))
             return *cached;
     }
     ++mConversions;
     const QByteArray dap = mw_EPSDapGraphicConverter::ConvertEPS(eps, QString(), 0);
-    const QMutexLocker locker(&mLock);
+    const std::lock_guard locker(mLock);
     mConverted.insert(eps, new QByteArray(dap), CostOf(eps.size() + dap.size()));
     return dap;
 }
@@ -60,14 +60,14 @@ QByteArray SGraphicDataCache::DapForEPS(const QByteArray& eps)
 QImage SGraphicDataCache::ImageForData(const QByteArray& encoded)
 {
     {
-        const QMutexLocker locker(&mLock);
+        const std::lock_guard locker(mLock);
         if (const QImage* cached = mDecoded.object(encoded))
             return *cached;
     }
     ++mDecodes;
     const QImage image = cf_Image::CreateImage(encoded, QString());
     {
-        const QMutexLocker locker(&mLock);
+        const std::lock_guard locker(mLock);
         mDecoded.insert(encoded, new QImage(image), CostOf(encoded.size() + image.sizeInBytes()));
     }
     KeepReducedCopy(encoded, image);
@@ -82,14 +82,14 @@ void SGraphicDataCache::KeepReducedCopy(const QByteArray& encoded, const QImage&
         return;
     std::pair<QByteArray, int> key(encoded, kKeptReduction);
     {
-        const QMutexLocker locker(&mLock);
+        const std::lock_guard locker(mLock);
         if (mReduced.contains(key))
             return;
     }
     const QImage reduced = cf_Image::ReducedCopy(whole, kKeptReduction);
     if (reduced.isNull())
         return;
-    const QMutexLocker locker(&mLock);
+    const std::lock_guard locker(mLock);
     mReduced.insert(std::move(key), new QImage(reduced), CostOf(encoded.size() + reduced.sizeInBytes()));
 }
 
@@ -107,7 +107,7 @@ QImage SGraphicDataCache::ImageForData(const QByteArray& encoded, const QSize& m
 {
     const int reduction = cf_Image::ReductionFor(encoded, minimum);
     {
-        const QMutexLocker locker(&mLock);
+        const std::lock_guard locker(mLock);
         if (std::optional<QImage> kept = Kept(encoded, reduction))
             return *std::move(kept);
     }
@@ -115,7 +115,7 @@ QImage SGraphicDataCache::ImageForData(const QByteArray& encoded, const QSize& m
         return ImageForData(encoded);
     ++mDecodes;
     const QImage image = cf_Image::CreateReducedImage(encoded, reduction);
-    const QMutexLocker locker(&mLock);
+    const std::lock_guard locker(mLock);
     mReduced.insert({encoded, reduction}, new QImage(image), CostOf(encoded.size() + image.sizeInBytes()));
     return image;
 }
@@ -123,7 +123,7 @@ QImage SGraphicDataCache::ImageForData(const QByteArray& encoded, const QSize& m
 std::optional<QImage> SGraphicDataCache::KeptImageForData(const QByteArray& encoded, const QSize& minimum)
 {
     const int reduction = cf_Image::ReductionFor(encoded, minimum);
-    const QMutexLocker locker(&mLock);
+    const std::lock_guard locker(mLock);
     return Kept(encoded, reduction);
 }
 
@@ -140,7 +140,7 @@ bool SGraphicDataCache::DecodeSoon(const QByteArray& encoded, const QSize& minim
 
 void SGraphicDataCache::Clear()
 {
-    const QMutexLocker locker(&mLock);
+    const std::lock_guard locker(mLock);
     mFiles.clear();
     mConverted.clear();
     mDecoded.clear();

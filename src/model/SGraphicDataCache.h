@@ -1,13 +1,13 @@
 #pragma once
 
 #include <atomic>
+#include <mutex>
 #include <optional>
 #include <utility>
 
 #include <QByteArray>
 #include <QCache>
 #include <QImage>
-#include <QMutex>
 #include <QSize>
 #include <QString>
 
@@ -61,7 +61,7 @@ private:
     QCache<QByteArray, QImage> mDecoded;
     // Keyed by the bytes and the reduction.
     QCache<std::pair<QByteArray, int>, QImage> mReduced;
-    mutable QMutex mLock;
+    mutable std::mutex mLock;
     std::atomic<int> mConversions = 0;
     std::atomic<int> mDecodes = 0;
 };

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include <QCryptographicHash>
-#include <QMutexLocker>
 
 #include "engine/graphics/cf_Image.h"
 #include "engine/graphics/cf_PdfDrawing.h"
@@ -32,7 +32,7 @@ QByteArray SPhotoCache::DigestOf(const QByteArray& encoded)
     const bool owned = held.data_ptr().isMutable();
     const quintptr address = quintptr(encoded.constData());
     if (owned) {
-        const QMutexLocker locker(&mLock);
+        const std::lock_guard locker(mLock);
         if (const Content* known = mContents.object(address);
             known && known->encoded.constData() == encoded.constData() &&
             known->encoded.size() == encoded.size())
@@ -40,7 +40,7 @@ QByteArray SPhotoCache::DigestOf(const QByteArray& encoded)
     }
     const QByteArray digest = QCryptographicHash::hash(encoded, QCryptographicHash::Blake2b_256);
     if (owned) {
-        const QMutexLocker locker(&mLock);
+        const std::lock_guard locker(mLock);
         mContents.insert(address, new Content{held, digest}, CostOf(encoded.size()));
     }
     return digest;
@@ -49,13 +49,13 @@ QByteArray SPhotoCache::DigestOf(const QByteArray& encoded)
 QImage SPhotoCache::Decoded(const QByteArray& digest, const QByteArray& encoded)
 {
     {
-        const QMutexLocker locker(&mLock);
+        const std::lock_guard locker(mLock);
         if (const QImage* kept = mDecoded.object(digest))
             return *kept;
     }
     ++mDecodes;
     const QImage image = cf_Image::CreateImage(encoded, QString());
-    const QMutexLocker locker(&mLock);
+    const std::lock_guard locker(mLock);
     mSizes.insert(digest, new QSize(image.size()));
     if (!image.isNull())
         mDecoded.insert(digest, new QImage(image), CostOf(image.sizeInBytes()));
@@ -78,7 +78,7 @@ QImage SPhotoCache::Photo(const QByteArray& encoded, const QSizeF& box, const QS
     const QByteArray digest = DigestOf(encoded);
     QSize size;
     {
-        const QMutexLocker locker(&mLock);
+        const std::lock_guard locker(mLock);
         if (!source.isEmpty())
             mSources.insert(source, new QByteArray(digest));
         if (const QSize* known = mSizes.object(digest))
@@ -94,7 +94,7 @@ QImage SPhotoCache::Photo(const QByteArray& encoded, const QSizeF& box, const QS
         return Decoded(digest, encoded);
     const RenditionKey key{digest, fitted};
     {
-        const QMutexLocker locker(&mLock);
+        const std::lock_guard locker(mLock);
         if (const QImage* kept = mRenditions.object(key))
             return *kept;
     }
@@ -107,14 +107,14 @@ QImage SPhotoCache::Photo(const QByteArray& encoded, const QSizeF& box, const QS
         whole.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
             .convertToFormat(whole.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
                                                      : QImage::Format_RGB32);
-    const QMutexLocker locker(&mLock);
+    const std::lock_guard locker(mLock);
     mRenditions.insert(key, new QImage(rendition), CostOf(rendition.sizeInBytes()));
     return rendition;
 }
 
 QImage SPhotoCache::KnownPhoto(const QString& source, const QSizeF& box)
 {
-    const QMutexLocker locker(&mLock);
+    const std::lock_guard locker(mLock);
     const QByteArray* digest = mSources.object(source);
     if (!digest)
         return QImage();
@@ -132,7 +132,7 @@ std::optional<QImage> SPhotoCache::KeptPhoto(const QByteArray& encoded, const QS
     if (encoded.isEmpty())
         return QImage();
     const QByteArray digest = DigestOf(encoded);
-    const QMutexLocker locker(&mLock);
+    const std::lock_guard locker(mLock);
     const QSize* size = mSizes.object(digest);
     if (!size)
         return std::nullopt;
@@ -156,7 +156,7 @@ bool SPhotoCache::PhotoSoon(const QByteArray& encoded, const QSizeF& box, const 
 
 void SPhotoCache::Clear()
 {
-    const QMutexLocker locker(&mLock);
+    const std::lock_guard locker(mLock);
     mContents.clear();
     mDecoded.clear();
     mSizes.clear();

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <atomic>
+#include <mutex>
 #include <optional>
 
 #include <QByteArray>
 #include <QCache>
-#include <QMutex>
 #include <QImage>
 #include <QSize>
 #include <QSizeF>
@@ -73,7 +73,7 @@ private:
     QCache<QString, QByteArray> mSources{kMaxSizes};
     QCache<RenditionKey, QImage> mRenditions{kMaxRenditionBytes};
     // Held while what is kept is looked at or changed, never while decoding or scaling.
-    QMutex mLock;
+    std::mutex mLock;
     std::atomic<int> mDecodes = 0;
     std::atomic<int> mScalings = 0;
 };

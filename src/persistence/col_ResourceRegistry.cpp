@@ -1,6 +1,7 @@
 #include "persistence/col_ResourceRegistry.h"
 
 #include <cstdlib>
+#include <mutex>
 #include <string>
 
 #include <QCryptographicHash>
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QMutexLocker>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -163,7 +163,7 @@ QVariantMap col_ResourceRegistry::imageForURL(const QUrl& url, const QUrl& docum
         std::string identifier;
         CF_FAIL_IF(!cf_Url::IsEmbeddedGraphic(identifier, url));
         if (!document.isEmpty()) {
-            const QMutexLocker locker(&mResourceLock);
+            const std::lock_guard locker(mResourceLock);
             QVariantMap data = imageInEmbedGraphicForURL(url, document);
             if (!data.isEmpty())
                 return data;
@@ -200,15 +200,15 @@ QByteArray col_ResourceRegistry::base64ForUUID(const QUrl& url, const QUrl& docu
 {
     return CF_GUARDED(QByteArray(), [&] {
         CF_FAIL_IF(url.isEmpty() || document.isEmpty());
-        const QMutexLocker locker(&mResourceLock);
+        const std::lock_guard locker(mResourceLock);
         const std::shared_ptr<xml_Document> parsed = ResourcePartOf(document);
         CF_FAIL_IF(!parsed);
         return SXMLResourceDocParser(document, url, parsed, EntriesOf(document, parsed)).GetBase64Data();
     });
 }
 
-const SXMLGraphicDocParser::EntryIndex* col_ResourceRegistry::EntriesOf(const QUrl& document,
-                                                                        const std::shared_ptr<xml_Document>& parsed)
+const SXMLGraphicDocParser::EntryIndex*
+col_ResourceRegistry::EntriesOf(const QUrl& document, const std::shared_ptr<xml_Document>& parsed)
 {
     if (!mParsed.entries)
         mParsed.entries = SXMLGraphicDocParser(document, parsed).IndexEntries();
@@ -243,8 +243,14 @@ void col_ResourceRegistry::keepParsedDocument(const QString& path, std::shared_p
     const QString canonical = info.canonicalFilePath();
     if (canonical.isEmpty())
         return;
-    const QMutexLocker locker(&mResourceLock);
+    const std::lock_guard locker(mResourceLock);
     mParsed = ParsedDocument{canonical, info.lastModified(), info.size(), std::move(document), {}};
+}
+
+QString col_ResourceRegistry::keptDocumentPath()
+{
+    const std::lock_guard locker(mResourceLock);
+    return mParsed.document ? mParsed.path : QString();
 }
 
 bool col_ResourceRegistry::shouldDownsampleGraphicFile(const QString& path)
@@ -302,14 +308,14 @@ void col_ResourceRegistry::cacheResource(const QByteArray& contentKey, const QVa
 {
     CF_GUARDED_VOID([&] {
         CF_FAIL_IF(contentKey.isEmpty() || info.isEmpty());
-        const QMutexLocker locker(&mResourceLock);
+        const std::lock_guard locker(mResourceLock);
         mResourceInfoCache.insert(contentKey, mResourceInfoCache.value(contentKey, info));
     });
 }
 
 QVariantMap col_ResourceRegistry::cachedResourceInfo(const QByteArray& contentKey)
 {
-    const QMutexLocker locker(&mResourceLock);
+    const std::lock_guard locker(mResourceLock);
     return mResourceInfoCache.value(contentKey);
 }
 

@@ -2,13 +2,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
 #include <QImage>
-#include <QMutex>
 #include <QString>
 #include <QUrl>
 #include <QVariantMap>
@@ -77,6 +77,8 @@ public:
     // Keeps a whole document just read, which serves as its resource part while its file stays as it
     // is; a document that carries no embedded graphics is not kept.
     void keepParsedDocument(const QString& path, std::shared_ptr<xml_Document> document);
+    // The canonical path of the document kept; empty when there is none.
+    [[nodiscard]] QString keptDocumentPath();
     // Whether the file's content, never its name, is a graphic a document may carry.
     static bool IsEmbeddableGraphic(const QString& path);
 
@@ -116,7 +118,7 @@ private:
     static QVariantMap resourceInfoForPath(const QString& path, const QString& originalPath,
                                            const QString& uuid, int crc);
 
-    QMutex mResourceLock;
+    std::mutex mResourceLock;
     // Content key (SHA-256 and size) to resource info; entries are only added.
     QHash<QByteArray, QVariantMap> mResourceInfoCache;
     ParsedDocument mParsed;

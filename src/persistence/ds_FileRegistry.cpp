@@ -107,7 +107,7 @@ QString ds_FileRegistry::Refusal(const QUrl& url) const
 
 std::unique_ptr<dm_MWModel> ds_FileRegistry::MakeModel(const QUrl& url, uint32_t flags, long creationValue,
                                                        const QString& creationText, ReadStatus* status,
-                                                       QStringList* notes) const
+                                                       QStringList* notes, ParsedDocument* parsed) const
 {
     const ds_ImportNotes::Scope noted;
     std::unique_ptr<dm_MWModel> model = CF_GUARDED(std::unique_ptr<dm_MWModel>(), [&] {
@@ -116,12 +116,12 @@ std::unique_ptr<dm_MWModel> ds_FileRegistry::MakeModel(const QUrl& url, uint32_t
         CF_FAIL_IF(!description);
         if (cf_UniformTypeId::TypeEqual(description->GetUTI(),
                                         QString::fromLatin1(cf_UniformTypeId::kUTTypeCorvaneV1XML)))
-            return MakeModelUsingConversion(*description, flags, creationValue, creationText, status);
+            return MakeModelUsingConversion(*description, flags, creationValue, creationText, status, parsed);
         const OSType typeCode = description->GetTypeCode();
         CF_FAIL_IF(typeCode == 0);
         if (dm_MWModelRegistry::TheRegistry().IsModelType(typeCode))
             return MakeModelUsingLegacyParser(*description, flags, creationValue, creationText, status);
-        return MakeModelUsingModernParser(*description, flags, creationValue, creationText, status);
+        return MakeModelUsingModernParser(*description, flags, creationValue, creationText, status, parsed);
     });
     if (notes)
         *notes = noted.Notes();
@@ -152,7 +152,8 @@ std::unique_ptr<dm_MWModel> ds_FileRegistry::MakeModelUsingLegacyParser(const ds
 std::unique_ptr<dm_MWModel> ds_FileRegistry::MakeModelUsingConversion(const ds_FileDescription& description,
                                                                       uint32_t flags, long creationValue,
                                                                       const QString& creationText,
-                                                                      ReadStatus* status) const
+                                                                      ReadStatus* status,
+                                                                      ParsedDocument* parsed) const
 {
     return CF_GUARDED(std::unique_ptr<dm_MWModel>(), [&] {
         const SXMLReadStatus::Scope read;
@@ -160,7 +161,8 @@ std::unique_ptr<dm_MWModel> ds_FileRegistry::MakeModelUsingConversion(const ds_F
         CF_FAIL_IF(converted.isEmpty());
         const std::unique_ptr<ds_FileDescription> native = ds_FileDescription::FileDescription(converted);
         std::unique_ptr<dm_MWModel> model =
-            native ? MakeModelUsingModernParser(*native, flags, creationValue, creationText) : nullptr;
+            native ? MakeModelUsingModernParser(*native, flags, creationValue, creationText, nullptr, parsed)
+                   : nullptr;
         QFile::remove(converted.toLocalFile());
         CF_FAIL_IF(!model);
         if (status)
@@ -193,7 +195,8 @@ int ds_FileRegistry::ParseLegacyBinary(const ds_FileDescription& description, dm
 std::unique_ptr<dm_MWModel> ds_FileRegistry::MakeModelUsingModernParser(const ds_FileDescription& description,
                                                                         uint32_t flags, long creationValue,
                                                                         const QString& creationText,
-                                                                        ReadStatus* status) const
+                                                                        ReadStatus* status,
+                                                                        ParsedDocument* parsed) const
 {
     return CF_GUARDED(std::unique_ptr<dm_MWModel>(), [&] {
         std::unique_ptr<xml_Document> document = CreateXMLDocument(description);
@@ -212,8 +215,11 @@ std::unique_ptr<dm_MWModel> ds_FileRegistry::MakeModelUsingModernParser(const ds
         if (document->isPartial())
             SXML_NOTE_FAILURE();
         // Its embedded graphics are read from it next: the text is not read and parsed again.
-        col_ResourceRegistry::sharedResourceRegistry().keepParsedDocument(description.GetUrl().toLocalFile(),
-                                                                          std::move(document));
+        if (parsed)
+            *parsed = {description.GetUrl().toLocalFile(), std::move(document)};
+        else
+            col_ResourceRegistry::sharedResourceRegistry().keepParsedDocument(
+                description.GetUrl().toLocalFile(), std::move(document));
         if (status)
             *status = read.Complete() ? ReadStatus::kComplete : ReadStatus::kPartial;
         return model;

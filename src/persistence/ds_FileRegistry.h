@@ -41,21 +41,32 @@ public:
     // A new model read from the file (after Refusal found nothing), or null after a logged failure. Bit 0 of
     // the flags is set in designer mode; the value and text go unchanged to the model's constructor.
     // Documents of earlier formats are converted; the notes then say what could not be brought over.
+    //
+    // The parsed text of a document that embeds graphics is kept for reading them next
+    // (col_ResourceRegistry::keepParsedDocument); a read on a worker passes `parsed` instead and keeps it
+    // on the main thread, so that the read writes nothing shared.
+    struct ParsedDocument
+    {
+        QString path;
+        std::shared_ptr<xml_Document> document;
+    };
     [[nodiscard]] std::unique_ptr<dm_MWModel> MakeModel(const QUrl& url, uint32_t flags, long creationValue,
                                                         const QString& creationText,
                                                         ReadStatus* status = nullptr,
-                                                        QStringList* notes = nullptr) const;
+                                                        QStringList* notes = nullptr,
+                                                        ParsedDocument* parsed = nullptr) const;
     [[nodiscard]] std::unique_ptr<dm_MWModel>
     MakeModelUsingLegacyParser(const ds_FileDescription& description, uint32_t flags, long creationValue,
                                const QString& creationText, ReadStatus* status = nullptr) const;
     [[nodiscard]] std::unique_ptr<dm_MWModel>
     MakeModelUsingModernParser(const ds_FileDescription& description, uint32_t flags, long creationValue,
-                               const QString& creationText, ReadStatus* status = nullptr) const;
+                               const QString& creationText, ReadStatus* status = nullptr,
+                               ParsedDocument* parsed = nullptr) const;
     // A sibling product's document, converted through a temporary native file.
-    [[nodiscard]] std::unique_ptr<dm_MWModel> MakeModelUsingConversion(const ds_FileDescription& description,
-                                                                       uint32_t flags, long creationValue,
-                                                                       const QString& creationText,
-                                                                       ReadStatus* status = nullptr) const;
+    [[nodiscard]] std::unique_ptr<dm_MWModel>
+    MakeModelUsingConversion(const ds_FileDescription& description, uint32_t flags, long creationValue,
+                             const QString& creationText, ReadStatus* status = nullptr,
+                             ParsedDocument* parsed = nullptr) const;
     // Non-zero (the container's version) after a legacy document was read into the model.
     [[nodiscard]] int ParseLegacyBinary(const ds_FileDescription& description, dm_MWModel& model,
                                         uint8_t parseFlag) const;

@@ -1,10 +1,10 @@
 #include "persistence/ds_SiteGraphicSource.h"
 
+#include <mutex>
 #include <string>
 
 #include <QDir>
 #include <QFileInfo>
-#include <QMutexLocker>
 
 #include "foundation/cf_Failure.h"
 #include "foundation/cf_GraphicCollectionsInfo.h"
@@ -105,7 +105,8 @@ mw_Graphic::ImageData ds_SiteGraphicSource::ImageForSite(SSite& site) const
     });
 }
 
-mw_Graphic::ImageData ds_SiteGraphicSource::ImageForPath(const QString& path, const QString& resourcePath) const
+mw_Graphic::ImageData ds_SiteGraphicSource::ImageForPath(const QString& path,
+                                                         const QString& resourcePath) const
 {
     return CF_GUARDED(mw_Graphic::ImageData(), [&] {
         CF_FAIL_IF(path.isEmpty());
@@ -125,7 +126,7 @@ mw_Graphic::ImageData ds_SiteGraphicSource::Resolve(const QString& path, const Q
         }
         const QString key = resourcePath + QLatin1Char('\n') + path;
         {
-            const QMutexLocker locker(&mLock);
+            const std::lock_guard locker(mLock);
             if (const mw_Graphic::ImageData* cached = mEmbedded.object(key))
                 return *cached;
         }
@@ -133,11 +134,12 @@ mw_Graphic::ImageData ds_SiteGraphicSource::Resolve(const QString& path, const Q
         const QVariantMap cacheData =
             col_ResourceRegistry::sharedResourceRegistry().imageForURL(QUrl::fromLocalFile(path), document);
         if (cacheData.isEmpty()) {
-            CReportError::ReportError(QString::fromLatin1(kMissingGraphicMessage).arg(path), __FILE__, __LINE__);
+            CReportError::ReportError(QString::fromLatin1(kMissingGraphicMessage).arg(path), __FILE__,
+                                      __LINE__);
             return mw_Graphic::ImageData();
         }
         const mw_Graphic::ImageData data = mw_Graphic::GetImageData(cacheData);
-        const QMutexLocker locker(&mLock);
+        const std::lock_guard locker(mLock);
         mEmbedded.insert(key, new mw_Graphic::ImageData(data), CostOf(data));
         return data;
     });
@@ -145,6 +147,6 @@ mw_Graphic::ImageData ds_SiteGraphicSource::Resolve(const QString& path, const Q
 
 void ds_SiteGraphicSource::Clear()
 {
-    const QMutexLocker locker(&mLock);
+    const std::lock_guard locker(mLock);
     mEmbedded.clear();
 }

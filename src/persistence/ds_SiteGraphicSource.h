@@ -1,7 +1,7 @@
 #pragma once
 
+#include <mutex>
 #include <QCache>
-#include <QMutex>
 #include <QString>
 #include <QUrl>
 
@@ -48,6 +48,6 @@ private:
     static QString InsideGraphicsFolder(const QString& relative);
     mw_Graphic::ImageData Resolve(const QString& path, const QString& resourcePath) const;
 
-    mutable QMutex mLock;
+    mutable std::mutex mLock;
     mutable QCache<QString, mw_Graphic::ImageData> mEmbedded{128 * 1024 * 1024};
 };

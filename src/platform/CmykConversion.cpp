@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include <QDir>
 #include <QFile>
-#include <QMutex>
-#include <QMutexLocker>
 
 #include <lcms2.h>
 
@@ -67,7 +66,7 @@ struct Transforms
 
 struct Settings
 {
-    QMutex lock;
+    std::mutex lock;
     QStringList folders{QStringLiteral("/usr/share/color/icc/ghostscript"),
                         QStringLiteral("/usr/share/ghostscript/iccprofiles"),
                         QStringLiteral("/usr/local/share/ghostscript/iccprofiles")};
@@ -84,7 +83,7 @@ Settings& settings()
 std::shared_ptr<const Transforms> transforms()
 {
     Settings& s = settings();
-    QMutexLocker locker(&s.lock);
+    const std::lock_guard locker(s.lock);
     if (!s.transforms)
         s.transforms = std::make_shared<const Transforms>(s.folders);
     return s.transforms;
@@ -100,14 +99,14 @@ std::array<double, 3> uncalibrated(double c, double m, double y, double k)
 QStringList CmykConversion::profileFolders()
 {
     Settings& s = settings();
-    QMutexLocker locker(&s.lock);
+    const std::lock_guard locker(s.lock);
     return s.folders;
 }
 
 void CmykConversion::setProfileFolders(const QStringList& folders)
 {
     Settings& s = settings();
-    QMutexLocker locker(&s.lock);
+    const std::lock_guard locker(s.lock);
     s.folders = folders;
     s.transforms.reset();
 }

@@ -1,11 +1,13 @@
 #include "platform/PostScript.h"
 
 #include <array>
-#include <functional>
 #include <atomic>
 #include <climits>
-#include <csignal>
 #include <cmath>
+#include <condition_variable>
+#include <csignal>
+#include <functional>
+#include <mutex>
 #include <sys/resource.h>
 #include <tuple>
 
@@ -14,8 +16,6 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QPainter>
 #include <QPainterPath>
 #include <QProcess>
@@ -25,7 +25,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QWaitCondition>
 
 #include "platform/Bundle.h"
 #include "platform/CmykConversion.h"
@@ -61,21 +60,21 @@ std::atomic<bool> sEnding{false};
 constexpr int kEndingPollMs = 100;
 
 // One interpreter process at a time in the whole program.
-QMutex& runLock()
+std::mutex& runLock()
 {
-    static QMutex lock;
+    static std::mutex lock;
     return lock;
 }
 
 struct Caches
 {
-    QMutex lock;
+    std::mutex lock;
     QCache<QByteArray, PostScript::Capture> captures{kCacheBudget};
     QCache<QByteArray, std::optional<QRectF>> bounds{4096};
     // Documents being captured or measured, by content; wakes those waiting when one ends.
     QSet<QByteArray> capturing;
     QSet<QByteArray> measuring;
-    QWaitCondition settled;
+    std::condition_variable settled;
 };
 
 // Never destroyed: a capture still running on a worker when the program ends finds it.
@@ -164,7 +163,7 @@ RunResult runInterpreter(QStringList arguments, const QByteArray& input)
     const QString outputPath = streams.filePath(QStringLiteral("output"));
     const QString errorPath = streams.filePath(QStringLiteral("error"));
 
-    QMutexLocker locker(&runLock());
+    const std::lock_guard locker(runLock());
     if (sEnding)
         return result;
     ++sRunCount;
@@ -432,13 +431,13 @@ std::optional<PostScript::Capture> keptCapture(const QByteArray& key)
 {
     Caches& cache = caches();
     {
-        QMutexLocker locker(&cache.lock);
+        const std::lock_guard locker(cache.lock);
         if (const PostScript::Capture* known = cache.captures.object(key))
             return *known;
     }
     std::optional<PostScript::Capture> stored = store().readCapture(key);
     if (stored) {
-        QMutexLocker locker(&cache.lock);
+        const std::lock_guard locker(cache.lock);
         cache.captures.insert(key, new PostScript::Capture(*stored), captureCost(*stored));
     }
     return stored;
@@ -448,13 +447,13 @@ std::optional<std::optional<QRectF>> keptBounds(const QByteArray& key)
 {
     Caches& cache = caches();
     {
-        QMutexLocker locker(&cache.lock);
+        const std::lock_guard locker(cache.lock);
         if (const std::optional<QRectF>* known = cache.bounds.object(key))
             return *known;
     }
     std::optional<std::optional<QRectF>> stored = store().readBounds(key);
     if (stored) {
-        QMutexLocker locker(&cache.lock);
+        const std::lock_guard locker(cache.lock);
         cache.bounds.insert(key, new std::optional<QRectF>(*stored));
     }
     return stored;
@@ -465,10 +464,10 @@ std::optional<std::optional<QRectF>> keptBounds(const QByteArray& key)
 bool claim(QSet<QByteArray>& working, const QByteArray& key, const std::function<bool()>& kept)
 {
     Caches& cache = caches();
-    QMutexLocker locker(&cache.lock);
+    std::unique_lock locker(cache.lock);
     bool waited = false;
     while (working.contains(key)) {
-        cache.settled.wait(&cache.lock);
+        cache.settled.wait(locker);
         waited = true;
     }
     if (waited && kept())
@@ -480,9 +479,9 @@ bool claim(QSet<QByteArray>& working, const QByteArray& key, const std::function
 void release(QSet<QByteArray>& working, const QByteArray& key)
 {
     Caches& cache = caches();
-    QMutexLocker locker(&cache.lock);
+    const std::lock_guard locker(cache.lock);
     working.remove(key);
-    cache.settled.wakeAll();
+    cache.settled.notify_all();
 }
 
 } // namespace
@@ -526,7 +525,7 @@ PostScript::Capture PostScript::capture(const QByteArray& document)
     if (result.ok())
         store().writeCapture(key, result);
     if (result.status != Status::TimedOut) {
-        QMutexLocker locker(&cache.lock);
+        const std::lock_guard locker(cache.lock);
         cache.captures.insert(key, new Capture(result), captureCost(result));
     }
     return result;
@@ -571,7 +570,7 @@ std::optional<QRectF> PostScript::measureBounds(const QByteArray& document)
     if (run.status == Status::Done)
         store().writeBounds(key, bounds);
     if (run.status != Status::TimedOut) {
-        QMutexLocker locker(&cache.lock);
+        const std::lock_guard locker(cache.lock);
         cache.bounds.insert(key, new std::optional<QRectF>(bounds));
     }
     return bounds;
@@ -731,7 +730,7 @@ void PostScript::clearCache()
 void PostScript::clearMemoryCache()
 {
     Caches& cache = caches();
-    QMutexLocker locker(&cache.lock);
+    const std::lock_guard locker(cache.lock);
     cache.captures.clear();
     cache.bounds.clear();
 }

@@ -1,6 +1,5 @@
 #include "platform/ThreadHandOver.h"
 
-#include <mutex>
 #include <utility>
 
 #include <QMetaObject>
@@ -15,93 +14,96 @@
 #endif
 #endif
 
+#ifdef PW_THREAD_SANITIZER
+extern "C" void __tsan_acquire(void* address);
+extern "C" void __tsan_release(void* address);
+#endif
+
 namespace pf {
 
 namespace {
 
+// What a thread did before it released `object` happens before what another does after acquiring it.
+void release([[maybe_unused]] const void* object)
+{
 #ifdef PW_THREAD_SANITIZER
-// The sender holds the lock while it hands over; the receiver takes it before it runs what it got.
-std::mutex& handOverLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
-// Set while this thread hands over: what it drops meanwhile was never handed.
-thread_local bool tHanding = false;
-
-template <class HandOver> void ordered(HandOver&& handOver)
-{
-    const std::lock_guard handing(handOverLock());
-    tHanding = true;
-    handOver();
-    tHanding = false;
-}
-
-void received()
-{
-    if (tHanding)
-        return;
-    const std::lock_guard receiving(handOverLock());
-}
-#else
-template <class HandOver> void ordered(HandOver&& handOver)
-{
-    handOver();
-}
-
-void received() {}
+    __tsan_release(const_cast<void*>(object));
 #endif
+}
 
-// A call handed to another thread: what it holds is taken over there whether it runs or is dropped.
-// Copies made while it is handed over (on the sending thread) take nothing over.
+void acquire([[maybe_unused]] const void* object)
+{
+#ifdef PW_THREAD_SANITIZER
+    __tsan_acquire(const_cast<void*>(object));
+#endif
+}
+
+// A call on its way to another thread, annotated on its own address: each construction releases it there
+// once the call and the storage around it are written (the storage Qt moves it into is allocated and set
+// up before its member is), and the receiving thread acquires it before it touches anything, to run the
+// call or to destroy it unrun; whichever thread destroys it acquires it first. Hand-overs thus order
+// nothing but themselves.
 class HandedCall
 {
 public:
-    explicit HandedCall(std::function<void()> call) : mCall(std::move(call)) {}
-    HandedCall(HandedCall&&) noexcept = default;
+    explicit HandedCall(std::function<void()> call) : mCall(std::move(call)) { release(this); }
+    HandedCall(const HandedCall& other) : mCall(other.mCall) { release(this); }
+    HandedCall(HandedCall&& other) noexcept : mCall(std::move(other.mCall)) { release(this); }
+    HandedCall& operator=(const HandedCall&) = delete;
     HandedCall& operator=(HandedCall&&) = delete;
-    ~HandedCall() { received(); }
+    ~HandedCall() { acquire(this); }
 
-    void operator()() const
+    // Released again after the run: the last reference, and with it the destruction, may be the sender's.
+    void operator()()
     {
-        received();
+        acquire(this);
         mCall();
+        release(this);
+    }
+    // Destroys the call's state now, on the receiving thread.
+    void drop()
+    {
+        acquire(this);
+        mCall = nullptr;
     }
 
 private:
     std::function<void()> mCall;
 };
 
+// A task for a pool. Its call is its last member, so that its release follows every write of the task.
+struct Task
+{
+    QThreadPool* pool;
+    HandedCall work;
+
+    void operator()()
+    {
+        // Run and destroyed before the task ends, so that both are ordered before waitForTasks returns.
+        work();
+        work.drop();
+        release(pool);
+    }
+};
+
 } // namespace
 
 void startTask(QThreadPool& pool, std::function<void()> work)
 {
-    ordered([&] {
-        pool.start([work = std::move(work)]() mutable {
-            received();
-            // Run and destroyed before the task ends, so that both are ordered before waitForTasks returns.
-            std::exchange(work, nullptr)();
-            received();
-        });
-    });
+    pool.start(Task{&pool, HandedCall(std::move(work))});
 }
 
 void waitForTasks(QThreadPool& pool)
 {
     pool.waitForDone();
-    received();
+    acquire(&pool);
 }
 
 bool queueCall(QObject* context, std::function<void()> call)
 {
     if (!context)
         return false;
-    bool queued = false;
-    ordered([&] {
-        queued = QMetaObject::invokeMethod(context, HandedCall(std::move(call)), Qt::QueuedConnection);
-    });
-    return queued;
+    return QMetaObject::invokeMethod(context, HandedCall(std::move(call)), Qt::QueuedConnection);
 }
 
 } // namespace pf

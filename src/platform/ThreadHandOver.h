@@ -9,8 +9,9 @@ namespace pf {
 
 // Starts work on a pool and queues calls to an object's thread as Qt does. Qt orders what it hands
 // between threads through its own futex locks, which ThreadSanitizer cannot see; in a ThreadSanitizer
-// build these also order the hand-over by a lock the sanitizer sees, so that what the caller did before
-// is known to happen before the work or call runs. Use them wherever work or results cross threads.
+// build these also tell it that what the caller did before happens before the work or call runs,
+// annotated on each hand-over's own object, so that threads no hand-over links stay unordered and a race
+// between them is reported. Use them wherever work or results cross threads.
 
 // Runs `work` on a thread of `pool`.
 void startTask(QThreadPool& pool, std::function<void()> work);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <type_traits>
 
@@ -20,6 +21,7 @@
 #include "model/SSiteBodyText.h"
 #include "model/mw_BodyTextLayoutManager.h"
 #include "model/ds_DocumentTypes.h"
+#include "persistence/col_ResourceRegistry.h"
 #include "persistence/ds_FileRegistry.h"
 #include "platform/DocumentController.h"
 #include "platform/UndoGroup.h"
@@ -649,6 +651,26 @@ TEST_F(DocumentFiles, AFailedSaveShowsTheWritersOwnReason)
         interaction.saveChangesAnswers.push_back(pf::DocumentInteraction::SaveChangesAnswer::DontSave);
         controller.closeDocument(document);
     }
+}
+
+// A read, as a worker runs it, writes nothing shared: the parsed text it keeps for the document's
+// embedded graphics goes to the registry only when the document takes the read, on the main thread.
+TEST_F(DocumentFiles, AReadKeepsItsParsedTextForTheDocumentToTake)
+{
+    writeFile(QStringLiteral("embeds.plwx"),
+              pwtest::readFile(pwtest::fixturePath(QStringLiteral("designer/graphics-found.plwx"))));
+    col_ResourceRegistry& registry = col_ResourceRegistry::sharedResourceRegistry();
+    const QString canonical = QFileInfo(path(QStringLiteral("embeds.plwx"))).canonicalFilePath();
+    const std::atomic<bool> never = false;
+    pf::Document::Error error;
+    std::unique_ptr<pf::Document::Contents> contents =
+        mw_Document::projectReader(url(QStringLiteral("embeds.plwx")))(never, &error);
+    ASSERT_TRUE(contents) << error.reason.toStdString();
+    EXPECT_NE(registry.keptDocumentPath(), canonical);
+    mw_Document document;
+    ASSERT_TRUE(document.readFromContents(std::move(contents), url(QStringLiteral("embeds.plwx")),
+                                          controller.defaultType(), &error));
+    EXPECT_EQ(registry.keptDocumentPath(), canonical);
 }
 
 } // namespace

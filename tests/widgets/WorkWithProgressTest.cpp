@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -14,6 +16,7 @@
 #include <QTimer>
 
 #include "widgets/WorkWithProgress.h"
+#include "platform/ThreadHandOver.h"
 
 namespace {
 
@@ -124,15 +127,16 @@ TEST(WorkWithProgress, StepsFollowTheWorkOnTheCallingThread)
                                           const QDeadlineTimer deadline(10s);
                                           while (!shown && !deadline.hasExpired()) {
                                               std::this_thread::sleep_for(20ms);
-                                              QMetaObject::invokeMethod(
-                                                  QCoreApplication::instance(),
-                                                  [&] {
-                                                      QProgressDialog* progress = ShownProgress();
-                                                      shown = progress != nullptr;
-                                                      if (progress && cancel)
-                                                          progress->findChild<QPushButton*>()->click();
-                                                  },
-                                                  Qt::BlockingQueuedConnection);
+                                              // Asked on the main thread; the answer comes back through a
+                                              // future, which orders it for the sanitizer too.
+                                              std::promise<bool> looked;
+                                              pf::queueCall(QCoreApplication::instance(), [&looked, cancel] {
+                                                  QProgressDialog* progress = ShownProgress();
+                                                  if (progress && cancel)
+                                                      progress->findChild<QPushButton*>()->click();
+                                                  looked.set_value(progress != nullptr);
+                                              });
+                                              shown = looked.get_future().get();
                                           }
                                           *ended = true;
                                           return {};

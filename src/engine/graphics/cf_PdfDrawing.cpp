@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <csignal>
 #include <cstring>
 #include <future>
+#include <mutex>
 #include <optional>
 
 #include <sys/resource.h>
@@ -19,12 +21,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QMutex>
 #include <QPainter>
 #include <QProcess>
 #include <QSet>
 #include <QThreadPool>
-#include <QWaitCondition>
 
 #include "engine/graphics/cf_PdfDeclaredImages.h"
 #include "engine/graphics/cf_PdfDrawingFormat.h"
@@ -69,8 +69,8 @@ thread_local cf_PdfDrawing::ScreenDrawing* sScreen = nullptr;
 
 struct Store
 {
-    QMutex mutex;
-    QWaitCondition settled;
+    std::mutex mutex;
+    std::condition_variable settled;
     // Content digest and side -> drawing.
     QCache<QByteArray, DrawnPtr> drawings{cf_PdfDrawing::kCacheBytes};
     // Content digest -> why it cannot be drawn; no size of it is asked for again, except after a stopped
@@ -126,13 +126,13 @@ QByteArray Digest(const QByteArray& pdf)
 {
     Store& store = TheStore();
     {
-        const QMutexLocker lock(&store.mutex);
+        const std::lock_guard lock(store.mutex);
         for (const auto& [bytes, digest] : std::as_const(store.digests))
             if (bytes.constData() == pdf.constData() && bytes.size() == pdf.size())
                 return digest;
     }
     QByteArray digest = QCryptographicHash::hash(pdf, QCryptographicHash::Sha256);
-    const QMutexLocker lock(&store.mutex);
+    const std::lock_guard lock(store.mutex);
     store.digests.prepend({pdf, digest});
     if (store.digests.size() > kDigestsKept)
         store.digests.removeLast();
@@ -315,7 +315,7 @@ DrawnPtr Complete(const QByteArray& content, const QByteArray& key, DrawnPtr dra
 {
     Store& store = TheStore();
     {
-        const QMutexLocker lock(&store.mutex);
+        const std::lock_guard lock(store.mutex);
         if (!drawn) {
             drawn = Failure(QStringLiteral("The program is ending."));
         } else if (!drawn->failure.isEmpty()) {
@@ -325,7 +325,7 @@ DrawnPtr Complete(const QByteArray& content, const QByteArray& key, DrawnPtr dra
             store.drawings.insert(key, new DrawnPtr(drawn), drawn->Cost());
         }
         store.pending.remove(key);
-        store.settled.wakeAll();
+        store.settled.notify_all();
     }
     promise.set_value(drawn);
     return drawn;
@@ -340,7 +340,7 @@ std::optional<DrawnPtr> Obtain(const QByteArray& pdf, const QByteArray& content,
     std::shared_ptr<std::promise<DrawnPtr>> promise;
     std::shared_future<DrawnPtr> future;
     {
-        const QMutexLocker lock(&store.mutex);
+        const std::lock_guard lock(store.mutex);
         if (const Store::Failed* failed = KeptFailure(store, content, wait))
             return Failure(failed->why, failed->stopped);
         if (const DrawnPtr* kept = store.drawings.object(key))
@@ -387,7 +387,7 @@ std::optional<cf_PdfDrawing::Pixels> FromKept(const QByteArray& content, int sid
     Store& store = TheStore();
     DrawnPtr larger;
     {
-        const QMutexLocker lock(&store.mutex);
+        const std::lock_guard lock(store.mutex);
         if (const Store::Failed* failed = KeptFailure(store, content, wait))
             return ToPixels(*Failure(failed->why, failed->stopped));
         if (const DrawnPtr* kept = store.drawings.object(RequestKey(content, side)))
@@ -416,7 +416,7 @@ std::optional<cf_PdfDrawing::Pixels> FromKept(const QByteArray& content, int sid
     derived->pixels = source.scaled(std::max(1, int(std::lround(source.width() * scale))),
                                     std::max(1, int(std::lround(source.height() * scale))),
                                     Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    const QMutexLocker lock(&store.mutex);
+    const std::lock_guard lock(store.mutex);
     store.drawings.insert(RequestKey(content, side), new DrawnPtr(derived), derived->Cost());
     return ToPixels(*derived);
 }
@@ -480,7 +480,7 @@ QSizeF cf_PdfDrawing::KnownPageSize(const QByteArray& pdf)
 {
     const QByteArray content = Digest(pdf);
     Store& store = TheStore();
-    const QMutexLocker lock(&store.mutex);
+    const std::lock_guard lock(store.mutex);
     return store.pageSizes.value(content);
 }
 
@@ -507,7 +507,7 @@ bool cf_PdfDrawing::DrawSoon(const QByteArray& key, std::function<bool()> work)
 {
     Store& store = TheStore();
     {
-        const QMutexLocker lock(&store.mutex);
+        const std::lock_guard lock(store.mutex);
         if (const auto rested = store.resting.constFind(key); rested != store.resting.cend()) {
             if (!rested->hasExpired())
                 return false;
@@ -523,11 +523,11 @@ bool cf_PdfDrawing::DrawSoon(const QByteArray& key, std::function<bool()> work)
         const bool made = !sStopping && work();
         Store& store = TheStore();
         {
-            const QMutexLocker lock(&store.mutex);
+            const std::lock_guard lock(store.mutex);
             store.working.remove(key);
             if (!made && !sStopping)
                 store.resting.insert(key, Rest());
-            store.settled.wakeAll();
+            store.settled.notify_all();
         }
         Notify();
     });
@@ -560,9 +560,10 @@ bool cf_PdfDrawing::WaitForPending(int msecs)
 {
     Store& store = TheStore();
     const QDeadlineTimer deadline(msecs);
-    const QMutexLocker lock(&store.mutex);
+    std::unique_lock lock(store.mutex);
     while (!store.pending.isEmpty() || !store.working.isEmpty())
-        if (!store.settled.wait(&store.mutex, deadline))
+        if (store.settled.wait_until(lock, deadline.deadline<std::chrono::steady_clock>()) ==
+            std::cv_status::timeout)
             return false;
     return true;
 }
@@ -570,7 +571,7 @@ bool cf_PdfDrawing::WaitForPending(int msecs)
 void cf_PdfDrawing::Clear()
 {
     Store& store = TheStore();
-    const QMutexLocker lock(&store.mutex);
+    const std::lock_guard lock(store.mutex);
     store.drawings.clear();
     store.failures.clear();
     store.pageSizes.clear();
@@ -581,6 +582,6 @@ void cf_PdfDrawing::Clear()
 int cf_PdfDrawing::DrawingsMade()
 {
     Store& store = TheStore();
-    const QMutexLocker lock(&store.mutex);
+    const std::lock_guard lock(store.mutex);
     return store.drawingsMade;
 }

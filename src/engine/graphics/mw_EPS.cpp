@@ -3,10 +3,10 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <optional>
 
 #include <QCryptographicHash>
-#include <QMutexLocker>
 
 #include "engine/core/CalclibPlacement.h"
 #include "engine/core/EngineThread.h"
@@ -240,7 +240,7 @@ bool mw_EPS::ParseBounds(const QByteArray& data, EPSSpecs* specs)
 {
     const bool found = CF_GUARDED(false, [&] {
         CF_FAIL_IF(data.isNull() || !specs || !InitializePSIEngine());
-        QMutexLocker batch(&psiBatchLock());
+        const std::lock_guard batch(psiBatchLock());
         if (ParseBoundingBox(data, &specs->boundingBox))
             specs->found = 1;
         PSI_SetDrawMode(false);
@@ -315,7 +315,7 @@ int16_t mw_EPS::DrawEPSGraphic(const QByteArray& data, const Placement& placemen
         prologue += FormatNumber(m.scaleX) + ' ' + FormatNumber(m.scaleY) + " scale ";
         prologue += FormatNumber(-m.boxMiddle.x()) + ' ' + FormatNumber(-m.boxMiddle.y()) + " translate \n ";
         CF_FAIL_IF(prologue.size() > kMaxPrologue || retained.isEmpty());
-        QMutexLocker batch(&psiBatchLock());
+        const std::lock_guard batch(psiBatchLock());
         PSI_ResetObservations();
         return PSI_Process_Batch(prologue.constData(), std::size_t(prologue.size()), retained.constData(),
                                  std::size_t(retained.size()), interrupt, nullptr, 0, 0);

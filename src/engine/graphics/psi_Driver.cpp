@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include <QImage>
 #include <QTransform>
@@ -214,9 +215,9 @@ psi_DriverGlobalVar& psiDriverGlobals()
     return globals;
 }
 
-QRecursiveMutex& psiBatchLock()
+std::recursive_mutex& psiBatchLock()
 {
-    static QRecursiveMutex lock;
+    static std::recursive_mutex lock;
     return lock;
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
-
-#include <QRecursiveMutex>
 
 #include "engine/core/Rect.h"
 #include "platform/PostScriptInterpreter.h"
@@ -36,7 +35,7 @@ struct psi_DriverGlobalVar
 
 psi_DriverGlobalVar& psiDriverGlobals();
 // Held around a batch and the reading of what it observed.
-QRecursiveMutex& psiBatchLock();
+std::recursive_mutex& psiBatchLock();
 
 int32_t MW_PSI_Init_Screen(const std::string& directory);
 void PSI_ResetGlobals();
