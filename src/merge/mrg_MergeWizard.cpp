@@ -5,6 +5,8 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -13,8 +15,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -99,6 +103,8 @@ void mrg_MergeWizard::buildInterface()
     mProblemLabel = note(QString());
     mProblemLabel->setStyleSheet(QStringLiteral("color: #b00020;"));
     mProblemLabel->setObjectName(QStringLiteral("problem"));
+    mProblemLabel->setTextFormat(Qt::RichText);
+    connect(mProblemLabel, &QLabel::linkActivated, this, &mrg_MergeWizard::showProblemDetails);
     layout->addWidget(mProblemLabel);
     mRecordBrowser = buildRecordBrowser();
     layout->addWidget(mRecordBrowser, 1);
@@ -489,9 +495,46 @@ void mrg_MergeWizard::selectRecord(int index)
     mRecordPosition->setText(records.isEmpty()
                                  ? tr("No records")
                                  : tr("Record %1 of %2").arg(mRecordIndex + 1).arg(records.size()));
-    mProblemLabel->setText(mProblem);
+    mProblemLabel->setText(problemSummary());
     mProblemLabel->setVisible(mPages->currentIndex() != mw_MergeSettings::SourceTypePage &&
                               !mProblem.isEmpty());
+    keepOnScreen();
+}
+
+QString mrg_MergeWizard::problemSummary() const
+{
+    const QStringList lines = mProblem.split(u'\n', Qt::SkipEmptyParts);
+    if (lines.size() <= 1)
+        return mProblem.toHtmlEscaped();
+    return tr("%1 problems reading the data; the first: %2 <a href=\"details\">Details…</a>")
+        .arg(lines.size())
+        .arg(lines.first().toHtmlEscaped());
+}
+
+void mrg_MergeWizard::showProblemDetails()
+{
+    QDialog details(this);
+    details.setWindowTitle(tr("What could not be read"));
+    auto* layout = new QVBoxLayout(&details);
+    auto* text = new QPlainTextEdit(mProblem);
+    text->setReadOnly(true);
+    text->setObjectName(QStringLiteral("problemDetails"));
+    layout->addWidget(text);
+    auto* close = new QDialogButtonBox(QDialogButtonBox::Close);
+    connect(close, &QDialogButtonBox::rejected, &details, &QDialog::reject);
+    layout->addWidget(close);
+    details.resize(520, 320);
+    details.exec();
+}
+
+void mrg_MergeWizard::keepOnScreen()
+{
+    const QScreen* shown = screen();
+    if (!shown)
+        return;
+    const QRect area = shown->availableGeometry();
+    if (height() > area.height() || width() > area.width())
+        resize(std::min(width(), area.width()), std::min(height(), area.height()));
 }
 
 void mrg_MergeWizard::syncControls()

@@ -65,8 +65,13 @@ public slots:
     void onNextRecord();
     void onLastRecord();
     void onHelp();
+    // The problems in a line: the only one, or how many and the first, with the whole list a click away.
+    [[nodiscard]] QString problemSummary() const;
+    void showProblemDetails();
 
 private:
+    // Shrinks the window into the screen's free area.
+    void keepOnScreen();
     void buildInterface();
     QWidget* buildSourceTypePage();
     QWidget* buildAddressBookPage();

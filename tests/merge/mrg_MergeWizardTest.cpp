@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 
@@ -169,6 +171,40 @@ TEST(mrg_MergeWizard, OtherAddressBookFilesStartWithNoChoice)
     wizard.setAddressBookFiles({pwtest::fixturePath("merge/people-2.1.vcf")});
     EXPECT_TRUE(people->selectedItems().isEmpty());
     EXPECT_EQ(wizard.settings()->mergeRecords().size(), people->count());
+}
+
+// An export with many lines the reader passes over says how many in one line, with the list a click away,
+// and the window stays the size it was.
+TEST(mrg_MergeWizard, ManyReadProblemsAreOneLineWithTheListAClickAway)
+{
+    QTemporaryDir dir;
+    const QByteArray broken = QByteArray("no property here\r\n").repeated(41);
+    const QString file =
+        writeFile(dir, "phone.vcf", broken + "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Ant;Ann;;;\r\nEND:VCARD\r\n");
+    ErrorLogCapture log;
+    mrg_MergeWizard wizard;
+    const int height = wizard.sizeHint().height();
+    wizard.setAddressBookFiles({file});
+    mw_MergeSettings given;
+    wizard.prepareForLaunchWithSettings(&given);
+    wizard.onNext();
+    ASSERT_EQ(page(wizard), 1);
+    EXPECT_EQ(wizard.problemText().count(QStringLiteral("Line ")), 41);
+    auto* problem = wizard.findChild<QLabel*>("problem");
+    ASSERT_NE(problem, nullptr);
+    EXPECT_TRUE(problem->text().startsWith(QStringLiteral("41 problems"))) << problem->text().toStdString();
+    EXPECT_LT(wizard.sizeHint().height(), height + 80) << "one line, not forty-one";
+    shoot(wizard, "wizard-many-problems.png");
+
+    QString shown;
+    const auto details = pwtest::ModalAnswer<QDialog>([&](QDialog& dialog) {
+        if (auto* text = dialog.findChild<QPlainTextEdit*>("problemDetails"))
+            shown = text->toPlainText();
+        dialog.reject();
+    });
+    emit problem->linkActivated(QStringLiteral("details"));
+    EXPECT_TRUE(details.seen());
+    EXPECT_EQ(shown, wizard.problemText());
 }
 
 TEST(mrg_MergeWizard, MergeCommandAdoptsTheSettingsOnFinishOnly)
