@@ -37,6 +37,13 @@ std::mutex& readLock()
     return lock;
 }
 
+// What a read made, handed to the main thread.
+struct ReadResult
+{
+    std::unique_ptr<Document::Contents> contents;
+    Document::Error failure;
+};
+
 // What tells a file changed since it was read ahead.
 struct FileStamp
 {
@@ -231,29 +238,32 @@ bool DocumentController::readContents(const Document& document, const QUrl& url,
             step();
         return true;
     }
-    // The read owns what it reads; the hand-over gives it to this call.
-    const BackgroundWork read = [reader = document.contentsReader(url, type), contents,
-                                 error](const std::atomic<bool>& cancelled) -> HandOver {
-        Document::Error failure;
-        auto read = std::make_shared<std::unique_ptr<Document::Contents>>();
+    // The read owns what it reads and knows nothing of this call: its hand-over leaves what it made in
+    // `made`, held by both, and the first step gives it to the caller.
+    auto made = std::make_shared<ReadResult>();
+    const BackgroundWork read = [reader = document.contentsReader(url, type),
+                                 made](const std::atomic<bool>& cancelled) -> HandOver {
+        auto result = std::make_shared<ReadResult>();
         {
             const std::lock_guard reading(readLock());
-            *read = reader(cancelled, &failure);
+            result->contents = reader(cancelled, &result->failure);
         }
-        return [read, failure, contents, error] {
-            *contents = std::move(*read);
-            if (!*contents && error)
-                *error = failure;
-        };
+        return [result, made] { *made = std::move(*result); };
     };
+    QList<std::function<void()>> allSteps = {[made, contents, error] {
+        *contents = std::move(made->contents);
+        if (!*contents && error)
+            *error = made->failure;
+    }};
+    allSteps += steps;
     const QString label = tr("Opening “%1”…").arg(QFileInfo(url.toLocalFile()).fileName());
     if (DocumentInteraction* interaction = DocumentInteraction::installed())
-        return interaction->runWithProgress(label, read, steps, prepare);
+        return interaction->runWithProgress(label, read, allSteps, prepare);
     if (prepare)
         prepare();
     if (const HandOver handOver = read(std::atomic<bool>(false)))
         handOver();
-    for (const auto& step : steps)
+    for (const auto& step : allSteps)
         step();
     return true;
 }
