@@ -25,6 +25,11 @@ QImage col_DataSource::imageForItem(col_Item&, const QSizeF&)
     return {};
 }
 
+QImage col_DataSource::imageForQuery(const QUrl&)
+{
+    return {};
+}
+
 QImage col_DataSource::uncachedImageForItem(col_Item&, const QSizeF&)
 {
     return {};

@@ -31,6 +31,9 @@ public:
 
     // Items: images (null when there is none) and making items for the sources that delegate it.
     virtual QImage imageForItem(col_Item& item, const QSizeF& size);
+    // The cached image a query names (see imageQueryFor), loaded and kept when missing. It reads no
+    // item: a worker may ask it with a query made on the main thread. Null by default.
+    virtual QImage imageForQuery(const QUrl& query);
     virtual QImage uncachedImageForItem(col_Item& item, const QSizeF& size);
     // The cached image, or null after scheduling a load; the caller asks again when the item's
     // load status reaches complete.

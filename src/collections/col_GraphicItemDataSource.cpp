@@ -70,7 +70,12 @@ void col_GraphicItemDataSource::cacheImage(const QImage& image, const QUrl& quer
 
 QImage col_GraphicItemDataSource::imageForItem(col_Item& item, const QSizeF& size)
 {
-    return mImageCache.fetch(imageQueryFor(item, size), &col_GraphicItemDataSource::loadImageForQuery);
+    return imageForQuery(imageQueryFor(item, size));
+}
+
+QImage col_GraphicItemDataSource::imageForQuery(const QUrl& query)
+{
+    return mImageCache.fetch(query, &col_GraphicItemDataSource::loadImageForQuery);
 }
 
 QImage col_GraphicItemDataSource::uncachedImageForItem(col_Item& item, const QSizeF& size)

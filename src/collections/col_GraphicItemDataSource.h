@@ -18,6 +18,7 @@ public:
     [[nodiscard]] std::shared_ptr<col_Item> createItemForPath(const QString& path) override;
 
     QImage imageForItem(col_Item& item, const QSizeF& size) override;
+    QImage imageForQuery(const QUrl& query) override;
     QImage uncachedImageForItem(col_Item& item, const QSizeF& size) override;
     // Graphic items have no named thumbnails: reported, none.
     QImage imageForItem(col_Item& item, const QVariantMap& parameters) override;

@@ -45,6 +45,16 @@ QImage col_Item::imageForSize(const QSizeF& size)
     return source ? source->imageForItem(*this, size) : QImage();
 }
 
+std::function<QImage()> col_Item::imageLoaderForSize(const QSizeF& size) const
+{
+    std::shared_ptr<col_DataSource> source = dataSource();
+    if (!source)
+        return nullptr;
+    return [source = std::move(source), query = col_DataSource::imageQueryFor(*this, size)] {
+        return source->imageForQuery(query);
+    };
+}
+
 QImage col_Item::uncachedImageForSize(const QSizeF& size)
 {
     const auto source = dataSource();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QImage>
@@ -36,6 +37,9 @@ public:
     QImage uncachedImageForSize(const QSizeF& size);
     QImage asyncImageForSize(const QSizeF& size);
     QImage imageWithParameters(const QVariantMap& parameters);
+    // imageForSize as work for another thread: made here from the item, it reads no item when it runs.
+    // Null when the item has no source.
+    [[nodiscard]] std::function<QImage()> imageLoaderForSize(const QSizeF& size) const;
 
     // What image browsers ask of an item. The identifier is made once and kept under
     // col_Property::kImageItemUIDKey.

@@ -73,8 +73,12 @@ std::shared_ptr<col_Item> col_TemplateItemDataSource::createItemForPath(const QS
 
 QImage col_TemplateItemDataSource::imageForItem(col_Item& item, const QSizeF& size)
 {
-    return mImageCache.fetch(imageQueryFor(item, size),
-                             [this](const QUrl& query) { return loadImageForQuery(query); });
+    return imageForQuery(imageQueryFor(item, size));
+}
+
+QImage col_TemplateItemDataSource::imageForQuery(const QUrl& query)
+{
+    return mImageCache.fetch(query, [this](const QUrl& named) { return loadImageForQuery(named); });
 }
 
 QImage col_TemplateItemDataSource::uncachedImageForItem(col_Item& item, const QSizeF& size)

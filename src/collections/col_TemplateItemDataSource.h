@@ -37,6 +37,7 @@ public:
     std::shared_ptr<col_Item> createItemForPath(const QString& path) override;
 
     QImage imageForItem(col_Item& item, const QSizeF& size) override;
+    QImage imageForQuery(const QUrl& query) override;
     QImage uncachedImageForItem(col_Item& item, const QSizeF& size) override;
     QImage asyncImageForItem(col_Item& item, const QSizeF& size) override;
     QImage imageForItem(col_Item& item, const QVariantMap& parameters) override;

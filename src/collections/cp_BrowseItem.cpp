@@ -23,6 +23,11 @@ QImage cp_BrowseItem::imageRepresentation() const
     return mItem ? mItem->imageForSize(QSizeF(kDefaultImageSize, kDefaultImageSize)) : QImage();
 }
 
+std::function<QImage()> cp_BrowseItem::imageLoader() const
+{
+    return mItem ? mItem->imageLoaderForSize(QSizeF(kDefaultImageSize, kDefaultImageSize)) : nullptr;
+}
+
 QImage cp_BrowseItem::imageRepresentationWithParameters(const QVariantMap& parameters) const
 {
     return mItem ? mItem->imageWithParameters(parameters) : QImage();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QImage>
@@ -24,6 +25,8 @@ public:
 
     [[nodiscard]] QString imageUID() const;
     [[nodiscard]] QImage imageRepresentation() const;
+    // imageRepresentation as work for another thread, which reads no item when it runs.
+    [[nodiscard]] std::function<QImage()> imageLoader() const;
     [[nodiscard]] QImage imageRepresentationWithParameters(const QVariantMap& parameters) const;
     [[nodiscard]] QString imageTitle() const;
     [[nodiscard]] static QString titleForName(const QString& name, bool designerMode);

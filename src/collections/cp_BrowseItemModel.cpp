@@ -31,7 +31,7 @@ QString cp_BrowseItemModel::imageTitle(int row) const
 
 ik_BrowseModel::Loader cp_BrowseItemModel::imageLoader(int row) const
 {
-    return [item = mItems.at(row)] { return item->imageRepresentation(); };
+    return mItems.at(row)->imageLoader();
 }
 
 bool cp_BrowseItemModel::offersAccessory(int row) const

@@ -65,5 +65,5 @@ QString gg_ItemListModel::imageTitle(int row) const
 
 ik_BrowseModel::Loader gg_ItemListModel::imageLoader(int row) const
 {
-    return [item = mArranged.at(row)] { return item->imageForSize(QSizeF(kThumbnailSide, kThumbnailSide)); };
+    return mArranged.at(row)->imageLoaderForSize(QSizeF(kThumbnailSide, kThumbnailSide));
 }

@@ -47,6 +47,7 @@ signals:
 protected:
     [[nodiscard]] virtual QString imageUID(int row) const = 0;
     [[nodiscard]] virtual QString imageTitle(int row) const = 0;
+    // Made on the main thread; it runs on a worker and reads no collection item there.
     [[nodiscard]] virtual Loader imageLoader(int row) const = 0;
     [[nodiscard]] virtual bool offersAccessory(int) const { return false; }
 

@@ -92,6 +92,14 @@ TEST_F(GraphicCollections, ThumbnailsComeAtTheLevelOfDetail)
     EXPECT_EQ(item->imageForSize(QSizeF(512, 512)).width(), 512);
     EXPECT_EQ(item->imageForSize(QSizeF(200, 200)).width(), 256);
     EXPECT_EQ(item->imageForSize(QSizeF(100, 60)).size(), QSize(128, 96));
+
+    // A loader made for a worker reads no item when it runs: it draws the same after its item has lost
+    // its source.
+    const std::function<QImage()> loader = item->imageLoaderForSize(QSizeF(200, 200));
+    ASSERT_TRUE(loader);
+    item->setDataSource(nullptr);
+    EXPECT_EQ(loader().width(), 256);
+    EXPECT_FALSE(item->imageLoaderForSize(QSizeF(200, 200)));
     EXPECT_TRUE(item->imageWithParameters({{QStringLiteral("thumbId"), QStringLiteral("0")}}).isNull());
 }
 
