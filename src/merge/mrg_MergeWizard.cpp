@@ -346,7 +346,8 @@ void mrg_MergeWizard::showPage(int index)
 {
     mPages->setCurrentIndex(index);
     mRecordBrowser->setVisible(index != mw_MergeSettings::SourceTypePage);
-    mProblemLabel->setVisible(index != mw_MergeSettings::SourceTypePage && !mProblem.isEmpty());
+    mProblemLabel->setVisible(index != mw_MergeSettings::SourceTypePage &&
+                              !(mProblem.isEmpty() && mNotice.isEmpty()));
     mBackButton->setEnabled(index != mw_MergeSettings::SourceTypePage);
     mNextButton->setEnabled(index == mw_MergeSettings::SourceTypePage);
 }
@@ -372,6 +373,7 @@ void mrg_MergeWizard::updateMergeFieldsAndRecordsFromFile()
     mProblem = mSettings->filePath().isEmpty() ? QString()
                : result.ok()                   ? result.cuts.join(u'\n')
                                                : result.error;
+    mNotice.clear();
     const QSignalBlocker blocker(mSettings.get());
     mSettings->setMergeFields(result.fields);
     mSettings->setMergeRecords(result.records);
@@ -382,6 +384,18 @@ void mrg_MergeWizard::updateMergeFieldsAndRecordsFromAddressBook()
 {
     const QVariantList records = mAddressBook.records(mSettings->selectedAddressBookRecords());
     mProblem = mAddressBook.problems().join(u'\n');
+    // A card without an address still merges (its label shows only the name): said, not left to surprise.
+    const auto hasAddress = [](const QVariantMap& record) {
+        for (const char* field : {"HomeStreet", "HomeCity", "HomeZip", "WorkStreet", "WorkCity", "WorkZip"})
+            if (!record.value(QLatin1String(field)).toString().trimmed().isEmpty())
+                return true;
+        return false;
+    };
+    const auto without = std::count_if(records.begin(), records.end(),
+                                       [&](const QVariant& record) { return !hasAddress(record.toMap()); });
+    mNotice = without == 0   ? QString()
+              : without == 1 ? tr("1 person has no postal address.")
+                             : tr("%1 people have no postal address.").arg(without);
     const QSignalBlocker blocker(mSettings.get());
     mSettings->setMergeFields(mrg_AddressBook::mergeFields());
     mSettings->setMergeRecords(records);
@@ -495,9 +509,13 @@ void mrg_MergeWizard::selectRecord(int index)
     mRecordPosition->setText(records.isEmpty()
                                  ? tr("No records")
                                  : tr("Record %1 of %2").arg(mRecordIndex + 1).arg(records.size()));
-    mProblemLabel->setText(problemSummary());
-    mProblemLabel->setVisible(mPages->currentIndex() != mw_MergeSettings::SourceTypePage &&
-                              !mProblem.isEmpty());
+    QStringList shown;
+    if (!mProblem.isEmpty())
+        shown << problemSummary();
+    if (!mNotice.isEmpty())
+        shown << mNotice.toHtmlEscaped();
+    mProblemLabel->setText(shown.join(QStringLiteral("<br>")));
+    mProblemLabel->setVisible(mPages->currentIndex() != mw_MergeSettings::SourceTypePage && !shown.isEmpty());
     keepOnScreen();
 }
 

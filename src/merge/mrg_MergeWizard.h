@@ -95,6 +95,8 @@ private:
     std::shared_ptr<mw_MergeSettings> mSettings;
     mrg_AddressBook mAddressBook;
     QString mProblem;
+    // What merges but may surprise: people without a postal address.
+    QString mNotice;
     int mRecordIndex = -1;
     bool mObserving = false;
     bool mObservingAddressBook = false;

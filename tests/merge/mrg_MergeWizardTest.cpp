@@ -171,6 +171,9 @@ TEST(mrg_MergeWizard, OtherAddressBookFilesStartWithNoChoice)
     wizard.setAddressBookFiles({pwtest::fixturePath("merge/people-2.1.vcf")});
     EXPECT_TRUE(people->selectedItems().isEmpty());
     EXPECT_EQ(wizard.settings()->mergeRecords().size(), people->count());
+    // René has no address: his label would show only his name, which the window says.
+    EXPECT_TRUE(wizard.findChild<QLabel*>("problem")->text().contains(
+        QStringLiteral("1 person has no postal address.")));
 }
 
 // An export with many lines the reader passes over says how many in one line, with the list a click away,
