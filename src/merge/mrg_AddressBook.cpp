@@ -119,6 +119,14 @@ QStringList mrg_AddressBook::mergeFields()
     return fields;
 }
 
+bool mrg_AddressBook::hasPostalAddress(const QVariantMap& record)
+{
+    static constexpr Field kPostal[] = {HomeStreet, HomeCity, HomeZip, WorkStreet, WorkCity, WorkZip};
+    return std::any_of(std::begin(kPostal), std::end(kPostal), [&](Field field) {
+        return !record.value(QLatin1String(kAddressBookMergeFields[field])).toString().trimmed().isEmpty();
+    });
+}
+
 QVariantMap mrg_AddressBook::recordOfCard(const mrg_VCard& card)
 {
     QVariantMap record;

@@ -49,6 +49,8 @@ public:
     [[nodiscard]] static QStringList mergeFields();
     // The merge fields of one card; empty values are left out.
     [[nodiscard]] static QVariantMap recordOfCard(const mrg_VCard& card);
+    // Whether a record of recordOfCard holds a street, city or postcode, at home or at work.
+    [[nodiscard]] static bool hasPostalAddress(const QVariantMap& record);
 
 private:
     [[nodiscard]] QList<int> membersOf(const QString& groupIdentifier) const;

@@ -346,8 +346,7 @@ void mrg_MergeWizard::showPage(int index)
 {
     mPages->setCurrentIndex(index);
     mRecordBrowser->setVisible(index != mw_MergeSettings::SourceTypePage);
-    mProblemLabel->setVisible(index != mw_MergeSettings::SourceTypePage &&
-                              !(mProblem.isEmpty() && mNotice.isEmpty()));
+    mProblemLabel->setVisible(index != mw_MergeSettings::SourceTypePage && !mProblemLabel->text().isEmpty());
     mBackButton->setEnabled(index != mw_MergeSettings::SourceTypePage);
     mNextButton->setEnabled(index == mw_MergeSettings::SourceTypePage);
 }
@@ -385,14 +384,9 @@ void mrg_MergeWizard::updateMergeFieldsAndRecordsFromAddressBook()
     const QVariantList records = mAddressBook.records(mSettings->selectedAddressBookRecords());
     mProblem = mAddressBook.problems().join(u'\n');
     // A card without an address still merges (its label shows only the name): said, not left to surprise.
-    const auto hasAddress = [](const QVariantMap& record) {
-        for (const char* field : {"HomeStreet", "HomeCity", "HomeZip", "WorkStreet", "WorkCity", "WorkZip"})
-            if (!record.value(QLatin1String(field)).toString().trimmed().isEmpty())
-                return true;
-        return false;
-    };
-    const auto without = std::count_if(records.begin(), records.end(),
-                                       [&](const QVariant& record) { return !hasAddress(record.toMap()); });
+    const auto without = std::count_if(records.begin(), records.end(), [](const QVariant& record) {
+        return !mrg_AddressBook::hasPostalAddress(record.toMap());
+    });
     mNotice = without == 0   ? QString()
               : without == 1 ? tr("1 person has no postal address.")
                              : tr("%1 people have no postal address.").arg(without);

@@ -63,7 +63,8 @@ private:
     bool NameAt(qsizetype at, const char* name) const
     {
         const qsizetype length = qsizetype(qstrlen(name));
-        if (at + length > mPdf.size() || mPdf.mid(at, length) != name)
+        if (at + length > mPdf.size() ||
+            QByteArrayView(mPdf).sliced(at, length) != QByteArrayView(name, length))
             return false;
         return at + length == mPdf.size() || IsDelimiter(mPdf[at + length]);
     }
