@@ -71,7 +71,7 @@ protected:
 
 // A big document read off the main thread shows its progress window after the delay; Cancel there
 // leaves no document, no window and no recent file, and the same file then opens whole. A small one
-// opens without a progress window.
+// opens without a progress window unless its read outlasts the delay.
 TEST_F(OpenProgress, BigDocumentsShowProgressThatCancels)
 {
     const QUrl big = saveSign(QStringLiteral("Big Sign.plwx"), kBigSign, kBigSignPages);
@@ -92,8 +92,12 @@ TEST_F(OpenProgress, BigDocumentsShowProgressThatCancels)
     EXPECT_EQ(document->mwModel()->GetPanel(0)->GetSiteList().size(), std::size_t(kBigSign));
     EXPECT_EQ(controller.recentDocumentUrls(), QList<QUrl>{big});
 
+    // On a busy machine even a small read may outlast the delay; progress then shows no sooner.
     const QUrl small = saveSign(QStringLiteral("Small Sign.plwx"), 20);
-    EXPECT_EQ(open(small, true, &opened), -1);
+    const qint64 smallShownAfter = open(small, false, &opened);
+    if (smallShownAfter >= 0) {
+        EXPECT_GE(smallShownAfter, pf::WorkWithProgress::kProgressDelayMs - 20);
+    }
     ASSERT_TRUE(opened);
     EXPECT_EQ(controller.documents().size(), 2u);
 }
