@@ -12,6 +12,7 @@
 #include <QVariantMap>
 
 #include "document/mw_GuideLayout.h"
+#include "document/mw_MergeFieldBinding.h"
 #include "document/mw_ModelWriteKey.h"
 #include "document/mw_Panel.h"
 #include "model/dm_DrawableModel.h"
@@ -147,8 +148,8 @@ public:
     bool populateMergeInfoFieldValuesForRecordAtIndex(int index);
     // The merge fields the project's texts name (<<name>>), in order, each once.
     [[nodiscard]] QStringList mergeFieldsInTexts() const;
-    // Those no merge record fills: they print as they stand.
-    [[nodiscard]] QStringList unfilledMergeFields() const;
+    // Those no merge record fills.
+    [[nodiscard]] mw_UnfilledMergeFields unfilledMergeFields() const;
     // Every site of every panel drops its laid-out text.
     void invalidateAllMessageCharts();
 

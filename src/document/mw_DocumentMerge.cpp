@@ -63,7 +63,7 @@ QStringList mw_Document::mergeFieldsInTexts() const
     return fields;
 }
 
-QStringList mw_Document::unfilledMergeFields() const
+mw_UnfilledMergeFields mw_Document::unfilledMergeFields() const
 {
     return mergeSettings()->unfilledFields(mergeFieldsInTexts());
 }

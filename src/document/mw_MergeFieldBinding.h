@@ -13,6 +13,17 @@
 // the first column of the common names address programs and spreadsheets give the same thing ("First
 // name", "Given Name", "Home Street", "Address 1 - Postal Code" ...). A designed label's <<FirstName>>
 // thus takes a spreadsheet's "First name".
+// The fields a design names that no merge record fills, by what a print shows in their place.
+struct mw_UnfilledMergeFields
+{
+    // No column fills them: they print as they stand ("<<name>>").
+    QStringList unbound;
+    // Their column is empty in every record: they print blank.
+    QStringList empty;
+
+    [[nodiscard]] bool isEmpty() const { return unbound.isEmpty() && empty.isEmpty(); }
+};
+
 class mw_MergeFieldBinding
 {
 public:

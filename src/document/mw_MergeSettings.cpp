@@ -188,19 +188,22 @@ void mw_MergeSettings::populateMergeInfo(SMergeInfo& info, int index,
     info.SetFieldValues(values, long(values.size()));
 }
 
-QStringList mw_MergeSettings::unfilledFields(const QStringList& designFields) const
+mw_UnfilledMergeFields mw_MergeSettings::unfilledFields(const QStringList& designFields) const
 {
     const mw_MergeFieldBinding fields = binding(designFields);
     const QVariantList records = mergeRecords();
-    QStringList unfilled;
+    mw_UnfilledMergeFields unfilled;
     for (const QString& field : designFields) {
         const QString column = fields.columnOf(field);
-        const bool filled =
-            !column.isEmpty() && std::any_of(records.begin(), records.end(), [&](const QVariant& r) {
-                return !r.toMap().value(column).toString().trimmed().isEmpty();
-            });
+        if (column.isEmpty()) {
+            unfilled.unbound.append(field);
+            continue;
+        }
+        const bool filled = std::any_of(records.begin(), records.end(), [&](const QVariant& r) {
+            return !r.toMap().value(column).toString().trimmed().isEmpty();
+        });
         if (!filled)
-            unfilled.append(field);
+            unfilled.empty.append(field);
     }
     return unfilled;
 }

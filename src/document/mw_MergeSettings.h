@@ -81,7 +81,7 @@ public:
     // index past the records leaves no values.
     void populateMergeInfo(SMergeInfo& info, int index, const mw_MergeFieldBinding& binding) const;
     // The design's fields that no record fills: bound to no field, or empty in every record.
-    [[nodiscard]] QStringList unfilledFields(const QStringList& designFields) const;
+    [[nodiscard]] mw_UnfilledMergeFields unfilledFields(const QStringList& designFields) const;
 
 signals:
     // One of the keys above changed.

@@ -61,9 +61,10 @@ int prn_DocumentPrintSource::mergeRecordCount() const
     return mDocument ? int(mDocument->mergeSettings()->mergeRecords().size()) : 0;
 }
 
-QStringList prn_DocumentPrintSource::unfilledMergeFields() const
+mw_UnfilledMergeFields prn_DocumentPrintSource::unfilledMergeFields() const
 {
-    return mDocument && mDocument->supportsMerge() ? mDocument->unfilledMergeFields() : QStringList();
+    return mDocument && mDocument->supportsMerge() ? mDocument->unfilledMergeFields()
+                                                   : mw_UnfilledMergeFields();
 }
 
 void prn_DocumentPrintSource::loadMergeRecord(int index)

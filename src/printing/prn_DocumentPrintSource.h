@@ -25,7 +25,7 @@ public:
     [[nodiscard]] QVariantMap documentSettings() const override;
     [[nodiscard]] bool supportsMerge() const override;
     [[nodiscard]] int mergeRecordCount() const override;
-    [[nodiscard]] QStringList unfilledMergeFields() const override;
+    [[nodiscard]] mw_UnfilledMergeFields unfilledMergeFields() const override;
     void loadMergeRecord(int index) override;
     void invalidateAllMessageCharts() override;
 

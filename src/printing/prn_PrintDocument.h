@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include "document/mw_MergeFieldBinding.h"
+
 class PrintInfo;
 class QPainter;
 
@@ -34,8 +36,8 @@ public:
     // Merge: the records to print and the one the next drawing shows (taken modulo the count).
     [[nodiscard]] virtual bool supportsMerge() const = 0;
     [[nodiscard]] virtual int mergeRecordCount() const = 0;
-    // The merge fields the texts name that no record fills: they print as they stand.
-    [[nodiscard]] virtual QStringList unfilledMergeFields() const = 0;
+    // The merge fields the texts name that no record fills.
+    [[nodiscard]] virtual mw_UnfilledMergeFields unfilledMergeFields() const = 0;
     virtual void loadMergeRecord(int index) = 0;
     // The laid-out texts drawn with merge values are dropped after the passes.
     virtual void invalidateAllMessageCharts() = 0;

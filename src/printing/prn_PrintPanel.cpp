@@ -169,19 +169,30 @@ QString prn_PrintPanel::mergeSummary(mw_PrintView& view)
     if (!document || !document->supportsMerge())
         return {};
     const int records = document->mergeRecordCount();
-    const QStringList unfilled = document->unfilledMergeFields();
+    const mw_UnfilledMergeFields unfilled = document->unfilledMergeFields();
     if (records == 0 && unfilled.isEmpty())
         return {};
-    QStringList shown;
-    for (const QString& field : unfilled)
-        shown.append(QStringLiteral("<<%1>>").arg(field));
-    QString summary = records == 1  ? tr("1 merge record will print.")
-                      : records > 1 ? tr("%1 merge records will print.").arg(records)
-                                    : tr("No merge data is chosen (File > Mail Merge…).");
-    if (!shown.isEmpty())
-        summary += QLatin1Char(' ') + tr("No record fills these merge fields, which will print as they "
-                                         "stand: %1.")
-                                          .arg(QLocale().createSeparatedList(shown));
+    const auto named = [](const QStringList& fields) {
+        QStringList shown;
+        for (const QString& field : fields)
+            shown.append(QStringLiteral("<<%1>>").arg(field));
+        return QLocale().createSeparatedList(shown);
+    };
+    // Without records nothing is filled in: every field prints as it stands.
+    if (records == 0) {
+        return tr("No merge data is chosen (File > Mail Merge…), so merge fields print as they stand: %1.")
+            .arg(named(unfilled.unbound + unfilled.empty));
+    }
+    QString summary =
+        records == 1 ? tr("1 merge record will print.") : tr("%1 merge records will print.").arg(records);
+    if (!unfilled.unbound.isEmpty())
+        summary += QLatin1Char(' ') + (unfilled.unbound.size() == 1
+                                           ? tr("No merge data fills %1, which will print as it stands.")
+                                           : tr("No merge data fills %1, which will print as they stand."))
+                                          .arg(named(unfilled.unbound));
+    if (!unfilled.empty.isEmpty())
+        summary += QLatin1Char(' ') +
+                   tr("Every record leaves %1 empty, which will print blank.").arg(named(unfilled.empty));
     return summary;
 }
 

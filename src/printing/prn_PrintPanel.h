@@ -37,7 +37,7 @@ public:
 
     void setSaveFileChooser(SaveFileChooser chooser) { mChooseFile = std::move(chooser); }
     [[nodiscard]] static QString saveAsPdfTitle();
-    // What a merge will print, and which merge fields no record fills (they print as they stand); empty
+    // What a merge will print, and which merge fields no record fills: as they stand or blank; empty
     // for a project without merge fields or records.
     [[nodiscard]] static QString mergeSummary(mw_PrintView& view);
 

@@ -184,5 +184,7 @@ TEST(mw_MergeFieldBinding, RecordsFillTheBoundFieldsAndTheRestAreNamed)
               (QStringList{"Ann", "12 Oak Lane", "", "Ann", "12 Oak Lane"}));
     EXPECT_EQ(binding.unboundFields(), QStringList{"HomeCity"});
     // The nickname column exists but no record fills it.
-    EXPECT_EQ(settings->unfilledFields(design), (QStringList{"Nickname", "HomeCity"}));
+    const mw_UnfilledMergeFields unfilled = settings->unfilledFields(design);
+    EXPECT_EQ(unfilled.empty, QStringList{"Nickname"});
+    EXPECT_EQ(unfilled.unbound, QStringList{"HomeCity"});
 }

@@ -80,7 +80,7 @@ public:
     QVariantMap documentSettings() const override { return settings; }
     bool supportsMerge() const override { return merges; }
     int mergeRecordCount() const override { return records; }
-    QStringList unfilledMergeFields() const override { return unfilled; }
+    mw_UnfilledMergeFields unfilledMergeFields() const override { return unfilled; }
     void loadMergeRecord(int index) override { record = records > 0 ? index % records : index; }
     void invalidateAllMessageCharts() override { ++invalidations; }
 
@@ -88,7 +88,7 @@ public:
     bool doubleSided = false;
     bool merges = false;
     int records = 0;
-    QStringList unfilled;
+    mw_UnfilledMergeFields unfilled;
     int record = 0;
     int invalidations = 0;
     int job = 0; // the output being printed, set by the test

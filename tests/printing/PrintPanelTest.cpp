@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QLocale>
 #include <QPrintPreviewWidget>
 
 #include "FakePrintDocument.h"
@@ -215,6 +216,41 @@ TEST(PrintPanelTest, LabelPanelChoosesRowsAndColumns)
     info.setImageablePageBounds({36, 36, 540, 720});
     const QString summary = panel.accessory()->summaryText();
     EXPECT_EQ(summary.count(QStringLiteral("past what this printer can print")), 1) << summary.toStdString();
+}
+
+// The merge summary says what prints in place of each field no record fills: a field no data fills
+// prints as it stands, one every record leaves empty prints blank.
+TEST(PrintPanelTest, MergeSummarySaysWhatUnfilledFieldsPrint)
+{
+    struct Case
+    {
+        int records;
+        mw_UnfilledMergeFields unfilled;
+        QString summary;
+    };
+    const Case cases[] = {
+        {0, {}, QString()},
+        {3, {}, "3 merge records will print."},
+        {1, {{"Nickname"}, {}}, "1 merge record will print. No merge data fills <<Nickname>>, which will print "
+                                "as it stands."},
+        {2, {{"A", "B"}, {"HomeCity"}},
+         "2 merge records will print. No merge data fills <<A>> and <<B>>, which will print as they stand. "
+         "Every record leaves <<HomeCity>> empty, which will print blank."},
+        {0, {{"FirstName"}, {"City"}},
+         "No merge data is chosen (File > Mail Merge…), so merge fields print as they stand: <<FirstName>> "
+         "and <<City>>."},
+    };
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    for (const Case& c : cases) {
+        FakePrintDocument document(128, {{0, 0, 672, 256}});
+        document.merges = true;
+        document.records = c.records;
+        document.unfilled = c.unfilled;
+        mw_LabelPrintView view(&document);
+        EXPECT_EQ(prn_PrintPanel::mergeSummary(view).toStdString(), c.summary.toStdString());
+    }
+    QLocale::setDefault(saved);
 }
 
 } // namespace
