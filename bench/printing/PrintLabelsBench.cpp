@@ -58,7 +58,7 @@ public:
     }
     bool supportsMerge() const override { return true; }
     int mergeRecordCount() const override { return kRecords; }
-    QStringList unfilledMergeFields() const override { return {}; }
+    mw_UnfilledMergeFields unfilledMergeFields() const override { return {}; }
     void loadMergeRecord(int index) override { mRecord = index % kRecords; }
     void invalidateAllMessageCharts() override {}
 

@@ -91,6 +91,7 @@ public:
     [[nodiscard]] QRectF printRect() const override;
     [[nodiscard]] bool shouldRotateToFitPage() override;
     [[nodiscard]] QRectF documentBounds() override;
+    [[nodiscard]] bool shrinksSmallOverrun() const override { return false; }
     bool knowsPageRange(int& first, int& last) override;
     [[nodiscard]] QRectF rectForPage(int page) override;
     [[nodiscard]] QPointF locationOfPrintRect(const QSizeF& size) override;

@@ -39,6 +39,7 @@ public:
     [[nodiscard]] QRectF documentBounds() override;
     // The sheet the labels are laid out on.
     [[nodiscard]] std::optional<QSizeF> sheetSize() override;
+    [[nodiscard]] bool shrinksSmallOverrun() const override { return false; }
     bool knowsPageRange(int& first, int& last) override;
     [[nodiscard]] QRectF rectForPage(int page) override;
     [[nodiscard]] QPointF locationOfPrintRect(const QSizeF& size) override;

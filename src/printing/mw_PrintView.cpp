@@ -13,6 +13,19 @@
 namespace {
 
 constexpr double kTileSlack = 1e-6;
+// What a page at its own size overruns the sheets it takes by, along a side, as a fraction of a sheet,
+// below which the overrun takes no sheet of its own: it is shrunk onto those sheets or cut at their edges.
+constexpr double kSmallOverrun = 0.1;
+
+// Sheets of `tile` that `length` takes, a small overrun left out.
+int SheetsFor(double length, double tile)
+{
+    if (!(tile > 0))
+        return 1;
+    const double sheets = length / tile;
+    const double whole = std::floor(sheets + kTileSlack);
+    return std::max(1, int(sheets - whole < kSmallOverrun ? whole : std::ceil(sheets - kTileSlack)));
+}
 
 bool isLayoutKey(const QString& key)
 {
@@ -190,7 +203,47 @@ QRectF mw_PrintView::computeFrame()
             scale = std::min(print.width() / bounds.width(), print.height() / bounds.height());
         return {QPointF(0, 0), bounds.size() * scale};
     }
-    return {QPointF(0, 0), bounds.size() * (kPointsPerInch / kLayoutUnitsPerInch)};
+    const QSizeF own = bounds.size() * (kPointsPerInch / kLayoutUnitsPerInch);
+    return {QPointF(0, 0), own * (shrinksSmallOverrun() ? smallOverrunScale(own) : 1.0)};
+}
+
+bool mw_PrintView::shrinksSmallOverrun() const
+{
+    return !mDocument || !printsAtItsOwnSize(mDocument->projectMask());
+}
+
+double mw_PrintView::smallOverrunScale(const QSizeF& own) const
+{
+    const QSizeF print = printRect().size();
+    double scale = 1;
+    const auto shrinkAlong = [&scale](double length, double tile) {
+        const int sheets = SheetsFor(length, tile);
+        if (length > sheets * tile)
+            scale = std::min(scale, sheets * tile / length);
+    };
+    shrinkAlong(own.width(), print.width());
+    shrinkAlong(own.height(), print.height());
+    return scale;
+}
+
+mw_PrintView::Fit mw_PrintView::fitAtOwnSize()
+{
+    const QSizeF own = computeBounds().size() * (kPointsPerInch / kLayoutUnitsPerInch);
+    const QSizeF print = printRect().size();
+    Fit fit;
+    fit.scale = shrinksSmallOverrun() ? smallOverrunScale(own) : 1.0;
+    const QSizeF printed = own * fit.scale;
+    fit.across = SheetsFor(printed.width(), print.width());
+    fit.down = SheetsFor(printed.height(), print.height());
+    fit.cut = printed.width() > fit.across * print.width() * (1 + kTileSlack) ||
+              printed.height() > fit.down * print.height() * (1 + kTileSlack);
+    return fit;
+}
+
+double mw_PrintView::printingScale()
+{
+    const double own = mBounds.width() * (kPointsPerInch / kLayoutUnitsPerInch);
+    return own > 0 ? mFrame.width() / own : 1;
 }
 
 QRectF mw_PrintView::printRect() const
@@ -263,34 +316,43 @@ QSizeF mw_PrintView::tileSize()
 
 int mw_PrintView::tilesAcross()
 {
-    const double tile = tileSize().width();
-    return tile > 0 ? std::max(1, int(std::ceil(mBounds.width() / tile - kTileSlack))) : 1;
+    return SheetsFor(mBounds.width(), tileSize().width());
 }
 
 int mw_PrintView::tilesDown()
 {
-    const double tile = tileSize().height();
-    return tile > 0 ? std::max(1, int(std::ceil(mBounds.height() / tile - kTileSlack))) : 1;
+    return SheetsFor(mBounds.height(), tileSize().height());
 }
 
 QRectF mw_PrintView::rectForPage(int page)
 {
     const int across = tilesAcross();
-    if (across * tilesDown() == 1)
+    const int down = tilesDown();
+    if (across * down == 1)
         return mBounds;
+    // A small overrun the sheets leave out is cut evenly off both edges.
     const QSizeF tile = tileSize();
+    const QPointF cut(std::max(0.0, mBounds.width() - across * tile.width()) / 2,
+                      std::max(0.0, mBounds.height() - down * tile.height()) / 2);
     const int index = std::max(page - 1, 0);
-    const QPointF origin(mBounds.x() + (index % across) * tile.width(),
-                         mBounds.y() + (index / across) * tile.height());
+    const QPointF origin(mBounds.x() + cut.x() + (index % across) * tile.width(),
+                         mBounds.y() + cut.y() + (index / across) * tile.height());
     return QRectF(origin, tile).intersected(mBounds);
 }
 
 QPointF mw_PrintView::locationOfPrintRect(const QSizeF& size)
 {
-    // Centred only when the whole view fits on one page.
-    if (tilesAcross() * tilesDown() == 1)
-        return centredIn(printRect(), size);
-    return printRect().topLeft();
+    // Centred only when the whole view is on one page; one a little larger than the printable area is
+    // centred over it, so that its edges are cut evenly.
+    if (tilesAcross() * tilesDown() != 1)
+        return printRect().topLeft();
+    const QRectF print = printRect();
+    QPointF location = centredIn(print, size);
+    if (size.width() > print.width())
+        location.rx() = print.x() + (print.width() - size.width()) / 2;
+    if (size.height() > print.height())
+        location.ry() = print.y() + (print.height() - size.height()) / 2;
+    return location;
 }
 
 QPointF mw_PrintView::centredIn(const QRectF& area, const QSizeF& size) const

@@ -50,6 +50,25 @@ public:
     [[nodiscard]] virtual bool isDoubleSided() const;
     [[nodiscard]] virtual bool shouldMirror() const;
     [[nodiscard]] virtual bool shouldScaleToFitPage() const;
+    // Whether a page that overruns its sheets by a little is shrunk onto them; otherwise its edges are
+    // cut. Every page the paginator tiles but a shirt transfer's, whose size is its purpose; views that
+    // lay out their own pages keep their size.
+    [[nodiscard]] virtual bool shrinksSmallOverrun() const;
+    [[nodiscard]] static bool printsAtItsOwnSize(uint32_t projectMask) { return projectMask == 8; }
+
+    // How the page prints when it is not scaled to fit the page: the scale of a small overrun shrunk
+    // onto its sheets, the sheets across and down, and whether its edges are cut.
+    struct Fit
+    {
+        double scale = 1;
+        int across = 1;
+        int down = 1;
+        bool cut = false;
+        [[nodiscard]] int sheets() const { return across * down; }
+    };
+    [[nodiscard]] Fit fitAtOwnSize();
+    // The frame's size to the bounds' own size (after a layout refresh): 1 at its own size.
+    [[nodiscard]] double printingScale();
     [[nodiscard]] virtual bool shouldRotateToFitPage();
     // A manual second pass for the backs: double-sided, printed (not saved or previewed), no duplex,
     // and a page range that holds a back.
@@ -107,6 +126,8 @@ protected:
     [[nodiscard]] QPointF centredIn(const QRectF& area, const QSizeF& size) const;
     // The base rotation test, for a content of this size.
     [[nodiscard]] bool rotationNeededFor(const QSizeF& content) const;
+    // The scale below 1 that shrinks a small overrun of a page of this size (points) onto its sheets.
+    [[nodiscard]] double smallOverrunScale(const QSizeF& own) const;
 
 private:
     void printInfoChanged(const QString& key);

@@ -15,6 +15,7 @@ public:
     [[nodiscard]] virtual int numberOfPages() = 0;
     virtual int panelForPageIndex(int index) = 0;
 
+    [[nodiscard]] bool shrinksSmallOverrun() const override { return false; }
     bool knowsPageRange(int& first, int& last) override;
     [[nodiscard]] QRectF rectForPage(int page) override;
     [[nodiscard]] QPointF locationOfPrintRect(const QSizeF& size) override;

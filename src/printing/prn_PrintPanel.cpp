@@ -110,6 +110,18 @@ prn_PrintPanel::prn_PrintPanel(mw_PrintView& view, PrintInfo& info, const prn_Pr
 
     auto* column = new QVBoxLayout;
     column->addWidget(settings);
+    mFitSummary = new QLabel(this);
+    mFitSummary->setObjectName(QStringLiteral("fitSummary"));
+    mFitSummary->setWordWrap(true);
+    column->addWidget(mFitSummary);
+    mShrinkToFit = new QCheckBox(tr("Shrink to fit one sheet"), this);
+    mShrinkToFit->setObjectName(QStringLiteral("shrinkToFit"));
+    column->addWidget(mShrinkToFit);
+    connect(mShrinkToFit, &QCheckBox::toggled, this, [this](bool on) {
+        if (on != mInfo.scaleToFitPage())
+            mInfo.setScaleToFitPage(on);
+        updatePreview();
+    });
     if (const QString merge = mergeSummary(view); !merge.isEmpty()) {
         mMergeSummary = new QLabel(merge, this);
         mMergeSummary->setObjectName(QStringLiteral("mergeSummary"));
@@ -194,6 +206,32 @@ QString prn_PrintPanel::mergeSummary(mw_PrintView& view)
         summary += QLatin1Char(' ') +
                    tr("Every record leaves %1 empty, which will print blank.").arg(named(unfilled.empty));
     return summary;
+}
+
+QString prn_PrintPanel::fitSummary(mw_PrintView& view)
+{
+    int first = 1;
+    int last = 0;
+    if (view.knowsPageRange(first, last))
+        return {};
+    const mw_PrintView::Fit own = view.fitAtOwnSize();
+    const int percent = int(std::lround(view.printingScale() * 100));
+    if (view.shouldScaleToFitPage())
+        return own.sheets() > 1 || own.cut || own.scale < 1
+                   ? tr("The page is shrunk to %1% to fit one sheet.").arg(percent)
+                   : QString();
+    if (own.sheets() > 1)
+        return tr("The page is larger than the paper: it prints on %1 sheets, %2 across and %3 down, to "
+                  "be put together.")
+            .arg(own.sheets())
+            .arg(own.across)
+            .arg(own.down);
+    if (own.cut)
+        return tr("The page is a little larger than this paper prints: it prints at its own size, its "
+                  "edges cut off.");
+    if (own.scale < 1)
+        return tr("The page is shrunk to %1% to fit what this paper prints.").arg(percent);
+    return {};
 }
 
 QString prn_PrintPanel::saveAsPdfTitle()
@@ -285,8 +323,29 @@ void prn_PrintPanel::setPreviewVisible(bool visible)
         adjustSize();
 }
 
+void prn_PrintPanel::updateFit()
+{
+    const QString fit = fitSummary(mView);
+    mFitSummary->setText(fit);
+    mFitSummary->setVisible(!fit.isEmpty());
+    // The choice is offered while the page at its own size needs more than one sheet or loses its edges.
+    int first = 1;
+    int last = 0;
+    const bool paginated = !mView.knowsPageRange(first, last);
+    const mw_PrintView::Fit own = mView.fitAtOwnSize();
+    mShrinkToFit->setVisible(paginated && (own.sheets() > 1 || own.cut));
+    {
+        const QSignalBlocker quiet(mShrinkToFit);
+        mShrinkToFit->setChecked(mInfo.scaleToFitPage());
+    }
+    mView.pageRange(first, last);
+    if (mAllPages->isChecked() && last >= 1)
+        mTo->setValue(last);
+}
+
 void prn_PrintPanel::updatePreview()
 {
+    updateFit();
     if (mSummary && mAccessory)
         mSummary->setText(mAccessory->summaryText());
     if (mPreview && !mPreview->isHidden())

@@ -40,6 +40,9 @@ public:
     // What a merge will print, and which merge fields no record fills: as they stand or blank; empty
     // for a project without merge fields or records.
     [[nodiscard]] static QString mergeSummary(mw_PrintView& view);
+    // How a page the paginator tiles lies on the paper when it does not fit one sheet at its own size:
+    // shrunk, on how many sheets, or cut at its edges; empty when it fits or the view lays out its pages.
+    [[nodiscard]] static QString fitSummary(mw_PrintView& view);
 
     // Controls, for the tests.
     [[nodiscard]] QComboBox* printerBox() const { return mPrinter; }
@@ -47,8 +50,11 @@ public:
     [[nodiscard]] QComboBox* pageSetBox() const { return mPageSet; }
     [[nodiscard]] QComboBox* duplexBox() const { return mDuplex; }
     [[nodiscard]] QSpinBox* copiesBox() const { return mCopies; }
+    [[nodiscard]] QSpinBox* lastPageBox() const { return mTo; }
     [[nodiscard]] prn_AccessoryViewController* accessory() const { return mAccessory; }
     [[nodiscard]] QLabel* mergeSummaryLabel() const { return mMergeSummary; }
+    [[nodiscard]] QLabel* fitSummaryLabel() const { return mFitSummary; }
+    [[nodiscard]] QCheckBox* shrinkToFitBox() const { return mShrinkToFit; }
     void setPageRange(int first, int last);
     // Shows or hides the preview of the pages, ticking "Show preview" to match.
     void setPreviewVisible(bool visible);
@@ -63,6 +69,8 @@ private:
     // The chosen printer's margins on the chosen paper, into the print info.
     void updatePrinterMargins();
     void updatePreview();
+    // The fit line, the shrink choice and the last page of "All" for the paper as it now is.
+    void updateFit();
     void renderPreview(QPrinter* printer);
     [[nodiscard]] bool savesToFile() const;
 
@@ -72,6 +80,8 @@ private:
     SaveFileChooser mChooseFile;
     std::vector<prn_Paper> mPapers;
     QLabel* mMergeSummary = nullptr;
+    QLabel* mFitSummary = nullptr;
+    QCheckBox* mShrinkToFit = nullptr;
     QComboBox* mPrinter = nullptr;
     QSpinBox* mCopies = nullptr;
     QRadioButton* mAllPages = nullptr;

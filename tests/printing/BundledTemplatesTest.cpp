@@ -9,6 +9,7 @@
 
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QPageSize>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -92,6 +93,7 @@ std::vector<QString> numbers(int from, int to)
 
 // Printing every template takes long: the templates print in groups, which the test shards share.
 constexpr int kPrintGroups = 6;
+constexpr uint32_t kBannerMask = 0x200;
 
 class BundledTemplatePrint : public ::testing::TestWithParam<int>
 {
@@ -111,7 +113,39 @@ TEST_P(BundledTemplatePrint, EveryTemplateHasSomethingToPrint)
         PrintInfo& info = prn_PrintService::printInfoForDocument(*document);
         view->setPrintInfo(&info);
         EXPECT_EQ(view->nothingToPrintReason(), QString()) << name.toStdString();
-        // Printed as the Print command prints it; a designed page or a calendar shows on paper.
+        // On A4 and on Letter a page prints whole on one sheet per page it lays out; a banner runs across
+        // sheets in one row.
+        int pages[2] = {};
+        for (int paper = 0; paper < 2; ++paper) {
+            const QPageSize::PageSizeId id = paper == 0 ? QPageSize::A4 : QPageSize::Letter;
+            info.setPaper(QPageSize::key(id), QPageSize::size(id, QPageSize::Point));
+            view->refreshLayout();
+            int first = 1;
+            int last = 0;
+            view->pageRange(first, last);
+            pages[paper] = last;
+            const std::string where = name.toStdString() + " on " + QPageSize::name(id).toStdString();
+            int known = 0;
+            if (view->knowsPageRange(first, known))
+                continue;
+            const mw_PrintView::Fit fit = view->fitAtOwnSize();
+            // A shirt transfer keeps its size unless the person lets it shrink: it may reach into the
+            // printer's margins, but not past the paper.
+            if (fit.cut) {
+                EXPECT_TRUE(mw_PrintView::printsAtItsOwnSize(source.projectMask())) << where;
+                const QSizeF paperSize = info.paperSize();
+                EXPECT_LE(view->frame().width(), paperSize.width()) << where;
+                EXPECT_LE(view->frame().height(), paperSize.height()) << where;
+            }
+            EXPECT_EQ(fit.down, 1) << where;
+            if (source.projectMask() != kBannerMask) {
+                EXPECT_EQ(last, 1) << where;
+            }
+        }
+        // Printed as the Print command prints it, on A4 and Letter in turn; a designed page or a calendar
+        // shows on paper.
+        const QPageSize::PageSizeId printedPaper = index % 2 == 0 ? QPageSize::A4 : QPageSize::Letter;
+        info.setPaper(QPageSize::key(printedPaper), QPageSize::size(printedPaper, QPageSize::Point));
         const QString pdf = pwtest::outputPath(QStringLiteral("templates/") + name + QStringLiteral(".pdf"));
         QDir().mkpath(QFileInfo(pdf).path());
         info.setJobDisposition(PrintInfo::JobDisposition::Save);
@@ -121,7 +155,7 @@ TEST_P(BundledTemplatePrint, EveryTemplateHasSomethingToPrint)
         EXPECT_TRUE(coordinator.run()) << name.toStdString();
         const std::unique_ptr<Poppler::Document> printed = Poppler::Document::load(pdf);
         ASSERT_TRUE(printed) << name.toStdString();
-        EXPECT_GE(printed->numPages(), 1) << name.toStdString();
+        EXPECT_EQ(printed->numPages(), pages[index % 2]) << name.toStdString();
         if (name.startsWith(QLatin1String("Predesigned/")) || name.contains(QLatin1String("/Calendars/"))) {
             const QImage page = printed->page(0)->renderToImage(18, 18).convertToFormat(QImage::Format_RGB32);
             int marked = 0;

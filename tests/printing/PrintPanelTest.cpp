@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QLocale>
 #include <QPrintPreviewWidget>
+#include <QSpinBox>
 
 #include "FakePrintDocument.h"
 #include "printing/mw_CardPrintView.h"
@@ -172,6 +173,87 @@ TEST(PrintPanelTest, ThePrintersMarginsBoundWhatPrints)
     // A PDF prints the whole paper.
     panel.printerBox()->setCurrentText(prn_PrintPanel::saveAsPdfTitle());
     EXPECT_EQ(info.imageablePageBounds(), QRectF(QPointF(), info.paperSize()));
+}
+
+// A page larger than what the paper prints: a small overrun is shrunk away (a shirt transfer's only when
+// the person lets it), a large one prints on the sheets the panel names, with the choice to shrink it onto
+// one; "All" pages runs to the last sheet.
+TEST(PrintPanelTest, APageLargerThanThePaperSaysHowItPrints)
+{
+    // A printer that prints all but 18 points around A4 and Letter.
+    class Inkjet : public FakeCatalog
+    {
+    public:
+        QStringList printerNames() const override { return {QStringLiteral("Inkjet")}; }
+        QString defaultPrinterName() const override { return QStringLiteral("Inkjet"); }
+        std::vector<prn_Paper> papers(const QString&) const override
+        {
+            const QMarginsF margins(18, 18, 18, 18);
+            return {{QStringLiteral("iso_a4"), QStringLiteral("A4"), QStringLiteral("A4"), {595, 842}, margins},
+                    {QStringLiteral("na_letter"),
+                     QStringLiteral("Letter"),
+                     QStringLiteral("US Letter"),
+                     {612, 792},
+                     margins}};
+        }
+    };
+    constexpr uint32_t kCertificate = 64;
+    constexpr uint32_t kShirt = 8;
+    constexpr uint32_t kBanner = 512;
+    const QRectF letterDesign(0, 0, 2048, 2688); // 8 x 10.5 in
+    const QRectF banner(0, 0, 5312, 2048);       // 20.75 x 8 in
+    struct Case
+    {
+        uint32_t mask;
+        QRectF page;
+        QString paper;
+        QString summary;
+        bool offered;
+        int sheets;
+    };
+    const Case cases[] = {
+        {kCertificate, letterDesign, "na_letter", "", false, 1},
+        {kCertificate, letterDesign, "iso_a4", "The page is shrunk to 97% to fit what this paper prints.", false, 1},
+        {kShirt, letterDesign, "iso_a4",
+         "The page is a little larger than this paper prints: it prints at its own size, its edges cut off.",
+         true, 1},
+        {kBanner, banner, "iso_a4",
+         "The page is larger than the paper: it prints on 2 sheets, 2 across and 1 down, to be put together.",
+         true, 2},
+    };
+    const Inkjet catalog;
+    for (const Case& c : cases) {
+        const std::string name = std::to_string(c.mask) + " on " + c.paper.toStdString();
+        FakePrintDocument document(c.mask, {c.page});
+        PrintInfo info;
+        info.setMargins({18, 18, 18, 18});
+        info.setPaper(c.paper, c.paper == QLatin1String("iso_a4") ? QSizeF(595, 842) : QSizeF(612, 792));
+        info.setOrientation(c.page.width() > c.page.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
+        mw_PrintView view(&document);
+        view.setPrintInfo(&info);
+        prn_PrintPanel panel(view, info, catalog, mw_PrintViewFactory::PaperChoice::SizeAndOrientation,
+                             mw_PrintViewFactory::Accessory::None);
+        EXPECT_EQ(panel.fitSummaryLabel()->text(), c.summary) << name;
+        EXPECT_EQ(!panel.fitSummaryLabel()->isHidden(), !c.summary.isEmpty()) << name;
+        EXPECT_EQ(!panel.shrinkToFitBox()->isHidden(), c.offered) << name;
+        int first = 1;
+        int last = 0;
+        view.pageRange(first, last);
+        EXPECT_EQ(last, c.sheets) << name;
+        EXPECT_EQ(panel.lastPageBox()->value(), c.sheets) << name;
+        if (!c.offered)
+            continue;
+        // Ticked, the page shrinks onto one sheet.
+        panel.shrinkToFitBox()->setChecked(true);
+        EXPECT_TRUE(info.scaleToFitPage()) << name;
+        view.pageRange(first, last);
+        EXPECT_EQ(last, 1) << name;
+        EXPECT_TRUE(panel.fitSummaryLabel()->text().startsWith(QLatin1String("The page is shrunk to ")))
+            << name << panel.fitSummaryLabel()->text().toStdString();
+        EXPECT_FALSE(panel.shrinkToFitBox()->isHidden()) << name;
+        if (c.mask == kShirt)
+            screenshot(panel, QStringLiteral("print-panel-shirt-on-a4.png"));
+    }
 }
 
 TEST(PrintPanelTest, CancelledFileChoiceKeepsThePanelOpen)
