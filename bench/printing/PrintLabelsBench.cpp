@@ -59,6 +59,7 @@ public:
     bool supportsMerge() const override { return true; }
     int mergeRecordCount() const override { return kRecords; }
     mw_UnfilledMergeFields unfilledMergeFields() const override { return {}; }
+    QStringList mergeRecordsThatDoNotFit() override { return {}; }
     void loadMergeRecord(int index) override { mRecord = index % kRecords; }
     void invalidateAllMessageCharts() override {}
 

@@ -150,6 +150,11 @@ public:
     [[nodiscard]] QStringList mergeFieldsInTexts() const;
     // Those no merge record fills.
     [[nodiscard]] mw_UnfilledMergeFields unfilledMergeFields() const;
+    // The records (0-based) whose values leave a text taller than its box even in the smallest type it
+    // may shrink to: their text is cut at the box.
+    [[nodiscard]] QList<int> mergeRecordsThatDoNotFit();
+    // How the person knows record `index`: its first value in the texts' fields ("" when it has none).
+    [[nodiscard]] QString mergeRecordTitle(int index) const;
     // Every site of every panel drops its laid-out text.
     void invalidateAllMessageCharts();
 

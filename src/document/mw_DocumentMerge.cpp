@@ -5,6 +5,8 @@
 #include "document/mw_Panel.h"
 #include "document/mw_SiteBodyText.h"
 #include "foundation/CReportError.h"
+#include "model/SPanel.h"
+#include "model/SSiteBodyText.h"
 #include "model/dm_MWModel.h"
 
 std::shared_ptr<mw_MergeSettings> mw_Document::mergeSettings() const
@@ -66,6 +68,49 @@ QStringList mw_Document::mergeFieldsInTexts() const
 mw_UnfilledMergeFields mw_Document::unfilledMergeFields() const
 {
     return mergeSettings()->unfilledFields(mergeFieldsInTexts());
+}
+
+QList<int> mw_Document::mergeRecordsThatDoNotFit()
+{
+    QList<int> unfit;
+    if (!mModel)
+        return unfit;
+    std::vector<SSiteBodyText*> texts;
+    for (uint32_t p = 0; p < mModel->GetPanelCount(); ++p)
+        if (const HORef<SPanel> panel = mModel->GetPanel(p))
+            for (const HORef<SSite>& site : panel->GetSiteList())
+                if (auto* text = dynamic_cast<SSiteBodyText*>(site.get()))
+                    texts.push_back(text);
+    if (texts.empty())
+        return unfit;
+    const std::shared_ptr<mw_MergeSettings> settings = mergeSettings();
+    const mw_MergeFieldBinding binding = settings->binding(mergeFieldsInTexts());
+    SMergeInfo record;
+    settings->populateMergeInfoFieldNames(record, binding);
+    const int count = int(settings->mergeRecords().size());
+    for (int index = 0; index < count; ++index) {
+        settings->populateMergeInfo(record, index, binding);
+        if (!std::all_of(texts.begin(), texts.end(),
+                         [&](SSiteBodyText* text) { return text->MergedTextFits(record); }))
+            unfit.append(index);
+    }
+    return unfit;
+}
+
+QString mw_Document::mergeRecordTitle(int index) const
+{
+    const std::shared_ptr<mw_MergeSettings> settings = mergeSettings();
+    const QVariantList records = settings->mergeRecords();
+    if (index < 0 || index >= records.size())
+        return {};
+    const mw_MergeFieldBinding binding = settings->binding(mergeFieldsInTexts());
+    const QVariantMap record = records.at(index).toMap();
+    for (const QString& field : mergeFieldsInTexts()) {
+        const QString value = record.value(binding.columnOf(field)).toString().simplified();
+        if (!value.isEmpty())
+            return value;
+    }
+    return {};
 }
 
 void mw_Document::invalidateAllMessageCharts()

@@ -10,6 +10,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QGlyphRun>
 #include <QPainterPath>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -64,6 +65,72 @@ std::unique_ptr<QTextDocument> MergedDocument(const QTextDocument& source, const
         }
     }
     return merged;
+}
+
+// Merged text shrinks to fit its frame no further than this share of its designed size, nor below the
+// floor in points unless designed smaller.
+constexpr double kFitFloorFactor = 0.5;
+constexpr double kFitFloorPoints = 6;
+constexpr int kFitSteps = 8;
+
+// Every character of `target` at `factor` times its size in `source`, a copy of it.
+void ScaleType(QTextDocument& target, const QTextDocument& source, double factor)
+{
+    QFont base = source.defaultFont();
+    if (base.pointSizeF() > 0)
+        base.setPointSizeF(base.pointSizeF() * factor);
+    target.setDefaultFont(base);
+    for (QTextBlock block = source.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const double size = fragment.charFormat().fontPointSize();
+            if (!(size > 0))
+                continue;
+            QTextCursor cursor(&target);
+            cursor.setPosition(fragment.position());
+            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            QTextCharFormat scaled;
+            scaled.setFontPointSize(size * factor);
+            cursor.mergeCharFormat(scaled);
+        }
+    }
+}
+
+// The smallest designed size of a character of the document, in points.
+double SmallestType(const QTextDocument& document)
+{
+    double smallest = document.defaultFont().pointSizeF() > 0 ? document.defaultFont().pointSizeF() : DBL_MAX;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (const double size = it.fragment().charFormat().fontPointSize(); size > 0)
+                smallest = std::min(smallest, size);
+    return smallest;
+}
+
+// Shrinks the type of `merged` until the text is no taller than `height` (points), down to the floor;
+// whether it then fits.
+bool FitToHeight(QTextDocument& merged, double height)
+{
+    const auto tall = [](QTextDocument& document) { return document.documentLayout()->documentSize().height(); };
+    if (tall(merged) <= height + 1e-3)
+        return true;
+    const std::unique_ptr<QTextDocument> designed(merged.clone());
+    const double smallest = SmallestType(*designed);
+    const double floor =
+        smallest < DBL_MAX ? std::max(kFitFloorFactor, std::min(1.0, kFitFloorPoints / smallest)) : 1.0;
+    ScaleType(merged, *designed, floor);
+    if (tall(merged) > height + 1e-3)
+        return false;
+    // The largest factor that fits, between the floor (fits) and 1 (does not).
+    double fits = floor;
+    double over = 1;
+    for (int step = 0; step < kFitSteps; ++step) {
+        const double middle = (fits + over) / 2;
+        ScaleType(merged, *designed, middle);
+        (tall(merged) <= height + 1e-3 ? fits : over) = middle;
+    }
+    ScaleType(merged, *designed, fits);
+    return true;
 }
 
 constexpr double kPointsPerUnit = 72.0 / 256.0;
@@ -557,6 +624,7 @@ void SSiteBodyText::DrawBodyTextQuad(GContext& context, const QRectF&, const SMe
         const QTextDocument* document = mLayoutManager->DrawingDocument();
         CF_FAIL_IF(!document);
         if (const std::unique_ptr<QTextDocument> merged = MergedDocument(*document, values)) {
+            (void)FitToHeight(*merged, mTextContainer->containerSize().height());
             const double height = std::min(mTextContainer->containerSize().height(),
                                            merged->documentLayout()->documentSize().height());
             context.drawTextDocument(*merged, QRectF(0, 0, mTextContainer->containerSize().width(), height));
@@ -695,6 +763,21 @@ bool SSiteBodyText::ComputeOverflowCondition()
         const QRectF used = mLayoutManager->UsedRect();
         const QSizeF size = mTextContainer->containerSize();
         return used.width() > size.width() + kTolerance || used.height() > size.height() + kTolerance;
+    });
+}
+
+bool SSiteBodyText::MergedTextFits(const SMergeInfo& info)
+{
+    return CF_GUARDED(true, [&] {
+        CF_FAIL_IF(!mTextStorage || !mTextContainer || !mLayoutManager);
+        if (mSiteStruct.placement.type != Placement::kRectangle || IsHidden() || mTextStorage->isEmpty())
+            return true;
+        EnsureContainerMatchesPlacement();
+        const QTextDocument* document = mLayoutManager->DrawingDocument();
+        CF_FAIL_IF(!document);
+        const SMergeInfo::DrawingScope scope(&info);
+        const std::unique_ptr<QTextDocument> merged = MergedDocument(*document, &info.CurFields());
+        return !merged || FitToHeight(*merged, mTextContainer->containerSize().height());
     });
 }
 

@@ -96,6 +96,7 @@ public:
     void DrawBodyText(const Mapping& mapping, const SMergeValues* values = nullptr);
     // With merge values that differ from the display names being drawn, each display name in the
     // text shows its value.
+    // Merged text taller than the frame is drawn in smaller type (see MergedTextFits).
     void DrawBodyTextQuad(GContext& context, const QRectF& layoutRect, const SMergeValues* values = nullptr);
     void DrawBodyTextArc(GContext& context, const QRectF& layoutRect, const SMergeValues* values);
 
@@ -104,6 +105,10 @@ public:
     [[nodiscard]] bool IsOverflow();
     [[nodiscard]] bool ComputeOverflowCondition();
     void InvalidateOverflowStatus();
+    // Whether the text with the record's values of `info` in place of its fields fits its frame, its type
+    // shrunk as far as the floor allows: half its designed size, and no smaller than 6 points unless
+    // designed smaller. Text on an arc, and text without merge fields, are as they were designed.
+    [[nodiscard]] bool MergedTextFits(const SMergeInfo& info);
     // The size (points) the text uses when the dimension is free: the width with no wrapping, or the
     // height at the current width.
     [[nodiscard]] QSizeF ComputeMinContainerSizeByVaryingDimension(SizeDimension dimension);

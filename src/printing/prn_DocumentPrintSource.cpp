@@ -67,6 +67,19 @@ mw_UnfilledMergeFields prn_DocumentPrintSource::unfilledMergeFields() const
                                                    : mw_UnfilledMergeFields();
 }
 
+QStringList prn_DocumentPrintSource::mergeRecordsThatDoNotFit()
+{
+    QStringList named;
+    if (!mDocument || !mDocument->supportsMerge())
+        return named;
+    for (const int index : mDocument->mergeRecordsThatDoNotFit()) {
+        const QString title = mDocument->mergeRecordTitle(index);
+        named.append(title.isEmpty() ? QString::number(index + 1)
+                                     : QStringLiteral("%1 (%2)").arg(index + 1).arg(title));
+    }
+    return named;
+}
+
 void prn_DocumentPrintSource::loadMergeRecord(int index)
 {
     if (mDocument)

@@ -26,6 +26,7 @@ public:
     [[nodiscard]] bool supportsMerge() const override;
     [[nodiscard]] int mergeRecordCount() const override;
     [[nodiscard]] mw_UnfilledMergeFields unfilledMergeFields() const override;
+    [[nodiscard]] QStringList mergeRecordsThatDoNotFit() override;
     void loadMergeRecord(int index) override;
     void invalidateAllMessageCharts() override;
 

@@ -38,6 +38,9 @@ public:
     [[nodiscard]] virtual int mergeRecordCount() const = 0;
     // The merge fields the texts name that no record fills.
     [[nodiscard]] virtual mw_UnfilledMergeFields unfilledMergeFields() const = 0;
+    // The records whose text does not fit its box even in smaller type, as the person knows them:
+    // "3 (Ann Lee)", counted from 1.
+    [[nodiscard]] virtual QStringList mergeRecordsThatDoNotFit() = 0;
     virtual void loadMergeRecord(int index) = 0;
     // The laid-out texts drawn with merge values are dropped after the passes.
     virtual void invalidateAllMessageCharts() = 0;

@@ -177,7 +177,7 @@ prn_PrintPanel::~prn_PrintPanel() = default;
 
 QString prn_PrintPanel::mergeSummary(mw_PrintView& view)
 {
-    const prn_PrintDocument* document = view.document();
+    prn_PrintDocument* document = view.document();
     if (!document || !document->supportsMerge())
         return {};
     const int records = document->mergeRecordCount();
@@ -205,6 +205,20 @@ QString prn_PrintPanel::mergeSummary(mw_PrintView& view)
     if (!unfilled.empty.isEmpty())
         summary += QLatin1Char(' ') +
                    tr("Every record leaves %1 empty, which will print blank.").arg(named(unfilled.empty));
+    if (QStringList unfit = document->mergeRecordsThatDoNotFit(); !unfit.isEmpty()) {
+        constexpr int kNamed = 5;
+        const qsizetype more = unfit.size() - kNamed;
+        if (more > 0) {
+            unfit.resize(kNamed);
+            unfit.append(tr("%n more", nullptr, int(more)));
+        }
+        summary += QLatin1Char(' ') + (unfit.size() == 1 && more <= 0
+                                           ? tr("The text of record %1 does not fit its box even in "
+                                                "smaller type: it will be cut.")
+                                           : tr("The text of records %1 does not fit its box even in "
+                                                "smaller type: it will be cut."))
+                                          .arg(QLocale().createSeparatedList(unfit));
+    }
     return summary;
 }
 

@@ -91,7 +91,9 @@ struct Address
 const std::vector<Address>& addresses()
 {
     static const std::vector<Address> list{
-        {QStringLiteral("Zoë Łukasiewicz"), QStringLiteral("Flat 2, 14 Mill Lane"), QStringLiteral("Kraków")},
+        // A street of three lines, as a mail program exports it: five lines fit the label in smaller type.
+        {QStringLiteral("Zoë Łukasiewicz"), QStringLiteral("Flat 2\nMill House\n14 Mill Lane"),
+         QStringLiteral("Kraków")},
         {QStringLiteral("Ahmed Farouk"), QStringLiteral("3 Harbour Road"), QStringLiteral("Alexandria")},
         {QStringLiteral("Brigitte Olsen"), QStringLiteral("Unit 7, Quay Street"), QStringLiteral("Bergen")},
         {QStringLiteral("Carlos Mendes"), QStringLiteral("88 Rua Augusta"), QStringLiteral("Lisboa")},
@@ -192,7 +194,7 @@ int labelCellAt(const QPointF& point, const QSizeF& paper)
     return row * kAcross + column;
 }
 
-// Each record's three lines are printed once, all in the label of that record.
+// Each record's lines are printed once, all in the label of that record.
 void expectOneLabelPerRecord(const QString& pdfPath)
 {
     const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(pdfPath);
@@ -206,7 +208,8 @@ void expectOneLabelPerRecord(const QString& pdfPath)
     QSet<int> cells;
     for (int k = 0; k < int(addresses().size()); ++k) {
         const Address& address = addresses()[size_t(k)];
-        for (const QString& line : {address.name, address.street, address.city}) {
+        const QStringList lines = QStringList{address.name, address.street, address.city}.join(u'\n').split(u'\n');
+        for (const QString& line : lines) {
             EXPECT_EQ(all.count(line), 1) << line.toStdString();
             const QList<QRectF> found = page->search(line);
             ASSERT_EQ(found.size(), 1) << line.toStdString();

@@ -100,7 +100,62 @@ QStringList printedTexts(mw_Document& document, int pages, const std::function<v
     return texts;
 }
 
+// A one-page project whose only site is an address text of three lines in a box of `height` units.
+std::unique_ptr<mw_Document> addressDocument(uint16_t height)
+{
+    std::unique_ptr<dm_MWModel> model = pwtest::makeSampleProject(1, 0);
+    HORef<SPanel> panel = model->GetPanel(0);
+    auto* text = new SSiteBodyText(SSite::kBodyTextKind, 0, APoint{0, 0}, 640, height, 0, "");
+    text->SetText(QStringLiteral("<<Name>>\n<<Street>>\n<<City>>"));
+    panel->GetSiteList().push_back(HORef<SSite>(text));
+    auto document = std::make_unique<mw_Document>();
+    document->setMwModel(std::move(model), QStringLiteral("/projects/address.plwx"));
+    return document;
+}
+
 } // namespace
+
+// An address that takes more lines than its box holds prints whole in smaller type inside the box; one
+// that would need type below the floor is cut at the box and named as not fitting.
+TEST(MergePrint, AnAddressLongerThanItsBoxIsFittedInside)
+{
+    constexpr uint16_t kBoxHeight = 180;
+    const std::unique_ptr<mw_Document> document = addressDocument(kBoxHeight);
+    auto settings = std::make_shared<mw_MergeSettings>();
+    settings->setMergeFields({"Name", "Street", "City"});
+    settings->setMergeRecords({
+        QVariantMap{{"Name", "Ann Lee"}, {"Street", "4 Elm Road"}, {"City", "Leeds"}},
+        QVariantMap{{"Name", "Bo Berg"}, {"Street", "Flat 2\n14 Mill Lane"}, {"City", "Bergen"}},
+        QVariantMap{{"Name", "Cy Cole"}, {"Street", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12"}, {"City", "Cork"}},
+    });
+    document->setMergeSettings(settings);
+
+    QTemporaryDir dir;
+    const std::unique_ptr<Poppler::Document> pdf = printed(
+        *document, 3, [&](int i) { document->populateMergeInfoFieldValuesForRecordAtIndex(i); },
+        mw_Panel::DrawPurpose::Print, dir.filePath(QStringLiteral("addresses.pdf")));
+    ASSERT_TRUE(pdf);
+    ASSERT_EQ(pdf->numPages(), 3);
+    const double boxHeight = kBoxHeight * kPointsPerUnit;
+    for (int i = 0; i < 2; ++i) {
+        const std::unique_ptr<Poppler::Page> page = pdf->page(i);
+        const auto words = page->textList();
+        QStringList texts;
+        double top = 1e9;
+        double bottom = -1e9;
+        for (const auto& word : words) {
+            texts.append(word->text());
+            top = std::min(top, word->boundingBox().top());
+            bottom = std::max(bottom, word->boundingBox().bottom());
+        }
+        EXPECT_EQ(texts.join(u' '), i == 0 ? QStringLiteral("Ann Lee 4 Elm Road Leeds")
+                                          : QStringLiteral("Bo Berg Flat 2 14 Mill Lane Bergen"));
+        EXPECT_LE(bottom - top, boxHeight) << "record " << i;
+    }
+    // The third needs type too small to read: it keeps the floor and is cut at its box.
+    EXPECT_EQ(document->mergeRecordsThatDoNotFit(), QList<int>{2});
+    EXPECT_EQ(document->mergeRecordTitle(2), QStringLiteral("Cy Cole"));
+}
 
 TEST(MergePrint, ScreenShowsFieldNamesAndEveryRecordPrintsOnce)
 {

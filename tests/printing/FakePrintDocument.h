@@ -81,6 +81,7 @@ public:
     bool supportsMerge() const override { return merges; }
     int mergeRecordCount() const override { return records; }
     mw_UnfilledMergeFields unfilledMergeFields() const override { return unfilled; }
+    QStringList mergeRecordsThatDoNotFit() override { return unfit; }
     void loadMergeRecord(int index) override { record = records > 0 ? index % records : index; }
     void invalidateAllMessageCharts() override { ++invalidations; }
 
@@ -89,6 +90,7 @@ public:
     bool merges = false;
     int records = 0;
     mw_UnfilledMergeFields unfilled;
+    QStringList unfit;
     int record = 0;
     int invalidations = 0;
     int job = 0; // the output being printed, set by the test

@@ -309,6 +309,7 @@ TEST(PrintPanelTest, MergeSummarySaysWhatUnfilledFieldsPrint)
         int records;
         mw_UnfilledMergeFields unfilled;
         QString summary;
+        QStringList unfit = {};
     };
     const Case cases[] = {
         {0, {}, QString()},
@@ -321,6 +322,12 @@ TEST(PrintPanelTest, MergeSummarySaysWhatUnfilledFieldsPrint)
         {0, {{"FirstName"}, {"City"}},
          "No merge data is chosen (File > Mail Merge…), so merge fields print as they stand: <<FirstName>> "
          "and <<City>>."},
+        {4, {}, "4 merge records will print. The text of record 3 (Cy Cole) does not fit its box even in "
+                "smaller type: it will be cut.", {"3 (Cy Cole)"}},
+        {9, {},
+         "9 merge records will print. The text of records 1, 2, 3, 4, 5, and 2 more does not fit its box even "
+         "in smaller type: it will be cut.",
+         {"1", "2", "3", "4", "5", "6", "7"}},
     };
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -329,6 +336,7 @@ TEST(PrintPanelTest, MergeSummarySaysWhatUnfilledFieldsPrint)
         document.merges = true;
         document.records = c.records;
         document.unfilled = c.unfilled;
+        document.unfit = c.unfit;
         mw_LabelPrintView view(&document);
         EXPECT_EQ(prn_PrintPanel::mergeSummary(view).toStdString(), c.summary.toStdString());
     }
