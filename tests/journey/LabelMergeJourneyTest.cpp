@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -39,6 +40,7 @@
 #include "document/mw_Document.h"
 #include "document/mw_DocumentCommands.h"
 #include "document/mw_LabelLayout.h"
+#include "document/mw_MergeSettings.h"
 #include "document/mw_Panel.h"
 #include "document/mw_Placement.h"
 #include "document/mw_SiteBodyText.h"
@@ -195,7 +197,7 @@ int labelCellAt(const QPointF& point, const QSizeF& paper)
 }
 
 // Each record's lines are printed once, all in the label of that record.
-void expectOneLabelPerRecord(const QString& pdfPath)
+void expectOneLabelPerRecord(const QString& pdfPath, const std::vector<Address>& records)
 {
     const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(pdfPath);
     ASSERT_TRUE(pdf && !pdf->isLocked()) << pdfPath.toStdString();
@@ -206,9 +208,10 @@ void expectOneLabelPerRecord(const QString& pdfPath)
     const QString all = page->text(QRectF()).normalized(QString::NormalizationForm_KC);
     EXPECT_FALSE(all.contains(QLatin1String("<<"))) << all.toStdString();
     QSet<int> cells;
-    for (int k = 0; k < int(addresses().size()); ++k) {
-        const Address& address = addresses()[size_t(k)];
-        const QStringList lines = QStringList{address.name, address.street, address.city}.join(u'\n').split(u'\n');
+    for (int k = 0; k < int(records.size()); ++k) {
+        const Address& address = records[size_t(k)];
+        const QStringList lines = QStringList{address.name, address.street, address.city}.join(u'\n').split(
+            u'\n', Qt::SkipEmptyParts);
         for (const QString& line : lines) {
             EXPECT_EQ(all.count(line), 1) << line.toStdString();
             const QList<QRectF> found = page->search(line);
@@ -217,31 +220,12 @@ void expectOneLabelPerRecord(const QString& pdfPath)
         }
         cells.insert(labelCellAt(page->search(address.name).front().center(), paper));
     }
-    EXPECT_EQ(cells.size(), 10);
+    EXPECT_EQ(cells.size(), records.size());
 }
 
-TEST(LabelJourney, TenMergedAddressLabelsFromTheWelcomeWindow)
+// From the Welcome window to a blank address label of the sheet with `fieldText` typed into a new text.
+std::vector<JourneyDriver::Step> addressLabelSteps(const QString& fieldText)
 {
-    pwtest::FakeDocumentInteraction interaction;
-    const QString saved = output(QStringLiteral("Addresses.plwx"));
-    const QString printed = output(QStringLiteral("labels.pdf"));
-    QFile::remove(saved);
-    QFile::remove(printed);
-    interaction.saveLocations.push_back(QUrl::fromLocalFile(saved));
-    interaction.openLocations.push_back({QUrl::fromLocalFile(saved)});
-
-    // The mail program receives the JPEG pictures.
-    QStringList mailed;
-    const pf::ServiceOverride<mw_DocumentCommands::MailFiles> mail([&mailed](const QStringList& files) {
-        for (const QString& file : files) {
-            const QString kept = output(QStringLiteral("mailed-") + QFileInfo(file).fileName());
-            QFile::remove(kept);
-            if (QFile::copy(file, kept))
-                mailed.append(kept);
-        }
-        return !files.isEmpty();
-    });
-
     std::vector<JourneyDriver::Step> steps =
         pwtest::newBlankProjectSteps(QStringLiteral("Labels"), QStringLiteral("Address Label"), shoot);
     steps.insert(
@@ -275,21 +259,21 @@ TEST(LabelJourney, TenMergedAddressLabelsFromTheWelcomeWindow)
                  auto* view = window ? window->findChild<mw_BodyTextEditorView*>() : nullptr;
                  return onlyText(window) && view && view->isVisible();
              },
-             [] {
+             [fieldText] {
                  auto* window = visibleWindow<mw_WindowController>();
                  auto* view = window->findChild<mw_BodyTextEditorView*>();
                  EXPECT_EQ(view->selectedText(), QStringLiteral("Your text here"));
-                 type(view, kFieldText);
-                 EXPECT_EQ(view->document()->toPlainText(), kFieldText);
+                 type(view, fieldText);
+                 EXPECT_EQ(view->document()->toPlainText(), fieldText);
                  shoot(window, "05-typing-fields");
                  // A click beside the page ends the editing.
                  clickPage(window->scrollView()->viewport(), QPointF(4, 4));
              }},
             {"the text holds the merge fields",
-             [] {
+             [fieldText] {
                  auto* window = visibleWindow<mw_WindowController>();
                  const auto text = onlyText(window);
-                 return text && text->text() == kFieldText && !window->findChild<mw_BodyTextEditorView*>();
+                 return text && text->text() == fieldText && !window->findChild<mw_BodyTextEditorView*>();
              },
              [] {
                  // The new text box fits the one-inch label: no dragging is needed to bring it on.
@@ -305,6 +289,32 @@ TEST(LabelJourney, TenMergedAddressLabelsFromTheWelcomeWindow)
                  shoot(window, "06-fields-on-the-label");
              }},
         });
+    return steps;
+}
+
+TEST(LabelJourney, TenMergedAddressLabelsFromTheWelcomeWindow)
+{
+    pwtest::FakeDocumentInteraction interaction;
+    const QString saved = output(QStringLiteral("Addresses.plwx"));
+    const QString printed = output(QStringLiteral("labels.pdf"));
+    QFile::remove(saved);
+    QFile::remove(printed);
+    interaction.saveLocations.push_back(QUrl::fromLocalFile(saved));
+    interaction.openLocations.push_back({QUrl::fromLocalFile(saved)});
+
+    // The mail program receives the JPEG pictures.
+    QStringList mailed;
+    const pf::ServiceOverride<mw_DocumentCommands::MailFiles> mail([&mailed](const QStringList& files) {
+        for (const QString& file : files) {
+            const QString kept = output(QStringLiteral("mailed-") + QFileInfo(file).fileName());
+            QFile::remove(kept);
+            if (QFile::copy(file, kept))
+                mailed.append(kept);
+        }
+        return !files.isEmpty();
+    });
+
+    std::vector<JourneyDriver::Step> steps = addressLabelSteps(kFieldText);
     for (JourneyDriver::Step& step : mergeSteps("08"))
         steps.push_back(std::move(step));
     const std::vector<JourneyDriver::Step> rest{
@@ -372,7 +382,7 @@ TEST(LabelJourney, TenMergedAddressLabelsFromTheWelcomeWindow)
         {"the sheet is printed",
          [printed] { return !QApplication::activeModalWidget() && QFileInfo(printed).size() > 0; },
          [printed] {
-             expectOneLabelPerRecord(printed);
+             expectOneLabelPerRecord(printed, addresses());
              choose(visibleWindow<mw_WindowController>(), "runSendViaEmailJPEG:");
          }},
         {"the label goes out as a JPEG picture", [&mailed] { return !mailed.isEmpty(); },
@@ -397,6 +407,100 @@ TEST(LabelJourney, TenMergedAddressLabelsFromTheWelcomeWindow)
     for (const JourneyDriver::Step& step : printing)
         steps.push_back(step);
 
+    JourneyDriver driver(std::move(steps), 60000);
+    EXPECT_EQ(pwtest::runJourney(driver, interaction), 0);
+    EXPECT_TRUE(driver.failedStep().isEmpty()) << "waited in vain: " << driver.failedStep().toStdString();
+    EXPECT_TRUE(driver.finished());
+}
+
+// A person who first picks someone of a phone's address book and then chooses the export of several address
+// programs instead: the new book starts with no choice and says who has no postal address, and every
+// card prints once in its label with its name and address as written, whatever the form of the card:
+// folded lines, a street of three lines, Shift_JIS in 8 bits and in quoted-printable, a display name
+// and no structured one, no address at all.
+TEST(LabelJourney, AddressBooksAsTheirProgramsWriteThem)
+{
+    const QString bookFields = QStringLiteral("<<FirstName>> <<LastName>>\n<<HomeStreet>>\n<<HomeCity>>");
+    const std::vector<Address> people{
+        {QStringLiteral("Eleanor Whitaker"), QStringLiteral("221 Larkspur Boulevard"),
+         QStringLiteral("Port Townsend")},
+        {QStringLiteral("Astrid Lindgren"), QStringLiteral("Flat 2\nMill House\n14 Mill Lane"),
+         QStringLiteral("Leeds")},
+        {QStringLiteral("太郎 山田"), QStringLiteral("銀座1-2-3"), QStringLiteral("中央区")},
+        {QStringLiteral("花子 佐藤"), QStringLiteral("梅田2-4-9"), QStringLiteral("大阪市")},
+        {QStringLiteral("Priya Raman"), QStringLiteral("14 Canal Street"), QStringLiteral("Manchester")},
+        {QStringLiteral("Tomas Novak"), {}, {}},
+    };
+    pwtest::FakeDocumentInteraction interaction;
+    const QString printed = output(QStringLiteral("address-books.pdf"));
+    QFile::remove(printed);
+    const auto peopleList = [] {
+        auto* wizard = modal<mrg_MergeWizard>();
+        return wizard ? wizard->findChild<QListWidget*>(QStringLiteral("people")) : nullptr;
+    };
+    std::vector<JourneyDriver::Step> steps = addressLabelSteps(bookFields);
+    const std::vector<JourneyDriver::Step> merging{
+        {"File > Mail Merge…",
+         [] { return visibleWindow<mw_WindowController>() && !QApplication::activeModalWidget(); },
+         [] { choose(visibleWindow<mw_WindowController>(), "runMailMergeAssistant:"); }},
+        {"the assistant asks for the source", [] { return modal<mrg_MergeWizard>() != nullptr; },
+         [] {
+             auto* wizard = modal<mrg_MergeWizard>();
+             childWithText<QRadioButton>(wizard, QStringLiteral("People and groups of an address book (vCard files)"))
+                 ->click();
+             childWithText<QPushButton>(wizard, QStringLiteral("Next"))->click();
+             childWithText<QPushButton>(wizard, QStringLiteral("Address Book Files..."))->click();
+         }},
+        {"the file panel asks for the phone's export", [] { return modal<QFileDialog>() != nullptr; },
+         [] { answerFilePanel(pwtest::fixturePath(QStringLiteral("merge/phone-export.vcf"))); }},
+        {"the assistant lists the phone's people",
+         [peopleList] { return peopleList() && peopleList()->count() == 7; },
+         [peopleList] {
+             peopleList()->item(0)->setSelected(true);
+             childWithText<QPushButton>(modal<mrg_MergeWizard>(), QStringLiteral("Address Book Files..."))
+                 ->click();
+         }},
+        {"the file panel asks for the other export", [] { return modal<QFileDialog>() != nullptr; },
+         [] { answerFilePanel(pwtest::fixturePath(QStringLiteral("merge/exporters.vcf"))); }},
+        {"the assistant lists the other book's people, none picked",
+         [peopleList, &people] { return peopleList() && peopleList()->count() == int(people.size()); },
+         [peopleList, &people] {
+             auto* wizard = modal<mrg_MergeWizard>();
+             EXPECT_TRUE(peopleList()->selectedItems().isEmpty());
+             EXPECT_EQ(wizard->settings()->mergeRecords().size(), people.size());
+             const QString problem = wizard->findChild<QLabel*>(QStringLiteral("problem"))->text();
+             EXPECT_TRUE(problem.contains(QStringLiteral("1 person has no postal address."))) << problem.toStdString();
+             EXPECT_LE(wizard->frameGeometry().height(), 1000);
+             shoot(wizard, "20-address-books");
+             childWithText<QPushButton>(wizard, QStringLiteral("Finish"))->click();
+         }},
+        {"File > Print…",
+         [] { return visibleWindow<mw_WindowController>() && !QApplication::activeModalWidget(); },
+         [] { choose(visibleWindow<mw_WindowController>(), "printDocument:"); }},
+        {"the print panel says what prints", [] { return modal<prn_PrintPanel>() != nullptr; },
+         [&people] {
+             auto* panel = modal<prn_PrintPanel>();
+             ASSERT_TRUE(panel->mergeSummaryLabel());
+             EXPECT_EQ(panel->mergeSummaryLabel()->text(),
+                       QStringLiteral("%1 merge records will print.").arg(people.size()));
+             panel->printerBox()->setCurrentIndex(panel->printerBox()->findText(prn_PrintPanel::saveAsPdfTitle()));
+             auto* fill = childWithText<QCheckBox>(panel, QStringLiteral("Fill the sheet"));
+             ASSERT_TRUE(fill);
+             if (fill->isChecked())
+                 fill->click();
+             panel->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+         }},
+        {"the file panel asks where the PDF goes", [] { return modal<QFileDialog>() != nullptr; },
+         [printed] { answerFilePanel(printed); }},
+        {"the sheet is printed",
+         [printed] { return !QApplication::activeModalWidget() && QFileInfo(printed).size() > 0; },
+         [printed, &people] {
+             expectOneLabelPerRecord(printed, people);
+             QCoreApplication::exit(0);
+         }},
+    };
+    for (const JourneyDriver::Step& step : merging)
+        steps.push_back(step);
     JourneyDriver driver(std::move(steps), 60000);
     EXPECT_EQ(pwtest::runJourney(driver, interaction), 0);
     EXPECT_TRUE(driver.failedStep().isEmpty()) << "waited in vain: " << driver.failedStep().toStdString();
