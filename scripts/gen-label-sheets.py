@@ -43,10 +43,12 @@ LETTER = [
     ("MWLB", "Full-sheet label, 8-1/2 x 11 in (1 per sheet)", 1, 1, 8.5, 11, 0, 0, 8.5, 11),
     ("MWLB", "File folder labels, 2/3 x 3-7/16 in (30 per sheet)", 2, 15, 3.4375, 2 / 3, 0.5, 0.53125, 4, 2 / 3),
     ("MWLB", "Round labels, 1-1/2 in (20 per sheet)", 4, 5, 1.5, 1.5, 0.75, 0.5, 2, 2),
-    ("MWLB", "Round labels, 2 in (12 per sheet)", 3, 4, 2, 2, 0.625, 0.625, 2.625, 31 / 12),
+    # The 2 in round and square products publish their vertical pitch as 2-7/12 in and, rounded, as
+    # 2.59 in: the sheets lie between the two.
+    ("MWLB", "Round labels, 2 in (12 per sheet)", 3, 4, 2, 2, 0.625, 0.625, 2.625, (31 / 12 + 2.59) / 2),
     ("MWLB", "Round labels, 2-1/2 in (9 per sheet)", 3, 3, 2.5, 2.5, 1.25, 0.3125, 2.6875, 3),
     ("MWLB", "Square labels, 1-1/2 x 1-1/2 in (20 per sheet)", 4, 5, 1.5, 1.5, 0.75, 0.5, 2, 2),
-    ("MWLB", "Square labels, 2 x 2 in (12 per sheet)", 3, 4, 2, 2, 0.625, 0.625, 2.625, 31 / 12),
+    ("MWLB", "Square labels, 2 x 2 in (12 per sheet)", 3, 4, 2, 2, 0.625, 0.625, 2.625, (31 / 12 + 2.59) / 2),
     ("MWLB", "Name badges, 2-1/3 x 3-3/8 in (8 per sheet)", 2, 4, 3.375, 7 / 3, 7 / 12, 0.6875, 3.75, 2.5),
     ("MWLB", "Name badges, 3 x 4 in (6 per sheet)", 2, 3, 4, 3, 1, 0.1875, 4.125, 3),
     ("MWLB", "CD labels, 4-5/8 in (2 per sheet)", 1, 2, 4.625, 4.625, 0.6875, 1.9375, 4.625, 5),

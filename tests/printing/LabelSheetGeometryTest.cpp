@@ -126,3 +126,25 @@ TEST(LabelSheetGeometry, EveryCellLiesOnTheProductsLabel)
     }
     EXPECT_EQ(sheets, int(std::size(kProducts)));
 }
+
+// The 2 in round and square products publish their vertical pitch as 2-7/12 in (above) and, rounded, as
+// 2.59 in: every row lies within half a millimetre of both.
+TEST(LabelSheetGeometry, TwoInchSheetsLieWithinBothPublishedPitches)
+{
+    int checked = 0;
+    for (const QVariant& entry :
+         mw_PresetDocSettingsRegistry::sharedRegistry().presetForOSFileType(QStringLiteral("MWLB"))) {
+        const QVariantMap sheet = entry.toMap();
+        const QString name = sheet.value(QStringLiteral("name")).toString();
+        if (!name.startsWith(QLatin1String("Round labels, 2 in")) &&
+            !name.startsWith(QLatin1String("Square labels, 2 x 2 in")))
+            continue;
+        ++checked;
+        const auto value = [&](const char* key) { return sheet.value(QLatin1String(key)).toInt(); };
+        for (int row = 0; row < value("numberDown"); ++row) {
+            const int y = value("topMargin") + row * (value("height") + value("verticalPitch"));
+            EXPECT_NEAR(y / kUnitsPerMm, (0.625 + row * 2.59) * kIn, kToleranceMm) << name.toStdString();
+        }
+    }
+    EXPECT_EQ(checked, 2);
+}
