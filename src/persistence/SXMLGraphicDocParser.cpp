@@ -1,8 +1,11 @@
 #include "persistence/SXMLGraphicDocParser.h"
 
+#include <cstdio>
 #include <string>
 
-#include <QSaveFile>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTemporaryFile>
 
 #include "foundation/cf_Base64Codec.h"
 #include "foundation/cf_Failure.h"
@@ -150,42 +153,57 @@ QByteArray SXMLGraphicDocParser::GetBase64Data(const QString& identifier)
     });
 }
 
-QVariantMap SXMLGraphicDocParser::GetEmbeddedData(const QString& identifier)
+QVariantMap SXMLGraphicDocParser::GetEmbeddedData(const QString& identifier, Extracted* extracted)
 {
     QVariantMap data = CF_GUARDED(QVariantMap(), [&] {
         CF_FAIL_IF(!ParseHeadData());
         const std::optional<Entry> entry = FindEntry(identifier, true);
         CF_FAIL_IF(!entry);
-        return GetSubEmbeddedImage(identifier, *entry);
+        return GetSubEmbeddedImage(identifier, *entry, extracted);
     });
     mCurrentNode = xml_Node();
     mDocument.reset();
     return data;
 }
 
-QVariantMap SXMLGraphicDocParser::GetSubEmbeddedImage(const QString& identifier, const Entry& entry)
+QVariantMap SXMLGraphicDocParser::GetSubEmbeddedImage(const QString& identifier, const Entry& entry,
+                                                      Extracted* extracted)
 {
     return CF_GUARDED(QVariantMap(), [&] {
         std::string extension;
         CF_FAIL_IF(!cf_Url::GetEmbeddedGraphicExtStr(extension, entry.path.toStdString()));
+        QByteArray digest;
+        if (extracted) {
+            digest = QCryptographicHash::hash(entry.base64, QCryptographicHash::Sha256);
+            digest += QByteArray(extension.c_str());
+            if (const auto found = extracted->constFind(digest); found != extracted->constEnd())
+                return *found;
+        }
         const QString path =
             col_ResourceRegistry::TemporaryCopyPath(identifier, QString::fromStdString(extension));
         CF_FAIL_IF(path.isEmpty());
         const QByteArray bytes = cf_Base64Codec::DecodeBytes(entry.base64);
         CF_FAIL_IF(bytes.isEmpty());
         CF_FAIL_IF(!CreateTempFile(path, bytes));
-        return col_ResourceRegistry::ImageForPath(QUrl::fromLocalFile(path), &bytes);
+        QVariantMap data = col_ResourceRegistry::ImageForPath(QUrl::fromLocalFile(path), &bytes);
+        if (extracted && !data.isEmpty())
+            extracted->insert(digest, data);
+        return data;
     });
 }
 
 bool SXMLGraphicDocParser::CreateTempFile(const QString& path, const QByteArray& bytes)
 {
     return CF_GUARDED(false, [&] {
-        // Written beside and renamed over: a file already there is replaced, never written through.
-        QSaveFile file(path);
-        CF_FAIL_IF(!file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        // Written beside and renamed over: a file already there is replaced, never written through. A
+        // cache's copy, made again from the document when lost, is not flushed to the disk.
+        QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+        CF_FAIL_IF(!file.open());
         CF_FAIL_IF(file.write(bytes) != bytes.size());
-        CF_FAIL_IF(!file.commit());
+        CF_FAIL_IF(!file.flush());
+        CF_FAIL_IF(std::rename(QFile::encodeName(file.fileName()).constData(),
+                               QFile::encodeName(path).constData()) != 0);
+        file.setAutoRemove(false);
         return true;
     });
 }

@@ -26,6 +26,9 @@ public:
     // reader that looks up many graphics of one document: a document of many copies of a graphic holds
     // an entry per copy. Valid while the document is.
     using EntryIndex = QHash<QString, xml_Node>;
+    // The graphics decoded from one document, by a digest of their stored text: copies of one graphic,
+    // each under its own identifier, are decoded and written once.
+    using Extracted = QHash<QByteArray, QVariantMap>;
 
     // Over a resource part read already (shared, not changed), with entries found through its index
     // when one is given, else by a walk along them.
@@ -40,7 +43,8 @@ public:
     // The entry decoded into the temporary folder's file "<identifier>.<extension>" (the extension
     // of its "Path") and loaded: the graphic's cache data ("category", "data"). Empty (reported) when
     // there is no entry, its identifier or extension cannot name a file, or it is no graphic.
-    [[nodiscard]] QVariantMap GetEmbeddedData(const QString& identifier);
+    // With `extracted`, an entry whose text was decoded before gives what it gave then.
+    [[nodiscard]] QVariantMap GetEmbeddedData(const QString& identifier, Extracted* extracted = nullptr);
 
     // The index of the document's entries.
     [[nodiscard]] EntryIndex IndexEntries();
@@ -57,7 +61,7 @@ private:
     std::optional<Entry> FindEntry(const QString& identifier, bool withPath);
     // The entry of a "Data" element whose identifier matched.
     static std::optional<Entry> EntryAt(const xml_Node& resId, bool withPath);
-    static QVariantMap GetSubEmbeddedImage(const QString& identifier, const Entry& entry);
+    static QVariantMap GetSubEmbeddedImage(const QString& identifier, const Entry& entry, Extracted* extracted);
     static bool CreateTempFile(const QString& path, const QByteArray& bytes);
 
     QUrl mDocumentURL;

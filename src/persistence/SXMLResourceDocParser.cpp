@@ -29,13 +29,13 @@ QString SXMLResourceDocParser::Identifier() const
     return QString::fromStdString(identifier);
 }
 
-QVariantMap SXMLResourceDocParser::GetEmbeddedData()
+QVariantMap SXMLResourceDocParser::GetEmbeddedData(SXMLGraphicDocParser::Extracted* extracted)
 {
     return CF_GUARDED(QVariantMap(), [&] {
         const QString identifier = Identifier();
         CF_FAIL_IF(identifier.isEmpty());
         SXMLGraphicDocParser parser(mDocumentURL, mParsed, mIndex);
-        QVariantMap data = parser.GetEmbeddedData(identifier);
+        QVariantMap data = parser.GetEmbeddedData(identifier, extracted);
         CF_FAIL_IF(data.isEmpty());
         return data;
     });

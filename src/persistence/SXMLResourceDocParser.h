@@ -23,7 +23,7 @@ public:
     virtual ~SXMLResourceDocParser();
 
     // See SXMLGraphicDocParser; empty (reported) when the URL is no embedded-graphic reference.
-    [[nodiscard]] QVariantMap GetEmbeddedData();
+    [[nodiscard]] QVariantMap GetEmbeddedData(SXMLGraphicDocParser::Extracted* extracted = nullptr);
     [[nodiscard]] QByteArray GetBase64Data();
 
 private:

@@ -192,7 +192,8 @@ QVariantMap col_ResourceRegistry::imageInEmbedGraphicForURL(const QUrl& url, con
         CF_FAIL_IF(url.isEmpty() || document.isEmpty());
         const std::shared_ptr<xml_Document> parsed = ResourcePartOf(document);
         CF_FAIL_IF(!parsed);
-        return SXMLResourceDocParser(document, url, parsed, EntriesOf(document, parsed)).GetEmbeddedData();
+        return SXMLResourceDocParser(document, url, parsed, EntriesOf(document, parsed))
+            .GetEmbeddedData(&mParsed.extracted);
     });
 }
 
@@ -230,7 +231,7 @@ std::shared_ptr<xml_Document> col_ResourceRegistry::ResourcePartOf(const QUrl& d
         std::shared_ptr<xml_Document> parsed =
             ds_ResourcePart::Read(path, ds_ResourcePart::Extent::kResource);
         CF_FAIL_IF(!parsed);
-        mParsed = ParsedDocument{path, info.lastModified(), info.size(), parsed, {}};
+        mParsed = ParsedDocument{path, info.lastModified(), info.size(), parsed, {}, {}};
         return parsed;
     });
 }
@@ -244,7 +245,7 @@ void col_ResourceRegistry::keepParsedDocument(const QString& path, std::shared_p
     if (canonical.isEmpty())
         return;
     const std::lock_guard locker(mResourceLock);
-    mParsed = ParsedDocument{canonical, info.lastModified(), info.size(), std::move(document), {}};
+    mParsed = ParsedDocument{canonical, info.lastModified(), info.size(), std::move(document), {}, {}};
 }
 
 QString col_ResourceRegistry::keptDocumentPath()

@@ -99,6 +99,8 @@ private:
         std::shared_ptr<xml_Document> document;
         // Where its graphic entries lie, made when the first is read.
         std::optional<SXMLGraphicDocParser::EntryIndex> entries;
+        // What its graphics decoded to, so that copies of one graphic are decoded and written once.
+        SXMLGraphicDocParser::Extracted extracted;
     };
 
     QVariantMap imageInEmbedGraphicForURL(const QUrl& url, const QUrl& document);

@@ -274,6 +274,10 @@ TEST_F(ResourceRegistryTest, EmbeddedLookupsAmongManyEntries)
         ASSERT_TRUE(colour.isValid()) << n;
         EXPECT_EQ(colour.blue() > colour.red(), n % 2 == 1) << n;
     }
+    // Every copy read, the two graphics were decoded and written once each.
+    for (int n = 0; n < kCopies; ++n)
+        ASSERT_TRUE(colourOf(n).isValid()) << n;
+    EXPECT_EQ(copies().size(), 2) << copies().join(u' ').toStdString();
     ErrorLogCapture log;
     EXPECT_FALSE(colourOf(kCopies).isValid()) << "past the count";
 }
