@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -164,6 +165,17 @@ double saveSeconds(int pages, int sites)
     });
 }
 
+// The first open of the project: a fresh copy of its file, so that its resource part, the index of its
+// entries and the graphics decoded from it are made anew (pictures decoded process-wide stay cached).
+double coldOpenSeconds(int pages, int sites)
+{
+    QTemporaryDir folder;
+    const QString copy = QDir(folder.path()).filePath(QStringLiteral("first-open.plwx"));
+    if (!QFile::copy(writtenFile(pages, sites).toLocalFile(), copy))
+        qFatal("cannot copy the project");
+    return secondsOf([&] { benchmark::DoNotOptimize(openDocument(QUrl::fromLocalFile(copy))); });
+}
+
 double openSeconds(int sites)
 {
     const QUrl& file = writtenFile(1, sites);
@@ -297,16 +309,27 @@ BENCHMARK(BM_PerSiteRatio)
     ->Iterations(benchrun::count(2))
     ->Repetitions(benchrun::count(3));
 
-// One page of 5,000 sites over the same sites on 500 pages of 10, drawn at 150 dpi or saved (the
-// save draws the first page's thumbnail, so there the one page's draw is part of the difference).
+// One page of 5,000 sites over the same sites on 500 pages of 10, drawn at 150 dpi, saved (the save
+// draws the first page's thumbnail, so there the one page's draw is part of the difference) or opened
+// the first time.
 void BM_OnePageOverManyPages(benchmark::State& state)
 {
-    const bool save = state.range(0) == kSave;
+    const auto road = Road(state.range(0));
     const int pages = benchrun::once() ? 2 : 500;
+    const auto seconds = [road](int pageCount, int sites) {
+        switch (road) {
+        case kSave:
+            return saveSeconds(pageCount, sites);
+        case kOpen:
+            return coldOpenSeconds(pageCount, sites);
+        default:
+            return drawSeconds(pageCount, sites);
+        }
+    };
     double one = 0, many = 0;
     for (auto _ : state) {
-        one += save ? saveSeconds(1, pages * kCycle) : drawSeconds(1, pages * kCycle);
-        many += save ? saveSeconds(pages, kCycle) : drawSeconds(pages, kCycle);
+        one += seconds(1, pages * kCycle);
+        many += seconds(pages, kCycle);
     }
     state.counters["one_page_ms"] = 1000 * one / double(state.iterations());
     state.counters["many_pages_ms"] = 1000 * many / double(state.iterations());
@@ -315,6 +338,7 @@ void BM_OnePageOverManyPages(benchmark::State& state)
 BENCHMARK(BM_OnePageOverManyPages)
     ->ArgName("road")
     ->Arg(kSave)
+    ->Arg(kOpen)
     ->Arg(kDraw)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
