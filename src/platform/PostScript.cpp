@@ -220,7 +220,7 @@ RunResult runInterpreter(QStringList arguments, const QByteArray& input)
     // A crashed process's exit code is the signal that ended it.
     if (process.exitStatus() != QProcess::NormalExit) {
         if (process.exitCode() == SIGXCPU || process.exitCode() == SIGKILL)
-            result.status = PostScript::Status::TimedOut;
+            result.status = PostScript::Status::ProcessorLimit;
         return result;
     }
     if (process.exitCode() != 0)
@@ -521,7 +521,7 @@ PostScript::Capture PostScript::capture(const QByteArray& document)
     }
 
     // Failures may come from the limits or a missing interpreter: only what succeeded is kept on disk. A
-    // run stopped by its time limit is not kept at all: the next drawing tries again.
+    // run stopped at the wall-clock deadline is not kept at all: the next drawing tries again.
     if (result.ok())
         store().writeCapture(key, result);
     if (result.status != Status::TimedOut) {

@@ -83,7 +83,7 @@ std::optional<PostScript::Capture> decodeCapture(const QByteArray& payload)
     quint8 status = 0;
     qint32 count = 0;
     in >> status >> count;
-    if (in.status() != QDataStream::Ok || status > quint8(PostScript::Status::TimedOut) || count < 0)
+    if (in.status() != QDataStream::Ok || status > quint8(PostScript::Status::ProcessorLimit) || count < 0)
         return std::nullopt;
     capture.status = PostScript::Status(status);
     for (qint32 i = 0; i < count; ++i) {

@@ -80,11 +80,22 @@ TEST(PostScriptTest, EndlessLoopIsKilledAfterTheTimeLimit)
     const PostScript::Capture capture = PostScript::capture(graphicstest::FixtureBytes("endless-loop.eps"));
     const qint64 elapsed = clock.elapsed();
     PostScript::setTimeLimit(saved);
-    EXPECT_EQ(capture.status, PostScript::Status::TimedOut);
     EXPECT_TRUE(capture.paths.isEmpty());
     EXPECT_LT(elapsed, 10000);
-    // A run the limit stopped is no lasting failure: the next drawing runs the interpreter again.
-    EXPECT_FALSE(PostScript::hasCapture(graphicstest::FixtureBytes("endless-loop.eps")));
+    // Stopped by its processor time, the document itself is to blame: that is kept, and the next drawing
+    // answers at once. Only a stop at the wall-clock deadline (a machine too busy to give it its time)
+    // leaves the next drawing to run the interpreter again.
+    ASSERT_TRUE(capture.status == PostScript::Status::ProcessorLimit ||
+                capture.status == PostScript::Status::TimedOut);
+    const bool remembered = capture.status == PostScript::Status::ProcessorLimit;
+    EXPECT_EQ(PostScript::hasCapture(graphicstest::FixtureBytes("endless-loop.eps")), remembered);
+    if (remembered) {
+        QElapsedTimer again;
+        again.start();
+        EXPECT_EQ(PostScript::capture(graphicstest::FixtureBytes("endless-loop.eps")).status,
+                  PostScript::Status::ProcessorLimit);
+        EXPECT_LT(again.elapsed(), 200);
+    }
 }
 
 // A document that floods its standard output or error is stopped at the output limit, long before the
