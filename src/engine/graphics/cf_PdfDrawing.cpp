@@ -42,8 +42,8 @@ struct Drawn
     std::shared_ptr<const QPicture> picture;
     QImage pixels;
     QString failure;
-    // The drawing was stopped by a limit of the drawing program (its time, its memory) rather than failing
-    // for the PDF's own sake: a later drawing may well succeed.
+    // The drawing was stopped at the wall-clock deadline (a busy machine) rather than failing for the
+    // PDF's own sake: a later drawing may well succeed.
     bool stopped = false;
 
     [[nodiscard]] qsizetype Cost() const
@@ -279,14 +279,13 @@ DrawnPtr Draw(const QByteArray& pdf, int side, bool stoppable)
         }
     }
     // A crashed program's exit code is the signal that ended it: its time limit ends it with SIGXCPU,
-    // then SIGKILL. What else makes it crash (the memory limit, damage) would do so again.
+    // then SIGKILL. That, and what else makes it crash (the memory limit, damage), would happen again.
     if (process.exitStatus() != QProcess::NormalExit) {
         const bool outOfTime = process.exitCode() == SIGXCPU || process.exitCode() == SIGKILL;
         return Failure(
             outOfTime ? QStringLiteral("The PDF took longer than %1 seconds of processor time to draw.")
                             .arg(timeLimit)
-                      : QStringLiteral("Drawing the PDF failed (it may be damaged or too large to draw)."),
-            outOfTime);
+                      : QStringLiteral("Drawing the PDF failed (it may be damaged or too large to draw)."));
     }
     if (process.exitCode() != 0)
         return Failure(QStringLiteral("The PDF has no page that can be drawn."));

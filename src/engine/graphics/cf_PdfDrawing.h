@@ -66,9 +66,10 @@ public:
     };
 
     // Far above an ordinary page (a large map draws in a few seconds and a few hundred megabytes). The
-    // time limit bounds the drawing program's processor time, which a busy machine does not stretch; its
-    // wall-clock time is bounded too, as a last resort. A drawing stopped by a limit is no lasting
-    // failure: a screen asks again once kRestSeconds have passed, a drawing that waits at once.
+    // time limit bounds the drawing program's processor time, which a busy machine does not stretch: a
+    // PDF that outruns it is the PDF's doing and fails for good. Its wall-clock time is bounded too, as a
+    // last resort; a drawing stopped there (a machine too busy to give it its time) is no lasting failure:
+    // a screen asks again once kRestSeconds have passed, a drawing that waits at once.
     static constexpr int kTimeLimitSeconds = 20;
     static constexpr int kWallLimitSeconds = 120;
     static constexpr qint64 kMemoryLimitBytes = qint64(3) << 30;

@@ -7,6 +7,8 @@
 #include <QPicture>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include "GraphicTestSupport.h"
@@ -279,6 +281,26 @@ TEST(PdfGraphicTest, ImagesTooLargeToDrawAreRefusedByTheirDeclaredSize)
         EXPECT_EQ(size.width, c.width);
         EXPECT_EQ(size.height, c.height);
     }
+}
+
+// A PDF that outruns the drawing program's processor time fails for good: later drawings answer at once,
+// without starting the program again.
+TEST(PdfGraphicTest, APdfPastItsProcessorTimeFailsForGood)
+{
+    cf_PdfDrawing::Clear();
+    cf_PdfDrawing::SetTimeLimit(1);
+    const auto restore = qScopeGuard([] { cf_PdfDrawing::SetTimeLimit(cf_PdfDrawing::kTimeLimitSeconds); });
+    const QByteArray heavy = pwtest::slowPdf(600'000);
+    const cf_PdfDrawing::Page first = cf_PdfDrawing::FirstPage(heavy);
+    ASSERT_FALSE(first.ok());
+    ASSERT_TRUE(first.failure.contains(QLatin1String("processor time"))) << first.failure.toStdString();
+    const int made = cf_PdfDrawing::DrawingsMade();
+    QElapsedTimer again;
+    again.start();
+    EXPECT_FALSE(cf_PdfDrawing::FirstPage(heavy).ok());
+    EXPECT_FALSE(cf_PdfDrawing::FirstPagePixels(heavy, 100).ok());
+    EXPECT_EQ(cf_PdfDrawing::DrawingsMade(), made);
+    EXPECT_LT(again.elapsed(), 1000);
 }
 
 // A screen never waits for the drawing program: until the page arrives it shows a placeholder, and the
