@@ -18,7 +18,11 @@
 
 namespace {
 
-constexpr int kDocuments = 200;
+// Ten of each type; a run that only checks the benchmark still works takes one of each.
+int documents()
+{
+    return benchrun::once() ? 20 : 200;
+}
 constexpr char kTypes[][5] = {"MWBC", "MWBN", "MWCL", "MWCR", "MWCT", "MWEG", "MWEN", "MWFX", "MWGC", "MWIN",
                               "MWLB", "MWLH", "MWMS", "MWNL", "MWPC", "MWPD", "MWPH", "MWSB", "MWSN", "MWTS"};
 
@@ -54,7 +58,7 @@ const Tree& tree()
 {
     static Tree* const made = [] {
         auto* tree = new Tree;
-        for (int i = 0; i < kDocuments; ++i) {
+        for (int i = 0; i < documents(); ++i) {
             const auto& type = kTypes[i % std::size(kTypes)];
             const QString path = QStringLiteral("%1/%2/%3/doc%4.plwx")
                                      .arg(tree->source(), QString::fromLatin1(type))

@@ -28,6 +28,7 @@
 #include "persistence/col_ResourceRegistry.h"
 #include "persistence/ds_FileRegistry.h"
 #include "persistence/ds_SiteGraphicSource.h"
+#include "RunCounts.h"
 
 namespace {
 
@@ -39,7 +40,11 @@ const bool kSteadyHeap = [] {
     return true;
 }();
 
-constexpr int kPhotos = 20;
+// Twenty photos; a run that only checks the benchmark still works takes two.
+int photoCount()
+{
+    return benchrun::once() ? 2 : 20;
+}
 
 // Photos of 2 to 4 MB below the size that would be reduced: a smooth picture with grain, as a camera
 // gives, at high quality.
@@ -79,7 +84,7 @@ struct Fixture
         QDir(folder.path()).mkpath(QStringLiteral("tmp"));
         model = dm_MWModelRegistry::TheRegistry().MakeModel(dm_MWModelRegistry::FourCharCode("MWSN"), 2,
                                                             QString());
-        for (int i = 0; i < kPhotos; ++i) {
+        for (int i = 0; i < photoCount(); ++i) {
             const QString path = folder.filePath(QStringLiteral("photo%1.jpg").arg(i));
             QFile file(path);
             file.open(QIODevice::WriteOnly);

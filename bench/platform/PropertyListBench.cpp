@@ -7,6 +7,7 @@
 #include <QXmlStreamReader>
 
 #include "platform/PropertyList.h"
+#include "RunCounts.h"
 
 namespace {
 
@@ -50,8 +51,9 @@ const QByteArray& Document(Shape shape, qsizetype bytes)
 {
     static QByteArray documents[3];
     QByteArray& document = documents[shape];
+    // A run that only checks the benchmark still works reads a small document of the shape.
     if (document.isEmpty())
-        document = pf::PropertyList::write(ValueOf(shape, bytes));
+        document = pf::PropertyList::write(ValueOf(shape, benchrun::once() ? bytes / 64 : bytes));
     return document;
 }
 
