@@ -1,7 +1,8 @@
 // Time from process start to the first window on screen (offscreen platform): Plumewick up to its Welcome
 // window, beside a minimal Qt Widgets program that shows one empty window, in the same run. Each
-// benchmark also reports the processor time the started program used (counter "cpu_ms"), which a machine
-// busy with other work disturbs less than the wall time. BM_PlumewickOverMinimal starts the two programs
+// benchmark also reports the processor time the started program used until its first window (counter
+// "cpu_ms", as the program reports it), which a machine busy with other work disturbs less than the wall
+// time. BM_PlumewickOverMinimal starts the two programs
 // in turn and reports the medians of the pairs' ratios, so that a change of load hits both sides alike.
 #include <algorithm>
 #include <vector>

@@ -69,6 +69,17 @@ Launch TimeToLine(const QString& program, const QStringList& arguments,
     }
     process.kill();
     process.waitForFinished();
+    // The processor time the program reports at the line, when it does; else all it used until killed.
+    const QByteArray prefix(mw_FirstWindowReporter::kProcessorTimePrefix);
+    if (const qsizetype at = output.indexOf(prefix); at >= 0 && launch.seconds >= 0) {
+        const qsizetype end = output.indexOf('\n', at);
+        bool ok = false;
+        const double reported = output.mid(at + prefix.size(), end - at - prefix.size()).toDouble(&ok);
+        if (ok) {
+            launch.cpuSeconds = reported;
+            return launch;
+        }
+    }
     launch.cpuSeconds = ChildrenCpuSeconds() - cpuBefore;
     return launch;
 }

@@ -2,12 +2,15 @@
 
 #include <cstdio>
 
+#include <sys/resource.h>
+
 #include <QEvent>
 #include <QObject>
 #include <QWindow>
 
 // Writes one line to standard output when the first window other than the splash window and progress
-// windows is on screen, and a second one once its widgets have painted; installed on the application when
+// windows is on screen, just after one with the processor time the process has used until then, and a
+// further one once its widgets have painted; installed on the application when
 // PLUMEWICK_REPORT_FIRST_WINDOW is set, to measure start-up and opening.
 class mw_FirstWindowReporter : public QObject
 {
@@ -15,6 +18,8 @@ public:
     static constexpr char kEnvironmentVariable[] = "PLUMEWICK_REPORT_FIRST_WINDOW";
     static constexpr char kLine[] = "first window shown\n";
     static constexpr char kDrawnLine[] = "first window drawn\n";
+    // Followed by the seconds, user and system, of every thread.
+    static constexpr char kProcessorTimePrefix[] = "processor seconds ";
 
     using QObject::QObject;
 
@@ -27,6 +32,13 @@ protected:
                 !showsProgress(window)) {
                 mReported = true;
                 mAwaitingPaint = true;
+                rusage usage{};
+                getrusage(RUSAGE_SELF, &usage);
+                const auto seconds = [](const timeval& time) {
+                    return double(time.tv_sec) + double(time.tv_usec) * 1e-6;
+                };
+                std::fprintf(stdout, "%s%.6f\n", kProcessorTimePrefix,
+                             seconds(usage.ru_utime) + seconds(usage.ru_stime));
                 std::fputs(kLine, stdout);
                 std::fflush(stdout);
             }
