@@ -67,6 +67,9 @@ std::unique_ptr<QTextDocument> MergedDocument(const QTextDocument& source, const
     return merged;
 }
 
+// Sizes that agree within this much (points) are the same.
+constexpr double kTolerance = 1e-3;
+
 // Merged text shrinks to fit its frame no further than this share of its designed size, nor below the
 // floor in points unless designed smaller.
 constexpr double kFitFloorFactor = 0.5;
@@ -111,32 +114,32 @@ double SmallestType(const QTextDocument& document)
 // whether it then fits.
 bool FitToHeight(QTextDocument& merged, double height)
 {
-    const auto tall = [](QTextDocument& document) { return document.documentLayout()->documentSize().height(); };
-    if (tall(merged) <= height + 1e-3)
+    const auto fits = [height](QTextDocument& document) {
+        return document.documentLayout()->documentSize().height() <= height + kTolerance;
+    };
+    if (fits(merged))
         return true;
     const std::unique_ptr<QTextDocument> designed(merged.clone());
     const double smallest = SmallestType(*designed);
     const double floor =
         smallest < DBL_MAX ? std::max(kFitFloorFactor, std::min(1.0, kFitFloorPoints / smallest)) : 1.0;
     ScaleType(merged, *designed, floor);
-    if (tall(merged) > height + 1e-3)
+    if (!fits(merged))
         return false;
     // The largest factor that fits, between the floor (fits) and 1 (does not).
-    double fits = floor;
+    double fitting = floor;
     double over = 1;
     for (int step = 0; step < kFitSteps; ++step) {
-        const double middle = (fits + over) / 2;
+        const double middle = (fitting + over) / 2;
         ScaleType(merged, *designed, middle);
-        (tall(merged) <= height + 1e-3 ? fits : over) = middle;
+        (fits(merged) ? fitting : over) = middle;
     }
-    ScaleType(merged, *designed, fits);
+    ScaleType(merged, *designed, fitting);
     return true;
 }
 
 constexpr double kPointsPerUnit = 72.0 / 256.0;
 constexpr double kPi = std::numbers::pi;
-// Sizes that agree within this much (points) are the same.
-constexpr double kTolerance = 1e-3;
 
 QString OverflowKey()
 {
