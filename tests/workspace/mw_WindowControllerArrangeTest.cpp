@@ -119,6 +119,7 @@ TEST_F(ArrangeTest, GroupingWrapsTheSelectionInABoxOfItsBounds)
     EXPECT_EQ(group->placement()->pivot(), QPointF(150, 100));
     EXPECT_EQ(group->placement()->size(), QSizeF(300, 200));
     EXPECT_EQ(group->subsites(), (mw_SiteList{site('A'), site('B'), site('D')}));
+    EXPECT_TRUE(group->alterable()) << "as every site a person makes, and as the group reads back";
     EXPECT_EQ(undo().undoActionName(), QStringLiteral("Group"));
     EXPECT_EQ(services.events, (std::vector<wstest::UsageEvent>{{11, 85, "group"}}));
 
