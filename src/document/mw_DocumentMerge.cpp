@@ -103,9 +103,10 @@ QString mw_Document::mergeRecordTitle(int index) const
     const QVariantList records = settings->mergeRecords();
     if (index < 0 || index >= records.size())
         return {};
-    const mw_MergeFieldBinding binding = settings->binding(mergeFieldsInTexts());
+    const QStringList fields = mergeFieldsInTexts();
+    const mw_MergeFieldBinding binding = settings->binding(fields);
     const QVariantMap record = records.at(index).toMap();
-    for (const QString& field : mergeFieldsInTexts()) {
+    for (const QString& field : fields) {
         const QString value = record.value(binding.columnOf(field)).toString().simplified();
         if (!value.isEmpty())
             return value;

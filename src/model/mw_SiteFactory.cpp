@@ -37,8 +37,13 @@ HORef<SSite> mw_SiteFactory::ConstructSite(uint16_t kindWord, uint16_t internalS
         case SSite::kBasicShapeKind:
             return HORef<SSite>(
                 new SSiteGraphic(kind, internalStatus, pivot, length, breadth, colorVariant, text));
-        case SSite::kGroupKind:
-            return HORef<SSite>(new SSiteGroup(internalStatus, pivot, length, breadth));
+        case SSite::kGroupKind: {
+            // The group's own constructor leaves it fixed; made here it is alterable as the other kinds,
+            // and as a group reads back from its file.
+            HORef<SSite> group(new SSiteGroup(internalStatus, pivot, length, breadth));
+            group->SetAlterable(true);
+            return group;
+        }
         case SSite::kPhotoFrameKind:
             return WithGeometry(new SSitePhotoFrame(), internalStatus, pivot, length, breadth);
         default:

@@ -204,7 +204,12 @@ QRectF mw_PrintView::computeFrame()
         return {QPointF(0, 0), bounds.size() * scale};
     }
     const QSizeF own = bounds.size() * (kPointsPerInch / kLayoutUnitsPerInch);
-    return {QPointF(0, 0), own * (shrinksSmallOverrun() ? smallOverrunScale(own) : 1.0)};
+    return {QPointF(0, 0), own * ownSizeScale(own)};
+}
+
+double mw_PrintView::ownSizeScale(const QSizeF& own) const
+{
+    return shrinksSmallOverrun() ? smallOverrunScale(own) : 1.0;
 }
 
 bool mw_PrintView::shrinksSmallOverrun() const
@@ -231,7 +236,7 @@ mw_PrintView::Fit mw_PrintView::fitAtOwnSize()
     const QSizeF own = computeBounds().size() * (kPointsPerInch / kLayoutUnitsPerInch);
     const QSizeF print = printRect().size();
     Fit fit;
-    fit.scale = shrinksSmallOverrun() ? smallOverrunScale(own) : 1.0;
+    fit.scale = ownSizeScale(own);
     const QSizeF printed = own * fit.scale;
     fit.across = SheetsFor(printed.width(), print.width());
     fit.down = SheetsFor(printed.height(), print.height());

@@ -128,6 +128,9 @@ protected:
     [[nodiscard]] bool rotationNeededFor(const QSizeF& content) const;
     // The scale below 1 that shrinks a small overrun of a page of this size (points) onto its sheets.
     [[nodiscard]] double smallOverrunScale(const QSizeF& own) const;
+    // The scale a page of this size prints at when not scaled to fit: the small overrun's where the view
+    // shrinks it, else 1.
+    [[nodiscard]] double ownSizeScale(const QSizeF& own) const;
 
 private:
     void printInfoChanged(const QString& key);

@@ -214,9 +214,6 @@ void group(Window& w)
     const HORef<SSite> model =
         mw_SiteFactory::ConstructSite(SSite::kGroupKind, kGroupStatus, pivot, uint16_t(int(bounds.width())),
                                       uint16_t(int(bounds.height())), 0, nullptr);
-    // Alterable as every site a person makes, and as the group reads back from its file.
-    if (model)
-        model->SetAlterable(true);
     const auto group = std::dynamic_pointer_cast<mw_SiteGroup>(mw_Site::siteWithSSiteRef(model));
     if (!group) {
         CReportError::ReportError(QStringLiteral("No group site"), __FILE__, __LINE__);
