@@ -77,7 +77,7 @@ YEARLY = {
         "miniMonth": mini_month(
             style(SANS, 7, CENTRE, INK, all_edges=border(0, RULE, visible=False)),
             style(SERIF, 10, CENTRE, CLARET, bottom=border(0.5, RULE)),
-            style(SANS, 6, CENTRE, GREY),
+            style(SANS, 7, CENTRE, GREY),
             style(SANS, 7, CENTRE, INK)),
     },
     "modern": {

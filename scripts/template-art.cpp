@@ -61,6 +61,17 @@ std::optional<std::array<const char*, 3>> choose(const QStringList& ownWords, co
                          [path](const char* c) { return std::strcmp(c, path) == 0; }) == chosen.end())
             chosen.push_back(path);
     };
+    // A piece the design's own words name more than once (a bee for honey and bees) is the most its own.
+    std::vector<std::pair<long, const char*>> named;
+    for (const Piece& piece : table()) {
+        const long count = std::count_if(piece.words.begin(), piece.words.end(),
+                                         [&ownWords](const QString& word) { return ownWords.contains(word); });
+        if (count >= 2)
+            named.emplace_back(count, piece.path.c_str());
+    }
+    std::stable_sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [count, path] : named)
+        take(path);
     for (const char* path : themeArt)
         for (const Piece& piece : table())
             if (piece.path == path && belongs(piece, ownWords))

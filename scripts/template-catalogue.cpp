@@ -70,9 +70,10 @@ void add(std::vector<Design>& out, const Set& set, std::span<const Entry> entrie
     }
 }
 
-// Each design's verse for the inside left face, in the order of the designs; the message is the set's.
+// Each design's verse for the inside left face and message for the inside right, in the order of the
+// designs.
 void foldedCards(std::vector<Design>& out, const Set& set, std::span<const Entry> entries,
-                 std::span<const char* const> verses, const char* message)
+                 std::span<const char* const> verses, std::span<const char* const> messages)
 {
     const std::size_t first = out.size();
     add(out, set, entries);
@@ -82,7 +83,7 @@ void foldedCards(std::vector<Design>& out, const Set& set, std::span<const Entry
         Design& design = out[n];
         design.fold = kFolds[(n - first + std::size_t(set.salt)) % std::size(kFolds)];
         design.inside[0] = QString::fromUtf8(verses[(n - first) % verses.size()]);
-        design.inside[1] = QString::fromUtf8(message);
+        design.inside[1] = QString::fromUtf8(messages[(n - first) % messages.size()]);
         design.inside[2] = QStringLiteral("Made by hand, with love");
     }
 }
@@ -110,8 +111,18 @@ void cards(std::vector<Design>& out)
         "Sunshine, cake and laughter:\neverything a birthday needs.",
         "A little something to say\nyou mean a lot to me.",
     };
+    const char* const birthdayMessages[8] = {
+        "Happy Birthday!\nHope your day floats\nhigh and happy.\n\nWith love,\n",
+        "Wishing you a day\nfull of fun and a year\nfull of good things.\n\nCheers,\n",
+        "Have the sweetest\nbirthday yet!\n\nLove,\n",
+        "May all your wishes\ncome true this year.\n\nWith love,\n",
+        "Here's to thirty and\nall the fun still to come.\n\nCheers,\n",
+        "Happy Birthday!\nMay your day be as lovely\nas you are.\n\nWarmly,\n",
+        "Hip hip hooray,\nit's your special day!\n\nLove,\n",
+        "Hope you enjoy\nthis little something\nas much as I enjoy you.\n\nHugs,\n",
+    };
     foldedCards(out, {"Greeting Cards/Birthday", "MWGC", Kind::FoldedCard, "birthday card greeting", 0},
-                birthday, birthdayVerses, "Happy Birthday!\n\nWith love,\n");
+                birthday, birthdayVerses, birthdayMessages);
 
     const Entry thanks[8] = {
         {"Garden Thanks", "Garden", "Thank You", "from the bottom of my heart", "garden flowers gratitude"},
@@ -133,8 +144,18 @@ void cards(std::vector<Design>& out)
         "Thank you for your patience,\nyour lessons and your care.",
         "The gift was lovely,\nand so is the thought behind it.",
     };
+    const char* const thanksMessages[8] = {
+        "Thank you for\nyour kindness.\nIt meant so much.\n\nWarmly,\n",
+        "Thanks a bunch\nfor everything you did.\n\nBest,\n",
+        "Thank you for\nbrightening my day.\n\nWith thanks,\n",
+        "With heartfelt thanks\nfor your thoughtfulness.\n\nSincerely,\n",
+        "Thank you for celebrating\nwith us and for\nyour generous gift.\n\nWith love,\n",
+        "You're the best.\nThank you for\nall your help!\n\nCheers,\n",
+        "Thank you for a\nwonderful school year.\nWe'll miss you!\n\nFondly,\n",
+        "Thank you for the\nlovely gift. I use it\nevery day.\n\nWarmly,\n",
+    };
     foldedCards(out, {"Greeting Cards/Thank You", "MWGC", Kind::FoldedCard, "thank you thanks card", 1},
-                thanks, thanksVerses, "Thank you for thinking of me.\n\nWarmly,\n");
+                thanks, thanksVerses, thanksMessages);
 
     const Entry holiday[8] = {
         {"Winter Greetings", "Winter", "Warm Winter Wishes", "and a happy new year", "winter snow season"},
@@ -161,8 +182,18 @@ void cards(std::vector<Design>& out)
         "May your days be merry\nand your heart be light.",
         "Counting our blessings,\nand you are one of them.",
     };
+    const char* const holidayMessages[8] = {
+        "Wishing you warmth\nand a happy new year.\n\nWith love,\n",
+        "Merry Christmas\nand best wishes\nfor the new year.\n\nWarmly,\n",
+        "Happy holidays\nfrom our home to yours!\n\nCheers,\n",
+        "Wishing you a calm\nand peaceful Christmas.\n\nWith love,\n",
+        "Season's greetings\nfrom all of us!\n\nLove,\n",
+        "Happy New Year!\nMay it bring you health\nand happiness.\n\nCheers,\n",
+        "Joy to you and yours\nthis Christmas.\n\nWarmly,\n",
+        "Happy Thanksgiving!\nWe're thankful for you.\n\nWith love,\n",
+    };
     foldedCards(out, {"Greeting Cards/Holiday", "MWGC", Kind::FoldedCard, "holiday card season greetings", 2},
-                holiday, holidayVerses, "Wishing you joy this season\nand all through the new year.\n\n");
+                holiday, holidayVerses, holidayMessages);
 
     const Entry wedding[8] = {
         {"Ivory Wedding", "Ivory", "Congratulations", "on your wedding day", "marriage bride groom"},
@@ -185,8 +216,18 @@ void cards(std::vector<Design>& out)
         "Another year together,\nanother year of love.",
         "May your life together\nbe full of blossoms.",
     };
+    const char* const weddingMessages[8] = {
+        "Congratulations on\nyour wedding day!\n\nWith love,\n",
+        "Wishing you\nhappily ever after.\n\nWarmly,\n",
+        "Best wishes\nto the new Mr & Mrs!\n\nLove,\n",
+        "Wishing you a lifetime\nof love and laughter.\n\nWith best wishes,\n",
+        "Congratulations\nto the newlyweds!\n\nCheers,\n",
+        "Love and happiness\nto you both,\ntoday and always.\n\nWarmly,\n",
+        "Happy Anniversary!\nHere's to many more.\n\nWith love,\n",
+        "Cheers to the\nhappy couple!\n\nLove,\n",
+    };
     foldedCards(out, {"Greeting Cards/Wedding", "MWGC", Kind::FoldedCard, "wedding card", 3}, wedding,
-                weddingVerses, "Wishing you both a lifetime\nof love and laughter.\n\n");
+                weddingVerses, weddingMessages);
 
     const Entry baby[8] = {
         {"Little One", "Powder Blue", "Welcome, Little One", "Congratulations on your new arrival",
@@ -210,8 +251,18 @@ void cards(std::vector<Design>& out)
         "So small, so sweet,\nso very loved.",
         "The newest member of the family\nhas arrived at last.",
     };
+    const char* const babyMessages[8] = {
+        "Congratulations on\nyour baby boy!\n\nWith love,\n",
+        "Congratulations on\nyour baby girl!\n\nWith love,\n",
+        "Welcome to\nyour little sunshine!\n\nWarmly,\n",
+        "Congratulations on\nyour little star!\n\nLove,\n",
+        "Welcome to the family,\nlittle one!\n\nWith love,\n",
+        "Oh baby! Best wishes\nto the growing family.\n\nCheers,\n",
+        "So happy for you all.\nCongratulations!\n\nLove,\n",
+        "Welcome to the world,\nlittle one!\n\nWarmly,\n",
+    };
     foldedCards(out, {"Greeting Cards/Baby", "MWGC", Kind::FoldedCard, "baby card newborn", 4}, baby,
-                babyVerses, "Congratulations on your little one!\n\n");
+                babyVerses, babyMessages);
 
     const Entry sympathy[8] = {
         {"With Sympathy", "Dove", "With Sympathy", "Thinking of you", "condolence loss"},
@@ -234,8 +285,18 @@ void cards(std::vector<Design>& out)
         "Gone from our sight\nbut never from our hearts.",
         "Sending gentle thoughts\nand all our love your way.",
     };
+    const char* const sympathyMessages[8] = {
+        "With heartfelt sympathy\nand warm thoughts.\n\n",
+        "Thinking of you\nand sending comfort.\n\n",
+        "Remembering with you\na life well loved.\n\n",
+        "With deepest sympathy\nto you and your family.\n\n",
+        "Sharing your sorrow\nand your memories.\n\n",
+        "Wishing you peace\nand comfort.\n\n",
+        "Forever remembered,\nforever loved.\n\n",
+        "Sending love\nand gentle thoughts.\n\n",
+    };
     foldedCards(out, {"Greeting Cards/Sympathy", "MWGC", Kind::FoldedCard, "sympathy card condolence", 5},
-                sympathy, sympathyVerses, "With heartfelt sympathy\nand warm thoughts.\n\n");
+                sympathy, sympathyVerses, sympathyMessages);
 
     const Entry invitations[8] = {
         {"Garden Party", "Garden", "You're Invited", "to a garden party", "summer invite"},
@@ -259,10 +320,18 @@ void cards(std::vector<Design>& out)
         "Sun, splashes\nand cool drinks by the water.",
         "Good friends, good food\nand a reason to gather.",
     };
+    const char* const invitationsMessages[8] = {
+        "Saturday, June 13\n2 o'clock in the afternoon\n12 Elm Street, Springfield\n\nPlease reply to Anna\n(555) 014-2290",
+        "Saturday, May 9\n1 to 4 in the afternoon\n48 Maple Avenue\n\nPlease reply to Sam's mom\n(555) 014-7731",
+        "Saturday, the thirteenth of June\nat four o'clock\nRiverside Gardens, Springfield\n\nReception to follow",
+        "Sunday, April 19\n11 o'clock in the morning\n7 Oak Lane\n\nPlease reply to Mia\n(555) 014-3382",
+        "Saturday, December 12\nfrom 5 o'clock\n21 Birch Road\n\nDrop by any time!",
+        "Friday, June 26\n6 o'clock in the evening\nThe Lakeside Pavilion\n\nPlease reply to Jordan\n(555) 014-8810",
+        "Saturday, July 18\n2 to 6 in the afternoon\n5 Harbor View\n\nSwimsuits and towels!",
+        "Friday, October 2\n7 o'clock in the evening\n30 Cedar Court\n\nPlease reply by September 25",
+    };
     foldedCards(out, {"Invitations", "MWIN", Kind::FoldedCard, "invitation invite party", 6}, invitations,
-                invitationsVerses,
-                "Saturday, June 13\n2 o'clock in the afternoon\n12 Elm Street, Springfield\n\nPlease reply "
-                "to Anna\n(555) 014-2290");
+                invitationsVerses, invitationsMessages);
 }
 
 void pages(std::vector<Design>& out)
@@ -405,8 +474,7 @@ void labels(std::vector<Design>& out)
     const char* const family = "The Parker Family";
     const char* const home = "12 Elm Street\nSpringfield, IL 62704";
     const Entry returns[8] = {
-        {"Return Address", "Classic Navy", "From the Desk of", "Jordan Lee\n12 Elm Street, Springfield",
-         "office"},
+        {"Return Address", "Classic Navy", "Jordan Lee", home, "office"},
         {"Garden Return Address", "Garden", family, home, "flowers"},
         {"Holiday Return Address", "Winter", family, home, "christmas holiday"},
         {"Star Return Address", "Confetti", family, home, "stars"},
@@ -441,7 +509,7 @@ void labels(std::vector<Design>& out)
         {"Garden Honey", "Sunshine", "Garden Honey", "From our hives", "honey bees"},
         {"Pickles", "Citrus", "Dill Pickles", "Crunchy and homemade", "pickled cucumbers garden vegetables"},
         {"Apple Butter", "Harvest", "Apple Butter", "Autumn 2026", "preserves fall"},
-        {"Marmalade", "Lemonade", "Lemon Marmalade", "Made with love", "preserves citrus"},
+        {"Marmalade", "Lemonade", "Lemon Marmalade", "Made with love", "citrus orange"},
         {"Herb Salt", "Sage", "Herb Salt", "Rosemary and thyme", "spices herbs kitchen"},
         {"Holiday Cookies", "Candy Cane", "Holiday Cookies", "Baked with love", "christmas gift baking"},
         {"Peach Preserves", "Sunny Thanks", "Peach Preserves", "Homemade, summer 2026", "preserves fruit"},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include <QRegularExpression>
 
@@ -82,6 +83,8 @@ const Recipe kCompactRecipes[kRecipeCount] = {
 // An area too shallow to stack a recipe's parts: less than two and a third inches deep (or much wider
 // than deep).
 constexpr int kCompactDepth = 600;
+// An area less than five eighths of an inch deep: a strip of lines.
+constexpr int kStripDepth = 160;
 
 // One piece of a motif: along the region's long side, across it, its size as a fraction of the short
 // side, and which of the theme's pieces.
@@ -172,9 +175,14 @@ Box inset(const Box& box, int by)
     return {box.x, box.y, std::max(1, box.width - 2 * by), std::max(1, box.height - 2 * by)};
 }
 
-// The words in the look at the largest size up to `largest` points that the box holds whole, lines
-// broken between words, the box cut to the words' height about its middle.
-HORef<SSite> fittedText(const QString& words, TextLook look, const Box& box, double largest)
+// The words in the look at the largest size up to `largest` points that the box holds whole, never under
+// `smallest`, lines broken between words, the box cut to the words' height about its middle (grown to it
+// when the smallest size still does not fit).
+constexpr double kSmallestPoints = 7.0;
+constexpr double kSmallestAddressPoints = 8.0;
+
+HORef<SSite> fittedText(const QString& words, TextLook look, const Box& box, double largest,
+                        double smallest = kSmallestPoints)
 {
     if (words.isEmpty() || box.width <= 0 || box.height <= 0)
         return {};
@@ -184,29 +192,39 @@ HORef<SSite> fittedText(const QString& words, TextLook look, const Box& box, dou
         longestWord = std::max(longestWord, word.size());
     const double byHeight = box.height / (lines.size() * 1.3 * kUnitsPerPoint);
     const double byWidth = box.width / (longestWord * 0.75 * kUnitsPerPoint);
-    look.points = std::clamp(std::floor(std::min({byHeight, byWidth, largest})), 3.0, 400.0);
+    look.points = std::clamp(std::floor(std::min({byHeight, byWidth, largest})), smallest, 400.0);
     for (;;) {
         HORef<SSite> site = templatesites::text(words, look, box);
         auto* body = dynamic_cast<SSiteBodyText*>(site.get());
         if (!body)
             return site;
-        if (!body->ComputeOverflowCondition() || look.points <= 3.0) {
+        if (!body->ComputeOverflowCondition() || look.points <= smallest) {
             Placement placement = body->GetSiteStruct().placement;
-            placement.breadth = uint16_t(std::min<double>(box.height, std::ceil(body->MinHeightToFit()) + 4));
+            const int needed = int(std::ceil(body->MinHeightToFit())) + 4;
+            placement.breadth = uint16_t(body->ComputeOverflowCondition() ? std::max(box.height, needed)
+                                                                          : std::min(box.height, needed));
             body->SetPlacement(placement);
             if (body->ComputeOverflowCondition()) {
-                placement.breadth = uint16_t(box.height);
+                placement.breadth = uint16_t(std::max(box.height, needed));
                 body->SetPlacement(placement);
             }
             return site;
         }
-        look.points = std::max(3.0, std::floor(look.points * 0.92 * 2) / 2);
+        look.points = std::max(smallest, std::floor(look.points * 0.92 * 2) / 2);
     }
 }
 
 double shortSide(const Box& box)
 {
     return std::min(box.width, box.height);
+}
+
+// The art piece fitted square into the part.
+void placePiece(Canvas& canvas, const Frac& part, const char* piece)
+{
+    const Box box = canvas.box(part);
+    const int side = int(shortSide(box));
+    canvas.add(templatesites::graphic(QString::fromLatin1(piece), {box.x, box.y, side, side}));
 }
 
 // The pieces of the motif over the region.
@@ -372,9 +390,62 @@ void ground(Canvas& canvas, const Recipe& recipe, const Theme& theme)
 
 } // namespace
 
+namespace {
+
+// Postal lines: more than one, a number or an address field among them.
+bool isAddress(const QString& words)
+{
+    return words.contains(QLatin1Char('\n')) &&
+           (words.contains(QRegularExpression(QStringLiteral("\\d"))) || words.contains(QLatin1String("<<Home")));
+}
+
+// A strip too shallow for a recipe (a return label): the title beside a piece of the occasion, the
+// address under both, at sizes a person reads. Each recipe its own ground and side for the piece.
+void composeStrip(Canvas& canvas, int recipeIndex, int motif, const Theme& theme, const Content& content)
+{
+    const Box whole = canvas.area();
+    canvas.fill(whole, theme.paper, theme.paper);
+    double foot = 0.98;
+    switch ((recipeIndex / 2) % 4) {
+    case 0:
+        break;
+    case 1:
+        canvas.fill(canvas.box({0, 0.95, 1, 1}), theme.accent, theme.accent2, 0);
+        foot = 0.95;
+        break;
+    case 2:
+        canvas.fill(canvas.box({0, 0, 0.025, 1}), theme.accent, theme.accent2, 90);
+        break;
+    default:
+        canvas.fill(canvas.box({0, 0, 1, 0.38}), theme.ground, theme.ground);
+        break;
+    }
+    const bool pieceLeft = recipeIndex % 2 == 0;
+    const double side = 0.32 * whole.height / whole.width; // the piece's width as a share of the strip's
+    const double inner = (recipeIndex / 2) % 4 == 2 ? 0.05 : 0.035;
+    placePiece(canvas, pieceLeft ? Frac{inner, 0.03, inner + side, 0.35} : Frac{0.965 - side, 0.03, 0.965, 0.35},
+               theme.art[size_t(motif) % 3]);
+    TextLook title = titleLook(theme);
+    title.stroke = 0;
+    title.alignment = Qt::AlignLeft;
+    TextLook body = bodyLook(theme);
+    body.alignment = Qt::AlignLeft;
+    const Frac titleBand = pieceLeft ? Frac{inner + side + 0.02, 0.01, 0.965, 0.38}
+                                     : Frac{inner, 0.01, 0.945 - side, 0.38};
+    canvas.add(fittedText(content.title, title, canvas.box(titleBand), 14, kSmallestPoints + 1));
+    canvas.add(fittedText(content.body, body, canvas.box({inner, 0.38, 0.965, foot}), 10, kSmallestAddressPoints));
+}
+
+} // namespace
+
 void compose(SPanel& panel, const Box& area, int recipeIndex, int motif, const Theme& theme,
              const Content& content, bool flipped)
 {
+    if (area.height < kStripDepth && area.width >= area.height * 2) {
+        Canvas canvas(panel, area, false, false);
+        composeStrip(canvas, recipeIndex, motif, theme, content);
+        return;
+    }
     const bool compact =
         area.width > area.height && (area.height < kCompactDepth || area.width > area.height * 8 / 5);
     const Recipe* const recipes = compact ? kCompactRecipes : kRecipes;
@@ -458,7 +529,8 @@ void compose(SPanel& panel, const Box& area, int recipeIndex, int motif, const T
     TextLook body = bodyLook(theme);
     if (recipe.ground == Ground::SideBand && !canvas.turned())
         body.alignment = Qt::AlignLeft;
-    canvas.add(fittedText(content.body, body, canvas.box(recipe.body), 28));
+    canvas.add(fittedText(content.body, body, canvas.box(recipe.body), 28,
+                          isAddress(content.body) ? kSmallestAddressPoints : kSmallestPoints));
 }
 
 void composeRound(SPanel& panel, int recipe, int motif, const Theme& theme, const Content& content,
@@ -496,21 +568,21 @@ struct PhotoLayout
 const std::vector<PhotoLayout>& widePhotoLayouts()
 {
     static const std::vector<PhotoLayout> kLayouts = {
-        {{{0.04, 0.07, 0.64, 0.93}},
+        {{{0.03, 0.05, 0.65, 0.95}},
          {0.67, 0.12, 0.97, 0.52},
          {0.67, 0.56, 0.97, 0.76},
          {{0.74, 0.78, 0.9, 0.96}},
          {}},
-        {{{0.36, 0.07, 0.96, 0.93}},
+        {{{0.35, 0.05, 0.97, 0.95}},
          {0.03, 0.12, 0.33, 0.52},
          {0.03, 0.56, 0.33, 0.76},
          {{0.1, 0.78, 0.26, 0.96}},
          {}},
         {{{0.0, 0.0, 1.0, 0.76}}, {0.05, 0.8, 0.5, 0.97}, {0.6, 0.8, 0.95, 0.97}, {}, {0.0, 0.76, 1.0, 1.0}},
-        {{{0.02, 0.05, 0.36, 0.83}, {0.38, 0.05, 0.72, 0.83}},
+        {{{0.02, 0.04, 0.36, 0.86}, {0.38, 0.04, 0.72, 0.86}},
          {0.74, 0.1, 0.98, 0.52},
          {0.74, 0.56, 0.98, 0.76},
-         {{0.8, 0.78, 0.92, 0.97}, {0.3, 0.85, 0.44, 0.99}},
+         {{0.8, 0.78, 0.92, 0.97}, {0.3, 0.875, 0.44, 0.995}},
          {}},
         {{{0.03, 0.05, 0.34, 0.72}, {0.345, 0.05, 0.655, 0.72}, {0.66, 0.05, 0.97, 0.72}},
          {0.04, 0.75, 0.68, 0.97},
@@ -522,7 +594,7 @@ const std::vector<PhotoLayout>& widePhotoLayouts()
          {0.79, 0.6, 0.98, 0.8},
          {{0.82, 0.81, 0.95, 0.97}},
          {}},
-        {{{0.14, 0.21, 0.86, 0.97}},
+        {{{0.14, 0.2, 0.86, 0.98}},
          {0.04, 0.02, 0.62, 0.19},
          {0.63, 0.04, 0.96, 0.17},
          {{0.01, 0.4, 0.13, 0.64}, {0.87, 0.4, 0.99, 0.64}},
@@ -543,7 +615,7 @@ const std::vector<PhotoLayout>& widePhotoLayouts()
 const std::vector<PhotoLayout>& uprightPhotoLayouts()
 {
     static const std::vector<PhotoLayout> kLayouts = {
-        {{{0.06, 0.16, 0.94, 0.78}},
+        {{{0.05, 0.15, 0.95, 0.79}},
          {0.06, 0.03, 0.94, 0.14},
          {0.2, 0.8, 0.8, 0.88},
          {{0.04, 0.86, 0.18, 0.98}, {0.82, 0.86, 0.96, 0.98}},
@@ -561,11 +633,11 @@ const std::vector<PhotoLayout>& uprightPhotoLayouts()
          {0.15, 0.9, 0.85, 0.98},
          {{0.02, 0.89, 0.13, 0.99}},
          {}},
-        {{{0.05, 0.12, 0.7, 0.41}, {0.05, 0.43, 0.7, 0.72}, {0.05, 0.74, 0.7, 0.97}},
+        {{{0.04, 0.12, 0.72, 0.42}, {0.04, 0.44, 0.72, 0.7}, {0.04, 0.72, 0.72, 0.98}},
          {0.05, 0.01, 0.95, 0.1},
-         {0.73, 0.2, 0.97, 0.5},
-         {{0.75, 0.56, 0.95, 0.72}, {0.75, 0.78, 0.95, 0.94}},
-         {0.71, 0.12, 1.0, 0.97}},
+         {0.75, 0.2, 0.98, 0.5},
+         {{0.77, 0.56, 0.96, 0.72}, {0.77, 0.78, 0.96, 0.94}},
+         {0.735, 0.12, 1.0, 0.98}},
         {{{0.05, 0.12, 0.48, 0.38},
           {0.52, 0.12, 0.95, 0.38},
           {0.05, 0.4, 0.48, 0.66},
@@ -601,20 +673,13 @@ const std::vector<PhotoLayout>& uprightPhotoLayouts()
     return kLayouts;
 }
 
-const QString kPhotoFrame = QStringLiteral("Frames/Instant Photo Frame.eps");
+const QString kPhotoFrame = QStringLiteral("Frames/Print Edge Frame.eps");
 
 bool empty(const Frac& f)
 {
     return f.right <= f.left || f.bottom <= f.top;
 }
 
-// The art piece fitted square into the part.
-void placePiece(Canvas& canvas, const Frac& part, const char* piece)
-{
-    const Box box = canvas.box(part);
-    const int side = int(shortSide(box));
-    canvas.add(templatesites::graphic(QString::fromLatin1(piece), {box.x, box.y, side, side}));
-}
 
 } // namespace
 
@@ -642,49 +707,128 @@ void composePhotoPage(SPanel& panel, int recipe, int motif, const Theme& theme, 
     canvas.add(fittedText(content.body, bodyLook(theme), canvas.box(layout.body), 22));
 }
 
-void composeCertificate(SPanel& panel, int recipe, int motif, const Theme& theme, const Content& content)
+namespace {
+
+// How a certificate is laid out: its page turned upright or not, its border, a seal or a ribbon, one
+// signature line or two, a band behind the title.
+struct CertificateLayout
 {
-    const SPanel::PanelStruct& record = panel.GetPanelStruct();
-    Canvas canvas(panel, {0, 0, record.layoutWidth, record.layoutHeight}, false);
+    enum class Border { Double, Solid, Corners };
+    bool upright;
+    Border border;
+    bool seal;
+    int signatures;
+    bool band;
+};
+
+const CertificateLayout kCertificateLayouts[] = {
+    {false, CertificateLayout::Border::Double, true, 1, true},
+    {true, CertificateLayout::Border::Solid, false, 1, false},
+    {false, CertificateLayout::Border::Corners, true, 2, false},
+    {true, CertificateLayout::Border::Double, false, 2, true},
+    {false, CertificateLayout::Border::Solid, true, 2, true},
+    {true, CertificateLayout::Border::Corners, true, 1, false},
+    {false, CertificateLayout::Border::Double, false, 1, false},
+    {false, CertificateLayout::Border::Corners, false, 2, true},
+};
+
+const QString kStarburst = QStringLiteral("Basic Shapes/Starburst.eps");
+
+void certificateBorder(Canvas& canvas, CertificateLayout::Border border, int recipe, const Theme& theme)
+{
     const Box whole = canvas.area();
     const int margin = int(shortSide(whole) * 0.04);
-    // The frame: a border of the accent, a paper ground, an inner rule of the second accent; every
-    // other design a band of the accent at the head behind the title.
-    canvas.fill(whole, theme.accent, recipe % 3 == 1 ? theme.accent2 : theme.accent, 45);
-    canvas.fill(inset(whole, margin), theme.paper, theme.paper);
     const int rule = std::max(3, margin / 8);
-    canvas.fill(inset(whole, margin * 3 / 2), theme.accent2, theme.accent2);
-    canvas.fill(inset(whole, margin * 3 / 2 + rule), theme.paper, recipe % 2 ? theme.ground : theme.paper,
-                90);
-    const bool band = recipe % 2 == 0;
-    if (band)
+    switch (border) {
+    case CertificateLayout::Border::Double:
+        // A border of the accent, a paper gap, an inner rule of the second accent.
+        canvas.fill(whole, theme.accent, recipe % 3 == 1 ? theme.accent2 : theme.accent, 45);
+        canvas.fill(inset(whole, margin), theme.paper, theme.paper);
+        canvas.fill(inset(whole, margin * 3 / 2), theme.accent2, theme.accent2);
+        canvas.fill(inset(whole, margin * 3 / 2 + rule), theme.paper, theme.paper, 90);
+        break;
+    case CertificateLayout::Border::Solid:
+        // One broad band of the accent fading into the second.
+        canvas.fill(whole, theme.accent, theme.accent2, 45);
+        canvas.fill(inset(whole, margin * 2), theme.paper, theme.ground, 90);
+        break;
+    case CertificateLayout::Border::Corners: {
+        // A fine rule on the paper, a square of the second accent at each corner.
+        canvas.fill(whole, theme.paper, theme.paper);
+        canvas.fill(inset(whole, margin), theme.accent, theme.accent);
+        canvas.fill(inset(whole, margin + rule), theme.paper, theme.paper);
+        const int side = margin * 2;
+        const int dx = whole.width / 2 - margin;
+        const int dy = whole.height / 2 - margin;
+        for (const int sx : {-1, 1})
+            for (const int sy : {-1, 1})
+                canvas.fill({whole.x + sx * dx, whole.y + sy * dy, side, side}, theme.accent2, theme.accent2);
+        break;
+    }
+    }
+}
+
+// A seal: a starburst of the second accent round a disc of paper holding the occasion's piece.
+void seal(Canvas& canvas, const Frac& part, const Theme& theme)
+{
+    Box box = canvas.box(part);
+    box.width = box.height = int(shortSide(box));
+    const QColor clear = colorRegistryNSColorExt::colorFromDapColor(0);
+    canvas.add(templatesites::shape(kStarburst, box, QStringLiteral("Classic"), {clear, theme.accent2, theme.accent2}));
+    canvas.add(templatesites::shape(kCircle, inset(box, box.width / 6), QStringLiteral("Classic"),
+                                    {clear, theme.paper, theme.accent}));
+    const int side = box.width * 2 / 5;
+    canvas.add(templatesites::graphic(QString::fromLatin1(theme.art[0]), {box.x, box.y, side, side}));
+}
+
+// A ribbon hanging from the top edge at the left, a rosette at its end.
+void ribbon(Canvas& canvas, const Theme& theme)
+{
+    const Box band = canvas.box({0.1, 0, 0.16, 0.3});
+    canvas.fill(band, theme.accent2, theme.accent, 0);
+    const int side = band.width * 2;
+    const QColor clear = colorRegistryNSColorExt::colorFromDapColor(0);
+    canvas.add(templatesites::shape(kCircle, {band.x, band.y + band.height / 2, side, side},
+                                    QStringLiteral("Classic"), {clear, theme.accent, theme.accent2}));
+}
+
+} // namespace
+
+void composeCertificate(SPanel& panel, int recipe, int motif, const Theme& theme, const Content& content)
+{
+    const CertificateLayout& layout = kCertificateLayouts[size_t(recipe) % std::size(kCertificateLayouts)];
+    SPanel::PanelStruct& record = panel.GetPanelStruct();
+    if (layout.upright != (record.layoutHeight > record.layoutWidth)) {
+        std::swap(record.layoutWidth, record.layoutHeight);
+        panel.UpdateSourceMap(0);
+    }
+    Canvas canvas(panel, {0, 0, record.layoutWidth, record.layoutHeight}, false);
+    certificateBorder(canvas, layout.border, recipe, theme);
+    if (layout.band)
         canvas.fill(canvas.box({0.09, 0.08, 0.91, 0.26}), theme.ground, theme.ground);
 
-    // Clip art in one of four places: corner pieces low in the frame with a seal between the signature
-    // and the date, a larger seal alone, corner pieces beside the title, or two pieces under the lines.
-    const double c = 0.13;
-    const char* const low = theme.art[size_t(motif + 1) % 3];
-    const char* const other = theme.art[size_t(motif + 2) % 3];
+    // The mark: a seal at the foot between one signature and the date, or at the head's right beside
+    // the title when two signatures take the foot; a ribbon at the head's left. Pieces of the occasion
+    // stand in the lower corners where the foot leaves room.
+    // The title stays centred on the page, clear of a mark at either side.
     double titleInset = 0.12;
-    switch ((recipe / 2) % 4) {
-    case 0:
-        placePiece(canvas, {0.08, 0.82, 0.08 + c, 0.82 + c * 0.76}, low);
-        placePiece(canvas, {0.92 - c, 0.82, 0.92, 0.82 + c * 0.76}, other);
-        placePiece(canvas, {0.42, 0.76, 0.58, 0.88}, theme.art[0]);
-        break;
-    case 1:
-        placePiece(canvas, {0.38, 0.74, 0.62, 0.9}, theme.art[0]);
-        break;
-    case 2:
-        placePiece(canvas, {0.1, 0.11, 0.1 + c, 0.11 + c * 0.76}, low);
-        placePiece(canvas, {0.9 - c, 0.11, 0.9, 0.11 + c * 0.76}, other);
-        placePiece(canvas, {0.44, 0.8, 0.56, 0.88}, theme.art[0]);
+    const bool footSeal = layout.seal && layout.signatures == 1;
+    if (layout.seal && !footSeal) {
+        seal(canvas, {0.77, 0.07, 0.91, 0.27}, theme);
         titleInset = 0.24;
-        break;
-    default:
-        placePiece(canvas, {0.14, 0.82, 0.3, 0.9}, theme.art[0]);
-        placePiece(canvas, {0.7, 0.82, 0.86, 0.9}, low);
-        break;
+    }
+    if (!layout.seal) {
+        ribbon(canvas, theme);
+        titleInset = 0.22;
+    }
+    if (footSeal)
+        seal(canvas, {0.42, 0.7, 0.58, 0.9}, theme);
+    const double c = 0.12;
+    if (layout.signatures == 1) {
+        placePiece(canvas, {0.08, 0.82, 0.08 + c, 0.82 + c * 0.7}, theme.art[size_t(motif + 1) % 3]);
+        placePiece(canvas, {0.92 - c, 0.82, 0.92, 0.82 + c * 0.7}, theme.art[size_t(motif + 2) % 3]);
+    } else if (!layout.seal) {
+        placePiece(canvas, {0.44, 0.84, 0.56, 0.92}, theme.art[0]);
     }
 
     TextLook title = titleLook(theme);
@@ -698,22 +842,31 @@ void composeCertificate(SPanel& panel, int recipe, int motif, const Theme& theme
         if (!text.isEmpty())
             canvas.add(templatesites::text(text, look, canvas.box(part)));
     };
-    line(lines.value(0), {0.1, 0.32, 0.9, 0.38}, words);
+    const double top = layout.upright ? 0.34 : 0.32;
+    line(lines.value(0), {0.1, top, 0.9, top + 0.06}, words);
     TextLook name = titleLook(theme);
     name.bold = false;
     name.italic = true;
-    name.points = 40;
-    line(lines.value(1), {0.1, 0.4, 0.9, 0.5}, name);
-    canvas.fill(canvas.box({0.2, 0.505, 0.8, 0.507}), theme.ink, theme.ink);
-    line(lines.value(2), {0.1, 0.53, 0.9, 0.6}, words);
+    if (!lines.value(1).isEmpty())
+        canvas.add(fittedText(lines.value(1), name, canvas.box({0.1, top + 0.07, 0.9, top + 0.185}), 40, 20));
+    canvas.fill(canvas.box({0.2, top + 0.185, 0.8, top + 0.187}), theme.ink, theme.ink);
+    line(lines.value(2), {0.1, top + 0.21, 0.9, top + 0.28}, words);
 
     // The signature and date lines, their labels under them.
     TextLook label = bodyLook(theme);
     label.points = 12;
-    for (const auto& [left, text] :
-         {std::pair{0.1, QStringLiteral("Signature")}, std::pair{0.62, QStringLiteral("Date")}}) {
-        canvas.fill(canvas.box({left, 0.75, left + 0.28, 0.752}), theme.ink, theme.ink);
-        line(text, {left, 0.76, left + 0.28, 0.8}, label);
+    std::vector<std::pair<Frac, QString>> signing;
+    if (layout.signatures == 1) {
+        signing = {{{0.1, 0.75, 0.38, 0.752}, QStringLiteral("Signature")},
+                   {{0.62, 0.75, 0.9, 0.752}, QStringLiteral("Date")}};
+    } else {
+        signing = {{{0.08, 0.75, 0.34, 0.752}, QStringLiteral("Signature")},
+                   {{0.4, 0.75, 0.6, 0.752}, QStringLiteral("Date")},
+                   {{0.66, 0.75, 0.92, 0.752}, QStringLiteral("Signature")}};
+    }
+    for (const auto& [rule, text] : signing) {
+        canvas.fill(canvas.box(rule), theme.ink, theme.ink);
+        line(text, {rule.left, 0.76, rule.right, 0.8}, label);
     }
 }
 

@@ -26,9 +26,8 @@ using templatereading::kMaskGround;
 using templatereading::luminance;
 
 constexpr double kUnitsPerInch = 256.0;
-// The least contrast of text, and of titles from 24 pt without an outline.
+// The least contrast of every text.
 constexpr double kTextContrast = 4.5;
-constexpr double kTitleContrast = 3.0;
 // Every ink is chosen with a little to spare over the least contrast it needs.
 constexpr double kSpare = 1.1;
 // The ink of last resort on a plate.
@@ -64,11 +63,6 @@ Letters lettersOf(const HORef<SPanel>& panel, const HORef<SSite>& text)
     return letters;
 }
 
-// Large titles read at 3:1, unless an outline's thin lines break up their letters.
-double needed(const Letters& letters)
-{
-    return letters.ink.smallestPoints >= 24 && !letters.ink.outlined ? kTitleContrast : kTextContrast;
-}
 
 // The contrast that 95 % of the letters' pixels reach in the ink.
 double reach(const Letters& letters, const QColor& ink)
@@ -189,13 +183,15 @@ bool makeReadable(const HORef<SPanel>& panel, const templatethemes::Theme& theme
             if (site->IsHidden() || text.GetText().trimmed().isEmpty())
                 continue;
             const Letters letters = lettersOf(panel, site);
+            if (letters.behind.empty())
+                continue;
             const bool reads =
                 std::all_of(letters.ink.colours.begin(), letters.ink.colours.end(),
-                            [&](const QColor& ink) { return reach(letters, ink) >= needed(letters); });
-            if (letters.behind.empty() || reads)
+                            [&](const QColor& ink) { return reach(letters, ink) >= kTextContrast; });
+            if (reads)
                 continue;
             const auto ink = std::find_if(palette.begin(), palette.end(), [&](const QColor& colour) {
-                return reach(letters, colour) >= needed(letters) * kSpare;
+                return reach(letters, colour) >= kTextContrast * kSpare;
             });
             if (ink != palette.end()) {
                 recolour(text, *ink);

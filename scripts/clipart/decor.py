@@ -197,6 +197,14 @@ def instant_frame():
     return a
 
 
+@piece("Frames", "Print Edge Frame")
+def print_edge_frame():
+    # The white edge of a print: the photo fills all but a thin border.
+    a = Art(1000, 1000)
+    a.fill(rect(0, 0, 1000, 1000) + rect(16, 16, 968, 968).reversed(), "White", "Grey 38%", 3)
+    return a
+
+
 @piece("Frames", "Heart Frame")
 def heart_frame():
     a = Art(1000, 900)

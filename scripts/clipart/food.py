@@ -72,6 +72,17 @@ def orange():
     return a
 
 
+@piece("Food", "Peach")
+def peach():
+    a = Art(900, 900)
+    a.fill(circle(450, 500, 360), "Soft Orange", True)
+    a.fill(ellipse(560, 560, 200, 260).rotate(-20, 560, 560), "Bright Scarlet")
+    a.line(curve([(450, 170), (420, 400), (450, 640), (440, 840)]), "Deep Orange", 16)
+    a.line(curve([(450, 160), (470, 100), (500, 60)]), "Dark Brown", 28)
+    a.fill(petal(540, 130, 220, 80, 30), "Bright Green", True)
+    return a
+
+
 @piece("Food", "Lemon Slice")
 def lemon_slice():
     a = Art(900, 900)

@@ -426,7 +426,7 @@ TEST(BundledTemplates, LabelDesignKeepsItsTitleOnAnotherSheet)
         document->setDocumentSettings(chosen);
         SSiteBodyText* text = title();
         ASSERT_TRUE(text);
-        EXPECT_EQ(text->GetText(), QStringLiteral("From the Desk of"));
+        EXPECT_EQ(text->GetText(), QStringLiteral("Jordan Lee"));
         EXPECT_FALSE(text->ComputeOverflowCondition())
             << sheet.toMap().value("name").toString().toStdString();
     }

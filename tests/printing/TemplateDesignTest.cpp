@@ -7,13 +7,17 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QPainter>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QRegion>
+#include <QTemporaryDir>
 
 #include "document/DocumentTestSupport.h"
 #include "document/mw_Document.h"
 #include "document/mw_Panel.h"
 #include "model/SPanel.h"
 #include "model/SSiteBodyText.h"
+#include "model/SSitePhotoFrame.h"
 #include "model/dm_EnginePanelRenderer.h"
 #include "model/dm_MWModel.h"
 #include "platform/Bundle.h"
@@ -75,7 +79,7 @@ Reading readText(const HORef<SPanel>& panel, const HORef<SSite>& site, const QIm
 {
     const auto* text = dynamic_cast<const SSiteBodyText*>(site.get());
     const templatereading::TextInk ink = inkOf(*text);
-    const double needed = ink.smallestPoints >= 24 ? 3.0 : 4.5;
+    constexpr double needed = 4.5;
     const QImage alone =
         drawOnly(panel, kMaskGround, [&](const HORef<SSite>& s) { return s.get() == site.get(); });
     const QImage behind =
@@ -132,6 +136,12 @@ QString modelType(const mw_Document& document)
     return document.modelOSType();
 }
 
+// Lines of a postal address: more than one, a number among them.
+bool looksLikeAddress(const QString& text)
+{
+    return text.trimmed().contains(QLatin1Char('\n')) && text.contains(QRegularExpression(QStringLiteral("\\d")));
+}
+
 // The words a clip-art piece belongs with, as the template maker's table gives them.
 std::map<QString, QStringList> occasionTable()
 {
@@ -158,6 +168,58 @@ QString pieceOf(SSite& site)
     return at >= 0 ? path.mid(at + 9) : path;
 }
 
+// A photo as a camera writes it, wider than deep, and its negative: where the drawings with each differ,
+// the photo shows.
+class Photos
+{
+public:
+    Photos()
+    {
+        QImage photo(1800, 1200, QImage::Format_RGB32);
+        QRandomGenerator random(7);
+        for (int y = 0; y < photo.height(); ++y)
+            for (int x = 0; x < photo.width(); ++x) {
+                const int sky = y < photo.height() / 2;
+                const int grain = int(random.bounded(24));
+                photo.setPixel(x, y,
+                               sky ? qRgb(90 + grain, 150 + y / 12, 220) : qRgb(60 + grain, 120 + x / 30, 50));
+            }
+        mPhoto = mDir.filePath(QStringLiteral("photo.jpg"));
+        mNegative = mDir.filePath(QStringLiteral("negative.jpg"));
+        photo.save(mPhoto, "JPEG", 90);
+        photo.invertPixels();
+        photo.save(mNegative, "JPEG", 90);
+    }
+
+    // The share of the panel where a photo placed in every frame shows; the frames keep the photo.
+    double shownShare(const HORef<SPanel>& panel) const
+    {
+        const auto drawn = [&](const QString& path) {
+            for (const HORef<SSite>& site : panel->GetSiteList())
+                if (auto* frame = dynamic_cast<SSitePhotoFrame*>(site.get()))
+                    frame->SetPhotoPath(path);
+            return draw(panel, Qt::white);
+        };
+        const QImage b = drawn(mNegative);
+        const QImage a = drawn(mPhoto);
+        qint64 shown = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y);
+                const QRgb q = b.pixel(x, y);
+                shown += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                             std::abs(qBlue(p) - qBlue(q)) >
+                         90;
+            }
+        return double(shown) / (double(a.width()) * a.height());
+    }
+
+private:
+    QTemporaryDir mDir;
+    QString mPhoto;
+    QString mNegative;
+};
+
 } // namespace
 
 // Readability, art over words, photo share, certificates and occasions: every designed template.
@@ -169,6 +231,9 @@ TEST(TemplateDesignTest, EveryDesignReadsAndBelongsToItsOccasion)
     ASSERT_FALSE(occasions.empty());
     std::map<QString, std::map<QString, QString>> verses; // set -> verse -> design
     std::vector<std::pair<QString, QImage>> sheet;
+    const Photos photos;
+    std::map<QString, QString> certificateLayouts; // layout -> design
+    std::map<QString, int> orientations;           // of the certificates
 
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
@@ -179,21 +244,20 @@ TEST(TemplateDesignTest, EveryDesignReadsAndBelongsToItsOccasion)
         const QString search =
             document->mwModel()->GetExProperty(QLatin1String(dm_MWModel::kSearchTextKey)).get().toString();
         const QStringList searchWords = search.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const bool label = type == QLatin1String("MWLB");
         int panelIndex = 0;
         for (const auto& panelObject : document->panels()) {
             const HORef<SPanel> panel = panelObject->panelRef(pwtest::ModelWriteAccess::key());
+            // Photo projects are judged with a photo in their frames, as they print.
+            if (panelIndex == 0 && (type == QLatin1String("MWPD") || type == QLatin1String("MWSB"))) {
+                EXPECT_GE(photos.shownShare(panel), 0.5) << "of the first panel is photo";
+            }
             const QImage whole = draw(panel, Qt::white);
             if (panelIndex == 0)
                 sheet.emplace_back(name.section(u'/', -1), whole);
-            const SPanel::PanelStruct& record = panel->GetPanelStruct();
-            const QRect area(-record.layoutWidth / 2, -record.layoutHeight / 2, record.layoutWidth,
-                             record.layoutHeight);
-            QRegion photos;
             for (const HORef<SSite>& site : panel->GetSiteList()) {
                 if (site->IsHidden())
                     continue;
-                if (site->Kind() == SSite::kPhotoFrameKind)
-                    photos += boxOf(*site) & area;
                 const QString piece = pieceOf(*site);
                 if (!piece.isEmpty() && !piece.startsWith(QLatin1String("Frames/")) &&
                     !piece.startsWith(QLatin1String("Basic Shapes/"))) {
@@ -206,6 +270,9 @@ TEST(TemplateDesignTest, EveryDesignReadsAndBelongsToItsOccasion)
                 }
                 if (!dynamic_cast<const SSiteBodyText*>(site.get()) || textOf(*site).trimmed().isEmpty())
                     continue;
+                const double points = inkOf(*dynamic_cast<const SSiteBodyText*>(site.get())).smallestPoints;
+                EXPECT_GE(points, label && looksLikeAddress(textOf(*site)) ? 8.0 : 7.0)
+                    << "panel " << panelIndex << " \"" << textOf(*site).toStdString() << "\"";
                 const Reading reading = readText(panel, site, whole);
                 EXPECT_LE(reading.shortShare, 0.05)
                     << "panel " << panelIndex << " \"" << textOf(*site).toStdString()
@@ -214,16 +281,12 @@ TEST(TemplateDesignTest, EveryDesignReadsAndBelongsToItsOccasion)
                     << "panel " << panelIndex << " \"" << textOf(*site).toStdString() << "\": art over "
                     << reading.coveredPixels << " of " << reading.inkPixels << " ink pixels";
             }
-            if (panelIndex == 0 && (type == QLatin1String("MWPD") || type == QLatin1String("MWSB"))) {
-                qint64 covered = 0;
-                for (const QRect& r : photos)
-                    covered += qint64(r.width()) * r.height();
-                EXPECT_GE(double(covered) / (double(area.width()) * area.height()), 0.5);
-            }
-            if (panelIndex == 1 && (type == QLatin1String("MWGC") || type == QLatin1String("MWIN"))) {
+            // The inside left (verse) and right (message) faces of a folded card are its own.
+            if ((panelIndex == 1 || panelIndex == 2) &&
+                (type == QLatin1String("MWGC") || type == QLatin1String("MWIN"))) {
                 for (const HORef<SSite>& site : panel->GetSiteList())
                     if (const QString verse = textOf(*site); !verse.isEmpty()) {
-                        const QString set = name.section(u'/', 0, -2);
+                        const QString set = name.section(u'/', 0, -2) + QString::number(panelIndex);
                         EXPECT_FALSE(verses[set].contains(verse))
                             << "the verse of " << verses[set][verse].toStdString();
                         verses[set][verse] = name;
@@ -254,11 +317,30 @@ TEST(TemplateDesignTest, EveryDesignReadsAndBelongsToItsOccasion)
                 }
             }
             EXPECT_TRUE(wording) << labels.join(u'|').toStdString();
+            // The layout: the page's orientation and where its grounds, rules and words lie.
+            QStringList layout;
+            for (const HORef<SSite>& site : panel->GetSiteList()) {
+                if (site->Kind() != SSite::kFillKind && !dynamic_cast<const SSiteBodyText*>(site.get()))
+                    continue;
+                const QRect box = boxOf(*site);
+                const auto step = [](int at, int16_t whole) { return QString::number(at * 20 / whole); };
+                layout.append(step(box.left(), record.layoutWidth) + u',' + step(box.top(), record.layoutHeight) +
+                              u',' + step(box.right(), record.layoutWidth) + u',' +
+                              step(box.bottom(), record.layoutHeight));
+            }
+            layout.sort();
+            layout.prepend(record.layoutWidth > record.layoutHeight ? QStringLiteral("wide") : QStringLiteral("upright"));
+            const QString key = layout.join(u' ');
+            EXPECT_FALSE(certificateLayouts.contains(key)) << "laid out as " << certificateLayouts[key].toStdString();
+            certificateLayouts[key] = name;
+            ++orientations[layout.front()];
             EXPECT_GE(rules, 3) << "lines for the name, the signature and the date";
             const QString all = labels.join(u'\n');
             EXPECT_TRUE(all.contains(QLatin1String("Signature")) && all.contains(QLatin1String("Date")));
         }
     }
+
+    EXPECT_EQ(orientations.size(), 2u) << "certificates wide and upright";
 
     // The contact sheet, first panels fitted into cells.
     constexpr int kCell = 260;
