@@ -2,6 +2,8 @@
 
 #include <poppler-qt6.h>
 
+#include <set>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -13,6 +15,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTextStream>
+#include <QTextBlock>
 #include <QThread>
 
 #include "document/DocumentTestSupport.h"
@@ -20,6 +23,8 @@
 #include "document/mw_Panel.h"
 #include "document/mw_Placement.h"
 #include "document/mw_SitePhotoFrame.h"
+#include "model/SPanel.h"
+#include "model/SSiteBodyText.h"
 #include "engine/graphics/cf_PdfDrawing.h"
 #include "export/js_JPEGSettings.h"
 #include "export/ui_JPEGPreviewOperator.h"
@@ -343,3 +348,80 @@ TEST_P(DrawingRoads, ScreenPrintAndExportAgree)
 INSTANTIATE_TEST_SUITE_P(Groups, DrawingRoads, ::testing::Range(0, kGroups));
 
 } // namespace
+
+namespace {
+
+// How far across (in pixels, within `reach`) the ink of `b` lies from that of `a` inside the rectangle:
+// the shift that best lays b's ink columns over a's.
+int inkShift(const QImage& a, const QImage& b, const QRect& within, int reach)
+{
+    const auto columns = [&within](const QImage& image) {
+        std::vector<int> ink(size_t(within.width()), 0);
+        for (int y = within.top(); y <= within.bottom(); ++y)
+            for (int x = within.left(); x <= within.right(); ++x)
+                ink[size_t(x - within.left())] += 255 - qGray(image.pixel(x, y));
+        return ink;
+    };
+    const std::vector<int> ca = columns(a);
+    const std::vector<int> cb = columns(b);
+    double best = -1;
+    int at = 0;
+    for (int shift = -reach; shift <= reach; ++shift) {
+        double sum = 0;
+        for (int x = 0; x < int(ca.size()); ++x)
+            if (x + shift >= 0 && x + shift < int(cb.size()))
+                sum += double(ca[size_t(x)]) * cb[size_t(x + shift)];
+        if (sum > best) {
+            best = sum;
+            at = shift;
+        }
+    }
+    return at;
+}
+
+} // namespace
+
+// Titles in fonts of PostScript outlines (every serif, script and geometric face the designs use) print
+// where the page view draws them, as TrueType text does: a line of large letters laid a millimetre aside
+// is a misprint on a card.
+TEST(DrawingRoadsText, TitlesPrintWhereTheScreenDrawsThem)
+{
+    std::set<QString> families;
+    for (const Source& source : sources()) {
+        // A calendar's cells repeat along a row: their words are checked on the cards and signs.
+        if (!source.name.startsWith(QLatin1String("templates/Predesigned/")) ||
+            source.name.contains(QLatin1String("/Calendars/")))
+            continue;
+        mw_Document document;
+        pf::Document::Error error;
+        ASSERT_TRUE(document.readFromUrl(QUrl::fromLocalFile(source.path), document.documentTypes().defaultType(),
+                                         &error));
+        const mw_Panel& panel = *document.panels()[0];
+        const HORef<SPanel> model = document.panels()[0]->panelRef(pwtest::ModelWriteAccess::key());
+        // The first design of each title face, words alone.
+        QString family;
+        for (const HORef<SSite>& site : model->GetSiteList()) {
+            const auto* text = dynamic_cast<const SSiteBodyText*>(site.get());
+            site->SetHidden(!text);
+            if (text && family.isEmpty() && text->GetText().size() > 4)
+                family = text->GetTextStorage()->begin().charFormat().fontFamilies().toStringList().value(0);
+        }
+        if (family.isEmpty() || !families.insert(family).second)
+            continue;
+        SCOPED_TRACE(source.name.toStdString() + " in " + family.toStdString());
+        const QImage screen = screenDrawing(panel);
+        const QImage printed = printedDrawing(panel, pwtest::outputPath(QStringLiteral("roads/title.pdf")));
+        ASSERT_FALSE(printed.isNull());
+        const ScreenRaster raster = screenRaster(panel);
+        for (const auto& site : panel.sites()) {
+            const QRect within = raster.fromPanel
+                                     .mapRect(panel.transformRectToPanelFromLegacyPanel(site->placement()->bounds()))
+                                     .toAlignedRect() &
+                                 screen.rect() & printed.rect();
+            if (site->siteType() == mw_Site::kBodyText && within.width() > 20) {
+                EXPECT_LE(std::abs(inkShift(screen, printed, within, 12)), 1) << "pixels at 144 per inch";
+            }
+        }
+    }
+    EXPECT_GE(families.size(), 5u);
+}

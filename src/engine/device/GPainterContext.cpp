@@ -5,12 +5,14 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QGlyphRun>
+#include <QHash>
 #include <QLinearGradient>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPicture>
 #include <QRadialGradient>
+#include <QRawFont>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -249,7 +251,10 @@ void GPainterContext::paintGlyphs(const QRawFont& font, std::span<const PlacedGl
         return;
     // Otherwise each glyph is a glyph run (text in a PDF) or, with an outline or on a raster device, a
     // path: Qt would draw a small font's run on a raster device from outlines fitted to its pixel grid.
+    // A PDF holds a font of PostScript outlines as TrueType outlines converted from them, which lie a
+    // little beside where the glyph belongs: its glyphs are paths too.
     const bool raster = onRasterDevice();
+    const bool asRun = !raster && outline.style() == Qt::NoPen && font.fontTable("CFF ").isEmpty();
     mPainter.save();
     const QTransform world = mPainter.worldTransform();
     QGlyphRun run;
@@ -257,7 +262,7 @@ void GPainterContext::paintGlyphs(const QRawFont& font, std::span<const PlacedGl
     const QPointF origin(0, 0);
     for (const PlacedGlyph& glyph : glyphs) {
         mPainter.setWorldTransform(glyph.transform * world);
-        if (outline.style() == Qt::NoPen && !raster) {
+        if (asRun) {
             run.setRawData(&glyph.index, &origin, 1);
             mPainter.setPen(QPen(fill, 0));
             mPainter.drawGlyphRun(origin, run);
@@ -342,11 +347,32 @@ bool isPlainText(const QTextDocument& document)
     return true;
 }
 
+// Whether a font of the document has PostScript (CFF) outlines rather than TrueType ones.
+bool hasPostScriptOutlines(const QTextDocument& document)
+{
+    static QHash<QString, bool> known; // by the font's description; drawing is on the main thread
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QFont font = it.fragment().charFormat().font();
+            const QString key = font.key();
+            auto found = known.constFind(key);
+            if (found == known.cend()) {
+                const QRawFont raw = QRawFont::fromFont(font);
+                found = known.insert(key, raw.isValid() && raw.fontTable("glyf").isEmpty() &&
+                                              !raw.fontTable("CFF ").isEmpty());
+            }
+            if (*found)
+                return true;
+        }
+    return false;
+}
+
 } // namespace
 
 bool GPainterContext::paintTextDocumentGlyphs(const QTextDocument& document, const QRectF& clip)
 {
-    if (!onRasterDevice() || !isPlainText(document))
+    // A PDF takes Qt's own text, but for fonts of PostScript outlines (see paintGlyphs).
+    if (!isPlainText(document) || (!onRasterDevice() && !hasPostScriptOutlines(document)))
         return false;
     mPainter.save();
     if (!clip.isNull())
