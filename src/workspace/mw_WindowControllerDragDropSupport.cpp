@@ -16,6 +16,7 @@
 #include "document/mw_SitePhotoFrame.h"
 #include "foundation/CReportError.h"
 #include "platform/DocumentInteraction.h"
+#include "platform/LargePicture.h"
 #include "platform/RegularFile.h"
 #include "platform/StringTable.h"
 #include "platform/UndoManager.h"
@@ -30,11 +31,11 @@ QString uiText(const char* text)
                                    QString::fromUtf8(text));
 }
 
-QString tooLarge(const QString& name)
+QString tooLarge(const QString& name, qint64 mostPixels = mw_WindowControllerDragDropSupport::kMaximumPicturePixels)
 {
     return uiText("“%1” is too large to place (more than %2 million pixels or %3 MB).")
         .arg(name)
-        .arg(mw_WindowControllerDragDropSupport::kMaximumPicturePixels / 1'000'000)
+        .arg(mostPixels / 1'000'000)
         .arg(mw_WindowControllerDragDropSupport::kMaximumFileBytes / (1024 * 1024));
 }
 
@@ -76,8 +77,12 @@ QString mw_WindowControllerDragDropSupport::problemWithFile(const QString& path)
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     const QSize size = reader.canRead() ? reader.size() : QSize();
-    if (size.isValid() && qint64(size.width()) * size.height() > kMaximumPicturePixels)
-        return tooLarge(name);
+    // PNG and TIFF pictures are read reduced, a few rows at a time, however large they are stored.
+    const QByteArray format = reader.format();
+    const qint64 mostPixels =
+        format == "png" || format == "tiff" ? pf::LargePicture::kMostPixels : kMaximumPicturePixels;
+    if (size.isValid() && qint64(size.width()) * size.height() > mostPixels)
+        return tooLarge(name, mostPixels);
     return {};
 }
 

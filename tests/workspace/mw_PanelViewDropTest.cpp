@@ -236,6 +236,8 @@ TEST_F(DropTest, DragsOfUnplaceableThingsAreRefusedWithTheReason)
     notes.close();
     QDir(folder.path()).mkpath(QStringLiteral("album"));
     const QString huge = writeHugePictureHeader(folder.filePath("huge.png"), 20000, 20000);
+    // A panorama of 80 million pixels is read reduced as it is placed; a JPEG that large is not.
+    const QString panorama = writeHugePictureHeader(folder.filePath("panorama.png"), 20000, 4000);
 
     struct Case
     {
@@ -253,7 +255,8 @@ TEST_F(DropTest, DragsOfUnplaceableThingsAreRefusedWithTheReason)
         {"eleven pictures", filesData(ten + QStringList{picture("p10.png")}), false, "10"},
         {"a text file among pictures", filesData({ten[0], notes.fileName()}), false, "notes.txt"},
         {"a folder", filesData({folder.filePath("album")}), false, "folder"},
-        {"a huge picture", filesData({huge}), false, "too large"},
+        {"a huge picture", filesData({huge}), false, "more than 250 million pixels"},
+        {"a panorama", filesData({panorama}), true, ""},
         {"a picture without a file", image, true, ""},
         {"plain text", words, false, "pictures"},
     };

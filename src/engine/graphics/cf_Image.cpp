@@ -20,6 +20,7 @@
 #include "foundation/cf_UniformTypeId.h"
 #include "platform/CmykJpeg.h"
 #include "platform/GifCheck.h"
+#include "platform/LargePicture.h"
 #include "platform/RegularFile.h"
 #include "platform/TypeIdentifiers.h"
 
@@ -96,6 +97,15 @@ struct BufferReader
             return {};
         }
         const QSize stored = StoredSize();
+        // PNG and TIFF pictures too large to decode whole are read reduced, a few rows at a time.
+        if (pf::LargePicture::handles(buffer.data()) && pf::LargePicture::leastReduction(stored) > 1) {
+            QString error;
+            QImage image = pf::LargePicture::read(
+                buffer.data(), std::max(reduction, pf::LargePicture::leastReduction(stored)), &error);
+            if (image.isNull())
+                CReportError::ReportError(error, __FILE__, __LINE__);
+            return image;
+        }
         if (!pf::CmykJpeg::isCmyk(buffer.data())) {
             if (reduction > 1 && !stored.isEmpty())
                 reader.setScaledSize(
@@ -245,12 +255,21 @@ int cf_Image::ReductionFor(const QByteArray& data, const QSize& minimum)
         return 1;
     BufferReader header(data);
     const QSize stored = header.StoredSize();
-    // Other readers that take a smaller size decode the whole image first.
-    if (stored.isEmpty() || header.reader.format() != "jpeg")
+    if (stored.isEmpty())
         return 1;
     const QSize needed = header.reader.transformation() & QImageIOHandler::TransformationRotate90
                              ? minimum.transposed()
                              : minimum;
+    // A PNG or TIFF picture too large to decode whole is averaged down by any whole factor as it is read.
+    if (const int least = pf::LargePicture::leastReduction(stored);
+        least > 1 && pf::LargePicture::handles(data)) {
+        const int fits = std::min(stored.width() / std::max(1, needed.width()),
+                                  stored.height() / std::max(1, needed.height()));
+        return std::max(least, fits);
+    }
+    // Other readers that take a smaller size decode the whole image first.
+    if (header.reader.format() != "jpeg")
+        return 1;
     int reduction = 8;
     while (reduction > 1 &&
            (stored.width() / reduction < needed.width() || stored.height() / reduction < needed.height()))
