@@ -18,6 +18,8 @@ namespace {
 constexpr const char* kDeclarationData = R"(version="1.0" encoding="UTF-8" standalone="no")";
 constexpr const char* kPlistTag = "plist";
 constexpr const char* kDictTag = "dict";
+// Documents from this size on are parsed in place.
+constexpr qsizetype kInPlaceBytes = 16 * 1024 * 1024;
 
 std::unique_ptr<xml_Document> wrapDocument(const xml_Node& tree)
 {
@@ -40,8 +42,17 @@ std::unique_ptr<xml_Document> xml_DOMImpl::CreateXMLDocument(QIODevice* file, qi
                                                              ParseMode mode)
 {
     return CF_GUARDED(std::unique_ptr<xml_Document>(), [&] {
-        const QByteArray bytes = CreateDataRefFromFile(file, offset, length);
+        QByteArray bytes = CreateDataRefFromFile(file, offset, length);
         CF_FAIL_IF(bytes.isEmpty());
+        if (bytes.size() >= kInPlaceBytes) {
+            // A large document is parsed in its own bytes: one copy of it in memory, not two. A damaged
+            // one is read again, to be read as far as its damage from bytes the parse has not changed.
+            QString error;
+            if (std::shared_ptr<xml_Tree> tree = xml_Tree::ParseInPlace(std::move(bytes), &error))
+                return wrapDocument(xml_Node(tree, tree->documentNode()));
+            bytes = CreateDataRefFromFile(file, offset, length);
+            CF_FAIL_IF(bytes.isEmpty());
+        }
         return CreateXMLDocument(bytes, mode);
     });
 }

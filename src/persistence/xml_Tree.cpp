@@ -104,6 +104,27 @@ std::shared_ptr<xml_Tree> xml_Tree::Parse(QByteArrayView data, QString* error, P
             }
         }
     }
+    // The walk looking for CDATA sections is skipped for the usual text that has none.
+    return Finished(std::move(tree), problem, !byteOriented(data) || mayHoldCData(data), error);
+}
+
+std::shared_ptr<xml_Tree> xml_Tree::ParseInPlace(QByteArray data, QString* error)
+{
+    auto tree = std::make_shared<xml_Tree>();
+    tree->mSanitized = false;
+    const bool normalise = !byteOriented(data) || mayHoldCData(data);
+    tree->mBuffer = std::move(data);
+    const pugi::xml_parse_result result = tree->mDocument.load_buffer_inplace(
+        tree->mBuffer.data(), size_t(tree->mBuffer.size()), kParseOptions, pugi::encoding_auto);
+    const QString problem =
+        result ? QString()
+               : QStringLiteral("%1 at offset %2").arg(QString::fromUtf8(result.description())).arg(result.offset);
+    return Finished(std::move(tree), problem, normalise, error);
+}
+
+std::shared_ptr<xml_Tree> xml_Tree::Finished(std::shared_ptr<xml_Tree> tree, QString problem, bool normalise,
+                                             QString* error)
+{
     if (problem.isEmpty()) {
         int elements = 0;
         for (const pugi::xml_node child : tree->mDocument.children()) {
@@ -120,8 +141,7 @@ std::shared_ptr<xml_Tree> xml_Tree::Parse(QByteArrayView data, QString* error, P
             *error = problem;
         return nullptr;
     }
-    // The walk looking for CDATA sections is skipped for the usual text that has none.
-    if (!byteOriented(data) || mayHoldCData(data))
+    if (normalise)
         tree->normalise();
     tree->makeHolder();
     return tree;

@@ -37,6 +37,9 @@ public:
     // kUpToDamage mode: when not even its root element could be read).
     static std::shared_ptr<xml_Tree> Parse(QByteArrayView data, QString* error,
                                            ParseMode mode = ParseMode::kWhole);
+    // Parses a whole document in its bytes, which the tree keeps: a large document is not copied. Null
+    // when it is not well-formed; nothing is read up to a damage, since the parse has changed the bytes.
+    static std::shared_ptr<xml_Tree> ParseInPlace(QByteArray data, QString* error);
 
     // Whether the tree holds only what was read before a damage in its text (see ParseMode).
     bool isPartial() const { return mPartial; }
@@ -134,11 +137,16 @@ private:
 
     void serializeTo(pugi::xml_node root, Output& out) const;
     pugi::xml_parse_result load(QByteArrayView data);
+    // The root-element checks and the clean-up after a parse: the tree, or null with the problem.
+    static std::shared_ptr<xml_Tree> Finished(std::shared_ptr<xml_Tree> tree, QString problem, bool normalise,
+                                              QString* error);
     void dropLastNode();
     void makeHolder();
     void normalise();
     void parseUnparsed();
 
+    // The bytes a tree parsed in place points into; they outlive the document.
+    QByteArray mBuffer;
     pugi::xml_document mDocument;
     pugi::xml_node mHolder;
     bool mPartial = false;

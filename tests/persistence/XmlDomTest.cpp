@@ -3,11 +3,13 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
 #include "LogLines.h"
 #include "persistence/xml_DOMImpl.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -423,4 +425,47 @@ TEST(XmlParsing, DeeplyNestedDocumentsDoNotExhaustTheStack)
     ASSERT_TRUE(document);
     EXPECT_EQ(document->getDocumentElement().getText(), QStringLiteral("x"));
     EXPECT_EQ(document->getDataRef(), xml);
+}
+
+// A project holding a large photo is mostly one long run of base64: opened, it is held once in memory, not
+// once as read and again as parsed; damaged, it is still read up to its damage.
+TEST(XmlFiles, LargeDocumentsAreParsedWithoutASecondCopy)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("album.plwx"));
+    constexpr qint64 kPhotoBytes = 48LL * 1024 * 1024;
+    QByteArray line(76, 'Q');
+    line += '\n';
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<MWDocumentRoot><Panel><Site>"
+                   "<GraphicData><DataCount>1</DataCount><Data>");
+        for (qint64 written = 0; written < kPhotoBytes; written += line.size())
+            file.write(line);
+        file.write("</Data></GraphicData></Site><Site><Text>&lt;words&gt;</Text></Site></Panel></MWDocumentRoot>\n");
+    }
+    const qint64 size = QFileInfo(path).size();
+    const pwtest::PeakGrowth growth = pwtest::peakGrowthOf([&] {
+        const std::unique_ptr<xml_Document> document = xml_DOMImpl::CreateXMLDocument(path);
+        if (!document)
+            return false;
+        const xml_Node panel = document->getDocumentElement().getFirstChild();
+        const xml_Node data = panel.getFirstChild().getFirstChild().getFirstChild().getNextSibling();
+        return data.getNodeName() == QStringLiteral("Data") && data.getFirstChildMarkup().value_or(QByteArrayView()).size() >= kPhotoBytes &&
+               panel.getFirstChild().getNextSibling().getFirstChild().getText() == QStringLiteral("<words>");
+    });
+    EXPECT_TRUE(growth.succeeded);
+    EXPECT_GT(growth.kilobytes, 0);
+    EXPECT_LT(double(growth.kilobytes) * 1024, 1.3 * double(size)) << size << " bytes of document";
+
+    // Cut in the middle of the photo: read as far as the damage.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto cut = xml_DOMImpl::CreateXMLDocument(&file, 0, size / 2, xml_DOMImpl::ParseMode::kUpToDamage);
+    ASSERT_TRUE(cut);
+    EXPECT_TRUE(cut->isPartial());
+    EXPECT_EQ(cut->getDocumentElement().getNodeName(), QStringLiteral("MWDocumentRoot"));
+    ErrorLogCapture failures;
+    EXPECT_FALSE(xml_DOMImpl::CreateXMLDocument(&file, 0, size / 2));
 }

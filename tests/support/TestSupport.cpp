@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -141,6 +145,41 @@ QByteArray slowPdf(int fills)
             "\nendstream",
     };
     return pdfOfObjects(objects);
+}
+
+PeakGrowth peakGrowthOf(const std::function<bool()>& work)
+{
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return {};
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(channel[0]);
+        ::close(channel[1]);
+        return {};
+    }
+    if (child == 0) {
+        ::close(channel[0]);
+        std::ofstream("/proc/self/clear_refs") << "5"; // the peak starts again from here
+        const auto status = [](const char* key) {
+            std::ifstream in("/proc/self/status");
+            std::string line;
+            while (std::getline(in, line))
+                if (line.rfind(key, 0) == 0)
+                    return std::stol(line.substr(std::string(key).size()));
+            return -1L;
+        };
+        const long before = status("VmRSS:");
+        const long result[2] = {work() ? 1L : 0L, status("VmHWM:") - before};
+        (void)!::write(channel[1], result, sizeof result);
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    long result[2] = {0, -1};
+    const bool read = ::read(channel[0], result, sizeof result) == sizeof result;
+    ::close(channel[0]);
+    ::waitpid(child, nullptr, 0);
+    return {read && result[0] == 1, read ? result[1] : -1};
 }
 
 } // namespace pwtest

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QByteArray>
 #include <QImage>
 #include <QList>
@@ -38,5 +40,14 @@ int fileMode(const QString& path);
 // the environment a missing or mismatching golden image is rewritten from the actual one instead.
 ::testing::AssertionResult matchesGoldenImage(const QImage& image, const QString& relative, int tolerance,
                                               int allowedPixels = 0);
+
+// Runs `work` in a child process and answers whether it succeeded and the most memory (kB) the child held
+// above what it held when the work began: nothing the test did before counts.
+struct PeakGrowth
+{
+    bool succeeded = false;
+    long kilobytes = -1;
+};
+PeakGrowth peakGrowthOf(const std::function<bool()>& work);
 
 } // namespace pwtest

@@ -3,15 +3,10 @@
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
-#include <fstream>
-#include <functional>
-#include <string>
 #include <vector>
 
 #include <png.h>
-#include <sys/wait.h>
 #include <tiffio.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <QFile>
@@ -20,6 +15,7 @@
 
 #include "engine/graphics/cf_Image.h"
 #include "platform/LargePicture.h"
+#include "support/TestSupport.h"
 
 // Photos larger than a decode of the whole can hold, as cameras, scanners and panorama tools write them:
 // read reduced, a few rows at a time, with little memory, their colours kept.
@@ -99,39 +95,6 @@ bool writeTiff(const QString& path, int width, int height)
     return written;
 }
 
-// The most memory (kB) the process held above what it held when `work` began, `work` run in a child
-// process so that nothing the test did before counts.
-long peakKilobytesOf(const std::function<bool()>& work, bool* succeeded)
-{
-    int channel[2];
-    if (::pipe(channel) != 0)
-        return -1;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        std::ofstream("/proc/self/clear_refs") << "5"; // the peak starts again from here
-        const auto status = [](const char* key) {
-            std::ifstream in("/proc/self/status");
-            std::string line;
-            while (std::getline(in, line))
-                if (line.rfind(key, 0) == 0)
-                    return std::stol(line.substr(std::string(key).size()));
-            return -1L;
-        };
-        const long before = status("VmRSS:");
-        const long result[2] = {work() ? 1L : 0L, status("VmHWM:") - before};
-        (void)!::write(channel[1], result, sizeof result);
-        ::_exit(0);
-    }
-    ::close(channel[1]);
-    long result[2] = {0, -1};
-    const bool read = ::read(channel[0], result, sizeof result) == sizeof result;
-    ::close(channel[0]);
-    ::waitpid(child, nullptr, 0);
-    *succeeded = read && result[0] == 1;
-    return read ? result[1] : -1;
-}
-
 struct Case
 {
     const char* name;
@@ -152,8 +115,7 @@ TEST(LargePicture, PhotosOfManyMegapixelsAreReadReducedInLittleMemory)
         const QString path = folder.filePath(test.tiff ? QStringLiteral("photo.tif") : QStringLiteral("photo.png"));
         ASSERT_TRUE(test.tiff ? writeTiff(path, test.width, test.height) : writePng(path, test.width, test.height));
         const int reduction = pf::LargePicture::leastReduction(QSize(test.width, test.height));
-        bool decoded = false;
-        const long peak = peakKilobytesOf(
+        const pwtest::PeakGrowth growth = pwtest::peakGrowthOf(
             [&] {
                 // As a placed or printed picture is decoded whole: reduced, each quarter as written.
                 const QImage image = cf_Image::CreateImage(QUrl::fromLocalFile(path));
@@ -170,12 +132,10 @@ TEST(LargePicture, PhotosOfManyMegapixelsAreReadReducedInLittleMemory)
                         return false;
                 }
                 return true;
-            },
-            &decoded);
-        EXPECT_TRUE(decoded) << "reduced by " << reduction << ", each quarter in its colour";
-        EXPECT_GT(peak, 0);
-        EXPECT_LT(peak, 400 * 1024) << "kB at the most";
-        std::printf("%s: %ld kB at the most\n", test.name, peak);
+            });
+        EXPECT_TRUE(growth.succeeded) << "reduced by " << reduction << ", each quarter in its colour";
+        EXPECT_GT(growth.kilobytes, 0);
+        EXPECT_LT(growth.kilobytes, 400 * 1024) << "kB at the most";
         QFile::remove(path);
     }
 }
