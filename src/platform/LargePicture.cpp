@@ -6,7 +6,10 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
+
+#include <QLibrary>
 
 #include <png.h>
 #include <tiffio.h>
@@ -191,6 +194,59 @@ QImage readPng(const QByteArray& data, int reduction, QString* error)
     return work->averager->image();
 }
 
+// libtiff is loaded the first time a TIFF picture is read here: the program starts without it and the
+// libraries it brings.
+struct TiffLibrary
+{
+    decltype(&::TIFFClientOpenExt) clientOpenExt = nullptr;
+    decltype(&::TIFFClose) close = nullptr;
+    decltype(&::TIFFGetField) getField = nullptr;
+    decltype(&::TIFFGetFieldDefaulted) getFieldDefaulted = nullptr;
+    decltype(&::TIFFIsTiled) isTiled = nullptr;
+    decltype(&::TIFFOpenOptionsAlloc) openOptionsAlloc = nullptr;
+    decltype(&::TIFFOpenOptionsFree) openOptionsFree = nullptr;
+    decltype(&::TIFFOpenOptionsSetErrorHandlerExtR) openOptionsSetErrorHandlerExtR = nullptr;
+    decltype(&::TIFFOpenOptionsSetWarningHandlerExtR) openOptionsSetWarningHandlerExtR = nullptr;
+    decltype(&::TIFFRGBAImageBegin) rgbaImageBegin = nullptr;
+    decltype(&::TIFFRGBAImageEnd) rgbaImageEnd = nullptr;
+    decltype(&::TIFFRGBAImageGet) rgbaImageGet = nullptr;
+    decltype(&::TIFFRGBAImageOK) rgbaImageOK = nullptr;
+    decltype(&::TIFFReadScanline) readScanline = nullptr;
+    decltype(&::TIFFScanlineSize) scanlineSize = nullptr;
+    // The library with every function, or null when it cannot be loaded.
+    static const TiffLibrary* loaded()
+    {
+        static const std::optional<TiffLibrary> library = [] () -> std::optional<TiffLibrary> {
+            QLibrary file(QStringLiteral("tiff"), 6);
+            if (!file.load())
+                return std::nullopt;
+            TiffLibrary functions;
+            bool all = true;
+            const auto resolve = [&](auto& function, const char* name) {
+                function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(file.resolve(name));
+                all = all && function;
+            };
+            resolve(functions.clientOpenExt, "TIFFClientOpenExt");
+            resolve(functions.close, "TIFFClose");
+            resolve(functions.getField, "TIFFGetField");
+            resolve(functions.getFieldDefaulted, "TIFFGetFieldDefaulted");
+            resolve(functions.isTiled, "TIFFIsTiled");
+            resolve(functions.openOptionsAlloc, "TIFFOpenOptionsAlloc");
+            resolve(functions.openOptionsFree, "TIFFOpenOptionsFree");
+            resolve(functions.openOptionsSetErrorHandlerExtR, "TIFFOpenOptionsSetErrorHandlerExtR");
+            resolve(functions.openOptionsSetWarningHandlerExtR, "TIFFOpenOptionsSetWarningHandlerExtR");
+            resolve(functions.rgbaImageBegin, "TIFFRGBAImageBegin");
+            resolve(functions.rgbaImageEnd, "TIFFRGBAImageEnd");
+            resolve(functions.rgbaImageGet, "TIFFRGBAImageGet");
+            resolve(functions.rgbaImageOK, "TIFFRGBAImageOK");
+            resolve(functions.readScanline, "TIFFReadScanline");
+            resolve(functions.scanlineSize, "TIFFScanlineSize");
+            return all ? std::optional<TiffLibrary>(functions) : std::nullopt;
+        }();
+        return library ? &*library : nullptr;
+    }
+};
+
 // TIFF through libtiff's RGBA reader, a band of rows at a time, from memory.
 struct TiffSource
 {
@@ -259,7 +315,7 @@ int tiffQuiet(TIFF*, void* user, const char*, const char* format, va_list argume
 
 // The common kinds (RGB or grey, 8 or 16 bits, in strips, top row first) a row at a time into one buffer;
 // none for the others, which libtiff's RGBA reader converts.
-std::optional<QImage> readTiffScanlines(TIFF* tiff, int reduction, QString* error)
+std::optional<QImage> readTiffScanlines(const TiffLibrary& lib, TIFF* tiff, int reduction, QString* error)
 {
     quint32 width = 0;
     quint32 height = 0;
@@ -268,17 +324,17 @@ std::optional<QImage> readTiffScanlines(TIFF* tiff, int reduction, QString* erro
     quint16 photometric = 0;
     quint16 planar = 0;
     quint16 orientation = 0;
-    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
-    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &orientation);
-    if (!TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric))
+    lib.getField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+    lib.getField(tiff, TIFFTAG_IMAGELENGTH, &height);
+    lib.getFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+    lib.getFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    lib.getFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
+    lib.getFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &orientation);
+    if (!lib.getField(tiff, TIFFTAG_PHOTOMETRIC, &photometric))
         return std::nullopt;
     const bool rgb = photometric == PHOTOMETRIC_RGB && (samples == 3 || samples == 4);
     const bool grey = photometric == PHOTOMETRIC_MINISBLACK && (samples == 1 || samples == 2);
-    if (TIFFIsTiled(tiff) || planar != PLANARCONFIG_CONTIG || (bits != 8 && bits != 16) || !(rgb || grey) ||
+    if (lib.isTiled(tiff) || planar != PLANARCONFIG_CONTIG || (bits != 8 && bits != 16) || !(rgb || grey) ||
         orientation != ORIENTATION_TOPLEFT || width == 0 || height == 0)
         return std::nullopt;
     if (qint64(width) * height > LargePicture::kMostPixels) {
@@ -290,13 +346,13 @@ std::optional<QImage> readTiffScanlines(TIFF* tiff, int reduction, QString* erro
     if (samples == 2 || samples == 4) {
         quint16 count = 0;
         quint16* kinds = nullptr;
-        if (TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &count, &kinds) && count > 0)
+        if (lib.getField(tiff, TIFFTAG_EXTRASAMPLES, &count, &kinds) && count > 0)
             associated = kinds[0] == EXTRASAMPLE_ASSOCALPHA;
     }
     BlockAverager averager(int(width), int(height), reduction);
     if (!averager.valid())
         return QImage();
-    const tmsize_t scanline = TIFFScanlineSize(tiff);
+    const tmsize_t scanline = lib.scanlineSize(tiff);
     if (scanline < tmsize_t(width) * samples * (bits / 8))
         return QImage();
     std::vector<uchar> in(static_cast<size_t>(scanline));
@@ -305,7 +361,7 @@ std::optional<QImage> readTiffScanlines(TIFF* tiff, int reduction, QString* erro
         return bits == 8 ? int(in[index]) : int(reinterpret_cast<const quint16*>(in.data())[index] >> 8);
     };
     for (quint32 y = 0; y < height; ++y) {
-        if (TIFFReadScanline(tiff, in.data(), y, 0) != 1)
+        if (lib.readScanline(tiff, in.data(), y, 0) != 1)
             return QImage();
         for (quint32 x = 0; x < width; ++x) {
             const size_t at = size_t(x) * samples;
@@ -324,36 +380,42 @@ std::optional<QImage> readTiffScanlines(TIFF* tiff, int reduction, QString* erro
 
 QImage readTiff(const QByteArray& data, int reduction, QString* error)
 {
+    const TiffLibrary* const library = TiffLibrary::loaded();
+    if (!library) {
+        *error = QStringLiteral("TIFF pictures cannot be read: the TIFF library is not installed.");
+        return {};
+    }
+    const TiffLibrary& lib = *library;
     TiffSource source{&data, 0};
     QString message;
-    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-    TIFFOpenOptionsSetErrorHandlerExtR(options, tiffQuiet, &message);
-    TIFFOpenOptionsSetWarningHandlerExtR(options, tiffQuiet, nullptr);
-    TIFF* tiff = TIFFClientOpenExt("picture", "rm", &source, tiffRead, tiffWrite, tiffSeek, tiffClose, tiffSize,
+    TIFFOpenOptions* options = lib.openOptionsAlloc();
+    lib.openOptionsSetErrorHandlerExtR(options, tiffQuiet, &message);
+    lib.openOptionsSetWarningHandlerExtR(options, tiffQuiet, nullptr);
+    TIFF* tiff = lib.clientOpenExt("picture", "rm", &source, tiffRead, tiffWrite, tiffSeek, tiffClose, tiffSize,
                                    tiffMap, tiffUnmap, options);
-    TIFFOpenOptionsFree(options);
+    lib.openOptionsFree(options);
     if (!tiff) {
         *error = QStringLiteral("The picture is damaged: %1").arg(message);
         return {};
     }
-    if (std::optional<QImage> image = readTiffScanlines(tiff, reduction, error)) {
-        TIFFClose(tiff);
+    if (std::optional<QImage> image = readTiffScanlines(lib, tiff, reduction, error)) {
+        lib.close(tiff);
         if (image->isNull() && error->isEmpty())
             *error = QStringLiteral("The picture is damaged: %1").arg(message);
         return *image;
     }
     char problem[1024] = {};
     TIFFRGBAImage reader;
-    if (!TIFFRGBAImageOK(tiff, problem) || !TIFFRGBAImageBegin(&reader, tiff, 0, problem)) {
-        TIFFClose(tiff);
+    if (!lib.rgbaImageOK(tiff, problem) || !lib.rgbaImageBegin(&reader, tiff, 0, problem)) {
+        lib.close(tiff);
         *error = QStringLiteral("The picture cannot be read: %1").arg(QString::fromUtf8(problem));
         return {};
     }
     const quint32 width = reader.width;
     const quint32 height = reader.height;
     if (qint64(width) * height > LargePicture::kMostPixels) {
-        TIFFRGBAImageEnd(&reader);
-        TIFFClose(tiff);
+        lib.rgbaImageEnd(&reader);
+        lib.close(tiff);
         *error = tooLarge(width, height);
         return {};
     }
@@ -369,7 +431,7 @@ QImage readTiff(const QByteArray& data, int reduction, QString* error)
         pixels.assign(size_t(width) * rows, 0);
         reader.row_offset = int(top);
         reader.col_offset = 0;
-        read = TIFFRGBAImageGet(&reader, pixels.data(), width, rows) != 0;
+        read = lib.rgbaImageGet(&reader, pixels.data(), width, rows) != 0;
         for (quint32 y = 0; read && y < rows; ++y) {
             const quint32* in = &pixels[size_t(y) * width];
             for (quint32 x = 0; x < width; ++x) {
@@ -382,8 +444,8 @@ QImage readTiff(const QByteArray& data, int reduction, QString* error)
             averager.addRow(row.data());
         }
     }
-    TIFFRGBAImageEnd(&reader);
-    TIFFClose(tiff);
+    lib.rgbaImageEnd(&reader);
+    lib.close(tiff);
     if (!read) {
         *error = QStringLiteral("The picture is damaged: %1").arg(message);
         return {};

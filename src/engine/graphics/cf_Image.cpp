@@ -97,14 +97,15 @@ struct BufferReader
             return {};
         }
         const QSize stored = StoredSize();
-        // PNG and TIFF pictures too large to decode whole are read reduced, a few rows at a time.
+        // PNG and TIFF pictures too large to decode whole are read reduced, a few rows at a time; one that
+        // cannot be (an interlaced PNG) is left to the whole decode, which takes what fits its limit.
         if (pf::LargePicture::handles(buffer.data()) && pf::LargePicture::leastReduction(stored) > 1) {
             QString error;
             QImage image = pf::LargePicture::read(
                 buffer.data(), std::max(reduction, pf::LargePicture::leastReduction(stored)), &error);
-            if (image.isNull())
-                CReportError::ReportError(error, __FILE__, __LINE__);
-            return image;
+            if (!image.isNull())
+                return image;
+            CReportError::ReportError(error, __FILE__, __LINE__);
         }
         if (!pf::CmykJpeg::isCmyk(buffer.data())) {
             if (reduction > 1 && !stored.isEmpty())
