@@ -455,9 +455,16 @@ void compose(SPanel& panel, const Box& area, int recipeIndex, int motif, const T
 
     const Box art = canvas.box(recipe.art);
     if (recipe.ground == Ground::Pattern) {
-        // The art strewn over the whole ground, the card on top of it.
-        placeArt(canvas, inset(art, int(shortSide(art) * 0.08)), motif, theme, 0.7);
-        const Box card = canvas.box(compact ? Frac{0.08, 0.18, 0.92, 0.82} : Frac{0.1, 0.27, 0.9, 0.73});
+        // The art strewn along the ground above and below the card, which lies on top of it.
+        const Frac cardPart = compact ? Frac{0.08, 0.18, 0.92, 0.82} : Frac{0.1, 0.27, 0.9, 0.73};
+        for (const auto& [band, turn] : {std::pair{Frac{0, 0, 1, cardPart.top}, 0},
+                                         std::pair{Frac{0, cardPart.bottom, 1, 1}, 1}}) {
+            if (turn == 1 && content.photos)
+                continue; // the photos take the foot
+            const Box region = canvas.box(band);
+            placeArt(canvas, inset(region, int(shortSide(region) * 0.1)), motif + turn, theme, 0.9);
+        }
+        const Box card = canvas.box(cardPart);
         canvas.fill(card, theme.accent, theme.accent);
         canvas.fill(inset(card, std::max(3, int(shortSide(card) * 0.03))), theme.paper, theme.paper);
         if (content.photos)
