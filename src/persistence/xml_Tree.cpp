@@ -61,6 +61,12 @@ bool mayHoldCData(QByteArrayView data)
     return std::string_view(data.data(), size_t(data.size())).find("[CDATA[") != std::string_view::npos;
 }
 
+// What the parser found wrong, and where.
+QString Described(const pugi::xml_parse_result& result)
+{
+    return QStringLiteral("%1 at offset %2").arg(QString::fromUtf8(result.description())).arg(result.offset);
+}
+
 } // namespace
 
 xml_Tree::xml_Tree()
@@ -82,8 +88,7 @@ std::shared_ptr<xml_Tree> xml_Tree::Parse(QByteArrayView data, QString* error, P
     pugi::xml_parse_result result = tree->load(data);
     QString problem;
     if (!result) {
-        problem =
-            QStringLiteral("%1 at offset %2").arg(QString::fromUtf8(result.description())).arg(result.offset);
+        problem = Described(result);
         if (mode == ParseMode::kUpToDamage && byteOriented(data)) {
             // Read again up to the last tag that ends before the damage, so that no name, value or text
             // cut short by it enters the tree.
@@ -116,10 +121,7 @@ std::shared_ptr<xml_Tree> xml_Tree::ParseInPlace(QByteArray data, QString* error
     tree->mBuffer = std::move(data);
     const pugi::xml_parse_result result = tree->mDocument.load_buffer_inplace(
         tree->mBuffer.data(), size_t(tree->mBuffer.size()), kParseOptions, pugi::encoding_auto);
-    const QString problem =
-        result ? QString()
-               : QStringLiteral("%1 at offset %2").arg(QString::fromUtf8(result.description())).arg(result.offset);
-    return Finished(std::move(tree), problem, normalise, error);
+    return Finished(std::move(tree), result ? QString() : Described(result), normalise, error);
 }
 
 std::shared_ptr<xml_Tree> xml_Tree::Finished(std::shared_ptr<xml_Tree> tree, QString problem, bool normalise,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <QLibrary>
+#include <QScopeGuard>
 
 #include <png.h>
 #include <tiffio.h>
@@ -398,8 +399,8 @@ QImage readTiff(const QByteArray& data, int reduction, QString* error)
         *error = QStringLiteral("The picture is damaged: %1").arg(message);
         return {};
     }
+    const auto closed = qScopeGuard([&] { lib.close(tiff); });
     if (std::optional<QImage> image = readTiffScanlines(lib, tiff, reduction, error)) {
-        lib.close(tiff);
         if (image->isNull() && error->isEmpty())
             *error = QStringLiteral("The picture is damaged: %1").arg(message);
         return *image;
@@ -407,15 +408,13 @@ QImage readTiff(const QByteArray& data, int reduction, QString* error)
     char problem[1024] = {};
     TIFFRGBAImage reader;
     if (!lib.rgbaImageOK(tiff, problem) || !lib.rgbaImageBegin(&reader, tiff, 0, problem)) {
-        lib.close(tiff);
         *error = QStringLiteral("The picture cannot be read: %1").arg(QString::fromUtf8(problem));
         return {};
     }
+    const auto ended = qScopeGuard([&] { lib.rgbaImageEnd(&reader); });
     const quint32 width = reader.width;
     const quint32 height = reader.height;
     if (qint64(width) * height > LargePicture::kMostPixels) {
-        lib.rgbaImageEnd(&reader);
-        lib.close(tiff);
         *error = tooLarge(width, height);
         return {};
     }
@@ -444,8 +443,6 @@ QImage readTiff(const QByteArray& data, int reduction, QString* error)
             averager.addRow(row.data());
         }
     }
-    lib.rgbaImageEnd(&reader);
-    lib.close(tiff);
     if (!read) {
         *error = QStringLiteral("The picture is damaged: %1").arg(message);
         return {};

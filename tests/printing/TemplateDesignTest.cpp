@@ -9,7 +9,6 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QRegion>
 #include <QTemporaryDir>
 
 #include "document/DocumentTestSupport.h"

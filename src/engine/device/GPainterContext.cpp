@@ -27,6 +27,18 @@ namespace {
 // thin slivers (the sides of extruded letters) grow no spikes.
 constexpr qreal kMiterLimit = 5.0;
 
+// Whether the face has PostScript (CFF) outlines: a PDF would hold them as TrueType outlines converted
+// from them, which lie a little beside where each glyph belongs. Its tables are read once per face.
+bool hasPostScriptOutlines(const QRawFont& font)
+{
+    static QHash<QString, bool> known; // drawing is on the main thread
+    const QString face = font.familyName() + u'\n' + font.styleName();
+    auto found = known.constFind(face);
+    if (found == known.cend())
+        found = known.insert(face, !font.fontTable("CFF ").isEmpty());
+    return *found;
+}
+
 } // namespace
 
 GPainterContext::GPainterContext(QPainter& painter) : mPainter(painter)
@@ -251,10 +263,9 @@ void GPainterContext::paintGlyphs(const QRawFont& font, std::span<const PlacedGl
         return;
     // Otherwise each glyph is a glyph run (text in a PDF) or, with an outline or on a raster device, a
     // path: Qt would draw a small font's run on a raster device from outlines fitted to its pixel grid.
-    // A PDF holds a font of PostScript outlines as TrueType outlines converted from them, which lie a
-    // little beside where the glyph belongs: its glyphs are paths too.
+    // A face of PostScript outlines draws paths on a PDF too (see hasPostScriptOutlines).
     const bool raster = onRasterDevice();
-    const bool asRun = !raster && outline.style() == Qt::NoPen && font.fontTable("CFF ").isEmpty();
+    const bool asRun = !raster && outline.style() == Qt::NoPen && !hasPostScriptOutlines(font);
     mPainter.save();
     const QTransform world = mPainter.worldTransform();
     QGlyphRun run;
@@ -347,8 +358,8 @@ bool isPlainText(const QTextDocument& document)
     return true;
 }
 
-// Whether a font of the document has PostScript (CFF) outlines rather than TrueType ones.
-bool hasPostScriptOutlines(const QTextDocument& document)
+// Whether a font of the document has PostScript (CFF) outlines (see hasPostScriptOutlines).
+bool documentHasPostScriptOutlines(const QTextDocument& document)
 {
     static QHash<QString, bool> known; // by the font's description; drawing is on the main thread
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
@@ -358,8 +369,7 @@ bool hasPostScriptOutlines(const QTextDocument& document)
             auto found = known.constFind(key);
             if (found == known.cend()) {
                 const QRawFont raw = QRawFont::fromFont(font);
-                found = known.insert(key, raw.isValid() && raw.fontTable("glyf").isEmpty() &&
-                                              !raw.fontTable("CFF ").isEmpty());
+                found = known.insert(key, raw.isValid() && hasPostScriptOutlines(raw));
             }
             if (*found)
                 return true;
@@ -372,7 +382,7 @@ bool hasPostScriptOutlines(const QTextDocument& document)
 bool GPainterContext::paintTextDocumentGlyphs(const QTextDocument& document, const QRectF& clip)
 {
     // A PDF takes Qt's own text, but for fonts of PostScript outlines (see paintGlyphs).
-    if (!isPlainText(document) || (!onRasterDevice() && !hasPostScriptOutlines(document)))
+    if (!isPlainText(document) || (!onRasterDevice() && !documentHasPostScriptOutlines(document)))
         return false;
     mPainter.save();
     if (!clip.isNull())

@@ -99,10 +99,10 @@ struct BufferReader
         const QSize stored = StoredSize();
         // PNG and TIFF pictures too large to decode whole are read reduced, a few rows at a time; one that
         // cannot be (an interlaced PNG) is left to the whole decode, which takes what fits its limit.
-        if (pf::LargePicture::handles(buffer.data()) && pf::LargePicture::leastReduction(stored) > 1) {
+        if (const int least = pf::LargePicture::leastReduction(stored);
+            least > 1 && pf::LargePicture::handles(buffer.data())) {
             QString error;
-            QImage image = pf::LargePicture::read(
-                buffer.data(), std::max(reduction, pf::LargePicture::leastReduction(stored)), &error);
+            QImage image = pf::LargePicture::read(buffer.data(), std::max(reduction, least), &error);
             if (!image.isNull())
                 return image;
             CReportError::ReportError(error, __FILE__, __LINE__);
