@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
 #include <QPainterPath>
@@ -59,7 +60,9 @@ std::atomic<bool> sEnding{false};
 // How often a run looks whether the program is ending.
 constexpr int kEndingPollMs = 100;
 
-// One interpreter process at a time in the whole program.
+// One interpreter process at a time in the whole program, but for runs that outlast kLongRunMs (a
+// hostile document, a busy machine): they stop holding the rest back and run on beside them.
+constexpr int kLongRunMs = 1000;
 std::mutex& runLock()
 {
     static std::mutex lock;
@@ -163,7 +166,7 @@ RunResult runInterpreter(QStringList arguments, const QByteArray& input)
     const QString outputPath = streams.filePath(QStringLiteral("output"));
     const QString errorPath = streams.filePath(QStringLiteral("error"));
 
-    const std::lock_guard locker(runLock());
+    std::unique_lock locker(runLock());
     if (sEnding)
         return result;
     ++sRunCount;
@@ -206,7 +209,13 @@ RunResult runInterpreter(QStringList arguments, const QByteArray& input)
         return result;
     process.write(input);
     process.closeWriteChannel();
+    QElapsedTimer running;
+    running.start();
     while (!process.waitForFinished(int(std::clamp<qint64>(deadline.remainingTime(), 1, kEndingPollMs)))) {
+        if (locker.owns_lock() && running.hasExpired(kLongRunMs)) {
+            locker.unlock();
+            taskWaitsLong();
+        }
         if (!sEnding && !deadline.hasExpired() && process.state() != QProcess::NotRunning)
             continue;
         if (process.state() == QProcess::NotRunning)

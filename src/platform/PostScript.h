@@ -20,7 +20,8 @@ namespace pf {
 // document arrives on standard input so no file of the user is readable, and the only writable folder is an
 // empty one of its own), limited in time (the process is killed when the limit passes) and in output (no
 // file it writes, its standard output and error included, grows past the output limit) and serialised: one
-// interpreter process at a time in the whole program. A capture prologue (a bundle resource) makes the
+// interpreter process at a time in the whole program, but for a run that outlasts a second, which no
+// longer holds the next one back. A capture prologue (a bundle resource) makes the
 // interpreter report every painted path instead of painting it; captures and measured bounds are cached per
 // document content, in memory and in the user's caches folder, so a document is interpreted once however
 // often it is drawn, and not again in a later launch.

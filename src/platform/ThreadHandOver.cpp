@@ -71,6 +71,10 @@ private:
     std::function<void()> mCall;
 };
 
+// The pool whose task runs on this thread, and whether the task gave its place to another.
+thread_local QThreadPool* tPool = nullptr;
+thread_local bool tPlaceGiven = false;
+
 // A task for a pool. Its call is its last member, so that its release follows every write of the task.
 struct Task
 {
@@ -79,9 +83,16 @@ struct Task
 
     void operator()()
     {
+        // The task was written before its call was handed over.
+        acquire(&work);
+        tPool = pool;
+        tPlaceGiven = false;
         // Run and destroyed before the task ends, so that both are ordered before waitForTasks returns.
         work();
         work.drop();
+        if (tPlaceGiven)
+            pool->reserveThread();
+        tPool = nullptr;
         release(pool);
     }
 };
@@ -91,6 +102,15 @@ struct Task
 void startTask(QThreadPool& pool, std::function<void()> work)
 {
     pool.start(Task{&pool, HandedCall(std::move(work))});
+}
+
+void taskWaitsLong()
+{
+    if (!tPool || tPlaceGiven)
+        return;
+    tPlaceGiven = true;
+    // Without a reservation first, this lifts the pool's thread count by one until the task takes it back.
+    tPool->releaseThread();
 }
 
 void waitForTasks(QThreadPool& pool)

@@ -15,6 +15,10 @@ namespace pf {
 
 // Runs `work` on a thread of `pool`.
 void startTask(QThreadPool& pool, std::function<void()> work);
+// Called by a task that waits long on something outside the program (a child process): its pool may
+// start another task meanwhile, so that the work behind it does not wait too. Once per task is enough;
+// nothing happens on a thread that no pool started through startTask.
+void taskWaitsLong();
 // Waits until every task of `pool` has ended; what they did happens before the return.
 void waitForTasks(QThreadPool& pool);
 // Runs `call` on the thread of `context` in a later turn of its event loop; dropped there, unrun, when

@@ -58,8 +58,9 @@ using DrawnPtr = std::shared_ptr<const Drawn>;
 constexpr int kPictureSide = 0;
 // How often a drawing that is under way looks whether the program is ending.
 constexpr int kStopPollMs = 100;
-// Drawings made at once, beside the main thread.
+// Drawings made at once, beside the main thread; a drawing that runs past kLongDrawMs no longer counts.
 constexpr int kDrawingThreads = 2;
+constexpr int kLongDrawMs = 1000;
 // PDF contents whose digest is remembered (they stay in memory while remembered).
 constexpr int kDigestsKept = 32;
 
@@ -265,7 +266,11 @@ DrawnPtr Draw(const QByteArray& pdf, int side, bool stoppable)
     process.closeWriteChannel();
     // The program's processor time is bounded by its limit; the wall clock only as a last resort.
     const QDeadlineTimer deadline{std::chrono::seconds(wallLimit)};
+    const QDeadlineTimer longDraw{kLongDrawMs};
     while (!process.waitForFinished(kStopPollMs)) {
+        // A long drawing does not keep the drawings behind it waiting for its thread.
+        if (longDraw.hasExpired())
+            pf::taskWaitsLong();
         const bool stopping = stoppable && sStopping;
         if (stopping || deadline.hasExpired() || process.state() == QProcess::NotRunning) {
             process.kill();

@@ -22,30 +22,11 @@
 #include "support/TestSupport.h"
 
 using graphicstest::CentredPlacement;
+using graphicstest::DrawEps;
+using graphicstest::Drawing;
+using graphicstest::kCentred;
 
 namespace {
-
-// Resizing keeps the placement's centre.
-constexpr uint8_t kCentred = 0x11;
-
-struct Drawing
-{
-    QImage image;
-    int16_t result = -1;
-};
-
-Drawing DrawEps(const QByteArray& data, const Placement& placement, int width, int height,
-                PSIInterruptFunction interrupt = nullptr)
-{
-    Drawing drawing{graphicstest::Canvas(width, height)};
-    QPainter painter(&drawing.image);
-    painter.translate(width / 2.0, height / 2.0);
-    GPainterContext context(painter);
-    SDapLib::InitContextDrawDevice(&context);
-    drawing.result = mw_EPS::DrawEPSGraphic(data, placement, kCentred, nullptr, interrupt);
-    SDapLib::CloseDrawDevice();
-    return drawing;
-}
 
 // The 30-byte header as epstool and ImageMagick write it; a header may be padded up to the offset.
 QByteArray DosEps(const QByteArray& postScript, quint32 offset, quint32 length,

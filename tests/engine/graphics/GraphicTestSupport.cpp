@@ -6,8 +6,13 @@
 #include <cmath>
 
 #include <QFile>
+#include <QPainter>
 #include <QProcess>
 
+#include "engine/device/GPainterContext.h"
+#include "engine/entry/SDapLib.h"
+#include "engine/graphics/mw_EPS.h"
+#include "engine/graphics/mw_PDF.h"
 #include "support/TestSupport.h"
 
 namespace graphicstest {
@@ -20,6 +25,29 @@ QString fixture(const QString& name)
 QByteArray FixtureBytes(const char* name)
 {
     return pwtest::readFile(fixture(QString::fromLatin1(name)));
+}
+
+Drawing DrawPdf(const QByteArray& data, const Placement& placement, int width, int height)
+{
+    Drawing drawing{Canvas(width, height)};
+    QPainter painter(&drawing.image);
+    painter.translate(width / 2.0, height / 2.0);
+    GPainterContext context(painter);
+    drawing.result = mw_PDF::Draw(&context, data, placement, kCentred);
+    return drawing;
+}
+
+Drawing DrawEps(const QByteArray& data, const Placement& placement, int width, int height,
+                PSIInterruptFunction interrupt)
+{
+    Drawing drawing{Canvas(width, height)};
+    QPainter painter(&drawing.image);
+    painter.translate(width / 2.0, height / 2.0);
+    GPainterContext context(painter);
+    SDapLib::InitContextDrawDevice(&context);
+    drawing.result = mw_EPS::DrawEPSGraphic(data, placement, kCentred, nullptr, interrupt);
+    SDapLib::CloseDrawDevice();
+    return drawing;
 }
 
 Placement CentredPlacement(uint16_t length, uint16_t breadth, uint16_t baselineAngle)

@@ -8,12 +8,27 @@
 #include <QTemporaryDir>
 
 #include "engine/core/Placement.h"
+#include "engine/graphics/psi_Driver.h"
 
 namespace graphicstest {
 
 // tests/fixtures/engine/graphics/<name>
 QString fixture(const QString& name);
 QByteArray FixtureBytes(const char* name);
+// Resizing keeps the placement's centre.
+constexpr uint8_t kCentred = 0x11;
+
+struct Drawing
+{
+    QImage image;
+    int16_t result = -1;
+};
+
+// A PDF or an EPS drawn by the engine into a canvas of the size, centred in the placement.
+Drawing DrawPdf(const QByteArray& data, const Placement& placement, int width = 100, int height = 100);
+Drawing DrawEps(const QByteArray& data, const Placement& placement, int width = 100, int height = 100,
+                PSIInterruptFunction interrupt = nullptr);
+
 // A rectangle placement of length x breadth centred on the origin.
 Placement CentredPlacement(uint16_t length, uint16_t breadth, uint16_t baselineAngle = 0);
 // A transparent image of the size with the painter's origin in its middle, as the engine draws.

@@ -22,11 +22,11 @@
 #include "support/TestSupport.h"
 
 using graphicstest::CentredPlacement;
+using graphicstest::DrawPdf;
+using graphicstest::Drawing;
+using graphicstest::kCentred;
 
 namespace {
-
-// Resizing keeps the placement's centre.
-constexpr uint8_t kCentred = 0x11;
 
 // A one-page PDF of the media box, its page filled red, with the page rotation given.
 QByteArray HandWrittenPdf(int width, int height, int rotate)
@@ -81,22 +81,6 @@ bool ArrivalsReach(const int& arrivals, int count)
     while (arrivals < count && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     return arrivals >= count;
-}
-
-struct Drawing
-{
-    QImage image;
-    int16_t result = -1;
-};
-
-Drawing DrawPdf(const QByteArray& data, const Placement& placement)
-{
-    Drawing drawing{graphicstest::Canvas(100, 100)};
-    QPainter painter(&drawing.image);
-    painter.translate(50, 50);
-    GPainterContext context(painter);
-    drawing.result = mw_PDF::Draw(&context, data, placement, kCentred);
-    return drawing;
 }
 
 } // namespace
