@@ -1,6 +1,6 @@
 #include "collections/col_Collection.h"
 
-#include <QMutexLocker>
+#include <mutex>
 
 #include "collections/col_DataSource.h"
 #include "collections/col_Item.h"
@@ -29,7 +29,7 @@ col_Collection::~col_Collection() = default;
 
 QList<col_Collection::Ref> col_Collection::subcollections()
 {
-    const QMutexLocker lock(&monitor());
+    const std::lock_guard lock(monitor());
     if (mDataSource)
         mDataSource->populateSubcollectionsFor(*this);
     return mSubcollections;
@@ -37,7 +37,7 @@ QList<col_Collection::Ref> col_Collection::subcollections()
 
 QList<col_Collection::ItemRef> col_Collection::items()
 {
-    const QMutexLocker lock(&monitor());
+    const std::lock_guard lock(monitor());
     if (mDataSource)
         mDataSource->populateItemsFor(*this);
     return mItems;
@@ -45,7 +45,7 @@ QList<col_Collection::ItemRef> col_Collection::items()
 
 void col_Collection::setSubcollections(const QList<Ref>& subcollections)
 {
-    const QMutexLocker lock(&monitor());
+    const std::lock_guard lock(monitor());
     mSubcollections.clear();
     for (const Ref& child : subcollections) {
         if (!child)
@@ -57,7 +57,7 @@ void col_Collection::setSubcollections(const QList<Ref>& subcollections)
 
 void col_Collection::insertSubcollection(const Ref& subcollection, qsizetype index)
 {
-    const QMutexLocker lock(&monitor());
+    const std::lock_guard lock(monitor());
     if (!subcollection || index < 0 || index > mSubcollections.size())
         return;
     subcollection->setParent(shared_from_this());
@@ -66,20 +66,20 @@ void col_Collection::insertSubcollection(const Ref& subcollection, qsizetype ind
 
 void col_Collection::removeSubcollectionAt(qsizetype index)
 {
-    const QMutexLocker lock(&monitor());
+    const std::lock_guard lock(monitor());
     if (index >= 0 && index < mSubcollections.size())
         mSubcollections.removeAt(index);
 }
 
 QList<col_Collection::Ref> col_Collection::subcollectionsInRange(qsizetype location, qsizetype length) const
 {
-    const QMutexLocker lock(&monitor());
+    const std::lock_guard lock(monitor());
     return range(mSubcollections, location, length);
 }
 
 void col_Collection::setItems(const QList<ItemRef>& items)
 {
-    const QMutexLocker lock(&monitor());
+    const std::lock_guard lock(monitor());
     mItems.clear();
     for (const ItemRef& item : items) {
         if (item)
@@ -89,33 +89,33 @@ void col_Collection::setItems(const QList<ItemRef>& items)
 
 void col_Collection::insertItem(const ItemRef& item, qsizetype index)
 {
-    const QMutexLocker lock(&monitor());
+    const std::lock_guard lock(monitor());
     if (item && index >= 0 && index <= mItems.size())
         mItems.insert(index, item);
 }
 
 void col_Collection::removeItemAt(qsizetype index)
 {
-    const QMutexLocker lock(&monitor());
+    const std::lock_guard lock(monitor());
     if (index >= 0 && index < mItems.size())
         mItems.removeAt(index);
 }
 
 QList<col_Collection::ItemRef> col_Collection::itemsInRange(qsizetype location, qsizetype length) const
 {
-    const QMutexLocker lock(&monitor());
+    const std::lock_guard lock(monitor());
     return range(mItems, location, length);
 }
 
 col_Collection::Ref col_Collection::parent() const
 {
-    const QMutexLocker lock(&mParentLock);
+    const std::lock_guard lock(mParentLock);
     return mParent.lock();
 }
 
 void col_Collection::setParent(const Ref& parent)
 {
-    const QMutexLocker lock(&mParentLock);
+    const std::lock_guard lock(mParentLock);
     mParent = parent;
 }
 

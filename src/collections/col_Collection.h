@@ -72,7 +72,7 @@ public:
 private:
     const std::shared_ptr<col_DataSource> mDataSource;
     // A leaf lock of its own: walking up to the root never waits on a monitor.
-    mutable QMutex mParentLock;
+    mutable std::mutex mParentLock;
     std::weak_ptr<col_Collection> mParent;
     QList<Ref> mSubcollections;
     QList<ItemRef> mItems;

@@ -1,8 +1,7 @@
 #include "collections/col_DataSource.h"
 
 #include <algorithm>
-
-#include <QMutexLocker>
+#include <mutex>
 
 #include "collections/col_Collection.h"
 #include "collections/col_Item.h"
@@ -90,7 +89,7 @@ int col_DataSource::lodIndexFromQuery(const QUrl& query)
 void col_DataSource::populateOnce(col_Collection& collection, const char* statusKey,
                                   const std::function<void()>& load)
 {
-    const QMutexLocker lock(&collection.monitor());
+    const std::lock_guard lock(collection.monitor());
     const QString key = QString::fromLatin1(statusKey);
     if (collection.propertyForKey(key).toString() != QLatin1String(col_Property::kLoadStatusNotLoaded))
         return;

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include <QList>
-#include <QMutex>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -64,7 +64,7 @@ public:
     bool beginTransaction() { return execute(QStringLiteral("BEGIN TRANSACTION")); }
     bool commit() { return execute(QStringLiteral("COMMIT TRANSACTION")); }
 
-    QMutex& writeLock() { return mWriteLock; }
+    std::mutex& writeLock() { return mWriteLock; }
     // SQLite's message for the last failure of this connection.
     [[nodiscard]] QString lastError() const;
 
@@ -81,5 +81,5 @@ private:
 
     sqlite3* mHandle = nullptr;
     const QString mPath;
-    QMutex mWriteLock;
+    std::mutex mWriteLock;
 };

@@ -1,6 +1,7 @@
 #include "collections/col_Item.h"
 
-#include <QMutexLocker>
+#include <mutex>
+
 #include <QUrl>
 #include <QUuid>
 
@@ -19,13 +20,13 @@ col_Item::~col_Item() = default;
 
 std::shared_ptr<col_DataSource> col_Item::dataSource() const
 {
-    const QMutexLocker lock(&mSourceLock);
+    const std::lock_guard lock(mSourceLock);
     return mDataSource;
 }
 
 void col_Item::setDataSource(std::shared_ptr<col_DataSource> dataSource)
 {
-    const QMutexLocker lock(&mSourceLock);
+    const std::lock_guard lock(mSourceLock);
     mDataSource = std::move(dataSource);
 }
 
@@ -77,7 +78,7 @@ QString col_Item::imageUID()
 {
     const QString key = QString::fromLatin1(col_Property::kImageItemUIDKey);
     // Under the monitor so that two threads asking at once keep one identifier.
-    const QMutexLocker lock(&monitor());
+    const std::lock_guard lock(monitor());
     const QVariant cached = propertyForKey(key);
     if (cached.metaType() == QMetaType::fromType<QString>())
         return cached.toString();

@@ -2,9 +2,9 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include <QImage>
-#include <QMutex>
 #include <QSizeF>
 #include <QString>
 #include <QVariantMap>
@@ -52,6 +52,6 @@ public:
     [[nodiscard]] QString imageTitle() const;
 
 private:
-    mutable QMutex mSourceLock;
+    mutable std::mutex mSourceLock;
     std::shared_ptr<col_DataSource> mDataSource;
 };

@@ -1,7 +1,8 @@
 #include "collections/col_LoadItemImageOperation.h"
 
+#include <mutex>
+
 #include <QDebug>
-#include <QMutexLocker>
 
 #include "collections/col_Item.h"
 #include "collections/col_Property.h"
@@ -42,13 +43,13 @@ void col_TemplateItemLoadImageOperation::main()
         return;
     const QString status = QString::fromLatin1(col_Property::kCEPImageLoadStatus);
     {
-        const QMutexLocker lock(&target->monitor());
+        const std::lock_guard lock(target->monitor());
         target->setProperty(status, QString::fromLatin1(col_Property::kLoadStatusLoading));
     }
     if (const auto source = std::dynamic_pointer_cast<col_TemplateItemDataSource>(target->dataSource()))
         source->loadCacheWithImageForItem(*target, size());
     {
-        const QMutexLocker lock(&target->monitor());
+        const std::lock_guard lock(target->monitor());
         target->setProperty(status, QString::fromLatin1(col_Property::kLoadStatusLoadComplete));
     }
     qDebug().noquote() << QStringLiteral("LoadComplete: %1").arg(target->description());

@@ -1,23 +1,23 @@
 #include "collections/col_PropertyOwner.h"
 
-#include <QMutexLocker>
+#include <mutex>
 
 QVariant col_PropertyOwner::propertyForKey(const QString& key) const
 {
-    const QMutexLocker lock(&mBagLock);
+    const std::lock_guard lock(mBagLock);
     return mExtensibleProperties.value(key);
 }
 
 bool col_PropertyOwner::hasProperty(const QString& key) const
 {
-    const QMutexLocker lock(&mBagLock);
+    const std::lock_guard lock(mBagLock);
     return mExtensibleProperties.contains(key);
 }
 
 void col_PropertyOwner::setProperty(const QString& key, const QVariant& value)
 {
     {
-        const QMutexLocker lock(&mBagLock);
+        const std::lock_guard lock(mBagLock);
         mExtensibleProperties.insert(key, value.isValid() ? value : nullObject());
     }
     emit propertyChanged(key);
@@ -25,7 +25,7 @@ void col_PropertyOwner::setProperty(const QString& key, const QVariant& value)
 
 void col_PropertyOwner::removePropertyForKey(const QString& key)
 {
-    const QMutexLocker lock(&mBagLock);
+    const std::lock_guard lock(mBagLock);
     mExtensibleProperties.remove(key);
 }
 
@@ -44,13 +44,13 @@ bool col_PropertyOwner::setValueForUndefinedKey(const QString& key, const QVaria
 
 QString col_PropertyOwner::name() const
 {
-    const QMutexLocker lock(&mBagLock);
+    const std::lock_guard lock(mBagLock);
     return mName;
 }
 
 void col_PropertyOwner::setName(const QString& name)
 {
-    const QMutexLocker lock(&mBagLock);
+    const std::lock_guard lock(mBagLock);
     mName = name;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QMutex>
+#include <mutex>
+
 #include <QObject>
-#include <QRecursiveMutex>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -34,7 +34,7 @@ public:
     [[nodiscard]] QVariant valueForUndefinedKey(const QString& key) const override;
     bool setValueForUndefinedKey(const QString& key, const QVariant& value) override;
 
-    QRecursiveMutex& monitor() const { return mMonitor; }
+    std::recursive_mutex& monitor() const { return mMonitor; }
 
     // The object's display name.
     [[nodiscard]] QString name() const;
@@ -53,8 +53,8 @@ protected:
     col_PropertyOwner() = default;
 
 private:
-    mutable QMutex mBagLock;
-    mutable QRecursiveMutex mMonitor;
+    mutable std::mutex mBagLock;
+    mutable std::recursive_mutex mMonitor;
     QVariantMap mExtensibleProperties;
     QString mName = QStringLiteral("");
 };

@@ -1,10 +1,11 @@
 #include "collections/col_TemplateItemDataSource.h"
 
+#include <mutex>
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QMutexLocker>
 #include <QSaveFile>
 
 #include "collections/col_Item.h"
@@ -96,7 +97,7 @@ QImage col_TemplateItemDataSource::asyncImageForItem(col_Item& item, const QSize
 
 void col_TemplateItemDataSource::asyncLoadImageForItem(col_Item& item, const QSizeF& size)
 {
-    const QMutexLocker lock(&item.monitor());
+    const std::lock_guard lock(item.monitor());
     const QString operationKey = key(col_Property::kCEPImageLoadOperation);
     const auto pending = item.propertyForKey(operationKey).value<std::shared_ptr<col_Operation>>();
     if (pending && !pending->isFinished() && !pending->isCancelled())
@@ -188,7 +189,7 @@ QImage col_TemplateItemDataSource::readStoredThumbnail(const QString& path, cons
         const QByteArray name = pf::MacRoman::encode(baseName).value_or(baseName.toLatin1());
         SDapResParser::Records records;
         {
-            const QMutexLocker lock(&mLegacyParseLock);
+            const std::lock_guard lock(mLegacyParseLock);
             SDapResParser parser(file);
             CF_FAIL_IF(parser.Parse(records, true, true, &name, 1) != 0);
         }

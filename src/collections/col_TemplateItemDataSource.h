@@ -1,10 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 
 #include <QByteArray>
 #include <QImage>
-#include <QMutex>
 #include <QSizeF>
 #include <QString>
 #include <QUrl>
@@ -74,6 +74,6 @@ private:
 
     const QString mBundleRoot;
     // The cache locks itself; this lock keeps legacy containers parsed one at a time.
-    QMutex mLegacyParseLock;
+    std::mutex mLegacyParseLock;
     col_ThumbnailCache mImageCache;
 };

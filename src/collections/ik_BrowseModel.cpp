@@ -1,9 +1,9 @@
 #include "collections/ik_BrowseModel.h"
 
+#include <mutex>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QMutex>
-#include <QMutexLocker>
 
 #include "collections/col_Operation.h"
 #include "collections/col_OperationQueue.h"
@@ -14,7 +14,7 @@
 // mutex when it goes, and a result posted before that dies with the model's pending events.
 struct ik_BrowseModel::Ticket
 {
-    QMutex mutex;
+    std::mutex mutex;
     ik_BrowseModel* model = nullptr;
 };
 
@@ -29,7 +29,7 @@ ik_BrowseModel::~ik_BrowseModel()
     for (const std::weak_ptr<col_Operation>& pending : std::as_const(mPending))
         if (const std::shared_ptr<col_Operation> operation = pending.lock())
             operation->cancel();
-    const QMutexLocker locker(&mTicket->mutex);
+    const std::lock_guard locker(mTicket->mutex);
     mTicket->model = nullptr;
 }
 
@@ -76,7 +76,7 @@ void ik_BrowseModel::startLoad(int row, const QString& uid) const
         QImage image = loader();
         if (!image.isNull() && (image.width() > side || image.height() > side))
             image = image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        const QMutexLocker locker(&ticket->mutex);
+        const std::lock_guard locker(ticket->mutex);
         if (ticket->model)
             pf::queueCall(ticket->model, [model = ticket->model, uid, image] { model->receive(uid, image); });
     });

@@ -1,11 +1,11 @@
 #include "designer/tm_DocumentIndexer.h"
 
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 #include <QDebug>
 #include <QFileInfo>
-#include <QMutexLocker>
 #include <QUrl>
 
 #include "collections/col_Collection.h"
@@ -57,13 +57,13 @@ tm_DocumentIndexer::~tm_DocumentIndexer()
 
 QString tm_DocumentIndexer::activeDescription() const
 {
-    const QMutexLocker lock(&mDescriptionLock);
+    const std::lock_guard lock(mDescriptionLock);
     return mActiveDescription;
 }
 
 void tm_DocumentIndexer::setActiveDescription(const QString& description)
 {
-    const QMutexLocker lock(&mDescriptionLock);
+    const std::lock_guard lock(mDescriptionLock);
     mActiveDescription = description;
 }
 
@@ -343,7 +343,7 @@ void tm_DocumentIndexer::addItemsToIndex(const QList<ItemContext>& contexts)
         CF_FAIL_IF(contexts.isEmpty());
         const std::shared_ptr<col_IndexDatabase> database = contexts.last().indexing.database;
         CF_FAIL_IF(!database);
-        const QMutexLocker lock(&database->writeLock());
+        const std::lock_guard lock(database->writeLock());
         database->beginTransaction();
         for (const ItemContext& context : contexts) {
             incrementNumberProcessed();
@@ -365,7 +365,7 @@ void tm_DocumentIndexer::addItemToIndex(const ItemContext& context)
         const std::shared_ptr<col_IndexDatabase>& database = context.indexing.database;
         CF_FAIL_IF(context.indexing.insertItemPrototype.isEmpty() || !context.itemID || !database);
         {
-            const QMutexLocker lock(&database->writeLock());
+            const std::lock_guard lock(database->writeLock());
             if (!database->execute(context.indexing.insertItemPrototype,
                                    {*context.itemID, context.itemText.value_or(QStringLiteral(""))}))
                 CReportError::ReportError(__FILE__, __LINE__, 0ul);

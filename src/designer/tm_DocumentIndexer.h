@@ -3,10 +3,10 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include <QList>
-#include <QMutex>
 #include <QString>
 
 #include "collections/col_OperationQueue.h"
@@ -132,7 +132,7 @@ private:
     void console(const QString& line) const;
 
     col_OperationQueue mIndexingQueue;
-    mutable QMutex mDescriptionLock;
+    mutable std::mutex mDescriptionLock;
     QString mActiveDescription;
     std::atomic<int> mItemsToProcess = 1;
     std::atomic<int> mItemsProcessed = 0;

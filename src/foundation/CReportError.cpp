@@ -1,12 +1,12 @@
 #include "foundation/CReportError.h"
 
 #include <cstdarg>
+#include <mutex>
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
-#include <QMutex>
 
 #include "foundation/CReportErrorObserver.h"
 #include "platform/PrivateFile.h"
@@ -22,9 +22,9 @@ cf_AutoRef<QString> CReportError::s_cfstrErrorLogFilename;
 namespace {
 
 // Reports may come from worker threads; the path and the file are touched under this lock.
-QMutex& fileLock()
+std::mutex& fileLock()
 {
-    static QMutex lock;
+    static std::mutex lock;
     return lock;
 }
 
@@ -71,7 +71,7 @@ bool CReportError::ErrorReportingIsOn()
 
 const char* CReportError::GetErrorFilepath()
 {
-    QMutexLocker locker(&fileLock());
+    const std::lock_guard locker(fileLock());
     return s_bErrorFilepathInitialized ? s_strErrorFilepath.c_str() : nullptr;
 }
 
@@ -153,7 +153,7 @@ void CReportError::WriteStringToErrorFile(const char* text, bool recreate)
 {
     if (!text)
         return;
-    QMutexLocker locker(&fileLock());
+    const std::lock_guard locker(fileLock());
     if (!OpenErrorLogFile(recreate))
         return;
     QFile file(QFile::decodeName(s_strErrorFilepath.c_str()));

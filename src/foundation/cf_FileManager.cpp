@@ -4,6 +4,7 @@
 #include <csignal>
 #include <filesystem>
 #include <limits>
+#include <mutex>
 #include <system_error>
 
 #include <sys/stat.h>
@@ -13,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutexLocker>
 #include <QTemporaryFile>
 #include <QUuid>
 
@@ -142,7 +142,7 @@ QUrl cf_FileManager::GetAppDirectory(int dir) const
 QString cf_FileManager::GetAppCachesFolderForCurrentUser()
 {
     return CF_GUARDED(QString(), [&] {
-        QMutexLocker locker(&mCachesFolderLock);
+        const std::lock_guard locker(mCachesFolderLock);
         if (mCachesFolder)
             return *mCachesFolder;
         const QString caches = pf::SpecialFolders::caches();

@@ -1,7 +1,8 @@
 #pragma once
 
+#include <mutex>
+
 #include <QByteArray>
-#include <QMutex>
 #include <QStandardPaths>
 #include <QString>
 #include <QUrl>
@@ -102,6 +103,6 @@ private:
     QString ExistingFolderAbove(const QUrl& url, const QString& folder) const;
 
     const pf::Bundle& mBundle;
-    QMutex mCachesFolderLock;
+    std::mutex mCachesFolderLock;
     cf_AutoRef<QString> mCachesFolder;
 };

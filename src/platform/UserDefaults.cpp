@@ -1,7 +1,8 @@
 #include "platform/UserDefaults.h"
 
+#include <mutex>
+
 #include <QDir>
-#include <QMutexLocker>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -42,33 +43,33 @@ UserDefaults& UserDefaults::standard()
 
 void UserDefaults::registerDefaults(const QVariantMap& defaults)
 {
-    const QMutexLocker locker(&mLock);
+    const std::lock_guard locker(mLock);
     for (auto it = defaults.cbegin(); it != defaults.cend(); ++it)
         mRegistered.insert(it.key(), it.value());
 }
 
 QVariant UserDefaults::value(const QString& key) const
 {
-    const QMutexLocker locker(&mLock);
+    const std::lock_guard locker(mLock);
     const QVariant saved = mSettings->value(key);
     return saved.isValid() ? saved : mRegistered.value(key);
 }
 
 bool UserDefaults::contains(const QString& key) const
 {
-    const QMutexLocker locker(&mLock);
+    const std::lock_guard locker(mLock);
     return mSettings->contains(key) || mRegistered.contains(key);
 }
 
 bool UserDefaults::hasSavedValue(const QString& key) const
 {
-    const QMutexLocker locker(&mLock);
+    const std::lock_guard locker(mLock);
     return mSettings->contains(key);
 }
 
 void UserDefaults::setValue(const QString& key, const QVariant& value)
 {
-    const QMutexLocker locker(&mLock);
+    const std::lock_guard locker(mLock);
     if (value.isValid())
         mSettings->setValue(key, value);
     else
@@ -77,19 +78,19 @@ void UserDefaults::setValue(const QString& key, const QVariant& value)
 
 void UserDefaults::remove(const QString& key)
 {
-    const QMutexLocker locker(&mLock);
+    const std::lock_guard locker(mLock);
     mSettings->remove(key);
 }
 
 void UserDefaults::sync()
 {
-    const QMutexLocker locker(&mLock);
+    const std::lock_guard locker(mLock);
     mSettings->sync();
 }
 
 QString UserDefaults::fileName() const
 {
-    const QMutexLocker locker(&mLock);
+    const std::lock_guard locker(mLock);
     return mSettings->fileName();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 
-#include <QMutex>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -45,7 +45,7 @@ public:
     QString fileName() const;
 
 private:
-    mutable QMutex mLock; // over both below
+    mutable std::mutex mLock; // over both below
     std::unique_ptr<QSettings> mSettings;
     QVariantMap mRegistered;
 };

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStringListModel>
@@ -25,9 +27,13 @@
 #include "document/mw_DocumentController.h"
 #include "model/dm_MWModelRegistry.h"
 #include "model/ds_DocumentTypes.h"
+#include "persistence/ds_FileRegistry.h"
 #include "platform/UserDefaults.h"
+#include "support/ModalAnswer.h"
 #include "support/PaintCounter.h"
+#include "support/SampleProject.h"
 #include "support/TestSupport.h"
+#include "widgets/WidgetDocumentInteraction.h"
 
 using namespace browsetest;
 using coltest::key;
@@ -354,6 +360,55 @@ TEST(ChooseProjectsShipped, ShowsTheShippedTemplates)
     EXPECT_FALSE(chooser.browseView().browseModel()->imageAt(0).isNull());
     EXPECT_TRUE(
         chooser.grab().toImage().save(pwtest::outputPath(QStringLiteral("collections/chooser-shipped.png"))));
+}
+
+} // namespace
+
+namespace {
+
+// One session on real windows, as the ThreadSanitizer build runs it: thumbnails load while the category
+// changes under them, a selected template is read ahead and opened by a double click, and a big
+// project's open is cancelled in its progress window and then opened whole; every read is on a worker.
+TEST(ChooseProjectsSession, BrowsesOpensAndCancelsWithReadsOnWorkers)
+{
+    QTemporaryDir folder;
+    pf::UserDefaults defaults{QDir(folder.path()).filePath(QStringLiteral("defaults.ini"))};
+    pf::WidgetDocumentInteraction interaction;
+    const pf::ServiceOverride<pf::DocumentInteraction::Installation> installed{&interaction};
+    mw_DocumentController documents;
+    cp_ChooseProjectsController chooser(&documents, &defaults);
+    documents.setProjectChooser(&chooser);
+    chooser.setShouldAnimateShowHide(false);
+    chooser.setOpenDelay(0);
+    chooser.resize(900, 600);
+    chooser.setRootCollection(mw_ProjectChooser::Collection::Predesigned);
+    ASSERT_TRUE(chooser.rootCollection());
+    chooser.showWindow();
+    // Each category replaces the loads under way for the one before.
+    for (int category : {2, 1, 3, 0}) {
+        chooser.setIndexPathToSelectedCollection({{category}});
+        for (int turn = 0; turn < 5; ++turn)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    ASSERT_FALSE(chooser.items().isEmpty());
+    ASSERT_TRUE(chooser.browseView().browseModel()->waitForImages(60000));
+
+    cp_BrowseView& view = chooser.browseView();
+    click(view.viewport(), view.itemFrameAtIndex(0).center());
+    doubleClick(view.viewport(), view.itemFrameAtIndex(0).center());
+    ASSERT_TRUE(waitFor([&] { return !documents.documents().empty(); }, 60000));
+
+    // Enough pages that the read outlasts the progress window's delay on a fast machine too.
+    const QUrl big = QUrl::fromLocalFile(folder.filePath(QStringLiteral("Big Sign.plwx")));
+    ASSERT_TRUE(ds_FileRegistry::Instance().FormatModel(big, *pwtest::makeSampleProject(8, 5000), 0));
+    {
+        const pwtest::ModalAnswer<QProgressDialog> cancel(
+            [](QProgressDialog& progress) { progress.findChild<QPushButton*>()->click(); });
+        EXPECT_EQ(documents.openDocumentWithContentsOfUrl(big), nullptr);
+    }
+    EXPECT_EQ(documents.documents().size(), 1u);
+    EXPECT_TRUE(documents.openDocumentWithContentsOfUrl(big));
+    EXPECT_EQ(documents.documents().size(), 2u);
 }
 
 } // namespace
