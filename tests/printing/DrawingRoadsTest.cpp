@@ -29,6 +29,7 @@
 #include "export/js_JPEGSettings.h"
 #include "export/ui_JPEGPreviewOperator.h"
 #include "platform/Bundle.h"
+#include "platform/TextAttributes.h"
 #include "printing/PrintInfo.h"
 #include "printing/prn_PrintSink.h"
 #include "support/TestSupport.h"
@@ -387,6 +388,7 @@ int inkShift(const QImage& a, const QImage& b, const QRect& within, int reach)
 TEST(DrawingRoadsText, TitlesPrintWhereTheScreenDrawsThem)
 {
     std::set<QString> families;
+    int words = 0;
     for (const Source& source : sources()) {
         // A calendar's cells repeat along a row: their words are checked on the cards and signs.
         if (!source.name.startsWith(QLatin1String("templates/Predesigned/")) ||
@@ -400,18 +402,34 @@ TEST(DrawingRoadsText, TitlesPrintWhereTheScreenDrawsThem)
         const HORef<SPanel> model = document.panels()[0]->panelRef(pwtest::ModelWriteAccess::key());
         // The first design of each title face, words alone.
         QString family;
+        // The first word of each text; an outlined one prints as outlines alone.
+        QStringList firstWords;
         for (const HORef<SSite>& site : model->GetSiteList()) {
             const auto* text = dynamic_cast<const SSiteBodyText*>(site.get());
             site->SetHidden(!text);
-            if (text && family.isEmpty() && text->GetText().size() > 4)
-                family = text->GetTextStorage()->begin().charFormat().fontFamilies().toStringList().value(0);
+            if (!text || text->GetText().size() <= 4)
+                continue;
+            const QTextCharFormat format = text->GetTextStorage()->begin().charFormat();
+            if (family.isEmpty())
+                family = format.fontFamilies().toStringList().value(0);
+            if (!pf::TextAttributes::hasStroke(format) && !text->GetText().contains(QLatin1String("<<")))
+                firstWords << text->GetText().simplified().section(QLatin1Char(' '), 0, 0);
         }
         if (family.isEmpty() || !families.insert(family).second)
             continue;
         SCOPED_TRACE(source.name.toStdString() + " in " + family.toStdString());
         const QImage screen = screenDrawing(panel);
-        const QImage printed = printedDrawing(panel, pwtest::outputPath(QStringLiteral("roads/title.pdf")));
+        const QString pdf = pwtest::outputPath(QStringLiteral("roads/title.pdf"));
+        const QImage printed = printedDrawing(panel, pdf);
         ASSERT_FALSE(printed.isNull());
+        // Its words stay text in the PDF, to be found and copied.
+        const std::unique_ptr<Poppler::Document> printedPdf = Poppler::Document::load(pdf);
+        ASSERT_TRUE(printedPdf);
+        const QString printedText = printedPdf->page(0)->text(QRectF()).simplified();
+        for (const QString& word : std::as_const(firstWords)) {
+            EXPECT_TRUE(printedText.contains(word)) << word.toStdString() << " in " << printedText.toStdString();
+            ++words;
+        }
         const ScreenRaster raster = screenRaster(panel);
         for (const auto& site : panel.sites()) {
             const QRect within = raster.fromPanel
@@ -424,4 +442,5 @@ TEST(DrawingRoadsText, TitlesPrintWhereTheScreenDrawsThem)
         }
     }
     EXPECT_GE(families.size(), 5u);
+    EXPECT_GE(words, 10);
 }

@@ -1,6 +1,7 @@
 #include "sequence/EditingSession.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include <rapidcheck.h>
@@ -404,13 +405,19 @@ QString EditingSession::print()
     perform(QStringLiteral("printDocument:"));
     const QString printed = QFileInfo::exists(mPdfPath) ? mPdfPath : QString();
     mPdfPath.clear();
-    // Kept for a person to look at where SEQUENCE_OUTPUT names a folder.
-    if (const QString keep = qEnvironmentVariable("SEQUENCE_OUTPUT"); !keep.isEmpty() && !printed.isEmpty()) {
-        QDir().mkpath(keep);
-        QFile::remove(QDir(keep).filePath(QStringLiteral("last-print.pdf")));
-        QFile::copy(printed, QDir(keep).filePath(QStringLiteral("last-print.pdf")));
-    }
+    keepOutput(QStringLiteral("last-print.pdf"), printed, !printed.isEmpty());
     return printed;
+}
+
+void EditingSession::keepOutput(const QString& name, const QString& path, bool when)
+{
+    // Kept for a person to look at where SEQUENCE_OUTPUT names a folder.
+    const QString keep = qEnvironmentVariable("SEQUENCE_OUTPUT");
+    if (keep.isEmpty() || !when)
+        return;
+    QDir().mkpath(keep);
+    QFile::remove(QDir(keep).filePath(name));
+    QFile::copy(path, QDir(keep).filePath(name));
 }
 
 QStringList EditingSession::saveAsJpeg()
@@ -542,7 +549,10 @@ void EditingSession::checkStep(const std::string& step, double seconds)
     QFile::remove(again);
     RC_ASSERT(reread.saveToUrl(QUrl::fromLocalFile(again), reread.documentTypes().defaultType(),
                                pf::Document::SaveOperation::SaveTo, &error));
-    RC_ASSERT(difference(saved, readAll(again)) == std::string());
+    const std::string differs = difference(saved, readAll(again));
+    keepOutput(QStringLiteral("last-saved.plwx"), copy, !differs.empty());
+    keepOutput(QStringLiteral("last-resaved.plwx"), again, !differs.empty());
+    RC_ASSERT(differs == std::string());
     (void)step;
 }
 
@@ -593,14 +603,16 @@ void EditingSession::checkPrinted(const QString& pdfPath)
             if (!panel->placement().contains(bounds))
                 continue;
             // A PDF reader drops a letter printed exactly over the same letter (it takes it for bold), and
-            // reads letters set one by one on an arc, right to left or mirrored in its own order: such
-            // texts are held to their letters, the others to their words.
+            // reads letters set one by one on an arc, right to left, mirrored, slanted or turned off the
+            // page's axes in its own order: such texts are held to their letters, the others to their words.
             QString drawable = withoutPictographs(text->text());
             for (const QChar c : undrawable(*text))
                 drawable.replace(c, QLatin1Char(' '));
             const QString whole = drawable.normalized(QString::NormalizationForm_KC);
             QString missing;
-            if (mirrored || text->placement()->placementType() != mw_Placement::kRectangleType ||
+            const double turn = std::fmod(std::abs(text->placement()->rotationAngleInDegrees()), 90.0);
+            const bool offAxis = std::min(turn, 90.0 - turn) > 0.5 || text->placement()->skewAngleInDegrees() != 0;
+            if (mirrored || offAxis || text->placement()->placementType() != mw_Placement::kRectangleType ||
                 whole.isRightToLeft()) {
                 for (const auto& [letter, count] : letters(whole))
                     if (have.find(letter) == have.end())

@@ -87,6 +87,8 @@ private:
     void showWindowOf(mw_Document& document);
     void answerModalWindows();
     [[nodiscard]] QString scratchPath(const QString& name) const;
+    // Copies the file at `path` as `name` into the folder SEQUENCE_OUTPUT names, if any, when `when` holds.
+    static void keepOutput(const QString& name, const QString& path, bool when);
 
     QTemporaryDir mFolder;
     pwtest::FakeDocumentInteraction mInteraction;

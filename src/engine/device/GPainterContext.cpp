@@ -263,9 +263,11 @@ void GPainterContext::paintGlyphs(const QRawFont& font, std::span<const PlacedGl
         return;
     // Otherwise each glyph is a glyph run (text in a PDF) or, with an outline or on a raster device, a
     // path: Qt would draw a small font's run on a raster device from outlines fitted to its pixel grid.
-    // A face of PostScript outlines draws paths on a PDF too (see hasPostScriptOutlines).
+    // A face of PostScript outlines draws paths on a PDF too (see hasPostScriptOutlines). Paths on a PDF
+    // come with their run drawn where it cannot show, so that the PDF's text can still be found and copied.
     const bool raster = onRasterDevice();
     const bool asRun = !raster && outline.style() == Qt::NoPen && !hasPostScriptOutlines(font);
+    const bool unseenRun = !raster && !asRun;
     mPainter.save();
     const QTransform world = mPainter.worldTransform();
     QGlyphRun run;
@@ -285,6 +287,18 @@ void GPainterContext::paintGlyphs(const QRawFont& font, std::span<const PlacedGl
             mPainter.fillPath(path, fill);
         if (outline.style() != Qt::NoPen)
             mPainter.strokePath(path, atLeastOnePixelWide(outline));
+    }
+    if (unseenRun) {
+        // Clipped to a speck far off the page: a transparent run would make print drivers flatten the
+        // page into a picture, and a PDF writer drops a run clipped away whole.
+        mPainter.setWorldTransform(world);
+        mPainter.setClipRect(QRectF(-1e6, -1e6, 0.01, 0.01));
+        mPainter.setPen(QPen(Qt::black, 0));
+        for (const PlacedGlyph& glyph : glyphs) {
+            mPainter.setWorldTransform(glyph.transform * world);
+            run.setRawData(&glyph.index, &origin, 1);
+            mPainter.drawGlyphRun(origin, run);
+        }
     }
     mPainter.restore();
 }
