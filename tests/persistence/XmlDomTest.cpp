@@ -457,7 +457,9 @@ TEST(XmlFiles, LargeDocumentsAreParsedWithoutASecondCopy)
     });
     EXPECT_TRUE(growth.succeeded);
     EXPECT_GT(growth.kilobytes, 0);
-    EXPECT_LT(double(growth.kilobytes) * 1024, 1.3 * double(size)) << size << " bytes of document";
+    // Held once: a second copy would pass twice the size. The address sanitizer's shadow of what is
+    // allocated adds an eighth, and its bookkeeping some more.
+    EXPECT_LT(double(growth.kilobytes) * 1024, 1.45 * double(size)) << size << " bytes of document";
 
     // Cut in the middle of the photo: read as far as the damage.
     QFile file(path);
