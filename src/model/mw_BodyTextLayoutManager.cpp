@@ -182,6 +182,8 @@ void mw_BodyTextLayoutManager::EnsureLayout()
         return;
     mArcLines.clear();
     mArcLayouts.clear();
+    // The stroked copy is laid out as the storage was: laid out anew, it is made again.
+    mDrawingValid = false;
     const QSizeF size = mContainer->containerSize();
     if (mContainer->isSimpleRectangularTextContainer()) {
         PrepareRectangleLayout(size.width());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 #include <QCborValue>
@@ -505,6 +506,23 @@ pf::AttributedString StyledGreeting()
     underlined.setUnderlineStyle(QTextCharFormat::SingleUnderline);
     text.append(QStringLiteral(" and underlined."), underlined);
     return text;
+}
+
+// An outlined text resized is laid out anew for its new size, as a text made at that size is.
+TEST(BodyTextDrawingResized, OutlinedTextFollowsItsNewWidth)
+{
+    const auto make = [](uint16_t length) {
+        auto site = std::make_unique<SSiteBodyText>();
+        site->SetPlacement(RectanglePlacement(length, 640, 700, 700));
+        site->SetAttributedText(StyledGreeting());
+        return site;
+    };
+    const std::unique_ptr<SSiteBodyText> resized = make(700);
+    (void)Render(*resized, 280, 0.2);
+    resized->SetPlacement(RectanglePlacement(1300, 640, 700, 700));
+    const QImage drawn = Render(*resized, 280, 0.2);
+    EXPECT_EQ(drawn, Render(*make(1300), 280, 0.2));
+    EXPECT_NE(drawn, Render(*make(700), 280, 0.2));
 }
 
 TEST(BodyTextGolden, RectangleAndArcs)
