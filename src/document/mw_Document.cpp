@@ -573,8 +573,8 @@ bool mw_Document::readFromContents(std::unique_ptr<Contents> contents, const QUr
     }
     const QString path = url.toLocalFile();
     if (read->parsed.document)
-        col_ResourceRegistry::sharedResourceRegistry().keepParsedDocument(read->parsed.path,
-                                                                          std::move(read->parsed.document));
+        col_ResourceRegistry::sharedResourceRegistry().keepParsedDocument(
+            read->parsed.path, std::move(read->parsed.document), std::move(read->parsed.copies));
     setMwModel(std::move(read->model), path);
     setReadPartially(read->partial);
     mTemplateUrl = QUrl::fromLocalFile(path);

@@ -5,6 +5,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryFile>
 
 #include "foundation/cf_Base64Codec.h"
@@ -166,30 +167,71 @@ QVariantMap SXMLGraphicDocParser::GetEmbeddedData(const QString& identifier, Ext
     return data;
 }
 
+std::optional<std::pair<QByteArray, QString>> SXMLGraphicDocParser::DigestOf(const Entry& entry)
+{
+    std::string extension;
+    if (!cf_Url::GetEmbeddedGraphicExtStr(extension, entry.path.toStdString()))
+        return std::nullopt;
+    QByteArray digest = QCryptographicHash::hash(entry.base64, QCryptographicHash::Sha256);
+    digest += QByteArray(extension.c_str());
+    return std::pair(digest, QString::fromStdString(extension));
+}
+
+std::optional<SXMLGraphicDocParser::Copy> SXMLGraphicDocParser::WriteCopy(const QString& identifier,
+                                                                          const Entry& entry,
+                                                                          const QString& extension)
+{
+    return CF_GUARDED(std::optional<Copy>(), [&] {
+        Copy copy{col_ResourceRegistry::TemporaryCopyPath(identifier, extension),
+                  cf_Base64Codec::DecodeBytes(entry.base64)};
+        CF_FAIL_IF(copy.path.isEmpty() || copy.bytes.isEmpty());
+        CF_FAIL_IF(!CreateTempFile(copy.path, copy.bytes));
+        return std::optional<Copy>(std::move(copy));
+    });
+}
+
 QVariantMap SXMLGraphicDocParser::GetSubEmbeddedImage(const QString& identifier, const Entry& entry,
                                                       Extracted* extracted)
 {
     return CF_GUARDED(QVariantMap(), [&] {
-        std::string extension;
-        CF_FAIL_IF(!cf_Url::GetEmbeddedGraphicExtStr(extension, entry.path.toStdString()));
-        QByteArray digest;
+        const auto digest = DigestOf(entry);
+        CF_FAIL_IF(!digest);
         if (extracted) {
-            digest = QCryptographicHash::hash(entry.base64, QCryptographicHash::Sha256);
-            digest += QByteArray(extension.c_str());
-            if (const auto found = extracted->constFind(digest); found != extracted->constEnd())
+            if (const auto found = extracted->loaded.constFind(digest->first); found != extracted->loaded.constEnd())
                 return *found;
         }
-        const QString path =
-            col_ResourceRegistry::TemporaryCopyPath(identifier, QString::fromStdString(extension));
-        CF_FAIL_IF(path.isEmpty());
-        const QByteArray bytes = cf_Base64Codec::DecodeBytes(entry.base64);
-        CF_FAIL_IF(bytes.isEmpty());
-        CF_FAIL_IF(!CreateTempFile(path, bytes));
-        QVariantMap data = col_ResourceRegistry::ImageForPath(QUrl::fromLocalFile(path), &bytes);
-        if (extracted && !data.isEmpty())
-            extracted->insert(digest, data);
+        std::optional<Copy> copy;
+        if (extracted)
+            if (const auto written = extracted->written.constFind(digest->first);
+                written != extracted->written.constEnd() && QFileInfo::exists(written->path))
+                copy = *written;
+        if (!copy)
+            copy = WriteCopy(identifier, entry, digest->second);
+        CF_FAIL_IF(!copy);
+        QVariantMap data = col_ResourceRegistry::ImageForPath(QUrl::fromLocalFile(copy->path), &copy->bytes);
+        if (extracted && !data.isEmpty()) {
+            extracted->loaded.insert(digest->first, data);
+            extracted->written.remove(digest->first);
+        }
         return data;
     });
+}
+
+QHash<QByteArray, SXMLGraphicDocParser::Copy> SXMLGraphicDocParser::PrepareCopies()
+{
+    QHash<QByteArray, Copy> copies;
+    const EntryIndex index = IndexEntries();
+    for (auto it = index.cbegin(); it != index.cend(); ++it) {
+        const std::optional<Entry> entry = EntryAt(it.value(), true);
+        if (!entry || entry->base64.isEmpty())
+            continue;
+        const auto digest = DigestOf(*entry);
+        if (!digest || copies.contains(digest->first))
+            continue;
+        if (std::optional<Copy> copy = WriteCopy(it.key(), *entry, digest->second))
+            copies.insert(digest->first, std::move(*copy));
+    }
+    return copies;
 }
 
 bool SXMLGraphicDocParser::CreateTempFile(const QString& path, const QByteArray& bytes)

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include <QByteArray>
 #include <QHash>
@@ -26,9 +27,21 @@ public:
     // reader that looks up many graphics of one document: a document of many copies of a graphic holds
     // an entry per copy. Valid while the document is.
     using EntryIndex = QHash<QString, xml_Node>;
-    // The graphics decoded from one document, by a digest of their stored text: copies of one graphic,
-    // each under its own identifier, are decoded and written once.
-    using Extracted = QHash<QByteArray, QVariantMap>;
+    // A graphic decoded from a document and written to its temporary file.
+    struct Copy
+    {
+        QString path;
+        QByteArray bytes;
+    };
+    // The graphics decoded from one document, by a digest of their stored text and their extension:
+    // copies of one graphic, each under its own identifier, are decoded and written once. The copies may
+    // be written while the document is read, off the interface thread (PrepareCopies); each is loaded
+    // when first asked for.
+    struct Extracted
+    {
+        QHash<QByteArray, Copy> written;
+        QHash<QByteArray, QVariantMap> loaded;
+    };
 
     // Over a resource part read already (shared, not changed), with entries found through its index
     // when one is given, else by a walk along them.
@@ -48,6 +61,10 @@ public:
 
     // The index of the document's entries.
     [[nodiscard]] EntryIndex IndexEntries();
+    // Decodes each distinct graphic of the document into its temporary file, as GetEmbeddedData would:
+    // file work for a read on a worker, so that opening the document writes nothing on the interface
+    // thread.
+    [[nodiscard]] QHash<QByteArray, Copy> PrepareCopies();
 
 private:
     struct Entry
@@ -62,6 +79,11 @@ private:
     // The entry of a "Data" element whose identifier matched.
     static std::optional<Entry> EntryAt(const xml_Node& resId, bool withPath);
     static QVariantMap GetSubEmbeddedImage(const QString& identifier, const Entry& entry, Extracted* extracted);
+    // The digest that keys an entry among the graphics extracted, and its file's extension; none when
+    // its path names no graphic extension.
+    static std::optional<std::pair<QByteArray, QString>> DigestOf(const Entry& entry);
+    // The entry decoded into its temporary file.
+    static std::optional<Copy> WriteCopy(const QString& identifier, const Entry& entry, const QString& extension);
     static bool CreateTempFile(const QString& path, const QByteArray& bytes);
 
     QUrl mDocumentURL;

@@ -76,8 +76,9 @@ bool WriteJpeg2000(const QImage& image, const QString& destination)
     return writer.write(image) && file.commit();
 }
 
-// Whether the document has an entry in its embedded-graphics section.
-bool CarriesEmbeddedGraphics(const xml_Document& document)
+} // namespace
+
+bool col_ResourceRegistry::CarriesEmbeddedGraphics(const xml_Document& document)
 {
     xml_Node node = document.getDocumentElement();
     for (const char* name : {xml_Key::kResourceTag, xml_Key::kGraphicDataRootTag, "Data"}) {
@@ -87,6 +88,8 @@ bool CarriesEmbeddedGraphics(const xml_Document& document)
     }
     return !node.isEmpty();
 }
+
+namespace {
 
 qint64 PixelArea(const QSize& size)
 {
@@ -236,7 +239,8 @@ std::shared_ptr<xml_Document> col_ResourceRegistry::ResourcePartOf(const QUrl& d
     });
 }
 
-void col_ResourceRegistry::keepParsedDocument(const QString& path, std::shared_ptr<xml_Document> document)
+void col_ResourceRegistry::keepParsedDocument(const QString& path, std::shared_ptr<xml_Document> document,
+                                              QHash<QByteArray, SXMLGraphicDocParser::Copy> copies)
 {
     if (!document || !CarriesEmbeddedGraphics(*document))
         return;
@@ -246,6 +250,7 @@ void col_ResourceRegistry::keepParsedDocument(const QString& path, std::shared_p
         return;
     const std::lock_guard locker(mResourceLock);
     mParsed = ParsedDocument{canonical, info.lastModified(), info.size(), std::move(document), {}, {}};
+    mParsed.extracted.written = std::move(copies);
 }
 
 QString col_ResourceRegistry::keptDocumentPath()

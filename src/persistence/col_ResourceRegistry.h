@@ -75,8 +75,12 @@ public:
     // With the file's contents at hand a bitmap is not read again.
     static QVariantMap ImageForPath(const QUrl& file, const QByteArray* contents = nullptr);
     // Keeps a whole document just read, which serves as its resource part while its file stays as it
-    // is; a document that carries no embedded graphics is not kept.
-    void keepParsedDocument(const QString& path, std::shared_ptr<xml_Document> document);
+    // is, with the copies of its graphics written while it was read; a document that carries no embedded
+    // graphics is not kept.
+    void keepParsedDocument(const QString& path, std::shared_ptr<xml_Document> document,
+                            QHash<QByteArray, SXMLGraphicDocParser::Copy> copies = {});
+    // Whether the document has an entry in its embedded-graphics section.
+    static bool CarriesEmbeddedGraphics(const xml_Document& document);
     // The canonical path of the document kept; empty when there is none.
     [[nodiscard]] QString keptDocumentPath();
     // Whether the file's content, never its name, is a graphic a document may carry.

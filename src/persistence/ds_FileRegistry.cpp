@@ -17,6 +17,7 @@
 #include "model/dm_MWModel.h"
 #include "model/SDapResourceModelData.h"
 #include "model/dm_MWModelRegistry.h"
+#include "persistence/SXMLGraphicDocParser.h"
 #include "persistence/SXMLPanelParser.h"
 #include "persistence/SXMLReadStatus.h"
 #include "persistence/SXMLResourceDocFormatter.h"
@@ -214,10 +215,15 @@ std::unique_ptr<dm_MWModel> ds_FileRegistry::MakeModelUsingModernParser(const ds
                    0);
         if (document->isPartial())
             SXML_NOTE_FAILURE();
-        // Its embedded graphics are read from it next: the text is not read and parsed again.
-        if (parsed)
-            *parsed = {description.GetUrl().toLocalFile(), std::move(document)};
-        else
+        // Its embedded graphics are read from it next: the text is not read and parsed again. A read on a
+        // worker writes their files too, so that opening writes none on the interface thread.
+        if (parsed) {
+            std::shared_ptr<xml_Document> shared = std::move(document);
+            QHash<QByteArray, SXMLGraphicDocParser::Copy> copies;
+            if (col_ResourceRegistry::CarriesEmbeddedGraphics(*shared))
+                copies = SXMLGraphicDocParser(description.GetUrl(), shared).PrepareCopies();
+            *parsed = {description.GetUrl().toLocalFile(), std::move(shared), std::move(copies)};
+        } else
             col_ResourceRegistry::sharedResourceRegistry().keepParsedDocument(
                 description.GetUrl().toLocalFile(), std::move(document));
         if (status)

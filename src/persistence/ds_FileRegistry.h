@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include "persistence/SXMLGraphicDocParser.h"
+
 class dm_MWModel;
 class ds_FileDescription;
 class xml_Document;
@@ -49,6 +51,8 @@ public:
     {
         QString path;
         std::shared_ptr<xml_Document> document;
+        // Its graphics, decoded into their temporary files by the read.
+        QHash<QByteArray, SXMLGraphicDocParser::Copy> copies;
     };
     [[nodiscard]] std::unique_ptr<dm_MWModel> MakeModel(const QUrl& url, uint32_t flags, long creationValue,
                                                         const QString& creationText,

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <set>
+#include <thread>
+
+#include <sys/stat.h>
 
 #include "foundation/ErrorLogCapture.h"
 #include "foundation/cf_crc2CPP.h"
 #include "engine/graphics/mw_CGImage.h"
 #include "persistence/ResourceFixture.h"
 #include "persistence/SXMLGraphicDocParser.h"
+#include "persistence/xml_DOMImpl.h"
+#include "persistence/xml_Document.h"
 #include "platform/Jpeg2000.h"
 
 namespace {
@@ -74,6 +80,42 @@ class ResourceRegistryTest : public ResourceFixture
 {
 protected:
     QStringList copies() const { return QDir(temporaryFolder()).entryList(QDir::Files); }
+
+    static QString copyId(int n) { return QStringLiteral("0B000000-0000-4000-8000-%1").arg(n, 12, 10, QChar(u'0')); }
+
+    // A document of `count` copies of two pictures, red and blue in turn, each copy its own entry; then a
+    // second entry for copy 1 (red: the first counts) and one past the count (blue).
+    QUrl copiesDocument(int count)
+    {
+        const QByteArray red = pwtest::readFile(writePicture(QStringLiteral("red.png"), Qt::red, {8, 8}, "PNG"));
+        const QByteArray blue =
+            pwtest::readFile(writePicture(QStringLiteral("blue.png"), Qt::blue, {8, 8}, "PNG"));
+        QByteArray entries;
+        const auto entry = [&](const QString& identifier, const QByteArray& bytes) {
+            entries += "<Data><ResID>" + identifier.toLatin1() + "</ResID><Category>2</Category><DataBase64>" +
+                       bytes.toBase64() + "</DataBase64><Path>copy.png?ResID=" + identifier.toLatin1() +
+                       "</Path></Data>";
+        };
+        for (int n = 0; n < count; ++n)
+            entry(copyId(n), n % 2 ? blue : red);
+        entry(copyId(1), red);
+        entry(copyId(count), blue);
+        return QUrl::fromLocalFile(write(
+            QStringLiteral("copies.plwx"),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><MWDocument modelType=\"MWSN\"><Resource><GraphicData>"
+            "<DataCount>" +
+                QByteArray::number(count + 1) + "</DataCount>" + entries + "</GraphicData></Resource></MWDocument>"));
+    }
+
+    // The centre colour of copy n as the document's reader finds it; invalid when there is none.
+    static QColor colourOf(const QUrl& doc, int n)
+    {
+        const QUrl reference = QUrl::fromLocalFile(QStringLiteral("/elsewhere/copy.png?ResID=") + copyId(n));
+        QImage image;
+        image.loadFromData(
+            mw_Graphic::GetImageData(col_ResourceRegistry::sharedResourceRegistry().imageForURL(reference, doc)).data);
+        return image.isNull() ? QColor() : image.pixelColor(image.width() / 2, image.height() / 2);
+    }
 };
 
 // A file is copied once per content: placed again, or under another name, it gets the first copy; a
@@ -243,43 +285,55 @@ TEST_F(ResourceRegistryTest, EmbeddedLookups)
 // first of two with one identifier counts, and an entry past the count is not one.
 TEST_F(ResourceRegistryTest, EmbeddedLookupsAmongManyEntries)
 {
-    const QByteArray red = pwtest::readFile(writePicture(QStringLiteral("red.png"), Qt::red, {8, 8}, "PNG"));
-    const QByteArray blue = pwtest::readFile(writePicture(QStringLiteral("blue.png"), Qt::blue, {8, 8}, "PNG"));
-    const auto id = [](int n) { return QStringLiteral("0B000000-0000-4000-8000-%1").arg(n, 12, 10, QChar(u'0')); };
     constexpr int kCopies = 300;
-    QByteArray entries;
-    const auto entry = [&](const QString& identifier, const QByteArray& bytes) {
-        entries += "<Data><ResID>" + identifier.toLatin1() + "</ResID><Category>2</Category><DataBase64>" +
-                   bytes.toBase64() + "</DataBase64><Path>copy.png?ResID=" + identifier.toLatin1() +
-                   "</Path></Data>";
-    };
-    for (int n = 0; n < kCopies; ++n)
-        entry(id(n), n % 2 ? blue : red);
-    entry(id(1), red);         // a second entry for copy 1: the first counts
-    entry(id(kCopies), blue);  // past the count
-    const QUrl doc = QUrl::fromLocalFile(write(
-        QStringLiteral("copies.plwx"),
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><MWDocument modelType=\"MWSN\"><Resource><GraphicData>"
-        "<DataCount>" + QByteArray::number(kCopies + 1) + "</DataCount>" + entries +
-            "</GraphicData></Resource></MWDocument>"));
-    col_ResourceRegistry& registry = col_ResourceRegistry::sharedResourceRegistry();
-    const auto colourOf = [&](int n) {
-        const QUrl reference = QUrl::fromLocalFile(QStringLiteral("/elsewhere/copy.png?ResID=") + id(n));
-        QImage image;
-        image.loadFromData(mw_Graphic::GetImageData(registry.imageForURL(reference, doc)).data);
-        return image.isNull() ? QColor() : image.pixelColor(image.width() / 2, image.height() / 2);
-    };
+    const QUrl doc = copiesDocument(kCopies);
     for (const int n : {0, 1, 2, 151, kCopies - 1}) {
-        const QColor colour = colourOf(n);
+        const QColor colour = colourOf(doc, n);
         ASSERT_TRUE(colour.isValid()) << n;
         EXPECT_EQ(colour.blue() > colour.red(), n % 2 == 1) << n;
     }
     // Every copy read, the two graphics were decoded and written once each.
     for (int n = 0; n < kCopies; ++n)
-        ASSERT_TRUE(colourOf(n).isValid()) << n;
+        ASSERT_TRUE(colourOf(doc, n).isValid()) << n;
     EXPECT_EQ(copies().size(), 2) << copies().join(u' ').toStdString();
     ErrorLogCapture log;
-    EXPECT_FALSE(colourOf(kCopies).isValid()) << "past the count";
+    EXPECT_FALSE(colourOf(doc, kCopies).isValid()) << "past the count";
+}
+
+// A read on a worker writes the file of each distinct graphic; looking its copies up afterwards, as the
+// window does on the interface thread, writes nothing more.
+TEST_F(ResourceRegistryTest, CopiesWrittenByTheReadAreOnlyLoaded)
+{
+    constexpr int kCopies = 50;
+    const QUrl doc = copiesDocument(kCopies);
+    std::shared_ptr<xml_Document> parsed;
+    QHash<QByteArray, SXMLGraphicDocParser::Copy> written;
+    std::thread read([&] {
+        parsed = xml_DOMImpl::CreateXMLDocument(doc.toLocalFile());
+        written = SXMLGraphicDocParser(doc, parsed).PrepareCopies();
+    });
+    read.join();
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(written.size(), 2);
+    EXPECT_EQ(copies().size(), 2) << copies().join(u' ').toStdString();
+    // A file replaced would be a new one: its inode tells.
+    const auto inodes = [&] {
+        std::set<ino_t> found;
+        for (const QString& name : copies()) {
+            struct stat info = {};
+            if (::stat(QFile::encodeName(QDir(temporaryFolder()).filePath(name)).constData(), &info) == 0)
+                found.insert(info.st_ino);
+        }
+        return found;
+    };
+    const std::set<ino_t> before = inodes();
+    col_ResourceRegistry::sharedResourceRegistry().keepParsedDocument(doc.toLocalFile(), parsed, written);
+    for (int n = 0; n < kCopies; ++n) {
+        const QColor colour = colourOf(doc, n);
+        ASSERT_TRUE(colour.isValid()) << n;
+        EXPECT_EQ(colour.blue() > colour.red(), n % 2 == 1) << n;
+    }
+    EXPECT_EQ(inodes(), before);
 }
 
 TEST(ResourceNames, OnlyUUIDsAndShortWordsNameFiles)
