@@ -44,6 +44,9 @@ quint32 LittleEndian32(const uchar* bytes)
 }
 
 // The four numbers of a bounding-box value: llx lly urx ury.
+// Far beyond any page, and within what the interpreter's measuring page holds.
+constexpr double kMaxBoxPoints = 10000;
+
 bool ParseBoxValue(QByteArrayView text, qsizetype at, QRectF* rect)
 {
     qsizetype end = at;
@@ -57,9 +60,13 @@ bool ParseBoxValue(QByteArrayView text, qsizetype at, QRectF* rect)
     for (int i = 0; i < 4; ++i) {
         bool ok = false;
         n[std::size_t(i)] = words[i].toDouble(&ok);
-        if (!ok || !std::isfinite(n[std::size_t(i)]))
+        // A box past any page (a damaged or hostile comment) is not taken: what is painted is measured.
+        if (!ok || !std::isfinite(n[std::size_t(i)]) || std::abs(n[std::size_t(i)]) > kMaxBoxPoints)
             return false;
     }
+    // Nor is a box of no width or height, which would draw the graphic as nothing.
+    if (n[2] <= n[0] || n[3] == n[1])
+        return false;
     const double height = int16_t(std::trunc(std::clamp(std::abs(n[3] - n[1]), 0.0, 32767.0)));
     *rect = QRectF(n[0], std::min(n[1], n[3]), n[2] - n[0], height);
     return true;

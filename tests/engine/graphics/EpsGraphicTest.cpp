@@ -87,6 +87,10 @@ TEST(EpsGraphicTest, FindsTheBoundingBoxComment)
         {"%!PS\n%%BoundingBox: (atend)\n", false, QRectF()},
         {"%!PS\n%%BoundingBox: 1 2 3", false, QRectF()},
         {"%!PS\n0 0 moveto\n", false, QRectF()},
+        // Past any page, or of no size: what is painted is measured instead.
+        {"%!PS\n%%BoundingBox: 0 0 1000000000 1000000000\n", false, QRectF()},
+        {"%!PS\n%%BoundingBox: 10 10 10 200\n", false, QRectF()},
+        {"%!PS\n%%BoundingBox: 10 10 200 10\n", false, QRectF()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -176,14 +180,19 @@ TEST(EpsGraphicTest, TurnedPlacementTurnsTheDrawing)
 
 TEST(EpsGraphicTest, WithoutBoundingBoxTheMeasuredBoundsAreUsed)
 {
-    ErrorLogCapture log;
-    const Drawing drawing =
-        DrawEps(graphicstest::FixtureBytes("no-bounding-box.eps"), CentredPlacement(100, 100), 100, 100);
-    EXPECT_EQ(drawing.result, 0);
-    // The painted 100 x 50 rectangle fills the fitted frame.
-    const QRect painted = graphicstest::PaintedBounds(drawing.image);
-    EXPECT_NEAR(painted.width(), 100, 2);
-    EXPECT_NEAR(painted.height(), 50, 2);
+    const QByteArray unboxed = graphicstest::FixtureBytes("no-bounding-box.eps");
+    QByteArray huge = unboxed;
+    huge.insert(huge.indexOf('\n') + 1, "%%BoundingBox: 0 0 1000000000 1000000000\n");
+    for (const QByteArray& eps : {unboxed, huge}) {
+        SCOPED_TRACE(eps.left(80).constData());
+        ErrorLogCapture log;
+        const Drawing drawing = DrawEps(eps, CentredPlacement(100, 100), 100, 100);
+        EXPECT_EQ(drawing.result, 0);
+        // The painted 100 x 50 rectangle fills the fitted frame.
+        const QRect painted = graphicstest::PaintedBounds(drawing.image);
+        EXPECT_NEAR(painted.width(), 100, 2);
+        EXPECT_NEAR(painted.height(), 50, 2);
+    }
 }
 
 TEST(EpsGraphicTest, RedrawDoesNotStartTheInterpreterAgain)
