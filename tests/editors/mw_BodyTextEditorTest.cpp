@@ -347,6 +347,31 @@ TEST_F(BodyTextEditorTest, ClipboardCommandsActOnTheSelectedLetters)
     EXPECT_TRUE(view.document()->toPlainText().isEmpty());
 }
 
+// Cut, copy or delete of the site whose text is open ends the edit first, as its own step: undone, the
+// cut gives back the site as typed, then the text and box from before the edit.
+TEST_F(BodyTextEditorTest, CuttingTheSiteBeingEditedEndsTheEditFirst)
+{
+    const Placement before = text->placement()->placement();
+    mw_BodyTextEditor* editor = edit(text);
+    ASSERT_TRUE(editor);
+    typeText(*editor->view(), QStringLiteral(" there") + kLines);
+    const Placement grown = text->placement()->placement();
+    ASSERT_NE(grown, before);
+    ASSERT_TRUE(window->tryToPerform(QStringLiteral("cut:")));
+    flushDeletes();
+    EXPECT_FALSE(openEditor());
+    EXPECT_EQ(std::count(panel->sites().begin(), panel->sites().end(), text), 0);
+    pf::UndoManager* undo = document->undoManager();
+    undo->closeEventGroup();
+    ASSERT_EQ(undo->undoCount(), 2);
+    undo->undo();
+    EXPECT_EQ(text->text(), QStringLiteral("Hello there") + kLines);
+    EXPECT_EQ(text->placement()->placement(), grown);
+    undo->undo();
+    EXPECT_EQ(text->text(), QStringLiteral("Hello"));
+    EXPECT_EQ(text->placement()->placement(), before);
+}
+
 TEST_F(BodyTextEditorTest, DiscardingRestoresTextAndSize)
 {
     const Placement before = text->placement()->placement();

@@ -409,6 +409,17 @@ QString EditingSession::print()
     return printed;
 }
 
+void EditingSession::keepBytes(const QString& name, const QByteArray& bytes, bool when)
+{
+    const QString keep = qEnvironmentVariable("SEQUENCE_OUTPUT");
+    if (keep.isEmpty() || !when)
+        return;
+    QDir().mkpath(keep);
+    QFile file(QDir(keep).filePath(name));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
 void EditingSession::keepOutput(const QString& name, const QString& path, bool when)
 {
     // Kept for a person to look at where SEQUENCE_OUTPUT names a folder.
@@ -570,8 +581,11 @@ void EditingSession::checkUndoRedo()
     }
     settle();
     // What a print chose is kept with the project and is no step to undo.
-    RC_ASSERT(difference(withoutPrintSettings(mStartBytes), withoutPrintSettings(savedBytes())) ==
-              std::string());
+    const QByteArray undone = savedBytes();
+    const std::string differs = difference(withoutPrintSettings(mStartBytes), withoutPrintSettings(undone));
+    keepBytes(QStringLiteral("last-start.plwx"), mStartBytes, !differs.empty());
+    keepBytes(QStringLiteral("last-undone.plwx"), undone, !differs.empty());
+    RC_ASSERT(differs == std::string());
     for (int i = 0; i < steps; ++i)
         undo.redo();
     settle();

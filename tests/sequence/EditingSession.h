@@ -89,6 +89,7 @@ private:
     [[nodiscard]] QString scratchPath(const QString& name) const;
     // Copies the file at `path` as `name` into the folder SEQUENCE_OUTPUT names, if any, when `when` holds.
     static void keepOutput(const QString& name, const QString& path, bool when);
+    static void keepBytes(const QString& name, const QByteArray& bytes, bool when);
 
     QTemporaryDir mFolder;
     pwtest::FakeDocumentInteraction mInteraction;
