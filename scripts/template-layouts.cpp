@@ -395,8 +395,8 @@ namespace {
 // Postal lines: more than one, a number or an address field among them.
 bool isAddress(const QString& words)
 {
-    return words.contains(QLatin1Char('\n')) &&
-           (words.contains(QRegularExpression(QStringLiteral("\\d"))) || words.contains(QLatin1String("<<Home")));
+    return words.contains(QLatin1Char('\n')) && (words.contains(QRegularExpression(QStringLiteral("\\d"))) ||
+                                                 words.contains(QLatin1String("<<Home")));
 }
 
 // A strip too shallow for a recipe (a return label): the title beside a piece of the occasion, the
@@ -423,17 +423,19 @@ void composeStrip(Canvas& canvas, int recipeIndex, int motif, const Theme& theme
     const bool pieceLeft = recipeIndex % 2 == 0;
     const double side = 0.32 * whole.height / whole.width; // the piece's width as a share of the strip's
     const double inner = (recipeIndex / 2) % 4 == 2 ? 0.05 : 0.035;
-    placePiece(canvas, pieceLeft ? Frac{inner, 0.03, inner + side, 0.35} : Frac{0.965 - side, 0.03, 0.965, 0.35},
+    placePiece(canvas,
+               pieceLeft ? Frac{inner, 0.03, inner + side, 0.35} : Frac{0.965 - side, 0.03, 0.965, 0.35},
                theme.art[size_t(motif) % 3]);
     TextLook title = titleLook(theme);
     title.stroke = 0;
     title.alignment = Qt::AlignLeft;
     TextLook body = bodyLook(theme);
     body.alignment = Qt::AlignLeft;
-    const Frac titleBand = pieceLeft ? Frac{inner + side + 0.02, 0.01, 0.965, 0.38}
-                                     : Frac{inner, 0.01, 0.945 - side, 0.38};
+    const Frac titleBand =
+        pieceLeft ? Frac{inner + side + 0.02, 0.01, 0.965, 0.38} : Frac{inner, 0.01, 0.945 - side, 0.38};
     canvas.add(fittedText(content.title, title, canvas.box(titleBand), 14, kSmallestPoints + 1));
-    canvas.add(fittedText(content.body, body, canvas.box({inner, 0.38, 0.965, foot}), 10, kSmallestAddressPoints));
+    canvas.add(
+        fittedText(content.body, body, canvas.box({inner, 0.38, 0.965, foot}), 10, kSmallestAddressPoints));
 }
 
 } // namespace
@@ -457,8 +459,8 @@ void compose(SPanel& panel, const Box& area, int recipeIndex, int motif, const T
     if (recipe.ground == Ground::Pattern) {
         // The art strewn along the ground above and below the card, which lies on top of it.
         const Frac cardPart = compact ? Frac{0.08, 0.18, 0.92, 0.82} : Frac{0.1, 0.27, 0.9, 0.73};
-        for (const auto& [band, turn] : {std::pair{Frac{0, 0, 1, cardPart.top}, 0},
-                                         std::pair{Frac{0, cardPart.bottom, 1, 1}, 1}}) {
+        for (const auto& [band, turn] :
+             {std::pair{Frac{0, 0, 1, cardPart.top}, 0}, std::pair{Frac{0, cardPart.bottom, 1, 1}, 1}}) {
             if (turn == 1 && content.photos)
                 continue; // the photos take the foot
             const Box region = canvas.box(band);
@@ -687,7 +689,6 @@ bool empty(const Frac& f)
     return f.right <= f.left || f.bottom <= f.top;
 }
 
-
 } // namespace
 
 void composePhotoPage(SPanel& panel, int recipe, int motif, const Theme& theme, const Content& content)
@@ -720,7 +721,12 @@ namespace {
 // signature line or two, a band behind the title.
 struct CertificateLayout
 {
-    enum class Border { Double, Solid, Corners };
+    enum class Border
+    {
+        Double,
+        Solid,
+        Corners
+    };
     bool upright;
     Border border;
     bool seal;
@@ -781,7 +787,8 @@ void seal(Canvas& canvas, const Frac& part, const Theme& theme)
     Box box = canvas.box(part);
     box.width = box.height = int(shortSide(box));
     const QColor clear = colorRegistryNSColorExt::colorFromDapColor(0);
-    canvas.add(templatesites::shape(kStarburst, box, QStringLiteral("Classic"), {clear, theme.accent2, theme.accent2}));
+    canvas.add(templatesites::shape(kStarburst, box, QStringLiteral("Classic"),
+                                    {clear, theme.accent2, theme.accent2}));
     canvas.add(templatesites::shape(kCircle, inset(box, box.width / 6), QStringLiteral("Classic"),
                                     {clear, theme.paper, theme.accent}));
     const int side = box.width * 2 / 5;

@@ -177,9 +177,8 @@ std::optional<std::pair<QByteArray, QString>> SXMLGraphicDocParser::DigestOf(con
     return std::pair(digest, QString::fromStdString(extension));
 }
 
-std::optional<SXMLGraphicDocParser::Copy> SXMLGraphicDocParser::WriteCopy(const QString& identifier,
-                                                                          const Entry& entry,
-                                                                          const QString& extension)
+std::optional<SXMLGraphicDocParser::Copy>
+SXMLGraphicDocParser::WriteCopy(const QString& identifier, const Entry& entry, const QString& extension)
 {
     return CF_GUARDED(std::optional<Copy>(), [&] {
         Copy copy{col_ResourceRegistry::TemporaryCopyPath(identifier, extension),
@@ -197,7 +196,8 @@ QVariantMap SXMLGraphicDocParser::GetSubEmbeddedImage(const QString& identifier,
         const auto digest = DigestOf(entry);
         CF_FAIL_IF(!digest);
         if (extracted) {
-            if (const auto found = extracted->loaded.constFind(digest->first); found != extracted->loaded.constEnd())
+            if (const auto found = extracted->loaded.constFind(digest->first);
+                found != extracted->loaded.constEnd())
                 return *found;
         }
         std::optional<Copy> copy;

@@ -78,12 +78,14 @@ private:
     std::optional<Entry> FindEntry(const QString& identifier, bool withPath);
     // The entry of a "Data" element whose identifier matched.
     static std::optional<Entry> EntryAt(const xml_Node& resId, bool withPath);
-    static QVariantMap GetSubEmbeddedImage(const QString& identifier, const Entry& entry, Extracted* extracted);
+    static QVariantMap GetSubEmbeddedImage(const QString& identifier, const Entry& entry,
+                                           Extracted* extracted);
     // The digest that keys an entry among the graphics extracted, and its file's extension; none when
     // its path names no graphic extension.
     static std::optional<std::pair<QByteArray, QString>> DigestOf(const Entry& entry);
     // The entry decoded into its temporary file.
-    static std::optional<Copy> WriteCopy(const QString& identifier, const Entry& entry, const QString& extension);
+    static std::optional<Copy> WriteCopy(const QString& identifier, const Entry& entry,
+                                         const QString& extension);
     static bool CreateTempFile(const QString& path, const QByteArray& bytes);
 
     QUrl mDocumentURL;

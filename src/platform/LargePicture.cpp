@@ -217,7 +217,7 @@ struct TiffLibrary
     // The library with every function, or null when it cannot be loaded.
     static const TiffLibrary* loaded()
     {
-        static const std::optional<TiffLibrary> library = [] () -> std::optional<TiffLibrary> {
+        static const std::optional<TiffLibrary> library = []() -> std::optional<TiffLibrary> {
             QLibrary file(QStringLiteral("tiff"), 6);
             if (!file.load())
                 return std::nullopt;
@@ -259,7 +259,8 @@ tsize_t tiffRead(thandle_t handle, tdata_t out, tsize_t length)
 {
     auto* source = static_cast<TiffSource*>(handle);
     const toff_t size = toff_t(source->data->size());
-    const tsize_t count = source->at >= size ? 0 : tsize_t(std::min<toff_t>(toff_t(length), size - source->at));
+    const tsize_t count =
+        source->at >= size ? 0 : tsize_t(std::min<toff_t>(toff_t(length), size - source->at));
     std::memcpy(out, source->data->constData() + source->at, size_t(count));
     source->at += toff_t(count);
     return count;
@@ -392,8 +393,8 @@ QImage readTiff(const QByteArray& data, int reduction, QString* error)
     TIFFOpenOptions* options = lib.openOptionsAlloc();
     lib.openOptionsSetErrorHandlerExtR(options, tiffQuiet, &message);
     lib.openOptionsSetWarningHandlerExtR(options, tiffQuiet, nullptr);
-    TIFF* tiff = lib.clientOpenExt("picture", "rm", &source, tiffRead, tiffWrite, tiffSeek, tiffClose, tiffSize,
-                                   tiffMap, tiffUnmap, options);
+    TIFF* tiff = lib.clientOpenExt("picture", "rm", &source, tiffRead, tiffWrite, tiffSeek, tiffClose,
+                                   tiffSize, tiffMap, tiffUnmap, options);
     lib.openOptionsFree(options);
     if (!tiff) {
         *error = QStringLiteral("The picture is damaged: %1").arg(message);
@@ -463,7 +464,8 @@ int LargePicture::leastReduction(const QSize& stored)
     if (pixels <= double(kLargestWholePixels))
         return 1;
     int reduction = int(std::ceil(std::sqrt(pixels / double(kLargestWholePixels))));
-    while (double(stored.width() / reduction) * double(stored.height() / reduction) > double(kLargestWholePixels))
+    while (double(stored.width() / reduction) * double(stored.height() / reduction) >
+           double(kLargestWholePixels))
         ++reduction;
     return reduction;
 }

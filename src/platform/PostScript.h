@@ -59,7 +59,8 @@ public:
     {
         Done,
         Failed,   // no interpreter, a PostScript error, a refused file access, or output past the limit
-        TimedOut, // killed at the wall-clock deadline (a busy machine); never kept, so the next call runs again
+        TimedOut, // killed at the wall-clock deadline (a busy machine); never kept, so the next call runs
+                  // again
         // Killed when its processor time passed the time limit: the document's own doing, so it is kept
         // for the content like a failure and later calls answer at once.
         ProcessorLimit,

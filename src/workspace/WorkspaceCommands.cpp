@@ -132,9 +132,23 @@ pf::Needs windowConditions(const mw_WindowController& window)
 
 void addWindowCommands(mw_WindowController& window, std::span<const WindowCommand> rows)
 {
+    // A command on the selected sites ends a text open for editing first, as its own undo step: it acts
+    // on the site as typed (copy, cut, delete, arrange, hide), and undoing it gives back that, then the
+    // text before the edit.
+    std::vector<WindowCommand> commands(rows.begin(), rows.end());
+    for (WindowCommand& command : commands) {
+        if (!command.needs.testFlag(pf::Need::Selection))
+            continue;
+        command.perform = [perform = std::move(command.perform)](mw_WindowController& w,
+                                                                 const QVariant& argument) {
+            if (mw_Document* document = w.document(); document && !document->commitEditing())
+                return;
+            perform(w, argument);
+        };
+    }
     const mw_WindowController* self = &window;
-    pf::addCommands(window, window, rows, std::make_shared<const pf::CommandConditions>([self] {
-                        return windowConditions(*self);
-                    }));
+    pf::addCommands(
+        window, window, std::span<const WindowCommand>(commands),
+        std::make_shared<const pf::CommandConditions>([self] { return windowConditions(*self); }));
     window.validator().scheduleValidation();
 }

@@ -336,38 +336,14 @@ mw_SiteList mw_WindowControllerClipboard::sitesFromPasteboardData(const QByteArr
 
 // The commands
 
-namespace {
-
-// A text open for editing is ended first, as its own undo step: what is copied, cut or deleted is the
-// site as typed, and undoing the cut gives back that, then the text before the edit.
-bool editingEnded(mw_WindowController& window)
-{
-    mw_Document* document = window.document();
-    return !document || document->commitEditing();
-}
-
-} // namespace
-
 std::span<const WindowCommand> clipboardCommands()
 {
     using pf::Need;
     using Window = mw_WindowController;
     static const WindowCommand rows[] = {
-        {"copy:", Need::Selection,
-         [](Window& w, const QVariant&) {
-             if (editingEnded(w))
-                 w.clipboard().copy();
-         }},
-        {"cut:", Need::Selection,
-         [](Window& w, const QVariant&) {
-             if (editingEnded(w))
-                 w.clipboard().cut();
-         }},
-        {"delete:", Need::Selection,
-         [](Window& w, const QVariant&) {
-             if (editingEnded(w))
-                 w.clipboard().deleteSelection();
-         }},
+        {"copy:", Need::Selection, [](Window& w, const QVariant&) { w.clipboard().copy(); }},
+        {"cut:", Need::Selection, [](Window& w, const QVariant&) { w.clipboard().cut(); }},
+        {"delete:", Need::Selection, [](Window& w, const QVariant&) { w.clipboard().deleteSelection(); }},
         {"paste:",
          {},
          [](Window& w, const QVariant&) { w.clipboard().paste(); },

@@ -81,20 +81,24 @@ class ResourceRegistryTest : public ResourceFixture
 protected:
     QStringList copies() const { return QDir(temporaryFolder()).entryList(QDir::Files); }
 
-    static QString copyId(int n) { return QStringLiteral("0B000000-0000-4000-8000-%1").arg(n, 12, 10, QChar(u'0')); }
+    static QString copyId(int n)
+    {
+        return QStringLiteral("0B000000-0000-4000-8000-%1").arg(n, 12, 10, QChar(u'0'));
+    }
 
     // A document of `count` copies of two pictures, red and blue in turn, each copy its own entry; then a
     // second entry for copy 1 (red: the first counts) and one past the count (blue).
     QUrl copiesDocument(int count)
     {
-        const QByteArray red = pwtest::readFile(writePicture(QStringLiteral("red.png"), Qt::red, {8, 8}, "PNG"));
+        const QByteArray red =
+            pwtest::readFile(writePicture(QStringLiteral("red.png"), Qt::red, {8, 8}, "PNG"));
         const QByteArray blue =
             pwtest::readFile(writePicture(QStringLiteral("blue.png"), Qt::blue, {8, 8}, "PNG"));
         QByteArray entries;
         const auto entry = [&](const QString& identifier, const QByteArray& bytes) {
-            entries += "<Data><ResID>" + identifier.toLatin1() + "</ResID><Category>2</Category><DataBase64>" +
-                       bytes.toBase64() + "</DataBase64><Path>copy.png?ResID=" + identifier.toLatin1() +
-                       "</Path></Data>";
+            entries += "<Data><ResID>" + identifier.toLatin1() +
+                       "</ResID><Category>2</Category><DataBase64>" + bytes.toBase64() +
+                       "</DataBase64><Path>copy.png?ResID=" + identifier.toLatin1() + "</Path></Data>";
         };
         for (int n = 0; n < count; ++n)
             entry(copyId(n), n % 2 ? blue : red);
@@ -104,7 +108,8 @@ protected:
             QStringLiteral("copies.plwx"),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?><MWDocument modelType=\"MWSN\"><Resource><GraphicData>"
             "<DataCount>" +
-                QByteArray::number(count + 1) + "</DataCount>" + entries + "</GraphicData></Resource></MWDocument>"));
+                QByteArray::number(count + 1) + "</DataCount>" + entries +
+                "</GraphicData></Resource></MWDocument>"));
     }
 
     // The centre colour of copy n as the document's reader finds it; invalid when there is none.
@@ -112,8 +117,9 @@ protected:
     {
         const QUrl reference = QUrl::fromLocalFile(QStringLiteral("/elsewhere/copy.png?ResID=") + copyId(n));
         QImage image;
-        image.loadFromData(
-            mw_Graphic::GetImageData(col_ResourceRegistry::sharedResourceRegistry().imageForURL(reference, doc)).data);
+        image.loadFromData(mw_Graphic::GetImageData(
+                               col_ResourceRegistry::sharedResourceRegistry().imageForURL(reference, doc))
+                               .data);
         return image.isNull() ? QColor() : image.pixelColor(image.width() / 2, image.height() / 2);
     }
 };
@@ -197,12 +203,14 @@ TEST_F(ResourceRegistryTest, LargeBitmapsAreReduced)
     EXPECT_LT(top.blue(), 90);
     EXPECT_GT(bottom.blue(), 160);
     EXPECT_LT(bottom.red(), 90);
-    EXPECT_TRUE(dynamic_cast<mw_CGImage*>(mw_Graphic::CreateResource(QUrl::fromLocalFile(reduced), nullptr).get()));
+    EXPECT_TRUE(
+        dynamic_cast<mw_CGImage*>(mw_Graphic::CreateResource(QUrl::fromLocalFile(reduced), nullptr).get()));
 
     const QString copy = infoValue(takeIn(small), col_ResourceRegistry::kSitePropertyGraphicPathKey);
     EXPECT_TRUE(copy.endsWith(QStringLiteral(".jpg")));
     EXPECT_EQ(pwtest::readFile(copy), pwtest::readFile(small));
-    EXPECT_TRUE(dynamic_cast<mw_CGImage*>(mw_Graphic::CreateResource(QUrl::fromLocalFile(copy), nullptr).get()));
+    EXPECT_TRUE(
+        dynamic_cast<mw_CGImage*>(mw_Graphic::CreateResource(QUrl::fromLocalFile(copy), nullptr).get()));
 }
 
 // A large vector graphic, as drawing programs write them, opens as no bitmap: it is copied as it is
@@ -230,7 +238,8 @@ TEST_F(ResourceRegistryTest, ImagesFromMemoryAreWrittenAsJpeg2000)
     EXPECT_EQ(QImage(copy).size(), image.size());
     EXPECT_EQ(QFileInfo(infoValue(info, col_ResourceRegistry::kSitePropertyOriginalPathKey)).fileName(),
               QFileInfo(copy).fileName());
-    EXPECT_TRUE(dynamic_cast<mw_CGImage*>(mw_Graphic::CreateResource(QUrl::fromLocalFile(copy), nullptr).get()));
+    EXPECT_TRUE(
+        dynamic_cast<mw_CGImage*>(mw_Graphic::CreateResource(QUrl::fromLocalFile(copy), nullptr).get()));
 }
 
 TEST_F(ResourceRegistryTest, RefusedTakeIns)

@@ -443,7 +443,8 @@ TEST(XmlFiles, LargeDocumentsAreParsedWithoutASecondCopy)
                    "<GraphicData><DataCount>1</DataCount><Data>");
         for (qint64 written = 0; written < kPhotoBytes; written += line.size())
             file.write(line);
-        file.write("</Data></GraphicData></Site><Site><Text>&lt;words&gt;</Text></Site></Panel></MWDocumentRoot>\n");
+        file.write(
+            "</Data></GraphicData></Site><Site><Text>&lt;words&gt;</Text></Site></Panel></MWDocumentRoot>\n");
     }
     const qint64 size = QFileInfo(path).size();
     const pwtest::PeakGrowth growth = pwtest::peakGrowthOf([&] {
@@ -452,7 +453,8 @@ TEST(XmlFiles, LargeDocumentsAreParsedWithoutASecondCopy)
             return false;
         const xml_Node panel = document->getDocumentElement().getFirstChild();
         const xml_Node data = panel.getFirstChild().getFirstChild().getFirstChild().getNextSibling();
-        return data.getNodeName() == QStringLiteral("Data") && data.getFirstChildMarkup().value_or(QByteArrayView()).size() >= kPhotoBytes &&
+        return data.getNodeName() == QStringLiteral("Data") &&
+               data.getFirstChildMarkup().value_or(QByteArrayView()).size() >= kPhotoBytes &&
                panel.getFirstChild().getNextSibling().getFirstChild().getText() == QStringLiteral("<words>");
     });
     EXPECT_TRUE(growth.succeeded);

@@ -253,7 +253,8 @@ double disagreement(const QImage& a, const QImage& b, const QImage& mask)
 // order they appear; drawing on any road must leave it as it was.
 QByteArray savedBytes(mw_Document& document)
 {
-    QString text = QString::fromUtf8(pwtest::projectBytes(*document.writableModel(pwtest::ModelWriteAccess::key())));
+    QString text =
+        QString::fromUtf8(pwtest::projectBytes(*document.writableModel(pwtest::ModelWriteAccess::key())));
     static const QRegularExpression uuid(
         QStringLiteral("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}"));
     QHash<QString, int> numbers;
@@ -280,7 +281,9 @@ std::string firstDifference(const QByteArray& a, const QByteArray& b)
         ++at;
     if (at == a.size() && at == b.size())
         return {};
-    const auto around = [at](const QByteArray& bytes) { return bytes.mid(std::max<qsizetype>(0, at - 60), 120); };
+    const auto around = [at](const QByteArray& bytes) {
+        return bytes.mid(std::max<qsizetype>(0, at - 60), 120);
+    };
     return "at byte " + std::to_string(at) + ":\n" + around(a).toStdString() + "\n" + around(b).toStdString();
 }
 
@@ -396,8 +399,8 @@ TEST(DrawingRoadsText, TitlesPrintWhereTheScreenDrawsThem)
             continue;
         mw_Document document;
         pf::Document::Error error;
-        ASSERT_TRUE(document.readFromUrl(QUrl::fromLocalFile(source.path), document.documentTypes().defaultType(),
-                                         &error));
+        ASSERT_TRUE(document.readFromUrl(QUrl::fromLocalFile(source.path),
+                                         document.documentTypes().defaultType(), &error));
         const mw_Panel& panel = *document.panels()[0];
         const HORef<SPanel> model = document.panels()[0]->panelRef(pwtest::ModelWriteAccess::key());
         // The first design of each title face, words alone.
@@ -427,15 +430,17 @@ TEST(DrawingRoadsText, TitlesPrintWhereTheScreenDrawsThem)
         ASSERT_TRUE(printedPdf);
         const QString printedText = printedPdf->page(0)->text(QRectF()).simplified();
         for (const QString& word : std::as_const(firstWords)) {
-            EXPECT_TRUE(printedText.contains(word)) << word.toStdString() << " in " << printedText.toStdString();
+            EXPECT_TRUE(printedText.contains(word))
+                << word.toStdString() << " in " << printedText.toStdString();
             ++words;
         }
         const ScreenRaster raster = screenRaster(panel);
         for (const auto& site : panel.sites()) {
-            const QRect within = raster.fromPanel
-                                     .mapRect(panel.transformRectToPanelFromLegacyPanel(site->placement()->bounds()))
-                                     .toAlignedRect() &
-                                 screen.rect() & printed.rect();
+            const QRect within =
+                raster.fromPanel
+                    .mapRect(panel.transformRectToPanelFromLegacyPanel(site->placement()->bounds()))
+                    .toAlignedRect() &
+                screen.rect() & printed.rect();
             if (site->siteType() == mw_Site::kBodyText && within.width() > 20) {
                 EXPECT_LE(std::abs(inkShift(screen, printed, within, 12)), 1) << "pixels at 144 per inch";
             }

@@ -78,8 +78,8 @@ QByteArray FlateBombPdf()
 QByteArray RedPagePdf()
 {
     const QByteArray content = "1 0 0 rg 0 0 100 100 re f";
-    return OnePagePdf("4 0 R", "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content +
-                                   "\nendstream");
+    return OnePagePdf("4 0 R", "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" +
+                                   content + "\nendstream");
 }
 
 struct Page
@@ -124,7 +124,8 @@ TEST(HostileGraphics, DoNotHoldOrdinaryOnesBackAndFailOnce)
         cf_PdfDrawing::SetTimeLimit(cf_PdfDrawing::kTimeLimitSeconds);
         PostScript::setTimeLimit(savedPostScriptLimit);
     });
-    const QList<Page> hostile = {{FlateBombPdf(), false}, {graphicstest::FixtureBytes("endless-loop.eps"), true}};
+    const QList<Page> hostile = {{FlateBombPdf(), false},
+                                 {graphicstest::FixtureBytes("endless-loop.eps"), true}};
     const QList<Page> ordinary = {{RedPagePdf(), false}, {graphicstest::FixtureBytes("shapes.eps"), true}};
 
     const BusyMachine busy;

@@ -22,8 +22,8 @@
 #include "support/TestSupport.h"
 
 using graphicstest::CentredPlacement;
-using graphicstest::DrawPdf;
 using graphicstest::Drawing;
+using graphicstest::DrawPdf;
 using graphicstest::kCentred;
 
 namespace {
