@@ -128,6 +128,16 @@ QByteArray withoutPrintSettings(QByteArray saved)
 
 // Whether a text prints as letters a PDF reader can read back: outlined letters print as shapes, and
 // merge fields as the values of the record.
+// Whether a word too long for its line is printed broken in two, its head ending one line and its tail
+// starting the next (which a reader may set apart from the head).
+bool brokenAcrossLines(const QString& printed, const QString& word)
+{
+    for (qsizetype at = 1; at < word.size(); ++at)
+        if (printed.contains(word.first(at)) && printed.contains(word.sliced(at)))
+            return true;
+    return false;
+}
+
 bool printsAsReadableText(const mw_SiteBodyText& text)
 {
     if (text.text().contains(QLatin1String("<<")))
@@ -650,7 +660,7 @@ void EditingSession::checkPrinted(const QString& pdfPath)
                             leftToRight += c;
                         }
                     }
-                    if (!printed.contains(leftToRight))
+                    if (!printed.contains(leftToRight) && !brokenAcrossLines(printed, leftToRight))
                         missing += leftToRight + QLatin1Char(' ');
                 }
             }
