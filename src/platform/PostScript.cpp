@@ -103,7 +103,7 @@ const QByteArray& capturePrologue()
 }
 
 // Raise when what a capture or a measurement holds, or how it is made, changes.
-constexpr int kStoreVersion = 1;
+constexpr int kStoreVersion = 2;
 
 const PostScriptStore& store()
 {
@@ -334,6 +334,8 @@ void parseCapture(const QByteArray& output, PostScript::Capture* capture, bool* 
         if (!path) {
             if (line == "R") {
                 *raster = true;
+            } else if (line == "Q") {
+                capture->quit = true;
             } else if (line.startsWith("K ") && parseNumbers(line.sliced(1), n, 4)) {
                 cmyk = std::array<double, 4>{n[0], n[1], n[2], n[3]};
             } else {
@@ -516,6 +518,9 @@ PostScript::Capture PostScript::capture(const QByteArray& document)
         bool raster = false;
         if (run.status == Status::Done)
             parseCapture(run.standardOutput, &result, &raster);
+        // A document that quit before painting anything has nothing to show: it failed.
+        if (result.quit && !raster && result.paths.isEmpty())
+            result.status = Status::Failed;
         if (raster) {
             // Images, shadings and patterns are drawn by the interpreter, and with them the whole
             // document, so that what lies above and below them keeps its order.

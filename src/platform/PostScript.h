@@ -76,6 +76,8 @@ public:
         // into this bitmap, which covers rasterBox (the document's points, y up); it has no paths then.
         QImage raster;
         QRectF rasterBox;
+        // The document called quit (which an EPS may not).
+        bool quit = false;
         bool ok() const { return status == Status::Done; }
         // From the bitmap's pixels (y down) to the document's user space.
         QTransform rasterTransform() const;

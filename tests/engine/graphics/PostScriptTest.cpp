@@ -71,6 +71,29 @@ TEST(PostScriptTest, SameContentIsInterpretedOnce)
     EXPECT_EQ(again.paths.size(), first.paths.size());
 }
 
+// A document that quits before painting anything fails (an EPS may not quit); one that painted first keeps
+// what it painted.
+TEST(PostScriptTest, DocumentsThatQuitBeforePaintingFail)
+{
+    const struct
+    {
+        const char* document;
+        PostScript::Status status;
+        qsizetype paths;
+    } cases[] = {
+        {"%!PS\nquit\n0 0 moveto 5 0 lineto 5 5 lineto fill\n", PostScript::Status::Failed, 0},
+        {"%!PS\n0 0 moveto 5 0 lineto 5 5 lineto fill quit\n10 10 moveto 20 10 lineto 20 20 lineto fill\n",
+         PostScript::Status::Done, 1},
+        {"%!PS\n0 0 moveto 5 0 lineto 5 5 lineto fill\n", PostScript::Status::Done, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.document);
+        const PostScript::Capture capture = PostScript::capture(c.document);
+        EXPECT_EQ(capture.status, c.status);
+        EXPECT_EQ(capture.paths.size(), c.paths);
+    }
+}
+
 TEST(PostScriptTest, EndlessLoopIsKilledAfterTheTimeLimit)
 {
     const auto saved = PostScript::timeLimit();
