@@ -6,6 +6,9 @@
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -23,7 +26,9 @@ using pf::PostScript;
 
 namespace {
 
-// A loop on every core for the life of the object.
+// A loop on every core for the life of the object. The loops run at the lowest priority, so that the
+// drawing programs get their processor time (and stop by it, not by the wall clock) however many other
+// tests share the machine.
 class BusyMachine
 {
 public:
@@ -32,6 +37,7 @@ public:
         const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
         for (unsigned i = 0; i < cores; ++i)
             mLoops.emplace_back([this] {
+                ::setpriority(PRIO_PROCESS, pid_t(::gettid()), 19);
                 while (!mStop.load(std::memory_order_relaxed)) {
                 }
             });
