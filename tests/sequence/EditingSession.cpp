@@ -25,6 +25,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTransform>
 
 #include <poppler-qt6.h>
 
@@ -622,8 +623,15 @@ void EditingSession::checkPrinted(const QString& pdfPath)
             if (!text || text->hidden() || text->isOverflow() || text->isCalendarElement() ||
                 !printsAsReadableText(*text))
                 continue;
-            // A text moved off its page prints only in part, or not at all.
-            const QRectF bounds = panel->transformRectToPanelFromLegacyPanel(text->placement()->bounds());
+            // A text moved off its page prints only in part, or not at all; a turned one reaches as far as
+            // its turned corners.
+            QRectF upright = text->placement()->bounds();
+            const QPointF centre = upright.center();
+            upright = QTransform::fromTranslate(centre.x(), centre.y())
+                          .rotate(text->placement()->rotationAngleInDegrees())
+                          .translate(-centre.x(), -centre.y())
+                          .mapRect(upright);
+            const QRectF bounds = panel->transformRectToPanelFromLegacyPanel(upright);
             if (!panel->placement().contains(bounds))
                 continue;
             // A PDF reader drops a letter printed exactly over the same letter (it takes it for bold), and
@@ -635,7 +643,8 @@ void EditingSession::checkPrinted(const QString& pdfPath)
             const QString whole = drawable.normalized(QString::NormalizationForm_KC);
             QString missing;
             const double turn = std::fmod(std::abs(text->placement()->rotationAngleInDegrees()), 90.0);
-            const bool offAxis = std::min(turn, 90.0 - turn) > 0.5 || text->placement()->skewAngleInDegrees() != 0;
+            const bool offAxis =
+                std::min(turn, 90.0 - turn) > 0.5 || text->placement()->skewAngleInDegrees() != 0;
             if (mirrored || offAxis || text->placement()->placementType() != mw_Placement::kRectangleType ||
                 whole.isRightToLeft()) {
                 for (const auto& [letter, count] : letters(whole))
