@@ -1,8 +1,9 @@
 // One page of real content at 10, 100, 1,000 and 5,000 sites: saved, opened, drawn the first time at
 // 150 dpi by the page view and printed to PDF. The sites cycle through ten of the bundled designs'
 // own: the Baker business card's eight, a photo card's photo frame and a business card's basic shape,
-// each copy shifted a little: fills, clip art, body text, a photo frame and a shape. "per_site_ms" is each road's wall time over its site count (run it on a quiet machine); the ratio
-// benchmarks set 5,000 sites against 100, and one page of 5,000 against 500 pages of 10.
+// each copy shifted a little: fills, clip art, body text, a photo frame and a shape. "per_site_ms" is each
+// road's wall time over its site count (run it on a quiet machine); the ratio benchmarks set 5,000 sites
+// against 100, and one page of 5,000 against 500 pages of 10.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -30,6 +31,8 @@
 #include "platform/Bundle.h"
 #include "printing/PrintInfo.h"
 #include "printing/prn_PrintSink.h"
+#include "workspace/mw_ThumbnailAhead.h"
+#include "workspace/mw_WorkspaceView.h"
 #include "RunCounts.h"
 
 namespace {
@@ -73,7 +76,8 @@ struct Cycle
                 sites.push_back(site->Clone());
         if (sites.size() != kBakerSites)
             qFatal("the Baker card has changed");
-        sites.push_back(firstOfKind(templatePath("Photo Cards/Family Photo Card.plwx"), SSite::kPhotoFrameKind));
+        sites.push_back(
+            firstOfKind(templatePath("Photo Cards/Family Photo Card.plwx"), SSite::kPhotoFrameKind));
         sites.push_back(firstOfKind(templatePath("Business Cards/Tutor.plwx"), SSite::kBasicShapeKind));
     }
 
@@ -93,7 +97,8 @@ HORef<SSite> copyOf(int n)
     HORef<SSite> site = cycle().sites[std::size_t(n % kCycle)]->Clone();
     const int round = n / kCycle;
     const APoint pivot = site->GetSiteStruct().placement.pivot;
-    site->SetPivot(APoint{int16_t(pivot.x + (round % 9 - 4) * 6), int16_t(pivot.y + (round / 9 % 9 - 4) * 6)});
+    site->SetPivot(
+        APoint{int16_t(pivot.x + (round % 9 - 4) * 6), int16_t(pivot.y + (round / 9 % 9 - 4) * 6)});
     return site;
 }
 
@@ -151,11 +156,38 @@ std::unique_ptr<mw_Document> openDocument(const QUrl& file)
     return document;
 }
 
-// The save a person makes: search text, thumbnail and file.
-double saveSeconds(int pages, int sites)
+// The project's first page on screen at 150 dpi, drawn whole, and the window then idle until the
+// thumbnail a save writes is drawn ahead, as it is by the time a person saves.
+struct Shown
+{
+    explicit Shown(mw_Document& document)
+    {
+        constexpr double kZoom = 150.0 / 72.0 * 100;
+        view.setPanel(document.panels().front());
+        QImage screen((view.minFrameSize() * (kZoom / 100)).toSize(), QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&screen);
+        painter.scale(kZoom / 100, kZoom / 100);
+        view.paint(painter, QRectF(QPointF(0, 0), view.minFrameSize()), kZoom);
+        view.finishDrawing();
+        const QDeadlineTimer deadline(120000);
+        while (!ahead.isKept() && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(1);
+        }
+        if (!ahead.isKept())
+            qFatal("the thumbnail was not drawn ahead");
+    }
+    mw_WorkspaceView view;
+    mw_ThumbnailAhead ahead{view};
+};
+
+// The save a person makes: search text, thumbnail and file, of a project in its window or, unshown, of
+// one that no window has drawn (its thumbnail drawn by the save).
+double saveSeconds(int pages, int sites, bool shown = true)
 {
     auto document = std::make_unique<mw_Document>();
     document->setMwModel(project(pages, sites), QString());
+    const std::unique_ptr<Shown> window = shown ? std::make_unique<Shown>(*document) : nullptr;
     QTemporaryDir folder;
     const QUrl file = QUrl::fromLocalFile(QDir(folder.path()).filePath(QStringLiteral("saved.plwx")));
     pf::Document::Error error;
@@ -309,9 +341,9 @@ BENCHMARK(BM_PerSiteRatio)
     ->Iterations(benchrun::count(2))
     ->Repetitions(benchrun::count(3));
 
-// One page of 5,000 sites over the same sites on 500 pages of 10, drawn at 150 dpi, saved (the save
-// draws the first page's thumbnail, so there the one page's draw is part of the difference) or opened
-// the first time.
+// One page of 5,000 sites over the same sites on 500 pages of 10, drawn at 150 dpi, saved or opened the
+// first time. A save writes the first page's thumbnail: drawn ahead in a window ("ratio"), drawn by the
+// save itself for a project no window has shown ("ratio_unshown").
 void BM_OnePageOverManyPages(benchmark::State& state)
 {
     const auto road = Road(state.range(0));
@@ -326,14 +358,20 @@ void BM_OnePageOverManyPages(benchmark::State& state)
             return drawSeconds(pageCount, sites);
         }
     };
-    double one = 0, many = 0;
+    double one = 0, many = 0, oneUnshown = 0, manyUnshown = 0;
     for (auto _ : state) {
         one += seconds(1, pages * kCycle);
         many += seconds(pages, kCycle);
+        if (road == kSave) {
+            oneUnshown += saveSeconds(1, pages * kCycle, false);
+            manyUnshown += saveSeconds(pages, kCycle, false);
+        }
     }
     state.counters["one_page_ms"] = 1000 * one / double(state.iterations());
     state.counters["many_pages_ms"] = 1000 * many / double(state.iterations());
     state.counters["ratio"] = one / many;
+    if (road == kSave)
+        state.counters["ratio_unshown"] = oneUnshown / manyUnshown;
 }
 BENCHMARK(BM_OnePageOverManyPages)
     ->ArgName("road")

@@ -14,6 +14,27 @@ cf_AutoRef<QImage> dm_DrawableModel::BuildPanelThumbnail(uint32_t index, uint32_
     });
 }
 
+std::unique_ptr<dm_PanelRenderer::Drawing>
+dm_DrawableModel::StartPanelThumbnail(uint32_t index, uint32_t width, uint32_t height,
+                                      const QColor& background) const
+{
+    return mModel ? mModel->StartPanelThumbnail(index, width, height, background) : nullptr;
+}
+
+void dm_DrawableModel::KeepPanelThumbnail(uint32_t index, uint32_t width, uint32_t height,
+                                          const QColor& background, const QImage& image,
+                                          std::function<bool()> current) const
+{
+    if (mModel)
+        mModel->KeepPanelThumbnail(index, width, height, background, image, std::move(current));
+}
+
+void dm_DrawableModel::ForgetPanelThumbnails() const
+{
+    if (mModel)
+        mModel->ForgetPanelThumbnails();
+}
+
 QImage dm_DrawableModel::DrawPanelForEncoding(const dm_PanelRenderer& renderer, uint32_t index, int width,
                                               int height, const QColor& background, float resolution) const
 {

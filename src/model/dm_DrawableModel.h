@@ -1,14 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 #include <QColor>
 #include <QImage>
 
 #include "foundation/cf_AutoRef.h"
+#include "model/dm_PanelRenderer.h"
 
 class dm_MWModel;
-class dm_PanelRenderer;
 
 // A project's model to read and to draw, and nothing more. Drawing a panel lays its sites out (their
 // bounds, redraw levels and default colours), so it needs the model itself; what a person changes goes
@@ -27,6 +29,13 @@ public:
     // dm_MWModel::BuildPanelThumbnail.
     [[nodiscard]] cf_AutoRef<QImage> BuildPanelThumbnail(uint32_t index, uint32_t width, uint32_t height,
                                                          uint32_t unused, const QColor& background) const;
+    // dm_MWModel::StartPanelThumbnail, KeepPanelThumbnail and ForgetPanelThumbnails: thumbnails drawn
+    // ahead are kept with the model, for the saves that draw them.
+    [[nodiscard]] std::unique_ptr<dm_PanelRenderer::Drawing>
+    StartPanelThumbnail(uint32_t index, uint32_t width, uint32_t height, const QColor& background) const;
+    void KeepPanelThumbnail(uint32_t index, uint32_t width, uint32_t height, const QColor& background,
+                            const QImage& image, std::function<bool()> current) const;
+    void ForgetPanelThumbnails() const;
     // The renderer's DrawPanelForEncoding of the panel at the index; null (reported) without one.
     [[nodiscard]] QImage DrawPanelForEncoding(const dm_PanelRenderer& renderer, uint32_t index, int width,
                                               int height, const QColor& background, float resolution) const;

@@ -154,12 +154,42 @@ cf_AutoRef<QImage> dm_MWModel::BuildPanelThumbnail(uint32_t index, uint32_t widt
     return CF_GUARDED(cf_AutoRef<QImage>(), [&] {
         const HORef<SPanel> panel = GetPanel(index);
         CF_FAIL_IF(!panel);
+        for (const KeptThumbnail& kept : mKeptThumbnails)
+            if (kept.panel.get() == panel.get() && kept.width == width && kept.height == height &&
+                kept.background == background && kept.current())
+                return cf_AutoRef<QImage>(kept.image);
         const dm_PanelRenderer* renderer = dm_PanelRenderer::Installed();
         if (!renderer)
             return cf_AutoRef<QImage>();
         return cf_AutoRef<QImage>(
             renderer->DrawPanel(panel, int(width), int(height), background, kThumbnailResolution, true));
     });
+}
+
+std::unique_ptr<dm_PanelRenderer::Drawing>
+dm_MWModel::StartPanelThumbnail(uint32_t index, uint32_t width, uint32_t height, const QColor& background)
+{
+    const HORef<SPanel> panel = GetPanel(index);
+    const dm_PanelRenderer* renderer = dm_PanelRenderer::Installed();
+    if (!panel || !renderer)
+        return nullptr;
+    return renderer->StartDrawPanel(panel, int(width), int(height), background, kThumbnailResolution, true);
+}
+
+void dm_MWModel::KeepPanelThumbnail(uint32_t index, uint32_t width, uint32_t height, const QColor& background,
+                                    const QImage& image, std::function<bool()> current)
+{
+    const HORef<SPanel> panel = GetPanel(index);
+    if (!panel || image.isNull() || !current)
+        return;
+    std::erase_if(mKeptThumbnails,
+                  [&](const KeptThumbnail& kept) { return kept.panel.get() == panel.get(); });
+    mKeptThumbnails.push_back({panel, width, height, background, image, std::move(current)});
+}
+
+void dm_MWModel::ForgetPanelThumbnails()
+{
+    mKeptThumbnails.clear();
 }
 
 void dm_MWModel::SetOverlay(uint8_t overlay)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include <QColor>
@@ -12,6 +14,7 @@
 #include "foundation/cf_AutoRef.h"
 #include "foundation/cf_String.h"
 #include "model/SMergeInfo.h"
+#include "model/dm_PanelRenderer.h"
 #include "model/mw_ExPropertyContainer.h"
 
 class QThread;
@@ -82,6 +85,15 @@ public:
     [[nodiscard]] virtual cf_AutoRef<QImage> BuildPanelThumbnail(uint32_t index, uint32_t width,
                                                                  uint32_t height, uint32_t unused,
                                                                  const QColor& background);
+    // BuildPanelThumbnail's drawing made a part at a time (see dm_PanelRenderer::Drawing); null when there
+    // is no panel at the index or the renderer draws only whole panels.
+    [[nodiscard]] std::unique_ptr<dm_PanelRenderer::Drawing>
+    StartPanelThumbnail(uint32_t index, uint32_t width, uint32_t height, const QColor& background);
+    // A thumbnail drawn ahead, whole: BuildPanelThumbnail of the same panel, size and background gives it
+    // instead of drawing again while `current` says nothing the panel draws has changed since.
+    void KeepPanelThumbnail(uint32_t index, uint32_t width, uint32_t height, const QColor& background,
+                            const QImage& image, std::function<bool()> current);
+    void ForgetPanelThumbnails();
 
     [[nodiscard]] virtual uint8_t GetReadOnly() const { return mReadOnly; }
     virtual void SetReadOnly(uint8_t readOnly) { mReadOnly = readOnly; }
@@ -158,6 +170,16 @@ protected:
     dm_MWModel(const ModelSpec& spec, long creationValue, const QString& creationText);
 
 private:
+    struct KeptThumbnail
+    {
+        HORef<SPanel> panel;
+        uint32_t width;
+        uint32_t height;
+        QColor background;
+        QImage image;
+        std::function<bool()> current;
+    };
+
     void HandResourcePathToSites();
 
     static dm_Units sDocUnits;
@@ -176,4 +198,5 @@ private:
     RGBColor mGuideColor{};
     float mGuideDiameterOuter = 4.5f;
     float mGuideDiameterInner = 1.6f;
+    std::vector<KeptThumbnail> mKeptThumbnails;
 };

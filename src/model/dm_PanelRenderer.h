@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include <QColor>
+#include <QDeadlineTimer>
 #include <QImage>
 
 #include "foundation/HORef.h"
@@ -26,6 +29,27 @@ public:
                                                       const QColor& background, float resolution) const
     {
         return DrawPanel(panel, width, height, background, resolution, false);
+    }
+
+    // DrawPanel's image drawn a part at a time, between events: each part draws sites until its deadline,
+    // at least one, and the parts together make DrawPanel's pixels.
+    class Drawing
+    {
+    public:
+        virtual ~Drawing() = default;
+        // True once the panel is whole.
+        virtual bool DrawPart(const QDeadlineTimer& deadline) = 0;
+        // DrawPanel's image once the panel is whole; null before, or when it cannot be drawn.
+        [[nodiscard]] virtual QImage Image() const = 0;
+    };
+    // DrawPanel started as a drawing in parts; null when this renderer draws only whole panels.
+    [[nodiscard]] virtual std::unique_ptr<Drawing> StartDrawPanel(const HORef<SPanel>& panel, int width,
+                                                                  int height, const QColor& background,
+                                                                  float resolution,
+                                                                  bool adjustSizeToFit) const
+    {
+        (void)panel, (void)width, (void)height, (void)background, (void)resolution, (void)adjustSizeToFit;
+        return nullptr;
     }
 
     // The installed renderer, or null.

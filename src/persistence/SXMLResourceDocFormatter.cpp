@@ -65,12 +65,10 @@ void SXMLResourceDocFormatter::FormatThumbnails(dm_MWModel& model, const xml_Nod
         const float quality = settings.GetQualityNorm();
         const uint32_t side = settings.GetDimensions();
         const uint32_t levels = settings.GetNumberOfMipLevels();
-        // A greeting card shows every face; other projects their first panel.
-        const bool everyPanel = dynamic_cast<const dm_MWModelGreeting*>(&model) != nullptr;
-        const uint32_t count = everyPanel ? model.GetPanelCount() : std::min(model.GetPanelCount(), 1u);
+        const uint32_t count = ThumbnailPanelCount(model);
         for (uint32_t index = 0; index < count; ++index) {
             const QString panelId = model.GetPanelIdAtIndex(index);
-            const QImage source = GetThumbnailSourceImageInModelForPanelAtIndex(model, index);
+            const QImage source = GetThumbnailSourceImageInModelForPanelAtIndex(model, side, index);
             if (source.isNull()) {
                 // Nothing rendered: the thumbnail the document had is kept rather than lost.
                 const xml_Node carried = CarriedThumbnail(model, panelId);
@@ -164,15 +162,38 @@ void SXMLResourceDocFormatter::SetUUIDsByURLs(const QHash<QString, QString>& pai
         SetUuidByURL(pair.key(), pair.value());
 }
 
-QImage SXMLResourceDocFormatter::GetThumbnailSourceImageInModelForPanelAtIndex(dm_MWModel& model,
-                                                                               uint32_t index)
+uint32_t SXMLResourceDocFormatter::ThumbnailPanelCount(const dm_MWModel& model)
+{
+    const bool everyPanel = dynamic_cast<const dm_MWModelGreeting*>(&model) != nullptr;
+    return everyPanel ? model.GetPanelCount() : std::min(model.GetPanelCount(), 1u);
+}
+
+bool SXMLResourceDocFormatter::HasSavedCustomThumbnail(const dm_MWModel& model)
 {
     const QString customKey = QString::fromLatin1(dm_MWModel::kCustomThumbnailDataKey);
-    const cf_AutoRef<QVariant> custom = model.GetExProperty(customKey);
-    if (custom && (model.GetExPropertyOptions(customKey) & kSavedProperty))
+    return model.GetExProperty(customKey) && (model.GetExPropertyOptions(customKey) & kSavedProperty);
+}
+
+std::optional<SXMLResourceDocFormatter::ThumbnailDrawing>
+SXMLResourceDocFormatter::SavedThumbnailDrawing(const dm_MWModel& model, uint32_t index)
+{
+    if (index >= ThumbnailPanelCount(model) || HasSavedCustomThumbnail(model))
+        return std::nullopt;
+    return ThumbnailDrawing{SDocThumbPreferences::GetInstance().GetDimensions(),
+                            GetBackgroundColorInModelForPanelAtIndex(model, index)};
+}
+
+QImage SXMLResourceDocFormatter::GetThumbnailSourceImageInModelForPanelAtIndex(dm_MWModel& model,
+                                                                               uint32_t side, uint32_t index)
+{
+    if (HasSavedCustomThumbnail(model)) {
+        const cf_AutoRef<QVariant> custom =
+            model.GetExProperty(QString::fromLatin1(dm_MWModel::kCustomThumbnailDataKey));
         return QImage::fromData(custom->toByteArray());
+    }
+    // Drawn at the largest level's own size: every smaller level is resized from it.
     const cf_AutoRef<QImage> rendered = model.BuildPanelThumbnail(
-        index, kRenderedSide, kRenderedSide, 32, GetBackgroundColorInModelForPanelAtIndex(model, index));
+        index, side, side, 32, GetBackgroundColorInModelForPanelAtIndex(model, index));
     return rendered ? *rendered : QImage();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <cstdint>
 
 #include <QColor>
@@ -32,9 +34,6 @@ public:
     static constexpr uint32_t kThumbnails = 4;
     static constexpr uint32_t kEverything = kEmbeddedGraphics | kGraphicDataSection | kThumbnails;
 
-    // The side of the rendering every thumbnail level is made from.
-    static constexpr int kRenderedSide = 1024;
-
     explicit SXMLResourceDocFormatter(xml_Document* document);
     ~SXMLResourceDocFormatter() override;
 
@@ -51,7 +50,17 @@ public:
     // The image a panel's thumbnails are made from: the project's custom thumbnail when it is saved
     // with the document, else the panel rendered on its background; null when there is neither.
     [[nodiscard]] static QImage GetThumbnailSourceImageInModelForPanelAtIndex(dm_MWModel& model,
-                                                                              uint32_t index);
+                                                                              uint32_t side, uint32_t index);
+    // The drawing a save makes for a panel's thumbnails: the side of the largest level and the colour the
+    // panel is drawn on; none when the save draws none of that panel (a custom thumbnail stands for the
+    // project, or the project shows only its first panel).
+    struct ThumbnailDrawing
+    {
+        uint32_t side;
+        QColor background;
+    };
+    [[nodiscard]] static std::optional<ThumbnailDrawing> SavedThumbnailDrawing(const dm_MWModel& model,
+                                                                               uint32_t index);
     [[nodiscard]] static QColor GetBackgroundColorInModelForPanelAtIndex(const dm_MWModel& model,
                                                                          uint32_t index);
     // White without a panel; the blank-document colour for a panel without sites, else the document
@@ -60,6 +69,10 @@ public:
 
 private:
     void FormatThumbnails(dm_MWModel& model, const xml_Node& resource);
+    // The panels a save writes thumbnails of, from the first: a greeting card shows every face, other
+    // projects their first panel.
+    [[nodiscard]] static uint32_t ThumbnailPanelCount(const dm_MWModel& model);
+    [[nodiscard]] static bool HasSavedCustomThumbnail(const dm_MWModel& model);
     void FormatEmbeddedGraphics(dm_MWModel& model, const xml_Node& resource);
     // The thumbnail element the document the project was read from has for the panel, copied into
     // this document; an empty node when it has none.

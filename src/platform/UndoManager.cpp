@@ -19,6 +19,8 @@ UndoManager::~UndoManager() = default;
 
 void UndoManager::registerUndo(const void* target, Action action, const char* mergeKey)
 {
+    if (action)
+        ++mChanges;
     if (mDisabled > 0 || !action)
         return;
     if (mRunning != Running::None) {
@@ -206,6 +208,7 @@ void UndoManager::undo()
     Group group = std::move(mUndoStack.back());
     mUndoStack.pop_back();
     endContinuation();
+    ++mChanges;
     run(std::move(group), Running::Undo, mRedoStack);
     emit didUndo();
     emit stateChanged();
@@ -217,6 +220,7 @@ void UndoManager::redo()
         return;
     Group group = std::move(mRedoStack.back());
     mRedoStack.pop_back();
+    ++mChanges;
     run(std::move(group), Running::Redo, mUndoStack);
     emit didRedo();
     emit stateChanged();

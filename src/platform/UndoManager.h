@@ -78,6 +78,9 @@ public:
 
     [[nodiscard]] int undoCount() const { return int(mUndoStack.size()); }
     [[nodiscard]] int redoCount() const { return int(mRedoStack.size()); }
+    // Grows with every change told to this manager: each registration (kept or not) and each run of
+    // undo or redo. Equal counts mean no undoable change came between.
+    [[nodiscard]] quint64 changeCount() const { return mChanges; }
 
 signals:
     // A non-empty top-level group was closed (one more step to undo).
@@ -127,6 +130,7 @@ private:
     int mRunningDepth = 0;        // groups opened by closures while undoing or redoing
     bool mGroupsByEvent = true;
     int mDisabled = 0;
+    quint64 mChanges = 0;
     Running mRunning = Running::None;
     QTimer mEventEnd;
 };

@@ -11,6 +11,7 @@
 #include "foundation/CReportError.h"
 #include "foundation/mat_Geometry.h"
 #include "foundation/ns_BitmapImageRepExt.h"
+#include "model/SPanel.h"
 #include "model/dm_PanelRenderer.h"
 
 namespace {
@@ -98,6 +99,15 @@ public:
     {
         return mw_Drawer::sharedDrawer().drawSPanelForEncoding(panel, width, height, background, resolution);
     }
+    std::unique_ptr<Drawing> StartDrawPanel(const HORef<SPanel>& panel, int width, int height,
+                                            const QColor& background, float resolution,
+                                            bool adjustSizeToFit) const override
+    {
+        if (!panel)
+            return nullptr;
+        return std::make_unique<mw_Drawer::PanelDrawing>(
+            panel, panelSettings(width, height, background, resolution, adjustSizeToFit));
+    }
 };
 
 } // namespace
@@ -184,8 +194,7 @@ QImage mw_Drawer::drawSPanelForEncoding(const HORef<SPanel>& panel, int width, i
     return placeBitmap(pixelDrawPanel(wrapper, settings, mw_Panel::DrawPurpose::Export), settings, true);
 }
 
-QImage mw_Drawer::pixelDrawPanel(const mw_Panel& panel, const QVariantMap& settings,
-                                 mw_Panel::DrawPurpose purpose) const
+QImage mw_Drawer::panelBitmap(const mw_Panel& panel, const QVariantMap& settings, QTransform* toBitmap)
 {
     const QSizeF box = dimension(settings) * (resolution(settings) / 72.0);
     const QRectF placement = panel.placement();
@@ -210,13 +219,54 @@ QImage mw_Drawer::pixelDrawPanel(const mw_Panel& panel, const QVariantMap& setti
         CReportError::ReportError(__FILE__, __LINE__);
         return {};
     }
-    QPainter painter(&bitmap);
+    *toBitmap = QTransform::fromScale(width / placement.width(), height / placement.height());
+    toBitmap->translate(-placement.left(), -placement.top());
+    return bitmap;
+}
+
+void mw_Drawer::setUpPainter(QPainter& painter, const QTransform& toBitmap)
+{
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.scale(width / placement.width(), height / placement.height());
-    painter.translate(-placement.topLeft());
+    painter.setTransform(toBitmap);
+}
+
+QImage mw_Drawer::pixelDrawPanel(const mw_Panel& panel, const QVariantMap& settings,
+                                 mw_Panel::DrawPurpose purpose) const
+{
+    QTransform toBitmap;
+    QImage bitmap = panelBitmap(panel, settings, &toBitmap);
+    if (bitmap.isNull())
+        return {};
+    QPainter painter(&bitmap);
+    setUpPainter(painter, toBitmap);
     panel.draw(painter, purpose);
     return bitmap;
+}
+
+mw_Drawer::PanelDrawing::PanelDrawing(const HORef<SPanel>& panel, const QVariantMap& settings)
+    : mPanel(std::make_unique<mw_Panel>(panel)), mSettings(settings)
+{
+    mBitmap = panelBitmap(*mPanel, mSettings, &mToBitmap);
+}
+
+mw_Drawer::PanelDrawing::~PanelDrawing() = default;
+
+bool mw_Drawer::PanelDrawing::DrawPart(const QDeadlineTimer& deadline)
+{
+    if (mBitmap.isNull() || !mImage.isNull())
+        return true;
+    {
+        QPainter painter(&mBitmap);
+        setUpPainter(painter, mToBitmap);
+        mNext = mPanel->drawFrom(painter, mNext, deadline);
+    }
+    const HORef<const SPanel> panel = mPanel->panelRef();
+    if (panel && mNext < panel->GetSiteList().size())
+        return false;
+    mImage = sharedDrawer().drawBitmap(std::move(mBitmap), mSettings);
+    mBitmap = QImage();
+    return true;
 }
 
 QImage mw_Drawer::pixelDrawSite(const mw_Site& site, const QVariantMap& settings) const

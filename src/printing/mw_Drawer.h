@@ -1,11 +1,15 @@
 #pragma once
 
+#include <memory>
+
 #include <QColor>
 #include <QImage>
+#include <QTransform>
 #include <QVariantMap>
 
 #include "document/mw_Panel.h"
 #include "foundation/HORef.h"
+#include "model/dm_PanelRenderer.h"
 
 class SPanel;
 class SSite;
@@ -51,7 +55,31 @@ public:
     // Makes this renderer the one the model's panel thumbnails use.
     static void installAsPanelRenderer();
 
+    // drawSPanel(panel, settings) drawn a part at a time: the bitmap set up once, the sites drawn into it
+    // part by part, the image made of it once the last is drawn.
+    class PanelDrawing : public dm_PanelRenderer::Drawing
+    {
+    public:
+        PanelDrawing(const HORef<SPanel>& panel, const QVariantMap& settings);
+        ~PanelDrawing() override;
+        bool DrawPart(const QDeadlineTimer& deadline) override;
+        [[nodiscard]] QImage Image() const override { return mImage; }
+
+    private:
+        std::unique_ptr<mw_Panel> mPanel;
+        QVariantMap mSettings;
+        QTransform mToBitmap;
+        QImage mBitmap;
+        QImage mImage;
+        std::size_t mNext = 0;
+    };
+
 private:
     mw_Drawer() = default;
+    // The blank bitmap a panel is drawn into for the settings and the transform from the panel onto it;
+    // null when the panel has no size.
+    [[nodiscard]] static QImage panelBitmap(const mw_Panel& panel, const QVariantMap& settings,
+                                            QTransform* toBitmap);
+    static void setUpPainter(QPainter& painter, const QTransform& toBitmap);
     [[nodiscard]] QImage placeBitmap(QImage bitmap, const QVariantMap& settings, bool forEncoding) const;
 };

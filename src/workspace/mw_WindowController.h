@@ -14,6 +14,7 @@
 #include "workspace/mw_DocumentWindow.h"
 #include "workspace/mw_EditorHost.h"
 #include "workspace/mw_SiteSelection.h"
+#include "workspace/mw_ThumbnailAhead.h"
 #include "workspace/mw_WindowServices.h"
 #include "workspace/mw_WorkspaceView.h"
 
@@ -68,6 +69,7 @@ public:
     [[nodiscard]] mw_Document* document() const override { return mDocument; }
     [[nodiscard]] mw_SiteSelection& selection() override { return mSelection; }
     [[nodiscard]] const mw_SiteSelection& selection() const { return mSelection; }
+    [[nodiscard]] const mw_ThumbnailAhead& thumbnailAhead() const { return mThumbnailAhead; }
     // Null for a window made without one (tests).
     [[nodiscard]] pf::DocumentController* documentController() const;
     [[nodiscard]] mw_ZoomScrollView* scrollView() const override { return mScrollView; }
@@ -202,6 +204,8 @@ private:
     QPointer<mw_Document> mDocument;
     QPointer<pf::DocumentController> mController;
     mw_WorkspaceView mWorkspace;
+    // The thumbnail a save writes of the page on screen, drawn while the window is idle.
+    mw_ThumbnailAhead mThumbnailAhead{mWorkspace};
     mw_SiteSelection mSelection;
     pf::ActionValidator mValidator;
     // Renews the current page's thumbnail shortly after the page changed, once per burst of changes.

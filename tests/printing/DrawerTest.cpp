@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QPainter>
+#include <QUrl>
 
 #include "document/DocumentTestSupport.h"
 #include "foundation/CReportError.h"
 #include "foundation/ns_BitmapImageRepExt.h"
+#include "model/SPanel.h"
 #include "model/dm_PanelRenderer.h"
+#include "platform/Bundle.h"
 #include "printing/mw_Drawer.h"
 
 namespace {
@@ -190,3 +194,37 @@ TEST(DrawerTest, SitesRenderAtOnePixelPerUnitThenResample)
 }
 
 } // namespace
+
+// Drawn a site at a time, between which anything may run, a panel comes out as drawn whole.
+TEST(DrawerTest, PanelsDrawnInPartsHoldTheWholeDrawingsPixels)
+{
+    const char* const designs[] = {"Business Cards/Baker.plwx", "Photo Cards/Family Photo Card.plwx",
+                                   "Greeting Cards/Birthday/Blooming Birthday.plwx"};
+    for (const char* design : designs) {
+        mw_Document document;
+        pf::Document::Error error;
+        const QString path =
+            pf::Bundle::main().root() + QStringLiteral("/SharedSupport/Templates/Predesigned/") + design;
+        ASSERT_TRUE(
+            document.readFromUrl(QUrl::fromLocalFile(path), document.documentTypes().defaultType(), &error))
+            << design;
+        for (const std::shared_ptr<mw_Panel>& panel : document.panels()) {
+            const HORef<SPanel> ref = panel->panelRef(pwtest::ModelWriteAccess::key());
+            const dm_PanelRenderer* renderer = dm_PanelRenderer::Installed();
+            ASSERT_NE(renderer, nullptr);
+            const QColor background(240, 240, 235);
+            const QImage whole = renderer->DrawPanel(ref, 512, 512, background, 72, true);
+            const std::unique_ptr<dm_PanelRenderer::Drawing> parted =
+                renderer->StartDrawPanel(ref, 512, 512, background, 72, true);
+            ASSERT_TRUE(parted);
+            int parts = 1;
+            while (!parted->DrawPart(QDeadlineTimer(0))) {
+                EXPECT_TRUE(parted->Image().isNull());
+                ++parts;
+            }
+            EXPECT_EQ(parts, std::max<int>(1, int(ref->GetSiteList().size()))) << design;
+            ASSERT_FALSE(whole.isNull()) << design;
+            EXPECT_EQ(parted->Image(), whole) << design;
+        }
+    }
+}

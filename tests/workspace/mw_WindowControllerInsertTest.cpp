@@ -9,6 +9,7 @@
 
 #include "document/mw_GraphicBrowser.h"
 #include "document/mw_GraphicPaths.h"
+#include "document/mw_SiteKeys.h"
 #include "document/mw_SiteStipplex.h"
 #include "engine/catalogues/colorRegistryNSColorExt.h"
 #include "model/GraphicStruct.h"

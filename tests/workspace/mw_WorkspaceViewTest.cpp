@@ -127,8 +127,8 @@ TEST(WorkspaceView, TheShadowDarkensTheBackdropBesideAndBelowThePage)
     const QRect page = view.panelViewFrame().toAlignedRect();
     // Under all five layers of 18/255 black.
     const double darkest = std::pow(1 - 18.0 / 255, 5);
-    for (const QPoint edge : {QPoint(page.right() + 2, page.center().y()),
-                              QPoint(page.center().x(), page.bottom() + 2)}) {
+    for (const QPoint edge :
+         {QPoint(page.right() + 2, page.center().y()), QPoint(page.center().x(), page.bottom() + 2)}) {
         SCOPED_TRACE(QStringLiteral("%1, %2").arg(edge.x()).arg(edge.y()).toStdString());
         const QColor shadow = target.pixelColor(edge);
         EXPECT_NEAR(shadow.red(), backdrop.red() * darkest, 2);
