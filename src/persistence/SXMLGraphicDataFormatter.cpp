@@ -13,6 +13,7 @@
 #include "model/SDapStruct.h"
 #include "model/SSite.h"
 #include "model/SSitePhotoFrame.h"
+#include "persistence/SXMLGraphicDocParser.h"
 #include "persistence/SXMLPathRewrites.h"
 #include "persistence/XNumber.h"
 #include "persistence/XStr.h"
@@ -125,8 +126,10 @@ SXMLGraphicDataFormatter::PathMap SXMLGraphicDataFormatter::FormatGraphicSite(co
             CF_FAIL();
         }
         mWrittenIdentifiers.insert(identifier);
-        if (!embedded)
+        if (!embedded) {
             mRewrittenSources.insert(path, newPath);
+            KeepSessionCopy(identifier, newPath, base64);
+        }
         return PathMap{{newPath, identifier}};
     });
 }
@@ -168,6 +171,7 @@ SXMLGraphicDataFormatter::PathMap SXMLGraphicDataFormatter::FormatPhotoFrameSite
             mRewrites.Remember(site);
             frame->SetPhotoPath(newPath);
             mRewrittenSources.insert(photoPath, newPath);
+            KeepSessionCopy(identifier, newPath, base64);
         }
         mWrittenIdentifiers.insert(identifier);
         pairs.insert(newPath, identifier);
@@ -175,8 +179,22 @@ SXMLGraphicDataFormatter::PathMap SXMLGraphicDataFormatter::FormatPhotoFrameSite
     return pairs;
 }
 
-bool SXMLGraphicDataFormatter::FormatGraphicData(const xml_Node& parent, const QString& identifier, int category,
-                                                 QByteArrayView base64, const QString& path) const
+void SXMLGraphicDataFormatter::KeepSessionCopy(const QString& identifier, const QString& reference,
+                                               QByteArrayView base64)
+{
+    std::string extension;
+    if (!cf_Url::GetEmbeddedGraphicExt(extension, QUrl::fromLocalFile(reference)))
+        return;
+    const QString copy =
+        col_ResourceRegistry::TemporaryCopyPath(identifier, QString::fromStdString(extension));
+    if (copy.isEmpty() || QFileInfo::exists(copy))
+        return;
+    (void)SXMLGraphicDocParser::CreateTempFile(copy, cf_Base64Codec::DecodeBytes(base64));
+}
+
+bool SXMLGraphicDataFormatter::FormatGraphicData(const xml_Node& parent, const QString& identifier,
+                                                 int category, QByteArrayView base64,
+                                                 const QString& path) const
 {
     return CF_GUARDED(false, [&] {
         CF_FAIL_IF(identifier.isEmpty() || base64.isEmpty() || path.isEmpty() || parent.isEmpty());
@@ -207,8 +225,9 @@ bool SXMLGraphicDataFormatter::ChangePathWithUUID(SSite& site, const QString& id
             base = site.MiscGraphicPath();
             CF_FAIL_IF(base.isEmpty());
             const QString posix = site.MiscGraphicPOSIXPath();
-            const QString original =
-                QDir::isAbsolutePath(posix) ? posix : ds_SiteGraphicSource::RelativePathWithPrefixForSite(site);
+            const QString original = QDir::isAbsolutePath(posix)
+                                         ? posix
+                                         : ds_SiteGraphicSource::RelativePathWithPrefixForSite(site);
             CF_FAIL_IF(original.isEmpty());
             CF_FAIL_IF(!site.SetSiteUUID(identifier));
             CF_FAIL_IF(!site.SetMiscOriginalPath(original));
@@ -232,7 +251,8 @@ QByteArray SXMLGraphicDataFormatter::GetBase64GraphicData(const QUrl& graphic, c
         }
         std::string identifier;
         std::string extension;
-        if (cf_Url::IsEmbeddedGraphic(identifier, graphic) && cf_Url::GetEmbeddedGraphicExt(extension, graphic) &&
+        if (cf_Url::IsEmbeddedGraphic(identifier, graphic) &&
+            cf_Url::GetEmbeddedGraphicExt(extension, graphic) &&
             col_ResourceRegistry::IsResourceIdentifier(QString::fromStdString(identifier))) {
             const QByteArray copy = Base64OfGraphicFile(col_ResourceRegistry::TemporaryCopyPath(
                 QString::fromStdString(identifier), QString::fromStdString(extension)));

@@ -54,11 +54,19 @@ public:
     [[nodiscard]] static QByteArray GetBase64SitePhotoData(SSitePhotoFrame& site, bool embedded);
 
 private:
+    // A reference this save makes names an entry of the file written, which the project need not read
+    // again (a copy saved elsewhere, the copy a mail takes): the session keeps the graphic under the
+    // entry's name too, as it keeps one placed, so that the reference is found whatever file the
+    // project goes on with.
+    static void KeepSessionCopy(const QString& identifier, const QString& reference, QByteArrayView base64);
     // The identifier an entry for the path takes: the reference's own for an embedded path, else the
     // carried UUID (a new one when it is none or already written), else a new one.
     QString IdentifierFor(const QString& path, const QString& carriedUUID, bool& embedded) const;
     // A file already embedded under another site in this save: the site takes that site's reference.
-    [[nodiscard]] QString RewrittenFrom(const QString& sourcePath) const { return mRewrittenSources.value(sourcePath); }
+    [[nodiscard]] QString RewrittenFrom(const QString& sourcePath) const
+    {
+        return mRewrittenSources.value(sourcePath);
+    }
 
     xml_Node mCurrentNode;
     SXMLPathRewrites& mRewrites;

@@ -65,6 +65,9 @@ public:
     // file work for a read on a worker, so that opening the document writes nothing on the interface
     // thread.
     [[nodiscard]] QHash<QByteArray, Copy> PrepareCopies();
+    // Writes the bytes to the path through a file beside it renamed over it, not flushed: a cache's
+    // copy of a graphic, made again from its document when lost.
+    static bool CreateTempFile(const QString& path, const QByteArray& bytes);
 
 private:
     struct Entry
@@ -86,7 +89,6 @@ private:
     // The entry decoded into its temporary file.
     static std::optional<Copy> WriteCopy(const QString& identifier, const Entry& entry,
                                          const QString& extension);
-    static bool CreateTempFile(const QString& path, const QByteArray& bytes);
 
     QUrl mDocumentURL;
     std::shared_ptr<xml_Document> mDocument;

@@ -92,11 +92,12 @@ void mw_ThumbnailAhead::drawPart()
     {
         const cf_PdfDrawing::ScreenDrawing screen;
         whole = mDrawing->DrawPart(QDeadlineTimer(kPartMs));
-        if (screen.awaitsDrawings()) {
-            // The save would wait for that graphic; here the drawing starts again once it has arrived.
+        if (screen.awaitsDrawings() || screen.drewLateFailures()) {
+            // The save would wait for that graphic, or try again one that failed lately: a drawing
+            // awaited starts this again once it has arrived, a failure leaves the drawing to the save.
             mDrawing.reset();
             mParts.stop();
-            mAwaitsDrawings = true;
+            mAwaitsDrawings = screen.awaitsDrawings();
             return;
         }
     }

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMimeData>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -12,9 +13,15 @@
 #include "document/mw_SiteKeys.h"
 #include "document/mw_SiteStipplex.h"
 #include "engine/catalogues/colorRegistryNSColorExt.h"
+#include "document/DocumentTestSupport.h"
 #include "model/GraphicStruct.h"
+#include "model/SDapStruct.h"
+#include "model/SGraphicDataCache.h"
+#include "persistence/ds_SiteGraphicSource.h"
 #include "platform/Bundle.h"
 #include "workspace/CommandTestSupport.h"
+#include "workspace/mw_WindowControllerDragDropSupport.h"
+#include "workspace/mw_ZoomScrollView.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -315,3 +322,63 @@ TEST_F(InsertTest, InsertGraphicOpensTheBrowserWithNothingSelected)
 }
 
 } // namespace
+
+// Copies written beside the project (a save to another file, the copy a mail takes) and gone again: a
+// picture placed twice is still found, drawn and saved, with the caches emptied.
+TEST_F(InsertTest, ACopyOfTheProjectLeavesItsPicturesWithIt)
+{
+    QTemporaryDir folder;
+    // A project begun from a design: its file holds none of the pictures placed since.
+    window.reset();
+    document = std::make_unique<mw_Document>();
+    pf::Document::Error error;
+    ASSERT_TRUE(document->readFromUrl(
+        QUrl::fromLocalFile(pf::Bundle::main().root() +
+                            QStringLiteral("/SharedSupport/Templates/Blanks/Crafts/Craft.plwx")),
+        document->documentTypes().defaultType(), &error));
+    window = wstest::showWindow(*document);
+    // The same picture dropped twice: its copies are one graphic.
+    for (const QPointF point : {QPointF(-100, -50), QPointF(120, 80)}) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(pwtest::fixturePath(QStringLiteral("pictures/web.gif")))});
+        mw_DropInfo info;
+        info.panelView = window->scrollView()->viewport();
+        info.pasteboard = &data;
+        info.dropOnPoint = point;
+        ASSERT_TRUE(perform("concludePanelViewDragOperation:", QVariant::fromValue(info)));
+        // Each placing followed by a copy, and the copy gone again.
+        const QString copy = folder.filePath(QStringLiteral("copy.plwx"));
+        ASSERT_TRUE(document->saveToUrl(QUrl::fromLocalFile(copy), document->documentTypes().defaultType(),
+                                        pf::Document::SaveOperation::SaveTo, &error));
+        QFile::remove(copy);
+    }
+    const std::vector<std::shared_ptr<mw_Site>> pictures(panel().sites().end() - 2, panel().sites().end());
+    const QString own = folder.filePath(QStringLiteral("own.plwx"));
+    const auto placedAgain = [&] {
+        SGraphicDataCache::Shared().Clear();
+        ds_SiteGraphicSource::Instance().Clear();
+        return std::all_of(pictures.begin(), pictures.end(), [](const std::shared_ptr<mw_Site>& picture) {
+            return !SDapStruct::FindImageData(*picture->siteRef(pwtest::ModelWriteAccess::key()))
+                        .data.isEmpty();
+        });
+    };
+    ASSERT_TRUE(placedAgain());
+    const QString copy = folder.filePath(QStringLiteral("copy.plwx"));
+    ASSERT_TRUE(document->saveToUrl(QUrl::fromLocalFile(copy), document->documentTypes().defaultType(),
+                                    pf::Document::SaveOperation::SaveTo, &error));
+    ASSERT_TRUE(
+        document->writeCopyToUrl(QUrl::fromLocalFile(folder.filePath(QStringLiteral("mailed.plwx"))), 0));
+    QFile::remove(copy);
+    QFile::remove(folder.filePath(QStringLiteral("mailed.plwx")));
+    EXPECT_TRUE(placedAgain());
+
+    ASSERT_TRUE(document->saveToUrl(QUrl::fromLocalFile(own), document->documentTypes().defaultType(),
+                                    pf::Document::SaveOperation::Save, &error));
+    mw_Document reread;
+    ASSERT_TRUE(reread.readFromUrl(QUrl::fromLocalFile(own), reread.documentTypes().defaultType(), &error));
+    SGraphicDataCache::Shared().Clear();
+    ds_SiteGraphicSource::Instance().Clear();
+    EXPECT_FALSE(SDapStruct::FindImageData(
+                     *reread.panels()[0]->sites().back()->siteRef(pwtest::ModelWriteAccess::key()))
+                     .data.isEmpty());
+}

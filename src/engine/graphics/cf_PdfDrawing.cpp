@@ -440,8 +440,10 @@ cf_PdfDrawing::ScreenDrawing::ScreenDrawing() : mOuter(sScreen)
 cf_PdfDrawing::ScreenDrawing::~ScreenDrawing()
 {
     sScreen = mOuter;
-    if (mOuter)
+    if (mOuter) {
         mOuter->mAwaits = mOuter->mAwaits || mAwaits;
+        mOuter->mLateFailures = mOuter->mLateFailures || mLateFailures;
+    }
 }
 
 cf_PdfDrawing::Page cf_PdfDrawing::FirstPage(const QByteArray& pdf)
@@ -513,8 +515,11 @@ bool cf_PdfDrawing::DrawSoon(const QByteArray& key, std::function<bool()> work)
     {
         const std::lock_guard lock(store.mutex);
         if (const auto rested = store.resting.constFind(key); rested != store.resting.cend()) {
-            if (!rested->hasExpired())
+            if (!rested->hasExpired()) {
+                if (sScreen)
+                    sScreen->mLateFailures = true;
                 return false;
+            }
             store.resting.erase(rested);
         }
         if (sScreen)

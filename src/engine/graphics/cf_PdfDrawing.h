@@ -58,11 +58,15 @@ public:
 
         // Whether something drawn in the scope awaits its drawing: draw again when the notifier tells.
         [[nodiscard]] bool awaitsDrawings() const { return mAwaits; }
+        // Whether something drawn in the scope drew as failed because it failed lately, without being
+        // tried again as a drawing that waits would try it.
+        [[nodiscard]] bool drewLateFailures() const { return mLateFailures; }
 
     private:
         friend class cf_PdfDrawing;
         ScreenDrawing* mOuter;
         bool mAwaits = false;
+        bool mLateFailures = false;
     };
 
     // Far above an ordinary page (a large map draws in a few seconds and a few hundred megabytes). The
