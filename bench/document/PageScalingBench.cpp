@@ -380,6 +380,6 @@ BENCHMARK(BM_OnePageOverManyPages)
     ->Arg(kDraw)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
-    ->Repetitions(benchrun::count(3));
+    ->Repetitions(benchrun::count(5));
 
 } // namespace
