@@ -84,8 +84,10 @@ void mw_ThumbnailAhead::begin()
 void mw_ThumbnailAhead::drawPart()
 {
     if (!mDrawing || !isCurrent(mGeneration, mTarget)) {
+        // A change the page does not show (another page's, say) begins it again once quiet.
         mDrawing.reset();
         mParts.stop();
+        mQuiet.start();
         return;
     }
     bool whole = false;
