@@ -15,6 +15,15 @@ qsizetype CostOf(qsizetype bytes)
     return std::max<qsizetype>(1, bytes);
 }
 
+// What a decoded picture costs: its pixels, and an eighth of the bytes it was decoded from. Those are the
+// graphic's own, shared by the key; counted whole, a page of large photos would not fit beside their
+// pictures and each decode would push out another. The eighth bounds what keys keep alive once their
+// graphics are gone.
+qsizetype DecodedCost(const QByteArray& encoded, const QImage& image)
+{
+    return CostOf(encoded.size() / 8 + image.sizeInBytes());
+}
+
 } // namespace
 
 SGraphicDataCache::SGraphicDataCache(qsizetype maxBytes)
@@ -68,7 +77,7 @@ QImage SGraphicDataCache::ImageForData(const QByteArray& encoded)
     const QImage image = cf_Image::CreateImage(encoded, QString());
     {
         const std::lock_guard locker(mLock);
-        mDecoded.insert(encoded, new QImage(image), CostOf(encoded.size() + image.sizeInBytes()));
+        mDecoded.insert(encoded, new QImage(image), DecodedCost(encoded, image));
     }
     KeepReducedCopy(encoded, image);
     return image;
@@ -90,7 +99,7 @@ void SGraphicDataCache::KeepReducedCopy(const QByteArray& encoded, const QImage&
     if (reduced.isNull())
         return;
     const std::lock_guard locker(mLock);
-    mReduced.insert(std::move(key), new QImage(reduced), CostOf(encoded.size() + reduced.sizeInBytes()));
+    mReduced.insert(std::move(key), new QImage(reduced), DecodedCost(encoded, reduced));
 }
 
 std::optional<QImage> SGraphicDataCache::Kept(const QByteArray& encoded, int reduction) const
@@ -116,7 +125,7 @@ QImage SGraphicDataCache::ImageForData(const QByteArray& encoded, const QSize& m
     ++mDecodes;
     const QImage image = cf_Image::CreateReducedImage(encoded, reduction);
     const std::lock_guard locker(mLock);
-    mReduced.insert({encoded, reduction}, new QImage(image), CostOf(encoded.size() + image.sizeInBytes()));
+    mReduced.insert({encoded, reduction}, new QImage(image), DecodedCost(encoded, image));
     return image;
 }
 
@@ -129,8 +138,11 @@ std::optional<QImage> SGraphicDataCache::KeptImageForData(const QByteArray& enco
 
 bool SGraphicDataCache::DecodeSoon(const QByteArray& encoded, const QSize& minimum)
 {
-    // The bytes may point into a record that goes with its document: the work keeps a copy of its own.
-    const QByteArray owned(encoded.constData(), encoded.size());
+    // Bytes that point into a record going with its document are copied for the work; bytes of their own
+    // are shared with it: a page of large photos would otherwise hold each one twice while it waits.
+    QByteArray owned = encoded;
+    if (!owned.data_ptr().isMutable())
+        owned = QByteArray(encoded.constData(), encoded.size());
     const QByteArray key = "bitmap:" + QByteArray::number(qHash(owned)) + ':' +
                            QByteArray::number(owned.size()) + ':' + QByteArray::number(minimum.width()) +
                            'x' + QByteArray::number(minimum.height());

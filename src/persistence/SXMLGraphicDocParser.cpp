@@ -177,16 +177,32 @@ std::optional<std::pair<QByteArray, QString>> SXMLGraphicDocParser::DigestOf(con
     return std::pair(digest, QString::fromStdString(extension));
 }
 
-std::optional<SXMLGraphicDocParser::Copy>
-SXMLGraphicDocParser::WriteCopy(const QString& identifier, const Entry& entry, const QString& extension)
+QString SXMLGraphicDocParser::WriteCopy(const QString& identifier, const Entry& entry,
+                                        const QString& extension, QByteArray* decoded)
 {
-    return CF_GUARDED(std::optional<Copy>(), [&] {
-        Copy copy{col_ResourceRegistry::TemporaryCopyPath(identifier, extension),
-                  cf_Base64Codec::DecodeBytes(entry.base64)};
-        CF_FAIL_IF(copy.path.isEmpty() || copy.bytes.isEmpty());
-        CF_FAIL_IF(!CreateTempFile(copy.path, copy.bytes));
-        return std::optional<Copy>(std::move(copy));
+    return CF_GUARDED(QString(), [&] {
+        const QString path = col_ResourceRegistry::TemporaryCopyPath(identifier, extension);
+        CF_FAIL_IF(path.isEmpty());
+        QByteArray bytes = cf_Base64Codec::DecodeBytes(entry.base64);
+        CF_FAIL_IF(bytes.isEmpty());
+        CF_FAIL_IF(!CreateTempFile(path, bytes));
+        if (decoded)
+            *decoded = std::move(bytes);
+        return path;
     });
+}
+
+QVariantMap SXMLGraphicDocParser::LoadExtracted(const QByteArray& digest, Extracted& extracted)
+{
+    if (const auto found = extracted.loaded.constFind(digest); found != extracted.loaded.constEnd())
+        return *found;
+    const QString path = extracted.written.value(digest);
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return {};
+    QVariantMap data = col_ResourceRegistry::ImageForPath(QUrl::fromLocalFile(path));
+    if (!data.isEmpty())
+        extracted.loaded.insert(digest, data);
+    return data;
 }
 
 QVariantMap SXMLGraphicDocParser::GetSubEmbeddedImage(const QString& identifier, const Entry& entry,
@@ -195,43 +211,46 @@ QVariantMap SXMLGraphicDocParser::GetSubEmbeddedImage(const QString& identifier,
     return CF_GUARDED(QVariantMap(), [&] {
         const auto digest = DigestOf(entry);
         CF_FAIL_IF(!digest);
-        if (extracted) {
-            if (const auto found = extracted->loaded.constFind(digest->first);
-                found != extracted->loaded.constEnd())
-                return *found;
-        }
-        std::optional<Copy> copy;
         if (extracted)
-            if (const auto written = extracted->written.constFind(digest->first);
-                written != extracted->written.constEnd() && QFileInfo::exists(written->path))
-                copy = *written;
-        if (!copy)
-            copy = WriteCopy(identifier, entry, digest->second);
-        CF_FAIL_IF(!copy);
-        QVariantMap data = col_ResourceRegistry::ImageForPath(QUrl::fromLocalFile(copy->path), &copy->bytes);
+            if (QVariantMap data = LoadExtracted(digest->first, *extracted); !data.isEmpty())
+                return data;
+        QByteArray bytes;
+        const QString path = WriteCopy(identifier, entry, digest->second, &bytes);
+        CF_FAIL_IF(path.isEmpty());
+        QVariantMap data = col_ResourceRegistry::ImageForPath(QUrl::fromLocalFile(path), &bytes);
         if (extracted && !data.isEmpty()) {
+            extracted->written.insert(digest->first, path);
             extracted->loaded.insert(digest->first, data);
-            extracted->written.remove(digest->first);
         }
         return data;
     });
 }
 
-QHash<QByteArray, SXMLGraphicDocParser::Copy> SXMLGraphicDocParser::PrepareCopies()
+SXMLGraphicDocParser::Prepared SXMLGraphicDocParser::PrepareCopies()
 {
-    QHash<QByteArray, Copy> copies;
+    Prepared prepared;
     const EntryIndex index = IndexEntries();
     for (auto it = index.cbegin(); it != index.cend(); ++it) {
         const std::optional<Entry> entry = EntryAt(it.value(), true);
         if (!entry || entry->base64.isEmpty())
             continue;
         const auto digest = DigestOf(*entry);
-        if (!digest || copies.contains(digest->first))
+        if (!digest) {
+            prepared.complete = false;
             continue;
-        if (std::optional<Copy> copy = WriteCopy(it.key(), *entry, digest->second))
-            copies.insert(digest->first, std::move(*copy));
+        }
+        // Decoded one at a time and not kept: a document's graphics may be larger than memory allows twice.
+        if (!prepared.written.contains(digest->first)) {
+            const QString path = WriteCopy(it.key(), *entry, digest->second);
+            if (path.isEmpty()) {
+                prepared.complete = false;
+                continue;
+            }
+            prepared.written.insert(digest->first, path);
+        }
+        prepared.digests.insert(it.key(), digest->first);
     }
-    return copies;
+    return prepared;
 }
 
 bool SXMLGraphicDocParser::CreateTempFile(const QString& path, const QByteArray& bytes)

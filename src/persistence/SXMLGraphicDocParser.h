@@ -27,20 +27,23 @@ public:
     // reader that looks up many graphics of one document: a document of many copies of a graphic holds
     // an entry per copy. Valid while the document is.
     using EntryIndex = QHash<QString, xml_Node>;
-    // A graphic decoded from a document and written to its temporary file.
-    struct Copy
-    {
-        QString path;
-        QByteArray bytes;
-    };
     // The graphics decoded from one document, by a digest of their stored text and their extension:
-    // copies of one graphic, each under its own identifier, are decoded and written once. The copies may
+    // copies of one graphic, each under its own identifier, are decoded and written once. The files may
     // be written while the document is read, off the interface thread (PrepareCopies); each is loaded
     // when first asked for.
     struct Extracted
     {
-        QHash<QByteArray, Copy> written;
+        QHash<QByteArray, QString> written;
         QHash<QByteArray, QVariantMap> loaded;
+    };
+    // What a read wrote of a document's graphics: the files, and the digest of every entry by its
+    // identifier. Complete when every entry with stored text has its file: the graphics can then be
+    // had without the document's text.
+    struct Prepared
+    {
+        QHash<QByteArray, QString> written;
+        QHash<QString, QByteArray> digests;
+        bool complete = true;
     };
 
     // Over a resource part read already (shared, not changed), with entries found through its index
@@ -64,7 +67,10 @@ public:
     // Decodes each distinct graphic of the document into its temporary file, as GetEmbeddedData would:
     // file work for a read on a worker, so that opening the document writes nothing on the interface
     // thread.
-    [[nodiscard]] QHash<QByteArray, Copy> PrepareCopies();
+    [[nodiscard]] Prepared PrepareCopies();
+    // The graphic of the digest: as loaded before, else loaded from its file; empty when it has none or
+    // the file is gone.
+    [[nodiscard]] static QVariantMap LoadExtracted(const QByteArray& digest, Extracted& extracted);
     // Writes the bytes to the path through a file beside it renamed over it, not flushed: a cache's
     // copy of a graphic, made again from its document when lost.
     static bool CreateTempFile(const QString& path, const QByteArray& bytes);
@@ -86,9 +92,9 @@ private:
     // The digest that keys an entry among the graphics extracted, and its file's extension; none when
     // its path names no graphic extension.
     static std::optional<std::pair<QByteArray, QString>> DigestOf(const Entry& entry);
-    // The entry decoded into its temporary file.
-    static std::optional<Copy> WriteCopy(const QString& identifier, const Entry& entry,
-                                         const QString& extension);
+    // The entry decoded into its temporary file: the file's path, and with `decoded` its bytes.
+    static QString WriteCopy(const QString& identifier, const Entry& entry, const QString& extension,
+                             QByteArray* decoded = nullptr);
 
     QUrl mDocumentURL;
     std::shared_ptr<xml_Document> mDocument;

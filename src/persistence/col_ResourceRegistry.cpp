@@ -15,6 +15,7 @@
 
 #include "engine/graphics/cf_Image.h"
 #include "engine/graphics/mw_Graphic.h"
+#include "foundation/cf_Base64Codec.h"
 #include "foundation/cf_Failure.h"
 #include "foundation/cf_FileManager.h"
 #include "foundation/cf_UUID.h"
@@ -193,6 +194,14 @@ QVariantMap col_ResourceRegistry::imageInEmbedGraphicForURL(const QUrl& url, con
 {
     return CF_GUARDED(QVariantMap(), [&] {
         CF_FAIL_IF(url.isEmpty() || document.isEmpty());
+        if (const std::optional<QByteArray> digest = KeptDigest(url, document)) {
+            if (digest->isEmpty())
+                return QVariantMap();
+            if (QVariantMap data = SXMLGraphicDocParser::LoadExtracted(*digest, mParsed.extracted);
+                !data.isEmpty())
+                return data;
+            // Its file is gone: the document is read again for it.
+        }
         const std::shared_ptr<xml_Document> parsed = ResourcePartOf(document);
         CF_FAIL_IF(!parsed);
         return SXMLResourceDocParser(document, url, parsed, EntriesOf(document, parsed))
@@ -205,10 +214,37 @@ QByteArray col_ResourceRegistry::base64ForUUID(const QUrl& url, const QUrl& docu
     return CF_GUARDED(QByteArray(), [&] {
         CF_FAIL_IF(url.isEmpty() || document.isEmpty());
         const std::lock_guard locker(mResourceLock);
+        if (const std::optional<QByteArray> digest = KeptDigest(url, document)) {
+            CF_FAIL_IF(digest->isEmpty());
+            // Read, not mapped: a file another program shortens while it is mapped would end the program.
+            QFile file(mParsed.extracted.written.value(*digest));
+            if (file.open(QIODevice::ReadOnly))
+                if (const QByteArray bytes = file.readAll(); !bytes.isEmpty())
+                    return cf_Base64Codec::EncodeBytes(bytes);
+        }
         const std::shared_ptr<xml_Document> parsed = ResourcePartOf(document);
         CF_FAIL_IF(!parsed);
         return SXMLResourceDocParser(document, url, parsed, EntriesOf(document, parsed)).GetBase64Data();
     });
+}
+
+std::optional<QByteArray> col_ResourceRegistry::KeptDigest(const QUrl& url, const QUrl& document)
+{
+    if (mParsed.document || mParsed.digests.isEmpty() || !IsKept(document))
+        return std::nullopt;
+    std::string identifier;
+    if (!cf_Url::IsEmbeddedGraphic(identifier, url))
+        return QByteArray();
+    return mParsed.digests.value(QString::fromStdString(identifier));
+}
+
+bool col_ResourceRegistry::IsKept(const QUrl& document) const
+{
+    if (!document.isLocalFile() || mParsed.path.isEmpty())
+        return false;
+    const QFileInfo info(document.toLocalFile());
+    return info.canonicalFilePath() == mParsed.path && info.lastModified() == mParsed.modified &&
+           info.size() == mParsed.size;
 }
 
 const SXMLGraphicDocParser::EntryIndex*
@@ -226,21 +262,20 @@ std::shared_ptr<xml_Document> col_ResourceRegistry::ResourcePartOf(const QUrl& d
         const QFileInfo info(document.toLocalFile());
         const QString path = info.canonicalFilePath();
         CF_FAIL_IF(path.isEmpty());
-        if (mParsed.document && mParsed.path == path && mParsed.modified == info.lastModified() &&
-            mParsed.size == info.size())
+        if (mParsed.document && IsKept(document))
             return mParsed.document;
         mParsed = ParsedDocument();
         CF_FAIL_IF(!ds_FileRegistry::Instance().IsDocPureXML(QUrl::fromLocalFile(path)));
         std::shared_ptr<xml_Document> parsed =
             ds_ResourcePart::Read(path, ds_ResourcePart::Extent::kResource);
         CF_FAIL_IF(!parsed);
-        mParsed = ParsedDocument{path, info.lastModified(), info.size(), parsed, {}, {}};
+        mParsed = ParsedDocument{path, info.lastModified(), info.size(), parsed, {}, {}, {}};
         return parsed;
     });
 }
 
 void col_ResourceRegistry::keepParsedDocument(const QString& path, std::shared_ptr<xml_Document> document,
-                                              QHash<QByteArray, SXMLGraphicDocParser::Copy> copies)
+                                              SXMLGraphicDocParser::Prepared prepared)
 {
     if (!document || !CarriesEmbeddedGraphics(*document))
         return;
@@ -249,14 +284,18 @@ void col_ResourceRegistry::keepParsedDocument(const QString& path, std::shared_p
     if (canonical.isEmpty())
         return;
     const std::lock_guard locker(mResourceLock);
-    mParsed = ParsedDocument{canonical, info.lastModified(), info.size(), std::move(document), {}, {}};
-    mParsed.extracted.written = std::move(copies);
+    mParsed = ParsedDocument{canonical, info.lastModified(), info.size(), {}, {}, {}, {}};
+    mParsed.extracted.written = std::move(prepared.written);
+    if (prepared.complete && !prepared.digests.isEmpty())
+        mParsed.digests = std::move(prepared.digests);
+    else
+        mParsed.document = std::move(document);
 }
 
 QString col_ResourceRegistry::keptDocumentPath()
 {
     const std::lock_guard locker(mResourceLock);
-    return mParsed.document ? mParsed.path : QString();
+    return mParsed.document || !mParsed.digests.isEmpty() ? mParsed.path : QString();
 }
 
 bool col_ResourceRegistry::shouldDownsampleGraphicFile(const QString& path)

@@ -74,11 +74,13 @@ public:
     // The cache data of a graphic file; empty (reported) when it is no graphic.
     // With the file's contents at hand a bitmap is not read again.
     static QVariantMap ImageForPath(const QUrl& file, const QByteArray* contents = nullptr);
-    // Keeps a whole document just read, which serves as its resource part while its file stays as it
-    // is, with the copies of its graphics written while it was read; a document that carries no embedded
+    // Keeps what a read of the document at the path gave for its embedded graphics while its file stays
+    // as it is: the files of its graphics written while it was read, and the whole document, which serves
+    // as its resource part, unless those files hold every graphic it has (its text is then let go: a
+    // document of large pictures is not held in memory beside them). A document that carries no embedded
     // graphics is not kept.
     void keepParsedDocument(const QString& path, std::shared_ptr<xml_Document> document,
-                            QHash<QByteArray, SXMLGraphicDocParser::Copy> copies = {});
+                            SXMLGraphicDocParser::Prepared prepared = {});
     // Whether the document has an entry in its embedded-graphics section.
     static bool CarriesEmbeddedGraphics(const xml_Document& document);
     // The canonical path of the document kept; empty when there is none.
@@ -105,9 +107,17 @@ private:
         std::optional<SXMLGraphicDocParser::EntryIndex> entries;
         // What its graphics decoded to, so that copies of one graphic are decoded and written once.
         SXMLGraphicDocParser::Extracted extracted;
+        // Without the document: the digest of every graphic entry, whose file `extracted` holds.
+        QHash<QString, QByteArray> digests;
     };
 
     QVariantMap imageInEmbedGraphicForURL(const QUrl& url, const QUrl& document);
+    // The digest of the graphic of the URL's identifier when the document's graphics are kept as files
+    // alone; nullopt when they are not (the document must then be read), an empty digest when the
+    // document has no such graphic. Called with the lock held.
+    std::optional<QByteArray> KeptDigest(const QUrl& url, const QUrl& document);
+    // Whether what is kept is of the document's file as it is now.
+    bool IsKept(const QUrl& document) const;
     // The document's resource part, parsed once while the file stays as it is; null when it cannot
     // be read. Called with the lock held.
     std::shared_ptr<xml_Document> ResourcePartOf(const QUrl& document);

@@ -219,7 +219,7 @@ std::unique_ptr<dm_MWModel> ds_FileRegistry::MakeModelUsingModernParser(const ds
         // worker writes their files too, so that opening writes none on the interface thread.
         if (parsed) {
             std::shared_ptr<xml_Document> shared = std::move(document);
-            QHash<QByteArray, SXMLGraphicDocParser::Copy> copies;
+            SXMLGraphicDocParser::Prepared copies;
             if (col_ResourceRegistry::CarriesEmbeddedGraphics(*shared))
                 copies = SXMLGraphicDocParser(description.GetUrl(), shared).PrepareCopies();
             *parsed = {description.GetUrl().toLocalFile(), std::move(shared), std::move(copies)};

@@ -52,7 +52,7 @@ public:
         QString path;
         std::shared_ptr<xml_Document> document;
         // Its graphics, decoded into their temporary files by the read.
-        QHash<QByteArray, SXMLGraphicDocParser::Copy> copies;
+        SXMLGraphicDocParser::Prepared copies;
     };
     [[nodiscard]] std::unique_ptr<dm_MWModel> MakeModel(const QUrl& url, uint32_t flags, long creationValue,
                                                         const QString& creationText,

@@ -159,7 +159,8 @@ TEST(ImageHelpersTest, JpegDecodesAtTheSmallestFractionThatKeepsTheMinimum)
         int reduction;
     } cases[] = {
         {jpeg, QSize(25, 12), 8},  {jpeg, QSize(26, 12), 4}, {jpeg, QSize(40, 26), 2},
-        {jpeg, QSize(101, 10), 1}, {jpeg, QSize(), 1},       {png, QSize(10, 10), 1},
+        {jpeg, QSize(101, 10), 1}, {jpeg, QSize(), 1},       {png, QSize(10, 10), 8},
+        {png, QSize(60, 30), 2},   {png, QSize(200, 10), 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.minimum.width() << "x" << c.minimum.height());
@@ -168,6 +169,9 @@ TEST(ImageHelpersTest, JpegDecodesAtTheSmallestFractionThatKeepsTheMinimum)
     const QImage reduced = cf_Image::CreateReducedImage(jpeg, 4);
     EXPECT_EQ(reduced.size(), QSize(50, 25));
     EXPECT_LE(std::abs(reduced.pixelColor(25, 12).red() - 255), 8);
+    const QImage scaled = cf_Image::CreateReducedImage(png, 2);
+    EXPECT_EQ(scaled.size(), QSize(100, 50));
+    EXPECT_EQ(scaled.pixelColor(50, 25), QColor(Qt::red));
 }
 
 TEST(ImageHelpersTest, ReducedCopyAveragesBlocksAndTheRemainderJoinsTheLastOnes)

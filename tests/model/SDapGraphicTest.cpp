@@ -5,6 +5,7 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include "engine/device/GPainterContext.h"
@@ -427,6 +428,50 @@ TEST_F(GraphicPlacementTest, AWholeDecodeLeavesAnEighthForSmallDrawsOnceItIsDrop
             << i;
     }
     EXPECT_LT(qGray(eighth.pixel(0, 0)), 80);
+}
+
+// A page of photos shown small stays decoded, though their bytes alone would fill the cache several times:
+// each is kept at the size it shows, whatever its format, and its bytes, the graphic's own, barely count.
+TEST_F(GraphicPlacementTest, APageOfLargePhotosShownSmallStaysDecoded)
+{
+    constexpr int kPhotos = 12;
+    QList<QByteArray> photos;
+    for (int n = 0; n < kPhotos; ++n) {
+        QImage noise(512, 512, QImage::Format_RGB32);
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width(); ++x)
+                noise.setPixel(x, y, QRandomGenerator::global()->generate() | 0xFF000000u);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(QImageWriter(&buffer, n % 2 ? "png" : "tiff").write(noise));
+        photos.append(bytes);
+    }
+    // Every photo's bytes are larger than a quarter of the cache.
+    constexpr qsizetype kCacheBytes = 2 << 20;
+    SGraphicDataCache cache(kCacheBytes);
+    for (const QByteArray& photo : photos)
+        ASSERT_GT(photo.size(), kCacheBytes / 4);
+    for (int pass = 0; pass < 3; ++pass)
+        for (const QByteArray& photo : photos)
+            EXPECT_EQ(cache.ImageForData(photo, QSize(64, 64)).size(), QSize(64, 64));
+    EXPECT_EQ(cache.Decodes(), kPhotos);
+}
+
+// A GIF with no colour table at all: its pixels are black, as other readers show them, not left out.
+TEST_F(GraphicPlacementTest, AGifWithoutColourTableDrawsBlack)
+{
+    // 1 x 1, neither a global nor a local table, one pixel of index 0.
+    const QByteArray gif = QByteArray::fromHex("47494638396101000100000000"
+                                               "2c00000000010001000002024401003b");
+    const QString path = folder.filePath(QStringLiteral("bare.gif"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(gif) == gif.size());
+    file.close();
+    const std::unique_ptr<SSiteGraphic> site = Site(path, kGif.category);
+    const QImage canvas = Draw(*site);
+    for (const QPoint& probe : {kTopLeft, kBottomRight})
+        EXPECT_EQ(canvas.pixelColor(probe), QColor(Qt::black)) << probe.x() << "," << probe.y();
 }
 
 TEST_F(GraphicPlacementTest, UndrawableFilesDrawTheEmptyFrame)

@@ -310,20 +310,24 @@ TEST_F(ResourceRegistryTest, EmbeddedLookupsAmongManyEntries)
 }
 
 // A read on a worker writes the file of each distinct graphic; looking its copies up afterwards, as the
-// window does on the interface thread, writes nothing more.
+// window does on the interface thread, writes nothing more. With every graphic in its file the document's
+// text is let go, and each graphic is had from its file, read again from the document once the file is
+// gone.
 TEST_F(ResourceRegistryTest, CopiesWrittenByTheReadAreOnlyLoaded)
 {
     constexpr int kCopies = 50;
     const QUrl doc = copiesDocument(kCopies);
     std::shared_ptr<xml_Document> parsed;
-    QHash<QByteArray, SXMLGraphicDocParser::Copy> written;
+    SXMLGraphicDocParser::Prepared prepared;
     std::thread read([&] {
         parsed = xml_DOMImpl::CreateXMLDocument(doc.toLocalFile());
-        written = SXMLGraphicDocParser(doc, parsed).PrepareCopies();
+        prepared = SXMLGraphicDocParser(doc, parsed).PrepareCopies();
     });
     read.join();
     ASSERT_TRUE(parsed);
-    EXPECT_EQ(written.size(), 2);
+    EXPECT_EQ(prepared.written.size(), 2);
+    EXPECT_EQ(prepared.digests.size(), kCopies);
+    EXPECT_TRUE(prepared.complete);
     EXPECT_EQ(copies().size(), 2) << copies().join(u' ').toStdString();
     // A file replaced would be a new one: its inode tells.
     const auto inodes = [&] {
@@ -336,13 +340,53 @@ TEST_F(ResourceRegistryTest, CopiesWrittenByTheReadAreOnlyLoaded)
         return found;
     };
     const std::set<ino_t> before = inodes();
-    col_ResourceRegistry::sharedResourceRegistry().keepParsedDocument(doc.toLocalFile(), parsed, written);
-    for (int n = 0; n < kCopies; ++n) {
-        const QColor colour = colourOf(doc, n);
-        ASSERT_TRUE(colour.isValid()) << n;
-        EXPECT_EQ(colour.blue() > colour.red(), n % 2 == 1) << n;
-    }
+    const std::weak_ptr<xml_Document> held = parsed;
+    col_ResourceRegistry& registry = col_ResourceRegistry::sharedResourceRegistry();
+    registry.keepParsedDocument(doc.toLocalFile(), std::move(parsed), prepared);
+    EXPECT_TRUE(held.expired()) << "the text is held beside the files of all its graphics";
+    EXPECT_EQ(registry.keptDocumentPath(), QFileInfo(doc.toLocalFile()).canonicalFilePath());
+    const auto expectEveryCopy = [&] {
+        for (int n = 0; n < kCopies; ++n) {
+            const QColor colour = colourOf(doc, n);
+            ASSERT_TRUE(colour.isValid()) << n;
+            EXPECT_EQ(colour.blue() > colour.red(), n % 2 == 1) << n;
+        }
+    };
+    expectEveryCopy();
     EXPECT_EQ(inodes(), before);
+    const QUrl reference = QUrl::fromLocalFile(QStringLiteral("/elsewhere/copy.png?ResID=") + copyId(3));
+    const QByteArray blue = pwtest::readFile(path(QStringLiteral("blue.png"))).toBase64();
+    EXPECT_EQ(registry.base64ForUUID(reference, doc), blue);
+    {
+        ErrorLogCapture log;
+        EXPECT_FALSE(colourOf(doc, kCopies).isValid()) << "past the count";
+        EXPECT_TRUE(
+            registry
+                .base64ForUUID(
+                    QUrl::fromLocalFile(QStringLiteral("/elsewhere/copy.png?ResID=") + copyId(999)), doc)
+                .isEmpty());
+    }
+
+    // The files gone (the temporary folder emptied by hand): the document is read for them again.
+    for (const QString& name : copies())
+        ASSERT_TRUE(QFile::remove(QDir(temporaryFolder()).filePath(name)));
+    EXPECT_EQ(registry.base64ForUUID(reference, doc), blue);
+    expectEveryCopy();
+}
+
+// A read whose files miss a graphic keeps the document's text to read it from.
+TEST_F(ResourceRegistryTest, ADocumentWithAGraphicNotWrittenIsKept)
+{
+    const QUrl doc = copiesDocument(4);
+    std::shared_ptr<xml_Document> parsed = xml_DOMImpl::CreateXMLDocument(doc.toLocalFile());
+    ASSERT_TRUE(parsed);
+    SXMLGraphicDocParser::Prepared prepared = SXMLGraphicDocParser(doc, parsed).PrepareCopies();
+    prepared.complete = false;
+    const std::weak_ptr<xml_Document> held = parsed;
+    col_ResourceRegistry::sharedResourceRegistry().keepParsedDocument(doc.toLocalFile(), std::move(parsed),
+                                                                      prepared);
+    EXPECT_FALSE(held.expired());
+    EXPECT_TRUE(colourOf(doc, 2).isValid());
 }
 
 TEST(ResourceNames, OnlyUUIDsAndShortWordsNameFiles)

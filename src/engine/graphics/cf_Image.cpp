@@ -69,6 +69,19 @@ QImage RenderFirstPage(const QByteArray& pdf)
     return cf_PdfDrawing::FirstPageImage(pdf, cf_Image::kLargestPDFSide);
 }
 
+// Qt's GIF reader stores a colour index the picture has no colour table for as 0, alpha included, in an
+// opaque format; drawing reads that byte as alpha and leaves the pixel out. Such a pixel is black.
+void MakeOpaque(QImage& image)
+{
+    if (image.format() != QImage::Format_RGB32)
+        return;
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            row[x] |= 0xFF000000u;
+    }
+}
+
 // A reader of the bytes that decides the format from them and turns the image as its metadata says.
 struct BufferReader
 {
@@ -111,7 +124,10 @@ struct BufferReader
             if (reduction > 1 && !stored.isEmpty())
                 reader.setScaledSize(
                     QSize(std::max(1, stored.width() / reduction), std::max(1, stored.height() / reduction)));
-            return reader.read();
+            QImage image = reader.read();
+            if (buffer.data().startsWith("GIF8"))
+                MakeOpaque(image);
+            return image;
         }
         const bool decoderReduces = reduction == 1 || reduction == 2 || reduction == 4 || reduction == 8;
         QImage image = pf::CmykJpeg::read(buffer.data(), decoderReduces ? reduction : 1);
@@ -268,9 +284,6 @@ int cf_Image::ReductionFor(const QByteArray& data, const QSize& minimum)
                                   stored.height() / std::max(1, needed.height()));
         return std::max(least, fits);
     }
-    // Other readers that take a smaller size decode the whole image first.
-    if (header.reader.format() != "jpeg")
-        return 1;
     int reduction = 8;
     while (reduction > 1 &&
            (stored.width() / reduction < needed.width() || stored.height() / reduction < needed.height()))

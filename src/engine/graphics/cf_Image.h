@@ -23,8 +23,10 @@ public:
     // The size of the first image of encoded bitmap bytes as it shows (turned as its metadata says),
     // read from the header; invalid when the image reader does not take them.
     static QSize EncodedImageSize(const QByteArray& data);
-    // The largest of 1, 2, 4 and 8 by which the reader can decode the bytes' image smaller without
-    // decoding it whole (JPEG) and still give at least minimum pixels; 1 for any other bytes.
+    // The largest of 1, 2, 4 and 8 by which the bytes' image can be had smaller and still give at least
+    // minimum pixels (a PNG or TIFF too large to decode whole: any whole factor, at least the one it
+    // needs). The JPEG reader decodes it smaller; the others decode it whole and scale it down, which
+    // costs the time of a whole decode but keeps a picture a fraction of its size.
     static int ReductionFor(const QByteArray& data, const QSize& minimum);
     // The first image of encoded bitmap bytes decoded at 1/reduction of its size; null when they do
     // not decode.
