@@ -59,7 +59,7 @@ BRUpdateWSClient& BRUpdateWSClient::sharedWSClient()
 BRUpdateWSClient::BRUpdateWSClient(QObject* parent)
     : QObject(parent), mServiceUrl(bundleSetting(kBRUpdaterWebServiceURLSetting, kBRUpdaterWebServiceURL)),
       mServiceNamespace(bundleSetting(kBRUpdaterWebServiceNamespaceSetting, kBRUpdaterWebServiceNamespace)),
-      mSoapClient(std::make_unique<br_SoapClient>()), mNetwork(std::make_unique<QNetworkAccessManager>()),
+      mSoapClient(std::make_unique<br_SoapClient>()),
       mDownloadFolder(BRUpdateLocations::updateFolder(pf::Bundle::main().identifier()))
 {}
 
@@ -286,6 +286,9 @@ void BRUpdateWSClient::invokeMethodAsyn(Operation operation, const QVariantMap& 
         const std::optional<br_SoapRequest> request =
             createSoapRequest(operation, params, mAsynchronousTimeout);
         BR_FAIL_IF(!request);
+        // Made for the first call: setting it up at launch would hold up the first window.
+        if (!mNetwork)
+            mNetwork = std::make_unique<QNetworkAccessManager>();
         mCalls[operation].reset(new br_SoapCall(*mNetwork, *request, this));
         connect(mCalls[operation].get(), &br_SoapCall::finished, this,
                 [this, operation, context](const br_SoapResponse& response) {

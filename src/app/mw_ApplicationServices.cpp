@@ -18,6 +18,7 @@
 #include "app/PreferencesDefaultsKeys.h"
 #include "app/SplashWindow.h"
 #include "app/au_UpdateRegistry.h"
+#include "app/wc_WelcomeUIDefinition.h"
 #include "widgets/mw_BundlePicture.h"
 #include "app/mw_AppController.h"
 #include "app/mw_GeneralPreferencePane.h"
@@ -238,13 +239,26 @@ bool mw_ApplicationServices::shouldDisplayWelcome() const
     return mKeys.shouldDisplayWelcome();
 }
 
+QString mw_ApplicationServices::welcomeDefinitionPath(const pf::Bundle& bundle)
+{
+    const QString path = bundle.pathForResource(QStringLiteral("Welcome"), QStringLiteral("xml"));
+    return path.isEmpty() ? bundle.pathForResource(QStringLiteral("XML/Welcome"), QStringLiteral("xml"))
+                          : path;
+}
+
+void mw_ApplicationServices::readPicturesAhead(const pf::Bundle& bundle, bool withWelcome)
+{
+    QStringList names{QStringLiteral("splash")};
+    if (withWelcome)
+        names += wc_WelcomeUIDefinition::pictureNames(welcomeDefinitionPath(bundle));
+    mw_BundlePicture::readAhead(bundle, names);
+}
+
 wc_WelcomeController& mw_ApplicationServices::welcome()
 {
     if (!mWelcome) {
         Q_ASSERT(mController); // attach() comes first
-        QString path = mBundle.pathForResource(QStringLiteral("Welcome"), QStringLiteral("xml"));
-        if (path.isEmpty())
-            path = mBundle.pathForResource(QStringLiteral("XML/Welcome"), QStringLiteral("xml"));
+        const QString path = welcomeDefinitionPath(mBundle);
         // The buttons share their pictures: each is read once.
         auto read = std::make_shared<QHash<QString, QPixmap>>();
         mWelcome = std::make_unique<wc_WelcomeController>(

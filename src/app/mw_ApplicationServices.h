@@ -67,7 +67,13 @@ public:
     wc_WelcomeController& welcome();
     PreferencesController& preferences();
 
+    // Starts decoding the launch's pictures (the splash, and the Welcome window's when it may show) while
+    // the launch goes on.
+    static void readPicturesAhead(const pf::Bundle& bundle, bool withWelcome);
+
 private:
+    static QString welcomeDefinitionPath(const pf::Bundle& bundle);
+
     const pf::Bundle& mBundle;
     PreferencesDefaultsKeys& mKeys;
     pf::DocumentController& mDocuments;

@@ -241,6 +241,8 @@ int RunPlumewick(int argc, char** argv, const mw_ProgramHooks& hooks)
     }
     if (options.request != mw_LaunchOptions::Request::Run)
         return PrintHelpOrVersion(options.request);
+    if (!options.isCommandLineMode())
+        mw_ApplicationServices::readPicturesAhead(pf::Bundle::main(), options.files.isEmpty());
 
     if (hooks.beforeLaunch)
         hooks.beforeLaunch();

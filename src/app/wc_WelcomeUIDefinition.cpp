@@ -60,6 +60,24 @@ bool wc_WelcomeUIDefinition::employDefinition(const QString& path, QDialog& wind
     });
 }
 
+QStringList wc_WelcomeUIDefinition::pictureNames(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList names;
+    QXmlStreamReader reader(&file);
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        for (const char* key : {"image", "rollover", "pressed"})
+            if (const QString name = reader.attributes().value(QLatin1String(key)).toString();
+                !name.isEmpty() && !names.contains(name))
+                names.append(name);
+    }
+    return reader.hasError() ? QStringList() : names;
+}
+
 QString wc_WelcomeUIDefinition::keyEquivalent(const QString& text)
 {
     if (text == QLatin1String("\\e"))

@@ -4,6 +4,7 @@
 
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 
 class QDialog;
 class QXmlStreamAttributes;
@@ -26,6 +27,9 @@ public:
     // are added even when one of their pictures is missing.
     static bool employDefinition(const QString& path, QDialog& window, const ImageSource& images,
                                  const ActionSink& send);
+
+    // The names of the pictures the file asks for, each once; empty when it cannot be read.
+    static QStringList pictureNames(const QString& path);
 
     // "\e" stands for Escape and "\r" for Return; any other text is the key sequence itself.
     static QString keyEquivalent(const QString& text);

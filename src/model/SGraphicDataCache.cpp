@@ -85,8 +85,6 @@ QImage SGraphicDataCache::ImageForData(const QByteArray& encoded)
 
 void SGraphicDataCache::KeepReducedCopy(const QByteArray& encoded, const QImage& whole)
 {
-    // Averaging the whole image costs a fraction of decoding the bytes again: a reduced decode still
-    // reads the whole stream.
     if (whole.isNull() || cf_Image::ReductionFor(encoded, QSize(1, 1)) != kKeptReduction)
         return;
     std::pair<QByteArray, int> key(encoded, kKeptReduction);
@@ -95,7 +93,11 @@ void SGraphicDataCache::KeepReducedCopy(const QByteArray& encoded, const QImage&
         if (mReduced.contains(key))
             return;
     }
-    const QImage reduced = cf_Image::ReducedCopy(whole, kKeptReduction);
+    // The same pixels a decode at that reduction gives: the JPEG reader's own for a JPEG, the whole image
+    // averaged down for the others. A drawing then does not depend on what the cache held.
+    const QImage reduced = encoded.startsWith("\xFF\xD8\xFF")
+                               ? cf_Image::CreateReducedImage(encoded, kKeptReduction)
+                               : cf_Image::ReducedCopy(whole, kKeptReduction);
     if (reduced.isNull())
         return;
     const std::lock_guard locker(mLock);
@@ -104,11 +106,15 @@ void SGraphicDataCache::KeepReducedCopy(const QByteArray& encoded, const QImage&
 
 std::optional<QImage> SGraphicDataCache::Kept(const QByteArray& encoded, int reduction) const
 {
-    if (const QImage* whole = mDecoded.object(encoded))
-        return *whole;
-    if (reduction > 1)
+    // A reduced request is answered by its reduction alone, never by the whole image: pictures drawn from
+    // either differ slightly, and what a drawing shows must not depend on what the cache held.
+    if (reduction > 1) {
         if (const QImage* cached = mReduced.object(std::pair<QByteArray, int>(encoded, reduction)))
             return *cached;
+        return std::nullopt;
+    }
+    if (const QImage* whole = mDecoded.object(encoded))
+        return *whole;
     return std::nullopt;
 }
 

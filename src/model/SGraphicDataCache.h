@@ -32,10 +32,10 @@ public:
     QByteArray DapForEPS(const QByteArray& eps);
     // The image decoded from encoded bitmap bytes; null when they do not decode.
     QImage ImageForData(const QByteArray& encoded);
-    // The same image for a bitmap device that shows it with at least minimum pixels: decoded at a
-    // fraction of its size where the reader can (JPEG), unless it is decoded whole already. An
+    // The same image for a bitmap device that shows it with at least minimum pixels: a JPEG decoded at a
+    // fraction of its size, another picture decoded whole and averaged down (cf_Image::ReductionFor). An
     // invalid minimum asks for the whole image. A whole decode keeps an eighth-size copy, which answers
-    // for the reader's eighth once the whole image has left the cache.
+    // for the eighth once the whole image has left the cache.
     QImage ImageForData(const QByteArray& encoded, const QSize& minimum);
     // What ImageForData(encoded, minimum) would answer without decoding; none when it would decode.
     std::optional<QImage> KeptImageForData(const QByteArray& encoded, const QSize& minimum);

@@ -20,6 +20,7 @@
 #include "persistence/col_ResourceRegistry.h"
 #include "persistence/ds_SiteGraphicSource.h"
 #include "persistence/xml_Document.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ QByteArray Base64OfGraphicFile(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     // Read, not mapped: a file another program shortens while it is mapped would end the program.
-    return cf_Base64Codec::EncodeBytes(file.readAll());
+    return cf_Base64Codec::EncodeBytes(pf::RegularFile::readFrom(file));
 }
 
 } // namespace

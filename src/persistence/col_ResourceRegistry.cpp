@@ -28,6 +28,7 @@
 #include "persistence/xml_DOMImpl.h"
 #include "persistence/xml_Document.h"
 #include "persistence/xml_Key.h"
+#include "platform/RegularFile.h"
 #include "platform/TypeIdentifiers.h"
 
 namespace {
@@ -219,7 +220,7 @@ QByteArray col_ResourceRegistry::base64ForUUID(const QUrl& url, const QUrl& docu
             // Read, not mapped: a file another program shortens while it is mapped would end the program.
             QFile file(mParsed.extracted.written.value(*digest));
             if (file.open(QIODevice::ReadOnly))
-                if (const QByteArray bytes = file.readAll(); !bytes.isEmpty())
+                if (const QByteArray bytes = pf::RegularFile::readFrom(file); !bytes.isEmpty())
                     return cf_Base64Codec::EncodeBytes(bytes);
         }
         const std::shared_ptr<xml_Document> parsed = ResourcePartOf(document);

@@ -201,9 +201,14 @@ QByteArray xml_DOMImpl::CreateDataRefFromFile(QIODevice* file, qint64 offset, qi
         CF_FAIL_IF(!file || offset < 0 || length < 1);
         CF_FAIL_IF(!file->seek(offset));
         // Never reserve more than the file holds, whatever length the caller asks for.
-        if (!file->isSequential())
-            length = std::min(length, std::max<qint64>(file->size() - offset, 0));
-        QByteArray bytes = file->read(length);
+        QByteArray bytes;
+        if (auto* regular = qobject_cast<QFile*>(file); regular && !regular->isSequential()) {
+            bytes = pf::RegularFile::readFrom(*regular, length);
+        } else {
+            if (!file->isSequential())
+                length = std::min(length, std::max<qint64>(file->size() - offset, 0));
+            bytes = file->read(length);
+        }
         CF_FAIL_IF(bytes.isNull());
         return bytes;
     });

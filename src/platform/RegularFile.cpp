@@ -101,14 +101,27 @@ Contents read(const QString& path, qint64 maxBytes)
         return contents;
     // A regular file's size is known: no buffer larger than the file is allocated.
     const qint64 size = file.size();
-    contents.bytes = file.read(std::clamp<qint64>(size, 0, std::max<qint64>(maxBytes, 0)));
-    if (file.error() != QFileDevice::NoError) {
+    contents.bytes = readFrom(file, std::max<qint64>(maxBytes, 0));
+    if (contents.bytes.isNull() || file.error() != QFileDevice::NoError) {
         contents.bytes.clear();
         contents.error = file.errorString();
         return contents;
     }
     contents.cut = size > contents.bytes.size();
     return contents;
+}
+
+QByteArray readFrom(QFile& file, qint64 maxBytes)
+{
+    qint64 length = std::max<qint64>(file.size() - file.pos(), 0);
+    if (maxBytes >= 0)
+        length = std::min(length, maxBytes);
+    QByteArray bytes(length, Qt::Uninitialized);
+    const qint64 read = file.read(bytes.data(), length);
+    if (read < 0)
+        return {};
+    bytes.truncate(read);
+    return bytes;
 }
 
 } // namespace pf::RegularFile

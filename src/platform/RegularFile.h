@@ -31,6 +31,11 @@ struct Contents
 // At most maxBytes of the file from its start.
 [[nodiscard]] Contents read(const QString& path, qint64 maxBytes);
 
+// At most maxBytes (all when negative) of an open file from its position, in a buffer the size of what
+// was read: QIODevice::read and readAll keep room to grow, up to twice a large file. Null after a read
+// error.
+[[nodiscard]] QByteArray readFrom(QFile& file, qint64 maxBytes = -1);
+
 } // namespace RegularFile
 
 } // namespace pf

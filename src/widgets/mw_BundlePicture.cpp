@@ -1,7 +1,10 @@
 #include "widgets/mw_BundlePicture.h"
 
+#include <future>
 #include <limits>
 #include <utility>
+
+#include <QHash>
 
 #include <QFile>
 #include <QFileInfo>
@@ -29,6 +32,19 @@ private:
     png_image mImage{};
 };
 
+// The pictures read ahead, by path; used on the main thread only.
+QHash<QString, std::shared_future<QImage>>& picturesAhead()
+{
+    static QHash<QString, std::shared_future<QImage>> ahead;
+    return ahead;
+}
+
+QString resourcePath(const pf::Bundle& bundle, const QString& name)
+{
+    const QString suffix = QFileInfo(name).suffix().toLower();
+    return bundle.pathForResource(name, suffix.isEmpty() ? QStringLiteral("png") : QString());
+}
+
 } // namespace
 
 QImage mw_BundlePicture::readPng(const QString& path)
@@ -54,9 +70,28 @@ QImage mw_BundlePicture::readPng(const QString& path)
 
 QPixmap mw_BundlePicture::read(const pf::Bundle& bundle, const QString& name)
 {
-    const QString suffix = QFileInfo(name).suffix().toLower();
-    const QString path = bundle.pathForResource(name, suffix.isEmpty() ? QStringLiteral("png") : QString());
-    return path.isEmpty() ? QPixmap() : readFile(path);
+    const QString path = resourcePath(bundle, name);
+    if (path.isEmpty())
+        return QPixmap();
+    if (const auto ahead = picturesAhead().find(path); ahead != picturesAhead().end()) {
+        const QImage image = ahead->get();
+        picturesAhead().erase(ahead);
+        if (!image.isNull())
+            return QPixmap::fromImage(image);
+    }
+    return readFile(path);
+}
+
+void mw_BundlePicture::readAhead(const pf::Bundle& bundle, const QStringList& names)
+{
+    for (const QString& name : names) {
+        const QString path = resourcePath(bundle, name);
+        if (path.isEmpty() || QFileInfo(path).suffix().toLower() != QLatin1String("png") ||
+            picturesAhead().contains(path))
+            continue;
+        picturesAhead().insert(path,
+                               std::async(std::launch::async, [path] { return readPng(path); }).share());
+    }
 }
 
 QPixmap mw_BundlePicture::readFile(const QString& path)

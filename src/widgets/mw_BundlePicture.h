@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 
 namespace pf {
 class Bundle;
@@ -16,8 +17,11 @@ class mw_BundlePicture
 {
 public:
     // The picture of that resource name, ".png" when the name has no extension; null when missing or
-    // unreadable.
+    // unreadable. One read ahead is taken, waited for when it is still being decoded.
     [[nodiscard]] static QPixmap read(const pf::Bundle& bundle, const QString& name);
+    // Starts decoding the PNG pictures of those resource names on threads of their own, so that the launch
+    // goes on while they decode; read() takes each once.
+    static void readAhead(const pf::Bundle& bundle, const QStringList& names);
     // The same for a picture file, its format named by its extension (PNG without one).
     [[nodiscard]] static QPixmap readFile(const QString& path);
     // A PNG file as non-premultiplied ARGB32; null when libpng cannot read it.

@@ -32,12 +32,24 @@ void validateRedo(Window& window, pf::ActionState& state)
     state.title = undo ? undo->redoMenuItemTitle() : QString();
 }
 
+// An editor still open ends first: the step undone may be the one it began from, which it would otherwise
+// put back when it closes.
+void undoOrRedo(Window& window, void (pf::UndoManager::*step)())
+{
+    if (!window.document() || !window.document()->commitEditing())
+        return;
+    if (pf::UndoManager* undo = undoManager(window))
+        (undo->*step)();
+}
+
 std::span<const WindowCommand> windowCommands()
 {
     using pf::Need;
     static const WindowCommand rows[] = {
-        {"undo:", Need::Document, [](Window& w, const QVariant&) { undoManager(w)->undo(); }, validateUndo},
-        {"redo:", Need::Document, [](Window& w, const QVariant&) { undoManager(w)->redo(); }, validateRedo},
+        {"undo:", Need::Document, [](Window& w, const QVariant&) { undoOrRedo(w, &pf::UndoManager::undo); },
+         validateUndo},
+        {"redo:", Need::Document, [](Window& w, const QVariant&) { undoOrRedo(w, &pf::UndoManager::redo); },
+         validateRedo},
         {"saveDocument:", Need::Document, [](Window& w, const QVariant&) { w.document()->save(); }},
         {"saveDocumentAs:", Need::Document, [](Window& w, const QVariant&) { w.document()->saveAs(); }},
         {"performClose:", {}, [](Window& w, const QVariant&) { w.close(); }},

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QImage>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
@@ -17,7 +19,12 @@
 #include "document/mw_Panel.h"
 #include "document/mw_Site.h"
 #include "foundation/ErrorLogCapture.h"
+#include "engine/graphics/mw_Graphic.h"
+#include "model/SGraphicDataCache.h"
 #include "model/SPanel.h"
+#include "model/SSiteGraphic.h"
+#include "model/dm_MWModelRegistry.h"
+#include "persistence/ds_SiteGraphicSource.h"
 #include "model/SSiteBodyText.h"
 #include "model/mw_BodyTextLayoutManager.h"
 #include "model/ds_DocumentTypes.h"
@@ -671,6 +678,68 @@ TEST_F(DocumentFiles, AReadKeepsItsParsedTextForTheDocumentToTake)
     ASSERT_TRUE(document.readFromContents(std::move(contents), url(QStringLiteral("embeds.plwx")),
                                           controller.defaultType(), &error));
     EXPECT_EQ(registry.keptDocumentPath(), canonical);
+}
+
+// An album of large photos opens holding the document once: its graphics are decoded into their files one at
+// a time and its text let go once they all are, before the pages take the photos.
+TEST_F(DocumentFiles, AnAlbumOfLargePhotosOpensHeldOnce)
+{
+    constexpr int kPhotos = 4;
+    auto album =
+        dm_MWModelRegistry::TheRegistry().MakeModel(dm_MWModelRegistry::FourCharCode("MWSN"), 2, QString());
+    ASSERT_TRUE(album);
+    for (int n = 0; n < kPhotos; ++n) {
+        QImage noise(1200, 1200, QImage::Format_RGB32);
+        QRandomGenerator random(uint32_t(n + 1));
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width(); ++x)
+                noise.setPixel(x, y, random.generate() | 0xFF000000u);
+        const QString photo = path(QStringLiteral("photo%1.png").arg(n));
+        ASSERT_TRUE(noise.save(photo, "PNG", 100));
+        const QVariantMap info =
+            col_ResourceRegistry::sharedResourceRegistry().cacheResourceForGraphicFile(photo);
+        ASSERT_FALSE(info.isEmpty());
+        HORef<SSite> site(new SSiteGraphic(SSite::kGraphicKind));
+        GraphicStruct& graphic = site->GetGraphic();
+        ASSERT_EQ(graphic.SetNames(QFileInfo(photo).fileName().toUtf8(),
+                                   info.value(QStringLiteral("graphicPath")).toString().toUtf8()),
+                  GraphicStruct::NamesFit::kWhole);
+        graphic.category = 246;
+        graphic.userGraphicFlag = 1;
+        graphic.refType = 1;
+        ASSERT_TRUE(site->SetSiteUUID(info.value(QStringLiteral("graphicUuid")).toString()));
+        Placement& placement = site->GetSiteStruct().placement;
+        placement.length = 400;
+        placement.breadth = 400;
+        placement.pivot = {int16_t(-600 + n * 400), 0};
+        album->GetPanel(0)->GetSiteList().push_back(site);
+    }
+    ASSERT_TRUE(ds_FileRegistry::Instance().FormatModel(url(QStringLiteral("album.plwx")), *album, 0));
+    album.reset();
+    SGraphicDataCache::Shared().Clear();
+    ds_SiteGraphicSource::Instance().Clear();
+    const qint64 size = QFileInfo(path(QStringLiteral("album.plwx"))).size();
+    ASSERT_GT(size, 16 << 20);
+
+    const pwtest::PeakGrowth growth = pwtest::peakGrowthOf([&] {
+        const std::atomic<bool> never = false;
+        pf::Document::Error error;
+        std::unique_ptr<pf::Document::Contents> contents =
+            mw_Document::projectReader(url(QStringLiteral("album.plwx")))(never, &error);
+        mw_Document document;
+        if (!contents || !document.readFromContents(std::move(contents), url(QStringLiteral("album.plwx")),
+                                                    controller.defaultType(), &error))
+            return false;
+        int found = 0;
+        dm_MWModel* read = document.writableModel(pwtest::ModelWriteAccess::key());
+        for (const HORef<SSite>& site : read->GetPanel(0)->GetSiteList())
+            found += ds_SiteGraphicSource::Instance().ImageForSite(*site).data.size() > 1200 * 1200 * 3;
+        return found == kPhotos;
+    });
+    EXPECT_TRUE(growth.succeeded);
+    // Held once; kept beside the photos' bytes it would pass 1.75 times its size.
+    EXPECT_LT(double(growth.kilobytes) * 1024, 1.3 * double(size))
+        << growth.kilobytes << " kB at most for " << size << " bytes of document";
 }
 
 } // namespace

@@ -321,6 +321,32 @@ TEST_F(BodyTextEditorTest, UndoWhileTypingActsOnTheTextOnly)
     EXPECT_EQ(text->text(), QStringLiteral("Hello"));
 }
 
+// The window's Undo, chosen while a text is open, ends the edit first: the step it undoes may be the one the
+// edit began from, which the edit would otherwise put back when it ends.
+TEST_F(BodyTextEditorTest, TheWindowsUndoEndsAnOpenEditFirst)
+{
+    const Placement before = text->placement()->placement();
+    Placement moved = before;
+    moved.pivot.y = int16_t(moved.pivot.y - 300);
+    moved.breadth = uint16_t(moved.breadth + 200);
+    text->placement()->setPlacement(moved);
+    pf::UndoManager* undo = document->undoManager();
+    undo->closeEventGroup();
+    ASSERT_EQ(undo->undoCount(), 1);
+    mw_BodyTextEditor* editor = edit(text);
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(window->tryToPerform(QStringLiteral("undo:")));
+    flushDeletes();
+    EXPECT_FALSE(openEditor());
+    if (mw_BodyTextEditor* stillOpen = openEditor())
+        clickElsewhere(*stillOpen->view());
+    flushDeletes();
+    undo->closeEventGroup();
+    while (undo->canUndo())
+        undo->undo();
+    EXPECT_EQ(text->placement()->placement(), before);
+}
+
 // While the text has the focus, the window's clipboard commands act on its letters: cut, copy and
 // delete only with letters selected, paste of plain text always.
 TEST_F(BodyTextEditorTest, ClipboardCommandsActOnTheSelectedLetters)

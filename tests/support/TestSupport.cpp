@@ -1,12 +1,22 @@
 #include "support/TestSupport.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's allocator interface (GCC ships the runtime without its header).
+extern "C" {
+int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
+                                              void (*free_hook)(const volatile void*));
+size_t __sanitizer_get_allocated_size(const volatile void* p);
+}
+#endif
 
 #include <QDir>
 #include <QFile>
@@ -147,6 +157,30 @@ QByteArray slowPdf(int fills)
     return pdfOfObjects(objects);
 }
 
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer keeps what is freed in a quarantine, so the process's resident peak grows with every
+// block let go; under it the child counts the bytes allocated and not yet freed instead.
+std::atomic<long> heapLive{0};
+std::atomic<long> heapPeak{0};
+
+void countMalloc(const volatile void*, size_t size)
+{
+    const long now = heapLive += long(size);
+    long peak = heapPeak.load();
+    while (now > peak && !heapPeak.compare_exchange_weak(peak, now)) {
+    }
+}
+
+void countFree(const volatile void* block)
+{
+    heapLive -= long(__sanitizer_get_allocated_size(block));
+}
+#endif
+
+} // namespace
+
 PeakGrowth peakGrowthOf(const std::function<bool()>& work)
 {
     int channel[2];
@@ -169,8 +203,15 @@ PeakGrowth peakGrowthOf(const std::function<bool()>& work)
                     return std::stol(line.substr(std::string(key).size()));
             return -1L;
         };
+#if defined(__SANITIZE_ADDRESS__)
+        (void)status;
+        __sanitizer_install_malloc_and_free_hooks(countMalloc, countFree);
+        const bool done = work();
+        const long result[2] = {done ? 1L : 0L, heapPeak / 1024};
+#else
         const long before = status("VmRSS:");
         const long result[2] = {work() ? 1L : 0L, status("VmHWM:") - before};
+#endif
         (void)!::write(channel[1], result, sizeof result);
         ::_exit(0);
     }

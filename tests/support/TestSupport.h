@@ -42,7 +42,8 @@ int fileMode(const QString& path);
                                               int allowedPixels = 0);
 
 // Runs `work` in a child process and answers whether it succeeded and the most memory (kB) the child held
-// above what it held when the work began: nothing the test did before counts.
+// above what it held when the work began: nothing the test did before counts. Under the address sanitizer,
+// whose quarantine holds on to freed blocks, that is the most heap allocated and not yet freed.
 struct PeakGrowth
 {
     bool succeeded = false;

@@ -121,12 +121,22 @@ struct BufferReader
             CReportError::ReportError(error, __FILE__, __LINE__);
         }
         if (!pf::CmykJpeg::isCmyk(buffer.data())) {
-            if (reduction > 1 && !stored.isEmpty())
+            // The JPEG reader decodes smaller; other pictures are decoded whole and averaged down as a whole
+            // decode's kept eighth is (SGraphicDataCache), so that either gives the same pixels.
+            const bool decoderReduces = reduction > 1 && buffer.data().startsWith("\xFF\xD8\xFF");
+            if (decoderReduces && !stored.isEmpty())
                 reader.setScaledSize(
                     QSize(std::max(1, stored.width() / reduction), std::max(1, stored.height() / reduction)));
             QImage image = reader.read();
             if (buffer.data().startsWith("GIF8"))
                 MakeOpaque(image);
+            if (reduction > 1 && !decoderReduces && !image.isNull()) {
+                if (QImage reduced = cf_Image::ReducedCopy(image, reduction); !reduced.isNull())
+                    return reduced;
+                return image.scaled(std::max(1, image.width() / reduction),
+                                    std::max(1, image.height() / reduction), Qt::IgnoreAspectRatio,
+                                    Qt::SmoothTransformation);
+            }
             return image;
         }
         const bool decoderReduces = reduction == 1 || reduction == 2 || reduction == 4 || reduction == 8;
@@ -177,7 +187,9 @@ cf_ImageSourceRef SourceOf(const QUrl& url, const QString& typeHint, const QByte
             return MakeSource(*contents, hint);
         QFile file(url.toLocalFile());
         CF_FAIL_IF(!pf::RegularFile::open(file));
-        return MakeSource(file.readAll(), hint);
+        QByteArray bytes = pf::RegularFile::readFrom(file);
+        CF_FAIL_IF(bytes.isNull());
+        return MakeSource(std::move(bytes), hint);
     });
 }
 
