@@ -618,6 +618,16 @@ void EditingSession::checkPrinted(const QString& pdfPath)
     // A shirt transfer prints mirrored, its words read back to front.
     const bool mirrored = mDocument->printSettings().value(QStringLiteral("mirrored")).toBool();
     for (const std::shared_ptr<mw_Panel>& panel : mDocument->panels()) {
+        // Texts whose boxes overlap may set lines at one height, which a PDF reader reads as one line,
+        // the words of both mixed: those are held to their letters too.
+        std::vector<QRectF> textBoxes;
+        for (const std::shared_ptr<mw_Site>& site : panel->sites())
+            if (auto* text = dynamic_cast<mw_SiteBodyText*>(site.get()); text && !text->hidden())
+                textBoxes.push_back(text->placement()->bounds());
+        const auto overlapsAnother = [&](const QRectF& box) {
+            return std::count_if(textBoxes.begin(), textBoxes.end(),
+                                 [&](const QRectF& other) { return other.intersects(box); }) > 1;
+        };
         for (const std::shared_ptr<mw_Site>& site : panel->sites()) {
             auto* text = dynamic_cast<mw_SiteBodyText*>(site.get());
             if (!text || text->hidden() || text->isOverflow() || text->isCalendarElement() ||
@@ -646,7 +656,7 @@ void EditingSession::checkPrinted(const QString& pdfPath)
             const bool offAxis =
                 std::min(turn, 90.0 - turn) > 0.5 || text->placement()->skewAngleInDegrees() != 0;
             if (mirrored || offAxis || text->placement()->placementType() != mw_Placement::kRectangleType ||
-                whole.isRightToLeft()) {
+                whole.isRightToLeft() || overlapsAnother(text->placement()->bounds())) {
                 for (const auto& [letter, count] : letters(whole))
                     if (have.find(letter) == have.end())
                         missing += letter;
