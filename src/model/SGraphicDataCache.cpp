@@ -93,11 +93,9 @@ void SGraphicDataCache::KeepReducedCopy(const QByteArray& encoded, const QImage&
         if (mReduced.contains(key))
             return;
     }
-    // The same pixels a decode at that reduction gives: the JPEG reader's own for a JPEG, the whole image
-    // averaged down for the others. A drawing then does not depend on what the cache held.
-    const QImage reduced = encoded.startsWith("\xFF\xD8\xFF")
-                               ? cf_Image::CreateReducedImage(encoded, kKeptReduction)
-                               : cf_Image::ReducedCopy(whole, kKeptReduction);
+    // The same pixels a decode at that reduction gives: a drawing then does not depend on what the cache
+    // held.
+    const QImage reduced = cf_Image::ReducedLikeDecode(encoded, whole, kKeptReduction);
     if (reduced.isNull())
         return;
     const std::lock_guard locker(mLock);

@@ -3,7 +3,6 @@
 #include <string>
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include "foundation/cf_Base64Codec.h"
@@ -20,7 +19,6 @@
 #include "persistence/col_ResourceRegistry.h"
 #include "persistence/ds_SiteGraphicSource.h"
 #include "persistence/xml_Document.h"
-#include "platform/RegularFile.h"
 
 namespace {
 
@@ -47,11 +45,7 @@ QByteArray Base64OfGraphicFile(const QString& path)
 {
     if (path.isEmpty() || !QDir::isAbsolutePath(path) || !col_ResourceRegistry::IsEmbeddableGraphic(path))
         return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    // Read, not mapped: a file another program shortens while it is mapped would end the program.
-    return cf_Base64Codec::EncodeBytes(pf::RegularFile::readFrom(file));
+    return col_ResourceRegistry::Base64OfFile(path);
 }
 
 } // namespace

@@ -217,11 +217,8 @@ QByteArray col_ResourceRegistry::base64ForUUID(const QUrl& url, const QUrl& docu
         const std::lock_guard locker(mResourceLock);
         if (const std::optional<QByteArray> digest = KeptDigest(url, document)) {
             CF_FAIL_IF(digest->isEmpty());
-            // Read, not mapped: a file another program shortens while it is mapped would end the program.
-            QFile file(mParsed.extracted.written.value(*digest));
-            if (file.open(QIODevice::ReadOnly))
-                if (const QByteArray bytes = pf::RegularFile::readFrom(file); !bytes.isEmpty())
-                    return cf_Base64Codec::EncodeBytes(bytes);
+            if (QByteArray text = Base64OfFile(mParsed.extracted.written.value(*digest)); !text.isEmpty())
+                return text;
         }
         const std::shared_ptr<xml_Document> parsed = ResourcePartOf(document);
         CF_FAIL_IF(!parsed);
@@ -231,7 +228,8 @@ QByteArray col_ResourceRegistry::base64ForUUID(const QUrl& url, const QUrl& docu
 
 std::optional<QByteArray> col_ResourceRegistry::KeptDigest(const QUrl& url, const QUrl& document)
 {
-    if (mParsed.document || mParsed.digests.isEmpty() || !IsKept(document))
+    if (mParsed.document || mParsed.digests.isEmpty() || !document.isLocalFile() ||
+        !IsKept(QFileInfo(document.toLocalFile())))
         return std::nullopt;
     std::string identifier;
     if (!cf_Url::IsEmbeddedGraphic(identifier, url))
@@ -239,13 +237,10 @@ std::optional<QByteArray> col_ResourceRegistry::KeptDigest(const QUrl& url, cons
     return mParsed.digests.value(QString::fromStdString(identifier));
 }
 
-bool col_ResourceRegistry::IsKept(const QUrl& document) const
+bool col_ResourceRegistry::IsKept(const QFileInfo& document) const
 {
-    if (!document.isLocalFile() || mParsed.path.isEmpty())
-        return false;
-    const QFileInfo info(document.toLocalFile());
-    return info.canonicalFilePath() == mParsed.path && info.lastModified() == mParsed.modified &&
-           info.size() == mParsed.size;
+    return !mParsed.path.isEmpty() && document.canonicalFilePath() == mParsed.path &&
+           document.lastModified() == mParsed.modified && document.size() == mParsed.size;
 }
 
 const SXMLGraphicDocParser::EntryIndex*
@@ -263,7 +258,7 @@ std::shared_ptr<xml_Document> col_ResourceRegistry::ResourcePartOf(const QUrl& d
         const QFileInfo info(document.toLocalFile());
         const QString path = info.canonicalFilePath();
         CF_FAIL_IF(path.isEmpty());
-        if (mParsed.document && IsKept(document))
+        if (mParsed.document && IsKept(info))
             return mParsed.document;
         mParsed = ParsedDocument();
         CF_FAIL_IF(!ds_FileRegistry::Instance().IsDocPureXML(QUrl::fromLocalFile(path)));
@@ -387,6 +382,14 @@ QVariantMap col_ResourceRegistry::ImageForPath(const QUrl& file, const QByteArra
         CF_FAIL_IF(data.isEmpty());
         return data;
     });
+}
+
+QByteArray col_ResourceRegistry::Base64OfFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return cf_Base64Codec::EncodeBytes(pf::RegularFile::readFrom(file));
 }
 
 bool col_ResourceRegistry::IsEmbeddableGraphic(const QString& path)

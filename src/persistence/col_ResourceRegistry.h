@@ -15,6 +15,8 @@
 
 #include "persistence/SXMLGraphicDocParser.h"
 
+class QFileInfo;
+
 class xml_Document;
 
 // The process-wide registry of graphics that enter projects from outside the clip-art collections,
@@ -87,6 +89,9 @@ public:
     [[nodiscard]] QString keptDocumentPath();
     // Whether the file's content, never its name, is a graphic a document may carry.
     static bool IsEmbeddableGraphic(const QString& path);
+    // The base64 text of a file's bytes; empty when it cannot be read. Read, not mapped: a file another
+    // program shortens while it is mapped would end the program.
+    static QByteArray Base64OfFile(const QString& path);
 
     // Names from documents that become temporary files: an identifier must be a UUID, an extension
     // a short word of letters and digits.
@@ -117,7 +122,7 @@ private:
     // document has no such graphic. Called with the lock held.
     std::optional<QByteArray> KeptDigest(const QUrl& url, const QUrl& document);
     // Whether what is kept is of the document's file as it is now.
-    bool IsKept(const QUrl& document) const;
+    bool IsKept(const QFileInfo& document) const;
     // The document's resource part, parsed once while the file stays as it is; null when it cannot
     // be read. Called with the lock held.
     std::shared_ptr<xml_Document> ResourcePartOf(const QUrl& document);

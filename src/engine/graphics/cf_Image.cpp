@@ -82,6 +82,22 @@ void MakeOpaque(QImage& image)
     }
 }
 
+// Whether the bytes' reader decodes them smaller itself (JPEG); other pictures are decoded whole and averaged
+// down (AveragedDown).
+bool ReaderReduces(const QByteArray& data)
+{
+    return data.startsWith("\xFF\xD8\xFF");
+}
+
+// A whole decoded image 1/reduction of its size as a reduced decode of a reader that cannot reduce gives it.
+QImage AveragedDown(const QImage& whole, int reduction)
+{
+    if (QImage reduced = cf_Image::ReducedCopy(whole, reduction); !reduced.isNull())
+        return reduced;
+    return whole.scaled(std::max(1, whole.width() / reduction), std::max(1, whole.height() / reduction),
+                        Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 // A reader of the bytes that decides the format from them and turns the image as its metadata says.
 struct BufferReader
 {
@@ -121,22 +137,15 @@ struct BufferReader
             CReportError::ReportError(error, __FILE__, __LINE__);
         }
         if (!pf::CmykJpeg::isCmyk(buffer.data())) {
-            // The JPEG reader decodes smaller; other pictures are decoded whole and averaged down as a whole
-            // decode's kept eighth is (SGraphicDataCache), so that either gives the same pixels.
-            const bool decoderReduces = reduction > 1 && buffer.data().startsWith("\xFF\xD8\xFF");
+            const bool decoderReduces = reduction > 1 && ReaderReduces(buffer.data());
             if (decoderReduces && !stored.isEmpty())
                 reader.setScaledSize(
                     QSize(std::max(1, stored.width() / reduction), std::max(1, stored.height() / reduction)));
             QImage image = reader.read();
             if (buffer.data().startsWith("GIF8"))
                 MakeOpaque(image);
-            if (reduction > 1 && !decoderReduces && !image.isNull()) {
-                if (QImage reduced = cf_Image::ReducedCopy(image, reduction); !reduced.isNull())
-                    return reduced;
-                return image.scaled(std::max(1, image.width() / reduction),
-                                    std::max(1, image.height() / reduction), Qt::IgnoreAspectRatio,
-                                    Qt::SmoothTransformation);
-            }
+            if (reduction > 1 && !decoderReduces && !image.isNull())
+                return AveragedDown(image, reduction);
             return image;
         }
         const bool decoderReduces = reduction == 1 || reduction == 2 || reduction == 4 || reduction == 8;
@@ -309,6 +318,17 @@ QImage cf_Image::CreateReducedImage(const QByteArray& data, int reduction)
     if (decoder.StoredSize().isEmpty())
         return {};
     return decoder.Read(reduction);
+}
+
+QImage cf_Image::ReducedLikeDecode(const QByteArray& data, const QImage& whole, int reduction)
+{
+    if (whole.isNull() || reduction < 2 || ReaderReduces(data))
+        return CreateReducedImage(data, reduction);
+    // A picture too large to decode whole is read reduced a few rows at a time, its own way.
+    BufferReader header(data);
+    if (pf::LargePicture::leastReduction(header.StoredSize()) > 1 && pf::LargePicture::handles(data))
+        return CreateReducedImage(data, reduction);
+    return AveragedDown(whole, reduction);
 }
 
 QImage cf_Image::ReducedCopy(const QImage& whole, int reduction)

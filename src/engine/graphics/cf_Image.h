@@ -31,6 +31,9 @@ public:
     // The first image of encoded bitmap bytes decoded at 1/reduction of its size; null when they do
     // not decode.
     static QImage CreateReducedImage(const QByteArray& data, int reduction);
+    // What CreateReducedImage(data, reduction) gives, made from the whole decoded image where that gives
+    // the same pixels (a picture its reader does not decode smaller), else decoded anew.
+    static QImage ReducedLikeDecode(const QByteArray& data, const QImage& whole, int reduction);
     // A decoded image made 1/reduction of its size (rounded down, at least one pixel), each pixel the
     // mean of the block it covers; the blocks of the last column and row take the remainder. Null for a
     // reduction outside 2-128 and for pixel formats other than 32-bit RGB and 8-bit grey.
