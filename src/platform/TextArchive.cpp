@@ -468,7 +468,7 @@ QVariant attributeOf(const QCborValue& value, const Attribute& attribute)
 void readAttributes(QTextFormat& format, const QCborMap& map, std::span<const Attribute> attributes)
 {
     for (const Attribute& attribute : attributes) {
-        const QCborValue value = map.value(QString::fromLatin1(attribute.name));
+        const QCborValue value = map.value(QLatin1StringView(attribute.name));
         if (!value.isUndefined())
             format.setProperty(attribute.id, attributeOf(value, attribute));
     }
@@ -670,6 +670,16 @@ AttributedString TextArchive::read(const QByteArray& data, QString* error)
     return text;
 }
 
+namespace {
+
+// One empty paragraph in no list: the reader gives it both its formats anew.
+bool isFresh(const QTextDocument& document)
+{
+    return document.characterCount() == 1 && !document.firstBlock().textList();
+}
+
+} // namespace
+
 bool TextArchive::readInto(const QByteArray& data, QTextDocument& document, QString* error)
 {
     const auto fail = [&](const QString& reason) {
@@ -682,7 +692,9 @@ bool TextArchive::readInto(const QByteArray& data, QTextDocument& document, QStr
     if (data.isEmpty() || parseError.error != QCborError::NoError || !root.isMap())
         return fail(QStringLiteral("The data is not an archived text."));
     try {
-        document.clear();
+        // A fresh document is read into as it is: clearing it would only make its root frame again.
+        if (!isFresh(document))
+            document.clear();
         Reader(document).read(root.toMap());
     } catch (const Reader::NotAnArchive&) {
         return fail(QStringLiteral("The data is not an archived text."));

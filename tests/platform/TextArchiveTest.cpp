@@ -252,6 +252,47 @@ TEST(TextArchive, EmptyAndNullTexts)
         << "the empty text keeps its font";
 }
 
+// Reading into a document replaces all it held, whether it is fresh with formats of its own, holds
+// text, an empty list item or a table: the document then writes the archive it read.
+TEST(TextArchive, ReadIntoReplacesWhatTheDocumentHeld)
+{
+    QTextCharFormat plain;
+    plain.setFontPointSize(12);
+    AttributedString text(QStringLiteral("One"), plain);
+    QTextCursor(&text.edit()).insertBlock(QTextBlockFormat(), plain);
+    const QByteArray archive = TextArchive::write(text);
+
+    const std::vector<std::pair<const char*, std::function<void(QTextCursor&)>>> starts = {
+        {"fresh, formats set",
+         [](QTextCursor& cursor) {
+             QTextBlockFormat centred;
+             centred.setAlignment(Qt::AlignHCenter);
+             cursor.setBlockFormat(centred);
+             QTextCharFormat big;
+             big.setFontPointSize(40);
+             big.setFontFamilies({QStringLiteral("Serif")});
+             cursor.setBlockCharFormat(big);
+         }},
+        {"text", [](QTextCursor& cursor) { cursor.insertText(QStringLiteral("Held\nbefore")); }},
+        {"empty list item", [](QTextCursor& cursor) { cursor.createList(QTextListFormat::ListDisc); }},
+        {"table", [](QTextCursor& cursor) { cursor.insertTable(2, 2); }},
+    };
+    for (const auto& [name, start] : starts) {
+        SCOPED_TRACE(name);
+        QTextDocument document;
+        QTextCursor cursor(&document);
+        start(cursor);
+        QString error;
+        ASSERT_TRUE(TextArchive::readInto(archive, document, &error)) << error.toStdString();
+        EXPECT_EQ(document.toPlainText(), QStringLiteral("\nOne"));
+        EXPECT_FALSE(document.firstBlock().textList());
+        EXPECT_EQ(document.firstBlock().blockFormat().alignment(), QTextBlockFormat().alignment());
+        EXPECT_FALSE(document.firstBlock().charFormat().hasProperty(QTextFormat::FontFamilies));
+        EXPECT_EQ(document.firstBlock().charFormat().fontPointSize(), 12);
+        EXPECT_EQ(TextArchive::write(AttributedString::fromDocument(document)), archive);
+    }
+}
+
 // Whatever is not an archive of ours is refused with a reason; damaged archives never half-build.
 TEST(TextArchive, RefusesWhatIsNotOurs)
 {
