@@ -243,6 +243,11 @@ int RunPlumewick(int argc, char** argv, const mw_ProgramHooks& hooks)
         return PrintHelpOrVersion(options.request);
     if (!options.isCommandLineMode())
         mw_ApplicationServices::readPicturesAhead(pf::Bundle::main(), options.files.isEmpty());
+    // A named file's window needs the colour tables (a list of some thousand values): they are read on a
+    // thread of their own while the launch and the file's read go on.
+    std::future<void> coloursAhead;
+    if (!options.isCommandLineMode() && !options.files.isEmpty())
+        coloursAhead = std::async(std::launch::async, [] { colorRegistry::sharedInstance(); });
 
     if (hooks.beforeLaunch)
         hooks.beforeLaunch();
