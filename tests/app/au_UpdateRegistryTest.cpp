@@ -192,11 +192,10 @@ TEST_F(UpdateRegistry, ServiceThatNeverAnswersHoldsNothingUp)
 {
     service.setOperation("GetUpdateIds", [](const LoopbackRequest&) { return LoopbackReply::silent(); });
     registry.setLaunchCheckTimeout(300ms);
-    QElapsedTimer timer;
-    timer.start();
     std::optional<bool> answer;
     registry.beginAutoUpdateCheck([&](bool found) { answer = found; });
-    EXPECT_LT(timer.elapsed(), 1000);
+    // The call returns before the check gives up: a check that waited for the service would have answered.
+    EXPECT_FALSE(answer.has_value());
     EXPECT_TRUE(updatetest::waitUntil([&] { return answer.has_value(); }, 5000ms));
     EXPECT_EQ(answer, false);
     EXPECT_FALSE(registry.hasUpdateAvailableFromPreference());
