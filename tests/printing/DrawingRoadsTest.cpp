@@ -229,12 +229,14 @@ double differingShare(const QImage& a, const QImage& b, const QImage& mask, QIma
     qint64 compared = 0;
     for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* same = reinterpret_cast<const QRgb*>(b.constScanLine(y));
         const uchar* masked = y < mask.height() ? mask.constScanLine(y) : nullptr;
         for (int x = 0; x < width; ++x) {
             if (masked && x < mask.width() && masked[x])
                 continue;
             ++compared;
-            if (agrees(row[x], b, x, y))
+            // Most pixels are the same: the neighbourhood is looked at only where they are not.
+            if (row[x] == same[x] || agrees(row[x], b, x, y))
                 continue;
             ++differing;
             if (marks)

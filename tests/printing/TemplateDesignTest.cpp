@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
+#include <unordered_map>
 
 #include <QDirIterator>
 #include <QFile>
@@ -63,6 +65,7 @@ using templatereading::draw;
 using templatereading::drawOnly;
 using templatereading::inkOf;
 using templatereading::kMaskGround;
+using templatereading::luminance;
 
 // The text's share of ink pixels whose ground falls short of the contrast its size needs, for its
 // worst colour; and what lies over its ink.
@@ -92,17 +95,34 @@ Reading readText(const HORef<SPanel>& panel, const HORef<SSite>& site, const QIm
     Reading reading;
     reading.worstRatio = 1e9;
     std::vector<double> ratios;
+    // The drawings are of one size and format (RGB32); a ground's luminance is worked out once.
+    const QRgb maskGround = kMaskGround.rgb();
+    std::vector<double> inkLuminances;
+    for (const QColor& colour : ink.colours)
+        inkLuminances.push_back(luminance(colour.rgb()));
+    std::unordered_map<QRgb, double> groundLuminances;
+    const std::vector<QRgb> emptyRow(size_t(alone.width()), maskGround);
     for (int y = 0; y < alone.height(); ++y) {
+        const auto* aloneRow = reinterpret_cast<const QRgb*>(alone.constScanLine(y));
+        if (std::memcmp(aloneRow, emptyRow.data(), emptyRow.size() * sizeof(QRgb)) == 0)
+            continue;
+        const auto* behindRow = reinterpret_cast<const QRgb*>(behind.constScanLine(y));
+        const auto* wholeRow = reinterpret_cast<const QRgb*>(whole.constScanLine(y));
+        const auto* underRow = reinterpret_cast<const QRgb*>(under.constScanLine(y));
         for (int x = 0; x < alone.width(); ++x) {
-            if (alone.pixel(x, y) == kMaskGround.rgb())
+            if (aloneRow[x] == maskGround)
                 continue;
             ++reading.inkPixels;
+            const QRgb ground = behindRow[x] | 0xFF000000;
+            auto known = groundLuminances.find(ground);
+            if (known == groundLuminances.end())
+                known = groundLuminances.emplace(ground, luminance(ground)).first;
             double worst = 1e9;
-            for (const QColor& colour : ink.colours)
-                worst = std::min(worst, contrast(colour, QColor(behind.pixel(x, y))));
+            for (const double inkLuminance : inkLuminances)
+                worst = std::min(worst, contrast(inkLuminance, known->second));
             ratios.push_back(worst);
-            const QRgb a = whole.pixel(x, y);
-            const QRgb b = under.pixel(x, y);
+            const QRgb a = wholeRow[x];
+            const QRgb b = underRow[x];
             if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
                     std::abs(qBlue(a) - qBlue(b)) >
                 24)
@@ -138,7 +158,8 @@ QString modelType(const mw_Document& document)
 // Lines of a postal address: more than one, a number among them.
 bool looksLikeAddress(const QString& text)
 {
-    return text.trimmed().contains(QLatin1Char('\n')) && text.contains(QRegularExpression(QStringLiteral("\\d")));
+    return text.trimmed().contains(QLatin1Char('\n')) &&
+           text.contains(QRegularExpression(QStringLiteral("\\d")));
 }
 
 // The words a clip-art piece belongs with, as the template maker's table gives them.
@@ -180,8 +201,8 @@ public:
             for (int x = 0; x < photo.width(); ++x) {
                 const int sky = y < photo.height() / 2;
                 const int grain = int(random.bounded(24));
-                photo.setPixel(x, y,
-                               sky ? qRgb(90 + grain, 150 + y / 12, 220) : qRgb(60 + grain, 120 + x / 30, 50));
+                photo.setPixel(
+                    x, y, sky ? qRgb(90 + grain, 150 + y / 12, 220) : qRgb(60 + grain, 120 + x / 30, 50));
             }
         mPhoto = mDir.filePath(QStringLiteral("photo.jpg"));
         mNegative = mDir.filePath(QStringLiteral("negative.jpg"));
@@ -323,14 +344,17 @@ TEST(TemplateDesignTest, EveryDesignReadsAndBelongsToItsOccasion)
                     continue;
                 const QRect box = boxOf(*site);
                 const auto step = [](int at, int16_t whole) { return QString::number(at * 20 / whole); };
-                layout.append(step(box.left(), record.layoutWidth) + u',' + step(box.top(), record.layoutHeight) +
-                              u',' + step(box.right(), record.layoutWidth) + u',' +
+                layout.append(step(box.left(), record.layoutWidth) + u',' +
+                              step(box.top(), record.layoutHeight) + u',' +
+                              step(box.right(), record.layoutWidth) + u',' +
                               step(box.bottom(), record.layoutHeight));
             }
             layout.sort();
-            layout.prepend(record.layoutWidth > record.layoutHeight ? QStringLiteral("wide") : QStringLiteral("upright"));
+            layout.prepend(record.layoutWidth > record.layoutHeight ? QStringLiteral("wide")
+                                                                    : QStringLiteral("upright"));
             const QString key = layout.join(u' ');
-            EXPECT_FALSE(certificateLayouts.contains(key)) << "laid out as " << certificateLayouts[key].toStdString();
+            EXPECT_FALSE(certificateLayouts.contains(key))
+                << "laid out as " << certificateLayouts[key].toStdString();
             certificateLayouts[key] = name;
             ++orientations[layout.front()];
             EXPECT_GE(rules, 3) << "lines for the name, the signature and the date";
