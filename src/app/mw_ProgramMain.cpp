@@ -213,12 +213,6 @@ int RunPlumewick(int argc, char** argv, const mw_ProgramHooks& hooks)
 
     pf::ProcessHeap::keepLargeBlocks();
     QApplication app(argc, argv);
-    // The font configuration is set up on a thread of its own while the launch goes on: its first look-up
-    // costs ~10 ms that the splash, the document read's text and the first window's text would wait for.
-    const std::future<void> fontSetUp = std::async(std::launch::async, [] {
-        QFontDatabase::families();
-        QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont);
-    });
     QApplication::setApplicationName(QStringLiteral("Plumewick"));
     QApplication::setApplicationVersion(pf::Bundle::main().version());
     pf::InterfaceFont::keepApartFromLayoutFonts();
@@ -243,11 +237,19 @@ int RunPlumewick(int argc, char** argv, const mw_ProgramHooks& hooks)
         return PrintHelpOrVersion(options.request);
     if (!options.isCommandLineMode())
         mw_ApplicationServices::readPicturesAhead(pf::Bundle::main(), options.files.isEmpty());
-    // A named file's window needs the colour tables (a list of some thousand values): they are read on a
-    // thread of their own while the launch and the file's read go on.
+    // A named file's window needs the colour tables (a list of some thousand values) and the font
+    // configuration (its first look-up costs ~10 ms): each is set up on a thread of its own while the
+    // launch and the file's read go on. A launch to the Welcome window sets the fonts up where they are
+    // first needed: on a machine of two cores a thread beside it would only take turns with it.
     std::future<void> coloursAhead;
-    if (!options.isCommandLineMode() && !options.files.isEmpty())
+    std::future<void> fontsAhead;
+    if (!options.isCommandLineMode() && !options.files.isEmpty()) {
         coloursAhead = std::async(std::launch::async, [] { colorRegistry::sharedInstance(); });
+        fontsAhead = std::async(std::launch::async, [] {
+            QFontDatabase::families();
+            QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont);
+        });
+    }
 
     if (hooks.beforeLaunch)
         hooks.beforeLaunch();
