@@ -40,6 +40,17 @@ if(PW_UNITY_BUILD)
   endif()
 endif()
 
+# The test build makes plumewick_core and plumewick_app shared libraries: its hundred-odd test and
+# benchmark programs then link in a moment instead of each copying the sanitizer-built libraries whole.
+option(PW_SHARED_LIBRARIES "Build plumewick_core and plumewick_app as shared libraries" OFF)
+if(PW_SHARED_LIBRARIES)
+  set(PW_LIBRARY_TYPE SHARED)
+  # Calls inside a library go straight to its own functions, as they do when it is linked in whole.
+  set(PW_SHARED_LIBRARY_LINK_OPTIONS -Wl,-Bsymbolic-functions)
+else()
+  set(PW_LIBRARY_TYPE STATIC)
+endif()
+
 # lld links the large sanitizer-built test programs in about a third of GNU ld's time.
 include(CheckLinkerFlag)
 check_linker_flag(CXX -fuse-ld=lld PW_HAVE_LLD)
@@ -125,8 +136,9 @@ function(pw_add_startup_sources library)
     set_target_properties(${objects} PROPERTIES PW_STARTUP_OBJECTS ON AUTOMOC OFF)
     target_link_libraries(${objects} PRIVATE ${library})
     pw_target_defaults(${objects})
+    # Programs take them, never a library (a shared plumewick_app would hold a second copy).
     target_sources(${library} INTERFACE
-      "$<$<NOT:$<BOOL:$<TARGET_PROPERTY:PW_STARTUP_OBJECTS>>>:$<TARGET_OBJECTS:${objects}>>")
+      "$<$<AND:$<NOT:$<BOOL:$<TARGET_PROPERTY:PW_STARTUP_OBJECTS>>>,$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>>:$<TARGET_OBJECTS:${objects}>>")
   endif()
   list(TRANSFORM ARGN PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
   target_sources(${objects} PRIVATE ${ARGN})
