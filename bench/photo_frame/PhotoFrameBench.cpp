@@ -40,15 +40,19 @@ struct Scene
 
 QString WritePhoto(const QTemporaryDir& folder, int index)
 {
-    QImage photo(kPhotoWidth, kPhotoHeight, QImage::Format_RGB32);
+    // Run once as a test, the photos are a fifth as wide: still larger than their frames, so they are
+    // decoded and scaled down as the large ones are.
+    const int width = benchrun::once() ? kPhotoWidth / 5 : kPhotoWidth;
+    const int height = benchrun::once() ? kPhotoHeight / 5 : kPhotoHeight;
+    QImage photo(width, height, QImage::Format_RGB32);
     QPainter painter(&photo);
-    QLinearGradient gradient(0, 0, kPhotoWidth, kPhotoHeight);
+    QLinearGradient gradient(0, 0, width, height);
     gradient.setColorAt(0, QColor::fromHsv(index * 30 % 360, 200, 240));
     gradient.setColorAt(1, QColor::fromHsv((index * 30 + 120) % 360, 180, 90));
     painter.fillRect(photo.rect(), gradient);
-    painter.setPen(QPen(Qt::white, 24));
-    for (int x = 0; x < kPhotoWidth; x += 250)
-        painter.drawLine(x, 0, kPhotoWidth - x, kPhotoHeight);
+    painter.setPen(QPen(Qt::white, 24.0 * width / kPhotoWidth));
+    for (int x = 0; x < width; x += width / 16)
+        painter.drawLine(x, 0, width - x, height);
     painter.end();
     const QString path = folder.filePath(QStringLiteral("photo-%1.jpg").arg(index));
     QImageWriter writer(path, "jpeg");
