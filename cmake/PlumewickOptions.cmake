@@ -126,19 +126,18 @@ function(pw_add_precompiled_headers name)
 endfunction()
 
 # Start-up registrations of <library> (plumewick_core or plumewick_app): pw_add_startup_sources(<library>
-# <sources...>). They are compiled once, into an object library whose objects every target linking
-# <library> takes in as its own, so the static linker cannot drop them.
+# <sources...>). They are compiled once, into an object library whose objects every program linking
+# <library> takes in as its own, so the static linker cannot drop them. Libraries never take them: a
+# shared plumewick_app would hold a second copy, and the object library itself none.
 function(pw_add_startup_sources library)
   set(objects ${library}_startup)
   if(NOT TARGET ${objects})
     add_library(${objects} OBJECT)
-    # Marks the start-up object libraries, which take no start-up objects themselves.
-    set_target_properties(${objects} PROPERTIES PW_STARTUP_OBJECTS ON AUTOMOC OFF)
+    set_target_properties(${objects} PROPERTIES AUTOMOC OFF)
     target_link_libraries(${objects} PRIVATE ${library})
     pw_target_defaults(${objects})
-    # Programs take them, never a library (a shared plumewick_app would hold a second copy).
     target_sources(${library} INTERFACE
-      "$<$<AND:$<NOT:$<BOOL:$<TARGET_PROPERTY:PW_STARTUP_OBJECTS>>>,$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>>:$<TARGET_OBJECTS:${objects}>>")
+      "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:$<TARGET_OBJECTS:${objects}>>")
   endif()
   list(TRANSFORM ARGN PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
   target_sources(${objects} PRIVATE ${ARGN})
