@@ -44,7 +44,8 @@ TEST(StHandleBlock, OwnsCopiesAndHandsOn)
     ASSERT_NE(copy.Get(), block.Get());
     EXPECT_EQ(std::memcmp(*copy.Get(), "data", 4), 0);
 
-    copy = copy; // self-assignment keeps the block
+    const StHandleBlock& same = copy;
+    copy = same; // self-assignment keeps the block
     EXPECT_EQ(GlobalSize(copy.Get()), 4u);
     StHandleBlock other(1);
     other = block;

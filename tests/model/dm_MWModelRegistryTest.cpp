@@ -134,7 +134,8 @@ TEST(ModelRegistry, EveryTypeCodeAndTwinBuildsItsProjectClassWithItsSpec)
                 continue;
             }
             ASSERT_NE(model, nullptr);
-            EXPECT_EQ(typeid(*model), *c.projectClass);
+            const dm_MWModel& made = *model;
+            EXPECT_EQ(typeid(made), *c.projectClass);
             EXPECT_EQ(model->GetModelSpec(), expected);
             ASSERT_EQ(model->GetPanelCount(), c.panelCount);
             for (uint32_t i = 0; i < model->GetPanelCount(); ++i) {

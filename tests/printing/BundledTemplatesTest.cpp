@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QPageSize>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QThread>
 
 #include "designer/tm_DocumentReportJob.h"

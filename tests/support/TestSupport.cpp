@@ -9,7 +9,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+// GCC tells of AddressSanitizer by a macro, clang by a feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define PW_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PW_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#ifdef PW_ADDRESS_SANITIZER
 // The sanitizer runtime's allocator interface (GCC ships the runtime without its header).
 extern "C" {
 int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
@@ -159,7 +168,7 @@ QByteArray slowPdf(int fills)
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef PW_ADDRESS_SANITIZER
 // The address sanitizer keeps what is freed in a quarantine, so the process's resident peak grows with every
 // block let go; under it the child counts the bytes allocated and not yet freed instead.
 std::atomic<long> heapLive{0};
@@ -203,7 +212,7 @@ PeakGrowth peakGrowthOf(const std::function<bool()>& work)
                     return std::stol(line.substr(std::string(key).size()));
             return -1L;
         };
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef PW_ADDRESS_SANITIZER
         (void)status;
         __sanitizer_install_malloc_and_free_hooks(countMalloc, countFree);
         const bool done = work();

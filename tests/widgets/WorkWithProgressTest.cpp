@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <utility>
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -191,8 +192,9 @@ TEST(WorkWithProgress, CancelDoesNotWaitForTheWork)
 {
     struct Made
     {
-        std::shared_ptr<std::atomic<QThread*>> endedOn;
+        explicit Made(std::shared_ptr<std::atomic<QThread*>> on) : endedOn(std::move(on)) {}
         ~Made() { *endedOn = QThread::currentThread(); }
+        std::shared_ptr<std::atomic<QThread*>> endedOn;
     };
     const auto release = std::make_shared<std::atomic<bool>>(false);
     const auto endedOn = std::make_shared<std::atomic<QThread*>>(nullptr);

@@ -30,7 +30,7 @@ TEST(EngineThreadDeathTest, EntriesOffTheMainThreadStopTheProgram)
         {"a placement entry",
          [] {
              Rect bounds;
-             const Placement placement;
+             const Placement placement{};
              DaptypeBoundPlacement(&bounds, &placement);
          }},
         {"opening the draw device",
