@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <QUrl>
 
 #include "designer/tm_BatchResaveJob.h"
@@ -15,6 +14,7 @@
 #include "ThreadTime.h"
 #include "support/SampleProject.h"
 #include "RunCounts.h"
+#include "RunFolder.h"
 
 namespace {
 
@@ -34,11 +34,10 @@ public:
 
 struct Tree
 {
-    QTemporaryDir folder;
     QStringList files;
-    QString source() const { return folder.path() + QStringLiteral("/in"); }
-    QString destination() const { return folder.path() + QStringLiteral("/out"); }
-    QString reports() const { return folder.path() + QStringLiteral("/reports"); }
+    QString source() const { return benchrun::runFolder().path() + QStringLiteral("/in"); }
+    QString destination() const { return benchrun::runFolder().path() + QStringLiteral("/out"); }
+    QString reports() const { return benchrun::runFolder().path() + QStringLiteral("/reports"); }
 };
 
 // Two panels of six sites, or as many panels as a new project of the type has where the type keeps its

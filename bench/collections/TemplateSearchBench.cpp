@@ -8,12 +8,12 @@
 
 #include <QDir>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include "collections/col_Collection.h"
 #include "collections/col_IndexDatabase.h"
 #include "collections/col_TemplateCollectionDataSource.h"
 #include "RunCounts.h"
+#include "RunFolder.h"
 
 namespace {
 
@@ -37,7 +37,6 @@ QStringList vocabulary()
 
 struct Tree
 {
-    QTemporaryDir folder;
     col_Collection::Ref root;
     QList<col_Collection::Ref> categories;
 };
@@ -48,11 +47,12 @@ Tree& tree()
 {
     static Tree* made = [] {
         auto* result = new Tree;
-        const QString rootPath = QDir(result->folder.path()).filePath(QStringLiteral("Templates"));
+        const QString rootPath = QDir(benchrun::runFolder().path()).filePath(QStringLiteral("Templates"));
         for (int c = 0; c < kCategories; ++c)
             for (int s = 0; s < kSubcategories; ++s)
                 QDir().mkpath(QStringLiteral("%1/Category %2/Sub %3").arg(rootPath).arg(c).arg(s));
-        const QString indexPath = QDir(result->folder.path()).filePath(QStringLiteral("Templates.index"));
+        const QString indexPath =
+            QDir(benchrun::runFolder().path()).filePath(QStringLiteral("Templates.index"));
         auto database = col_IndexDatabase::open(indexPath, col_IndexDatabase::Mode::Create);
         if (!database ||
             !database->execute(QStringLiteral("CREATE VIRTUAL TABLE templates USING "
@@ -80,7 +80,8 @@ Tree& tree()
         database->commit();
         database.reset();
         auto source = col_TemplateCollectionDataSource::dataSourceWithIndexDatabase(
-            col_IndexDatabase::open(indexPath, col_IndexDatabase::Mode::ReadOnly), result->folder.path());
+            col_IndexDatabase::open(indexPath, col_IndexDatabase::Mode::ReadOnly),
+            benchrun::runFolder().path());
         result->root = source->collectionForPath(rootPath);
         result->categories = result->root->subcollections();
         // Every category's templates loaded, as once the chooser has shown them.
