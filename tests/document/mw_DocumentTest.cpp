@@ -737,6 +737,8 @@ TEST_F(DocumentFiles, AnAlbumOfLargePhotosOpensHeldOnce)
         return found == kPhotos;
     });
     EXPECT_TRUE(growth.succeeded);
+    if (growth.kilobytes < 0)
+        GTEST_SKIP() << "this build does not measure memory";
     // Held once; kept beside the photos' bytes it would pass 1.75 times its size.
     EXPECT_LT(double(growth.kilobytes) * 1024, 1.3 * double(size))
         << growth.kilobytes << " kB at most for " << size << " bytes of document";

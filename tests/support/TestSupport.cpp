@@ -18,6 +18,14 @@
 #endif
 #endif
 
+#if defined(__SANITIZE_THREAD__)
+#define PW_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define PW_THREAD_SANITIZER 1
+#endif
+#endif
+
 #ifdef PW_ADDRESS_SANITIZER
 // The sanitizer runtime's allocator interface (GCC ships the runtime without its header).
 extern "C" {
@@ -217,6 +225,10 @@ PeakGrowth peakGrowthOf(const std::function<bool()>& work)
         __sanitizer_install_malloc_and_free_hooks(countMalloc, countFree);
         const bool done = work();
         const long result[2] = {done ? 1L : 0L, heapPeak / 1024};
+#elif defined(PW_THREAD_SANITIZER)
+        // Its shadow memory fills the resident size, and its allocator tells no hooks: not measured.
+        (void)status;
+        const long result[2] = {work() ? 1L : 0L, -1L};
 #else
         const long before = status("VmRSS:");
         const long result[2] = {work() ? 1L : 0L, status("VmHWM:") - before};

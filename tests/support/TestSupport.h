@@ -43,7 +43,8 @@ int fileMode(const QString& path);
 
 // Runs `work` in a child process and answers whether it succeeded and the most memory (kB) the child held
 // above what it held when the work began: nothing the test did before counts. Under the address sanitizer,
-// whose quarantine holds on to freed blocks, that is the most heap allocated and not yet freed.
+// whose quarantine holds on to freed blocks, that is the most heap allocated and not yet freed. Under the
+// thread sanitizer it is not measured: kilobytes is -1.
 struct PeakGrowth
 {
     bool succeeded = false;
