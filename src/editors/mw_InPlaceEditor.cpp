@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include <QApplication>
 #include <QPropertyAnimation>
 #include <QWidget>
 
@@ -328,6 +329,12 @@ void mw_InPlaceEditor::turnedBack()
     restoreSiteLook();
     if (mEditView) {
         viewDidOrderOut();
+        // The page takes the keyboard back from the view that held it; hidden, the view would hand it to
+        // the next widget of the window, and the arrows would no longer move the selection.
+        const QWidget* focus = QApplication::focusWidget();
+        if (focus && (focus == mEditView || mEditView->isAncestorOf(focus)))
+            if (mw_EditorHost* host = editWindow(); host && host->scrollView())
+                host->scrollView()->setFocus(Qt::OtherFocusReason);
         mEditView->hide();
         mEditView->deleteLater();
         mEditView = nullptr;

@@ -438,6 +438,24 @@ TEST_F(BodyTextEditorTest, ObjectsWithoutAnEditor)
     EXPECT_TRUE(interaction.alerts.empty());
 }
 
+// Ended by a command (a save commits the edit), the editor hands the keyboard back to the page, where the
+// arrows move the text again; hidden with it, the view would pass it to the next widget of the window.
+TEST_F(BodyTextEditorTest, EndingTheEditGivesThePageTheKeyboard)
+{
+    mw_BodyTextEditor* editor = edit(text);
+    ASSERT_TRUE(editor);
+    ASSERT_EQ(QApplication::focusWidget(), editor->view());
+    document->commitEditing();
+    flushDeletes();
+    ASSERT_FALSE(openEditor());
+    ASSERT_EQ(window->lastSelectedSite(), text);
+    EXPECT_EQ(QApplication::focusWidget(), window->scrollView());
+    const Placement before = text->placement()->placement();
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QCoreApplication::sendEvent(QApplication::focusWidget(), &up);
+    EXPECT_NE(text->placement()->placement(), before) << "the arrow moves the text";
+}
+
 TEST_F(BodyTextEditorTest, ChoosingFromTheFormatPanelsListsKeepsTheEdit)
 {
     mw_BodyTextEditor* editor = edit(text);
