@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "foundation/Sanitizers.h"
+
 // pugixml's memory, served from a pool of its node pages. A tree frees all its pages at once and the
 // next one asks for as many again; handing back warm pages instead of returning them to the system
 // saves the page faults that otherwise cost more than building the nodes. Installed once, before the
@@ -17,14 +19,8 @@ public:
 
     // Whether freed pages are kept at all. Under AddressSanitizer every page goes back to the system, so
     // that a use of a freed tree is reported as such rather than landing in a page held for reuse.
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef PW_ADDRESS_SANITIZER
     static constexpr bool kKeepsPages = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    static constexpr bool kKeepsPages = false;
-#else
-    static constexpr bool kKeepsPages = true;
-#endif
 #else
     static constexpr bool kKeepsPages = true;
 #endif

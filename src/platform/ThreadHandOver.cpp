@@ -6,13 +6,7 @@
 #include <QObject>
 #include <QThreadPool>
 
-#if defined(__SANITIZE_THREAD__)
-#define PW_THREAD_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define PW_THREAD_SANITIZER 1
-#endif
-#endif
+#include "foundation/Sanitizers.h"
 
 #ifdef PW_THREAD_SANITIZER
 extern "C" void __tsan_acquire(void* address);

@@ -9,22 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-// GCC tells of AddressSanitizer by a macro, clang by a feature.
-#if defined(__SANITIZE_ADDRESS__)
-#define PW_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PW_ADDRESS_SANITIZER 1
-#endif
-#endif
-
-#if defined(__SANITIZE_THREAD__)
-#define PW_THREAD_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define PW_THREAD_SANITIZER 1
-#endif
-#endif
+#include "foundation/Sanitizers.h"
 
 #ifdef PW_ADDRESS_SANITIZER
 // The sanitizer runtime's allocator interface (GCC ships the runtime without its header).
