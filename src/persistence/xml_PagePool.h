@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "foundation/Sanitizers.h"
+#include "platform/Sanitizers.h"
 
 // pugixml's memory, served from a pool of its node pages. A tree frees all its pages at once and the
 // next one asks for as many again; handing back warm pages instead of returning them to the system

@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QThreadPool>
 
-#include "foundation/Sanitizers.h"
+#include "platform/Sanitizers.h"
 
 #ifdef PW_THREAD_SANITIZER
 extern "C" void __tsan_acquire(void* address);

@@ -9,7 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "foundation/Sanitizers.h"
+#include "platform/Sanitizers.h"
 
 #ifdef PW_ADDRESS_SANITIZER
 // The sanitizer runtime's allocator interface (GCC ships the runtime without its header).
