@@ -47,12 +47,12 @@ Tree& tree()
 {
     static Tree* made = [] {
         auto* result = new Tree;
-        const QString rootPath = QDir(benchrun::runFolder().path()).filePath(QStringLiteral("Templates"));
+        const QDir folder(benchrun::runFolder().path());
+        const QString rootPath = folder.filePath(QStringLiteral("Templates"));
         for (int c = 0; c < kCategories; ++c)
             for (int s = 0; s < kSubcategories; ++s)
                 QDir().mkpath(QStringLiteral("%1/Category %2/Sub %3").arg(rootPath).arg(c).arg(s));
-        const QString indexPath =
-            QDir(benchrun::runFolder().path()).filePath(QStringLiteral("Templates.index"));
+        const QString indexPath = folder.filePath(QStringLiteral("Templates.index"));
         auto database = col_IndexDatabase::open(indexPath, col_IndexDatabase::Mode::Create);
         if (!database ||
             !database->execute(QStringLiteral("CREATE VIRTUAL TABLE templates USING "
@@ -80,8 +80,7 @@ Tree& tree()
         database->commit();
         database.reset();
         auto source = col_TemplateCollectionDataSource::dataSourceWithIndexDatabase(
-            col_IndexDatabase::open(indexPath, col_IndexDatabase::Mode::ReadOnly),
-            benchrun::runFolder().path());
+            col_IndexDatabase::open(indexPath, col_IndexDatabase::Mode::ReadOnly), folder.path());
         result->root = source->collectionForPath(rootPath);
         result->categories = result->root->subcollections();
         // Every category's templates loaded, as once the chooser has shown them.

@@ -196,6 +196,14 @@ PeakGrowth peakGrowthOf(const std::function<bool()>& work)
     }
     if (child == 0) {
         ::close(channel[0]);
+#ifdef PW_ADDRESS_SANITIZER
+        __sanitizer_install_malloc_and_free_hooks(countMalloc, countFree);
+        const bool done = work();
+        const long result[2] = {done ? 1L : 0L, heapPeak / 1024};
+#elif defined(PW_THREAD_SANITIZER)
+        // Its shadow memory fills the resident size, and its allocator tells no hooks: not measured.
+        const long result[2] = {work() ? 1L : 0L, -1L};
+#else
         std::ofstream("/proc/self/clear_refs") << "5"; // the peak starts again from here
         const auto status = [](const char* key) {
             std::ifstream in("/proc/self/status");
@@ -205,16 +213,6 @@ PeakGrowth peakGrowthOf(const std::function<bool()>& work)
                     return std::stol(line.substr(std::string(key).size()));
             return -1L;
         };
-#ifdef PW_ADDRESS_SANITIZER
-        (void)status;
-        __sanitizer_install_malloc_and_free_hooks(countMalloc, countFree);
-        const bool done = work();
-        const long result[2] = {done ? 1L : 0L, heapPeak / 1024};
-#elif defined(PW_THREAD_SANITIZER)
-        // Its shadow memory fills the resident size, and its allocator tells no hooks: not measured.
-        (void)status;
-        const long result[2] = {work() ? 1L : 0L, -1L};
-#else
         const long before = status("VmRSS:");
         const long result[2] = {work() ? 1L : 0L, status("VmHWM:") - before};
 #endif
